@@ -1,0 +1,130 @@
+#pragma once
+#include <QString>
+#include <array>
+#include <span>
+
+class TStringGrid;
+class TFlatSpdBtn;
+class TTessera;
+class TColorDialog;
+class TFontDialog;
+struct TRect;
+
+// The property inspector beside the main grid: a two-column string grid (sg1) whose column 0
+// names twenty settings of Tessera1 and whose column 1 holds their values as text, plus two
+// flat value buttons laid over the current value cell (bitbtn cycles a name, ellipbtn opens
+// the colour or font dialog).
+//
+// Ownership: the main window owns every widget and dialog passed in; the inspector only
+// keeps references and must not outlive them. The constructor installs the inspector's
+// handlers on sg1's OnSelectCell, OnClick, OnTopLeftChanged and OnKeyDown and on the two
+// buttons' OnClick, replacing whatever was assigned there.
+//
+// Typed values take effect only when sg1's current cell is about to move (sg1SelectCell);
+// the row is then shown again from the grid, so a value cell always ends up holding the
+// value the grid really took.
+using TNameTable = std::span<const char* const>;
+
+class TPropertyInspector {
+public:
+  static constexpr int kRowCount = 20;
+
+  // Row numbers, in the order of column 0.
+  enum Row : int {
+    rowBorderStyle = 0,
+    rowCellSpacing = 1,
+    rowCellStyle = 2,
+    rowColor = 3,
+    rowCtl3D = 4,
+    rowDefaultRowHeight = 5,
+    rowFixedColor = 6,
+    rowFont = 7,
+    rowHTMLBorder = 8,
+    rowHTMLBreak = 9,
+    rowHTMLBreakAction = 10,
+    rowHTMLCellPadding = 11,
+    rowHTMLCellSpacing = 12,
+    rowHTMLFileName = 13,
+    rowHTMLRelativeWidth = 14,
+    rowHTMLTableWidth = 15,
+    rowHTMLTitle = 16,
+    rowShowImages = 17,
+    rowShowMemoText = 18,
+    rowTitleFont = 19,
+  };
+
+  // A name's position in its table is the ordinal of the value it names.
+  static constexpr std::array<const char*, 2> BorderStyleNames{"bsNone", "bsSingle"};
+  static constexpr std::array<const char*, 3> CellStyleNames{"csRaised", "csLowered", "csNone"};
+  static constexpr std::array<const char*, 2> BooleanNames{"False", "True"};
+  static constexpr std::array<const char*, 2> BreakActionNames{"baNone", "baSum"};
+  // Column 0's texts, row by row.
+  static constexpr std::array<const char*, kRowCount> PropertyNames{
+      "BorderStyle",     "CellSpacing",     "CellStyle",        "Color",
+      "Ctl3D",           "DefaultRowHeight", "FixedColor",      "Font",
+      "HTMLBorder",      "HTMLBreak",       "HTMLBreakAction",  "HTMLCellPadding",
+      "HTMLCellSpacing", "HTMLFileName",    "HTMLRelativeWidth", "HTMLTableWidth",
+      "HTMLTitle",       "ShowImages",      "ShowMemoText",     "TitleFont"};
+  static constexpr const char* kColorLabel = "(TColor)...";
+  static constexpr const char* kFontLabel = "(TFont)...";
+
+  TPropertyInspector(TStringGrid& sg1, TFlatSpdBtn& bitbtn, TFlatSpdBtn& ellipbtn,
+                     TTessera& grid, TColorDialog& color1, TFontDialog& font1);
+  TPropertyInspector(const TPropertyInspector&) = delete;
+  TPropertyInspector& operator=(const TPropertyInspector&) = delete;
+
+  // Set-up, run once by the main window's creation handling: names into column 0, current
+  // cell to column 1 (through the select-cell rule), row 0, the click rule, keyboard focus.
+  // It expects the value column to be filled by a layout pass already; if LayoutInspector()
+  // has never run, Setup() runs it first so that applying row 0 cannot reset the grid's
+  // border style from an empty cell.
+  void Setup();
+  // The layout pass, run on every resize of the main window: hides both buttons, grows
+  // column 0 to the widest name + 4 (never shrinks it), shows every row, and makes column 1
+  // fill the rest of the client width (less 2 pixels).
+  void LayoutInspector();
+  // Writes the value cell of `row` from the grid's current setting; rows outside 0..19: nothing.
+  void ShowPropertyValue(int row);
+  // Reads the value cell of `row` and writes the grid's setting; colour and font rows
+  // (3, 6, 7, 19) and rows outside 0..19: nothing.
+  void ApplyPropertyValue(int row);
+  // Index of the first name equal to `text`, ASCII letters compared without regard to case,
+  // no trimming; 0 when none matches.
+  static int FindEnumIndex(TNameTable names, const QString& text);
+
+  // Event handlers, installed by the constructor.
+  void sg1SelectCell(void* Sender, int ACol, int ARow, bool& CanSelect);
+  void sg1Click(void* Sender);
+  void sg1TopLeftChanged(void* Sender);
+  void sg1KeyDown(void* Sender, int& Key);
+  void bitbtnClick(void* Sender);
+  void elipbtnClick(void* Sender);
+  // Covers `rect` (the current value cell grown by 1 pixel) with `button`, captioned with the
+  // current row's value text, and shows it.
+  void PlaceValueButton(TFlatSpdBtn& button, const TRect& rect);
+
+  // The name table a row cycles through; empty for rows without one.
+  static TNameTable NamesOfRow(int row);
+
+private:
+  QString ValueText(int row) const;
+  void SetValueText(int row, const QString& text);
+  void HideButtons();
+
+  TStringGrid& m_sg1;
+  TFlatSpdBtn& m_bitbtn;
+  TFlatSpdBtn& m_ellipbtn;
+  TTessera& m_grid;
+  TColorDialog& m_color1;
+  TFontDialog& m_font1;
+  bool m_laidOut = false;
+};
+
+// sg1's stored form: 2 columns, 20 rows, no fixed rows or columns, default column width 80,
+// row height 16, no border, clBtnFace, flat, black "MS Sans Serif" height -11, grid lines,
+// column sizing and in-place editing (the editor opens only when the user starts to edit;
+// Tab leaves the grid). The main window calls it right after creating sg1 in Panel3.
+void ConfigureInspectorGrid(TStringGrid& sg1);
+// The value buttons' stored look: caption left-justified, single-line border, flat, blue
+// underlined font, BorderWidth 1, HoverUnderline on, hidden.
+void ConfigureValueButton(TFlatSpdBtn& button);

@@ -1,0 +1,25 @@
+#include "TColorDialog.h"
+#include <QColorDialog>
+#include <QWidget>
+
+TColorDialog::TExecuteHook TColorDialog::ExecuteHook;
+
+TColorDialog::TColorDialog(QObject* owner) : QObject(owner) {}
+
+bool TColorDialog::Execute() {
+  const TColor loaded = m_color;
+  if (ExecuteHook) {
+    const bool confirmed = ExecuteHook(*this);
+    if (!confirmed) m_color = loaded;  // a cancelled dialog never changes the colour
+    return confirmed;
+  }
+  // Qt's own dialog rather than a desktop portal: the same look everywhere and no
+  // dependency on a running desktop session.
+  QColorDialog dialog(qobject_cast<QWidget*>(parent()));
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  dialog.setOption(QColorDialog::ShowAlphaChannel, false);
+  dialog.setCurrentColor(ToQColor(m_color));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  m_color = FromQColor(dialog.selectedColor());
+  return true;
+}
