@@ -1,0 +1,136 @@
+#include "THTMLText.h"
+
+#include <cmath>
+#include <cstdio>
+
+QString THTMLText::FileNameRule(const QString& text, const QString& componentName) {
+  QString name = text;
+  if (name.isEmpty()) name = componentName;
+  if (name.isEmpty()) name = QStringLiteral("tessera.htm");
+  // An occurrence at the very first character does not count: ".htm" alone is a
+  // name without a stem, so it still gets the extension.
+  if (name.indexOf(QLatin1String(".htm")) < 1) name += QLatin1String(".htm");
+  return name;
+}
+
+int THTMLText::ClampTableWidth(int value, bool relative) {
+  const int low = relative ? 40 : 100;
+  const int high = relative ? 200 : 2000;
+  return value < low ? low : (value > high ? high : value);
+}
+
+int THTMLText::ClampBox(int value) { return value < 0 ? 0 : (value > 64 ? 64 : value); }
+
+QByteArray THTMLText::ColorHex(quint32 value) {
+  char hex[16];
+  const int n = std::snprintf(hex, sizeof hex, "%06X", value);
+  // Taken by position from the padded text, not by colour channel, so a value wider
+  // than 24 bits gives the same characters the rule names.
+  QByteArray text(hex, n);
+  QByteArray out;
+  out.reserve(6);
+  out.append(text.mid(4, 2)).append(text.mid(2, 2)).append(text.mid(0, 2));
+  return out;
+}
+
+int THTMLText::RoundHalfEven(double value) {
+  // The default floating-point rounding mode is round-to-nearest-even.
+  return static_cast<int>(std::nearbyint(value));
+}
+
+bool THTMLText::IsNarrow(int widthValue, int tableWidth) {
+  return !(50LL * widthValue > tableWidth);
+}
+
+THTMLText::TWidthLayout THTMLText::Widths(const std::vector<int>& columnWidths,
+                                          int tableWidth, bool relative) {
+  TWidthLayout layout;
+  const size_t n = columnWidths.size();
+  layout.values.resize(n);
+  layout.narrow.resize(n);
+  layout.header.resize(n);
+  long long total = 0;
+  for (int w : columnWidths) total += w;
+  const int whole = relative ? 100 : tableWidth;
+  long long written = 0;
+  for (size_t i = 0; i < n; ++i) {
+    double q = 0;
+    if (total != 0) {
+      q = relative ? static_cast<double>(columnWidths[i]) / static_cast<double>(total) * 100.0
+                   : static_cast<double>(static_cast<long long>(columnWidths[i]) * tableWidth) /
+                         static_cast<double>(total);
+    }
+    const int value = RoundHalfEven(q);
+    layout.values[i] = value;
+    layout.narrow[i] = IsNarrow(value, tableWidth);
+    if (layout.narrow[i]) continue;
+    ++layout.shownCount;
+    layout.header[i] = (i + 1 == n) ? static_cast<int>(whole - written) : value;
+    written += layout.header[i];
+  }
+  return layout;
+}
+
+void THTMLText::AppendAttribute(QByteArray& out, const char* name, const QByteArray& value) {
+  out.append(' ').append(name).append("=\"").append(value).append('"');
+}
+
+void THTMLText::AppendAttribute(QByteArray& out, const char* name, long long value) {
+  AppendAttribute(out, name, QByteArray::number(value));
+}
+
+QByteArray THTMLText::HeaderStyled(const QByteArray& caption, bool bold, bool italic,
+                                   bool underline) {
+  QByteArray text = caption;
+  if (bold) text = "<B>" + text + "</B>";
+  if (italic) text = "<I>" + text + "</I>";
+  if (underline) text = "<U>" + text + "</U>";
+  return text;
+}
+
+QByteArray THTMLText::DataStyleOpen(bool bold, bool italic, bool underline) {
+  QByteArray open;
+  if (italic) open += "<I>";
+  if (bold) open += "<B>";
+  if (underline) open += "<U>";
+  return open;
+}
+
+QByteArray THTMLText::DataStyleClose(bool bold, bool italic, bool underline) {
+  QByteArray close;
+  if (underline) close += "</U>";
+  if (bold) close += "</B>";
+  if (italic) close += "</I>";
+  return close;
+}
+
+QString THTMLText::PictureStem(const QString& fileNamePart) {
+  QString stem;
+  const int dot = fileNamePart.indexOf(QLatin1Char('.'));
+  if (dot < 0) return stem;
+  stem = fileNamePart.left(dot);
+  for (QChar& c : stem)
+    if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() + ('a' - 'A'));
+  return stem;
+}
+
+QString THTMLText::PictureFileName(const QString& stem, long long recordNumber,
+                                   int pictureOrdinal) {
+  QString name = stem + QLatin1Char('_') + QString::number(recordNumber);
+  if (pictureOrdinal > 1) name += QLatin1Char('_') + QString::number(pictureOrdinal);
+  return name + QLatin1String(".bmp");
+}
+
+int THTMLText::PictureWidth(int width, int height, int rowHeight) {
+  // The scale is deliberately rounded to float: 17/30 lands just below its exact value,
+  // which is what makes a 30x30 picture 16 wide rather than 17.
+  const float scale = static_cast<float>(static_cast<double>(rowHeight) / height);
+  return static_cast<int>(std::trunc(static_cast<double>(width) * static_cast<double>(scale)));
+}
+
+QString THTMLText::BreakKey(const QString& value, int start, int length) {
+  if (length < 0) return QString();
+  if (start < 1) start = 1;
+  if (start > value.size()) return QString();
+  return value.mid(start - 1, length);
+}

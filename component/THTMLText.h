@@ -1,0 +1,73 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+// The small, pure rules of the HTML export: every function here depends only on its
+// arguments, so the export's exact text can be checked piece by piece.
+class THTMLText {
+public:
+  // What an empty data cell shows: a non-breaking space and one blank (7 bytes).
+  static constexpr const char* kFiller = "&nbsp; ";
+
+  // The stored form of an HTMLFileName assignment: an empty text is replaced by the
+  // component's name, or by "tessera.htm" when that is empty too; ".htm" is appended
+  // unless the text already holds it at its second character or later (case-sensitive,
+  // first occurrence).
+  static QString FileNameRule(const QString& text, const QString& componentName);
+
+  // Limits of the numeric settings.
+  static int ClampTableWidth(int value, bool relative);  // 40..200 or 100..2000
+  static int ClampBox(int value);                        // 0..64
+
+  // Six uppercase hex digits of an already resolved (non-system) colour value, red
+  // first: the value's hex text padded to at least six digits, characters 5-6, 3-4
+  // and 1-2 in that order (0x0000FF gives "FF0000").
+  static QByteArray ColorHex(quint32 value);
+
+  // Nearest integer, a tie going to the even neighbour (12.5 -> 12, 37.5 -> 38).
+  static int RoundHalfEven(double value);
+
+  // Per-column width values of one run, the narrow rule and the header cells' WIDTH
+  // values (the grid's last column, when shown, takes the remainder up to 100 or W).
+  struct TWidthLayout {
+    std::vector<int> values;     // width value per column
+    std::vector<bool> narrow;    // left out of the document
+    std::vector<int> header;     // WIDTH attribute per column (meaningless when narrow)
+    int shownCount = 0;          // COLS
+  };
+  static TWidthLayout Widths(const std::vector<int>& columnWidths, int tableWidth,
+                             bool relative);
+  // A width value w is narrow unless 50*w > W.
+  static bool IsNarrow(int widthValue, int tableWidth);
+
+  // ` NAME="value"`, appended to out.
+  static void AppendAttribute(QByteArray& out, const char* name, const QByteArray& value);
+  static void AppendAttribute(QByteArray& out, const char* name, long long value);
+
+  // HTML font size from a point size: points - 7, unclamped.
+  static int FontSize(int points) { return points - 7; }
+
+  // Header captions nest bold innermost, then italic, then underline outermost.
+  static QByteArray HeaderStyled(const QByteArray& caption, bool bold, bool italic,
+                                 bool underline);
+  // Data cells nest the other way round: underline innermost, then bold, then italic.
+  // Gives the opening and closing tag runs put around the content text.
+  static QByteArray DataStyleOpen(bool bold, bool italic, bool underline);
+  static QByteArray DataStyleClose(bool bold, bool italic, bool underline);
+
+  // The picture-name stem: the file-name part with A-Z lowered (nothing else changes),
+  // cut before its first "."; empty when it has no ".".
+  static QString PictureStem(const QString& fileNamePart);
+  // "stem_N.bmp" for a row's first picture column (pictureOrdinal 1); further picture
+  // columns of the same row are told apart as "stem_N_2.bmp", "stem_N_3.bmp", ...
+  static QString PictureFileName(const QString& stem, long long recordNumber,
+                                 int pictureOrdinal);
+  // IMG width at the given row height: the scale rowHeight/height held in single
+  // precision, times the width, the fraction cut off (30x30 at 17 gives 16).
+  static int PictureWidth(int width, int height, int rowHeight);
+
+  // The break key: length characters from position start (counting from 1). A start
+  // below 1 counts as 1; a start past the end or a negative length gives an empty key.
+  static QString BreakKey(const QString& value, int start, int length);
+};
