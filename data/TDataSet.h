@@ -1,0 +1,186 @@
+#pragma once
+#include "TField.h"
+#include "TFieldValue.h"
+#include <QByteArray>
+#include <QString>
+#include <deque>
+#include <memory>
+#include <vector>
+
+class TDataLink;
+class TDataSource;
+
+enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+// A bookmark names one record of an open dataset; an empty one is "absent" (the
+// bookmark of an empty dataset).
+using TBookmark = QByteArray;
+
+// A navigable set of records. The dataset keeps a window of record buffers: the
+// current record plus as many neighbours as the attached data links ask for
+// (TDataLink::SetBufferCount; the window holds the largest count asked, at least 1).
+// Memory is bounded by that window, never by the table. Fields read the active record
+// buffer (see SetActiveRecord), which is the current record except while a data link
+// reads another row of the window.
+//
+// Notifications reach every link of every data source that points at the dataset:
+//   open/close                      ActiveChanged
+//   move inside the window          DataSetScrolled(0)
+//   window slid by n rows           DataSetScrolled(n)   (n < 0: toward the start)
+//   First, Last, bookmark, post,
+//   cancel, delete, refresh         DataSetChanged
+//   a field set                     RecordChanged(field)
+//   Edit/Insert/Post/Cancel         EditingChanged (and DataSetChanged)
+// While the disable-controls count is above 0 nothing is sent; when it returns to 0
+// the links get one notification: ActiveChanged when the dataset opened or closed in
+// between, DataSetChanged otherwise.
+//
+// Moving off an edited record (First, Next, Prior, Last, MoveBy, GotoBookmark,
+// Refresh) posts it when a field was changed, cancels it otherwise.
+class TDataSet {
+public:
+  TDataSet();
+  virtual ~TDataSet();  // closes; data sources that point here are left without a dataset
+  TDataSet(const TDataSet&) = delete;
+  TDataSet& operator=(const TDataSet&) = delete;
+
+  bool Active() const { return m_state != dsInactive; }
+  void SetActive(bool value) { value ? Open() : Close(); }
+  void Open();   // raises EDatabaseError; stays closed on failure
+  void Close();  // cancels a pending edit
+  TDataSetState State() const { return m_state; }
+
+  void First();
+  void Next();   // at the last record: sets Eof and stays
+  void Prior();  // at the first record: sets Bof and stays
+  void Last();
+  int MoveBy(int distance);  // returns the distance actually moved
+  bool Eof() const { return m_eof; }
+  bool Bof() const { return m_bof; }
+  bool IsEmpty() const;
+  int RecNo() const;        // 1-based position of the current record, 0 when empty
+  int RecordCount() const;  // may cost a count query on first use; never at Open
+  void Refresh();           // re-reads the window around the current record
+
+  TBookmark GetBookmark() const;
+  // An absent bookmark does nothing; a bookmark of a record that no longer exists
+  // raises "Record not found".
+  void GotoBookmark(const TBookmark& bookmark);
+  void FreeBookmark(TBookmark& bookmark) { bookmark.clear(); }
+  bool BookmarkValid(const TBookmark& bookmark) const;
+
+  // While the count is above 0 attached links get no notifications; when it returns
+  // to 0 they get one (see above).
+  void DisableControls();
+  void EnableControls();
+  bool ControlsDisabled() const { return m_disableCount > 0; }
+
+  const std::vector<std::unique_ptr<TField>>& Fields() const { return m_fields; }
+  int FieldCount() const { return static_cast<int>(m_fields.size()); }
+  TField* FindField(const QString& name) const;   // case-insensitive; nullptr if none
+  TField* FieldByName(const QString& name) const; // raises "Field 'X' not found"
+
+  void Edit();    // on an empty dataset: Insert
+  void Insert();  // a new blank record before the current one
+  void Append();  // a new blank record after the last one
+  // Writes with bound parameters. A write that the database rejects raises, leaves
+  // the table unchanged and the dataset in its edit state with the values entered.
+  void Post();
+  void Cancel();
+  void Delete();  // then the next record is current (the new last one at the end)
+  bool Modified() const { return m_modified; }
+
+  // Record buffers (for data links and fields).
+  int BufferCount() const { return m_bufferCount; }   // window size asked for
+  int WindowSize() const { return static_cast<int>(m_window.size()); }  // rows held
+  int CurrentIndex() const { return m_current; }      // window index of the current record
+  int ActiveRecord() const { return m_activeRecord; } // window index fields read
+  void SetActiveRecord(int index);                    // clamped to the window
+  // The value of field `index` in the active record (a null value when there is none).
+  const TFieldValue& FieldValue(int index) const;
+
+  // Diagnostics: database cursors opened since Open (First followed by Next to the
+  // end opens one).
+  int CursorsOpened() const { return m_cursorsOpened; }
+
+protected:
+  // What a concrete dataset provides. The base keeps the window and the state.
+  struct FieldDef {
+    QString name;
+    TFieldType type;
+    int size;
+    QString declaredType;
+    bool readOnly;
+    bool required;
+  };
+  enum class Seek { After, AtOrAfter, Before, AtOrBefore };
+  // Opens the source; returns the field definitions. Raises on failure.
+  virtual std::vector<FieldDef> DoOpen() = 0;
+  virtual void DoClose() = 0;
+  // Fetch up to `limit` records (limit < 0: no limit) in key order from `key`: After /
+  // AtOrAfter ascending, Before / AtOrBefore descending; a null `key` starts at the
+  // first (ascending) or last (descending) record. The returned records come in the
+  // order of the walk.
+  virtual std::vector<TRecord> DoFetch(Seek seek, const TRecordKey* key, int limit) = 0;
+  // Forward cursor: opens an ascending walk after `key` (from the start when null) and
+  // steps it one record at a time; DoStep returns false at the end.
+  virtual void DoOpenCursor(const TRecordKey* key) = 0;
+  virtual bool DoStep(TRecord& record) = 0;
+  virtual void DoCloseCursor() = 0;
+  virtual qint64 DoCount(const TRecordKey* before) = 0;  // records with key < before (all when null)
+  virtual bool DoExists(const TRecordKey& key) = 0;
+  // Writes; each returns the key of the written record. `changed` are field indexes.
+  virtual TRecordKey DoInsert(const TRecord& record, const std::vector<int>& changed) = 0;
+  virtual TRecordKey DoUpdate(const TRecord& record, const std::vector<int>& changed) = 0;
+  virtual void DoDelete(const TRecordKey& key) = 0;
+
+private:
+  friend class TDataLink;
+  friend class TDataSource;
+  friend class TField;
+
+  void AddDataSource(TDataSource* source);
+  void RemoveDataSource(TDataSource* source);
+  void UpdateBufferCount();
+  template <typename F> void Notify(F&& f);
+  void NotifyChanged();
+  void NotifyScrolled(int distance);
+  void NotifyActive();
+  void NotifyRecordChanged(TField* field);
+  void NotifyEditing();
+  void CheckActive() const;
+  void CheckBrowseMode();
+  void SetState(TDataSetState state);
+  void ResetWindow();
+  void LoadWindowAround(const TRecordKey* key, int preferredIndex, bool mustExist);
+  void FillWindowForward();
+  bool FetchOneAfterWindow(TRecord& record);
+  int SlideBack(int count);
+  void AfterMove();
+  void SetFieldValue(int index, TFieldValue value, TField* field);
+  TRecord& CurrentRecord();
+  static TBookmark EncodeKey(const TRecordKey& key);
+  static bool DecodeKey(const TBookmark& bookmark, TRecordKey& key);
+
+  TDataSetState m_state = dsInactive;
+  std::vector<std::unique_ptr<TField>> m_fields;
+  std::vector<TDataSource*> m_dataSources;
+  std::deque<TRecord> m_window;
+  int m_current = 0;
+  int m_activeRecord = 0;
+  int m_bufferCount = 1;
+  bool m_eof = true;
+  bool m_bof = true;
+  int m_disableCount = 0;
+  bool m_activeAtDisable = false;
+  bool m_cursorOpen = false;  // the forward cursor stands just after m_window.back()
+  int m_cursorsOpened = 0;
+  qint64 m_windowFirstRecNo = -1;   // RecNo of m_window.front(), -1 when unknown
+  mutable qint64 m_recordCount = -1;  // cached count, -1 when unknown
+  bool m_modified = false;
+  std::vector<bool> m_changed;  // per field, set during Edit/Insert
+  TRecord m_original;           // the current record before Edit
+  TRecordKey m_insertNeighbour; // where Cancel of an insert returns
+  bool m_insertHadNeighbour = false;
+  static const TFieldValue s_null;
+};

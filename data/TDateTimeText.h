@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+// Date-times are stored as ISO 8601 text and handed out as a number: days since
+// 1899-12-30, the time of day as the fraction. For dates before that day the whole
+// part is negative and the fraction still counts forward into the day, subtracted
+// (-1.25 is 1899-12-29 06:00). Milliseconds are the finest unit kept.
+namespace TDateTimeText {
+
+enum Kind { Date, Time, DateTime };
+
+// Reads "YYYY-MM-DD", "HH:MM[:SS[.fff]]" and "YYYY-MM-DD[ T]HH:MM[:SS[.fff]]"
+// (surrounding blanks ignored). Any of these forms is accepted for any kind; the kind
+// then keeps only its part (a date drops the time, a time the date). Nothing when the
+// text is not such a date-time or names an impossible one (2021-02-30, 25:00).
+std::optional<double> Parse(const QString& text, Kind kind);
+
+// The number as "YYYY-MM-DD", "HH:MM:SS" or "YYYY-MM-DD HH:MM:SS"; ".zzz" is added
+// to the seconds only when there are milliseconds.
+QString Format(double value, Kind kind);
+
+}  // namespace TDateTimeText

@@ -1,0 +1,142 @@
+#pragma once
+#include "TFieldType.h"
+#include "TFieldValue.h"
+#include <QByteArray>
+#include <QString>
+
+class TDataSet;
+
+// One column of a dataset. Values are always read from the dataset's active record
+// buffer, so a grid that moves the active record (TDataLink::SetActiveRecord) reads
+// another row's values. A field belongs to its dataset and lives while it is open.
+//
+// Reading rules, by kind (the text value is AsString, the numeric value AsFloat):
+// - Integer kinds (ftSmallint, ftInteger, ftWord, ftAutoInc): decimal digits with a
+//   minus sign when negative. No range is enforced on reading.
+// - ftFloat, ftCurrency, ftBCD: the general number format (TFloatText::General).
+// - ftBoolean: the DisplayValues word for true or for false. Stored 0/1 (any non-zero
+//   number is true), and the texts "true"/"false", "t"/"f", "yes"/"no", "y"/"n",
+//   "1"/"0" in any letter case, are read.
+// - ftDate, ftTime, ftDateTime: the normalised ISO text ("YYYY-MM-DD", "HH:MM:SS",
+//   "YYYY-MM-DD HH:MM:SS"); AsDateTime the day number (TDateTimeText). A number stored
+//   in such a column is taken as the day number itself.
+// - ftString, ftMemo, ftFmtMemo, ftUnknown: the stored text as it is.
+// - ftBytes, ftVarBytes: "(Bytes)" / "(VarBytes)", whatever they hold, null included.
+// - ftBlob, ftGraphic and the other blob kinds: the content decoded as UTF-8.
+// Values that do not fit their column's kind (SQLite stores whatever it is given):
+// - a text in a numeric or Boolean column reads as itself in AsString, and as a number
+//   only when the whole text (blanks aside) is one; otherwise AsFloat/AsLargeInt give 0
+//   and AsBoolean false;
+// - a fraction in an integer column reads as the number with its fraction in
+//   AsString/AsFloat and truncated toward zero in AsLargeInt;
+// - a text in a date-time column that is no ISO date-time reads as null (IsNull true,
+//   empty text, 0) — it cannot be told apart from garbage, and null is what the
+//   presentation layer already handles;
+// - a blob in a non-blob column reads as its bytes taken as UTF-8 text.
+// A null value gives an empty text (except bytes kinds), 0, false and empty bytes.
+class TField {
+public:
+  TField(TDataSet* dataSet, int index, QString fieldName, TFieldType type, int size);
+  virtual ~TField() = default;
+  TField(const TField&) = delete;
+  TField& operator=(const TField&) = delete;
+
+  TDataSet* DataSet() const { return m_dataSet; }
+  int Index() const { return m_index; }
+  const QString& FieldName() const { return m_fieldName; }
+  TFieldType DataType() const { return m_dataType; }
+  int Size() const { return m_size; }  // declared size (see TFieldTypes), 0 when none
+  // The type as the table declares it ("VARCHAR(40)"), empty when none.
+  const QString& DeclaredType() const { return m_declaredType; }
+  void SetDeclaredType(const QString& type) { m_declaredType = type; }
+
+  // DisplayLabel when set, else FieldName.
+  QString DisplayName() const;
+  const QString& DisplayLabel() const { return m_displayLabel; }
+  void SetDisplayLabel(const QString& label) { m_displayLabel = label; }
+
+  bool IsNull() const;
+  // The stored value of the active record, as the database holds it.
+  const TFieldValue& Value() const;
+
+  // The text value (rules above); null gives an empty text, except for bytes kinds.
+  QString AsString() const;
+  // The same text as UTF-8 bytes, without a round trip through QString where the
+  // stored value already is UTF-8 (the export's hot path).
+  QByteArray AsUtf8() const;
+  // Numeric value; null (and text that is no number) gives 0. Booleans give 1 or 0;
+  // date-time kinds their day number.
+  double AsFloat() const;
+  qint64 AsLargeInt() const;
+  int AsInteger() const { return static_cast<int>(AsLargeInt()); }
+  bool AsBoolean() const;
+  // Days since 1899-12-30, time of day as the fraction; null gives 0. Other kinds give
+  // AsFloat.
+  double AsDateTime() const;
+  // Raw content: blob bytes as stored; other kinds their stored text in UTF-8 (numbers
+  // as AsUtf8 gives them). Null gives empty.
+  QByteArray AsBytes() const;
+
+  // What a grid shows: the kind's short name in parentheses for memo, graphic and other
+  // blob kinds ("(Memo)", "(Graphic)", "(Blob)", "(FmtMemo)", "(ParadoxOle)",
+  // "(DBaseOle)", "(TypedBinary)"), AsString otherwise. Display formats are applied by
+  // the presentation layer, which owns the formatting services.
+  QString GridText() const;
+
+  // Editing: only while the dataset is in dsEdit or dsInsert and the field is not
+  // ReadOnly; raises EDatabaseError otherwise ("Field 'X' cannot be modified", "Dataset
+  // not in edit or insert mode"). A text that the kind cannot take raises ("'abc' is
+  // not a valid integer value" and the like) and changes nothing. An empty text sets
+  // null for every kind but strings and memos. Booleans take their DisplayValues words
+  // and the texts listed above; date-time kinds take the ISO forms.
+  void SetAsString(const QString& text);
+  void SetAsFloat(double value);
+  void SetAsLargeInt(qint64 value);
+  void SetAsInteger(int value) { SetAsLargeInt(value); }
+  void SetAsBoolean(bool value);
+  void SetAsDateTime(double value);
+  void SetAsBytes(const QByteArray& bytes);
+  void Clear();  // set null
+
+  // Display settings. DisplayFormat is meaningful for float, currency, BCD and the
+  // date-time kinds; Currency is true by default for ftCurrency only; DisplayValues is
+  // "True;False" by default (Booleans only): the words for true and false, split at
+  // the first ";" (no ";": the whole text is the word for true and false has none; an
+  // empty text means "True;False").
+  const QString& DisplayFormat() const { return m_displayFormat; }
+  void SetDisplayFormat(const QString& format) { m_displayFormat = format; }
+  bool Currency() const { return m_currency; }
+  void SetCurrency(bool value) { m_currency = value; }
+  const QString& DisplayValues() const { return m_displayValues; }
+  void SetDisplayValues(const QString& values) { m_displayValues = values; }
+  bool ReadOnly() const { return m_readOnly; }
+  void SetReadOnly(bool value) { m_readOnly = value; }
+  // Right for numeric kinds (integer, smallint, word, float, currency, BCD, autoinc),
+  // left otherwise.
+  TAlignment Alignment() const;
+  // Width in characters that a grid uses for its default column width: the declared
+  // size for strings (20 when none), the widest text the kind produces otherwise.
+  int DisplayWidth() const;
+
+  // The memo and formatted-memo kinds.
+  bool IsMemo() const { return m_dataType == ftMemo || m_dataType == ftFmtMemo; }
+  // Every kind kept as a large object: blob, memo, graphic, formatted memo, the OLE
+  // kinds and typed binary.
+  bool IsBlob() const { return m_dataType >= ftBlob; }
+
+private:
+  QString TrueWord() const;
+  QString FalseWord() const;
+  void SetValue(TFieldValue value);
+  TDataSet* m_dataSet;
+  int m_index;
+  QString m_fieldName;
+  TFieldType m_dataType;
+  int m_size;
+  QString m_declaredType;
+  QString m_displayLabel;
+  QString m_displayFormat;
+  bool m_currency;
+  QString m_displayValues = QStringLiteral("True;False");
+  bool m_readOnly = false;
+};

@@ -1,0 +1,58 @@
+#pragma once
+#include "TDatabaseSpec.h"
+#include <QString>
+#include <QStringList>
+
+// The process's session: which databases exist and which tables they hold.
+//
+// Database names are aliases read from the alias file, an INI file with one section
+// per alias:
+//     [SALES]
+//     driver=sqlite
+//     path=/data/sales.db        (relative paths count from the alias file's folder)
+// The file is $TESSERA_ALIASES when set, else ~/.config/tessera/aliases.ini; a missing
+// file means no aliases but DEMO. The alias DEMO always exists and names demo.db in
+// the program's folder unless the file defines DEMO itself. Alias names are matched
+// without regard to letter case. Where an alias is expected, the path of an existing
+// file also works and is opened as a SQLite database.
+class TSession {
+public:
+  static TSession& Instance();
+
+  // Alias names, sorted (letter case ignored), DEMO included.
+  QStringList DatabaseNames() const;
+  void GetDatabaseNames(QStringList& list) const { list = DatabaseNames(); }
+
+  // Table names of a database that match `pattern` ("*.*", "*" and "" match all;
+  // otherwise "*" stands for any run of characters and "?" for one, letter case
+  // ignored), sorted. `extensions` asks for file extensions with the names: SQLite
+  // tables have none, so it changes nothing. System tables (sqlite_schema,
+  // sqlite_sequence, sqlite_stat*) are listed only when `systemTables` is true.
+  // Raises EDatabaseError when the database cannot be opened.
+  QStringList TableNames(const QString& databaseName, const QString& pattern,
+                         bool extensions, bool systemTables) const;
+  void GetTableNames(const QString& databaseName, const QString& pattern, bool extensions,
+                     bool systemTables, QStringList& list) const {
+    list = TableNames(databaseName, pattern, extensions, systemTables);
+  }
+
+  // What a database name stands for. Raises "Database 'X' is not an alias and not a
+  // database file" for a name that is neither, and names the alias file and entry for
+  // an alias without a usable driver or path.
+  TDatabaseSpec Resolve(const QString& databaseName) const;
+
+  // The folder where DEMO's demo.db lies; by default the program's folder
+  // (QCoreApplication::applicationDirPath(), or the working folder without an
+  // application object). Tests and tools set it.
+  QString DemoDirectory() const;
+  void SetDemoDirectory(const QString& directory) { m_demoDirectory = directory; }
+  // The alias file in use ($TESSERA_ALIASES, else ~/.config/tessera/aliases.ini).
+  QString AliasFileName() const;
+
+  // True when `pattern` matches `name` by the rules of TableNames.
+  static bool MatchesPattern(const QString& name, const QString& pattern);
+
+private:
+  TSession() = default;
+  QString m_demoDirectory;
+};

@@ -1,0 +1,45 @@
+#pragma once
+#include "TDataSet.h"
+#include <QString>
+#include <memory>
+
+class TDriverConnection;
+class TDriverTable;
+
+// A dataset over one table of one database. DatabaseName is an alias of the session
+// (or a SQLite file path), TableName the table's name exactly as the database knows
+// it (letter case aside); the name is only ever used as a quoted identifier.
+// Records come in key order (rowid, or the primary key of a table without rowid).
+//
+// Open raises EDatabaseError naming the thing that failed: "Table 'x' does not exist
+// in database 'DEMO'", "No table name given", the session's errors for the database.
+class TTable : public TDataSet {
+public:
+  TTable();
+  ~TTable() override;
+
+  const QString& DatabaseName() const { return m_databaseName; }
+  void SetDatabaseName(const QString& name);  // raises when the table is open
+  const QString& TableName() const { return m_tableName; }
+  void SetTableName(const QString& name);     // raises when the table is open
+
+protected:
+  std::vector<FieldDef> DoOpen() override;
+  void DoClose() override;
+  std::vector<TRecord> DoFetch(Seek seek, const TRecordKey* key, int limit) override;
+  void DoOpenCursor(const TRecordKey* key) override;
+  bool DoStep(TRecord& record) override;
+  void DoCloseCursor() override;
+  qint64 DoCount(const TRecordKey* before) override;
+  bool DoExists(const TRecordKey& key) override;
+  TRecordKey DoInsert(const TRecord& record, const std::vector<int>& changed) override;
+  TRecordKey DoUpdate(const TRecord& record, const std::vector<int>& changed) override;
+  void DoDelete(const TRecordKey& key) override;
+
+private:
+  void CheckInactive(const char* what) const;
+  QString m_databaseName;
+  QString m_tableName;
+  std::unique_ptr<TDriverConnection> m_connection;
+  std::unique_ptr<TDriverTable> m_table;
+};

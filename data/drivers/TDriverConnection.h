@@ -1,0 +1,59 @@
+#pragma once
+#include "../TDatabaseSpec.h"
+#include "../TFieldValue.h"
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class TDriverTable;
+
+// A column as the database declares it.
+struct TDriverColumn {
+  QString name;
+  QString declaredType;  // as declared, empty when none
+  bool notNull = false;
+  bool autoIncrement = false;  // the AUTOINCREMENT rowid alias
+  bool generated = false;      // computed by the database, cannot be written
+};
+
+// One open database. A driver (SQLite now, PostgreSQL later) implements this and
+// TDriverTable; the rest of the data layer knows nothing else of it. Every failure
+// raises EDatabaseError with a message that names the database, table or file.
+class TDriverConnection {
+public:
+  virtual ~TDriverConnection() = default;
+
+  // Opens the database that `spec` names, by its driver.
+  static std::unique_ptr<TDriverConnection> Connect(const TDatabaseSpec& spec);
+
+  virtual QString DatabaseName() const = 0;  // for messages
+  // User tables, and the system tables too when asked; unsorted.
+  virtual QStringList TableNames(bool systemTables) = 0;
+  // Opens one table; raises "Table 'x' does not exist in database 'Y'".
+  virtual std::unique_ptr<TDriverTable> OpenTable(const QString& tableName) = 0;
+};
+
+// One table of an open database, read in key order (see TDataSet's Do* operations,
+// which these serve one to one).
+class TDriverTable {
+public:
+  enum class Seek { After, AtOrAfter, Before, AtOrBefore };
+  virtual ~TDriverTable() = default;
+
+  virtual QString Name() const = 0;  // as the database spells it
+  virtual const std::vector<TDriverColumn>& Columns() const = 0;
+
+  virtual std::vector<TRecord> Fetch(Seek seek, const TRecordKey* key, int limit) = 0;
+  virtual void OpenCursor(const TRecordKey* key) = 0;
+  virtual bool Step(TRecord& record) = 0;
+  virtual void CloseCursor() = 0;
+  virtual qint64 Count(const TRecordKey* before) = 0;
+  virtual bool Exists(const TRecordKey& key) = 0;
+  // `columns` are column indexes, `values` their new values.
+  virtual TRecordKey Insert(const std::vector<int>& columns,
+                            const std::vector<TFieldValue>& values) = 0;
+  virtual TRecordKey Update(const TRecordKey& key, const std::vector<int>& columns,
+                            const std::vector<TFieldValue>& values) = 0;
+  virtual void Delete(const TRecordKey& key) = 0;
+};

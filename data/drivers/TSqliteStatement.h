@@ -1,0 +1,32 @@
+#pragma once
+#include "../TFieldValue.h"
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class TSqliteConnection;
+
+// One prepared statement, reset and cleared on every Reset so it can be run again.
+class TSqliteStatement {
+public:
+  // `what` names the thing concerned in error messages (the table).
+  TSqliteStatement(TSqliteConnection* connection, const QString& sql, const QString& what,
+                   bool persistent);
+  ~TSqliteStatement();
+  TSqliteStatement(const TSqliteStatement&) = delete;
+  TSqliteStatement& operator=(const TSqliteStatement&) = delete;
+
+  void Reset();
+  void Bind(int index, const TFieldValue& value);  // 1-based, as SQLite counts
+  void BindInt(int index, qint64 value);
+  bool Step();  // true when a row is ready; raises on error (after a reset)
+  int ColumnCount() const;
+  TFieldValue Column(int index) const;  // 0-based
+  qint64 ColumnInt(int index) const;
+  QByteArray ColumnText(int index) const;
+
+private:
+  TSqliteConnection* m_connection;
+  QString m_what;
+  sqlite3_stmt* m_stmt = nullptr;
+};

@@ -1,0 +1,54 @@
+#pragma once
+#include "TDriverConnection.h"
+#include "TSqliteStatement.h"
+#include <memory>
+
+class TSqliteConnection;
+
+// One SQLite table. Records are walked in key order: the rowid, or the primary key of
+// a table declared WITHOUT ROWID. Key ranges are row-value comparisons on the key
+// columns ("WHERE (k1,k2) > (?,?) ORDER BY k1,k2"), so every move costs an index seek,
+// never a scan. Names enter SQL only as quoted identifiers, values only as bound
+// parameters. Statements are prepared once per table and reused.
+class TSqliteTable : public TDriverTable {
+public:
+  TSqliteTable(TSqliteConnection* connection, const QString& tableName);
+  ~TSqliteTable() override;
+
+  QString Name() const override { return m_name; }
+  const std::vector<TDriverColumn>& Columns() const override { return m_columns; }
+
+  std::vector<TRecord> Fetch(Seek seek, const TRecordKey* key, int limit) override;
+  void OpenCursor(const TRecordKey* key) override;
+  bool Step(TRecord& record) override;
+  void CloseCursor() override;
+  qint64 Count(const TRecordKey* before) override;
+  bool Exists(const TRecordKey& key) override;
+  TRecordKey Insert(const std::vector<int>& columns,
+                    const std::vector<TFieldValue>& values) override;
+  TRecordKey Update(const TRecordKey& key, const std::vector<int>& columns,
+                    const std::vector<TFieldValue>& values) override;
+  void Delete(const TRecordKey& key) override;
+
+  // Double quotes around `name`, inner double quotes doubled.
+  static QString QuoteIdentifier(const QString& name);
+
+private:
+  TSqliteStatement& Cached(int slot, const QString& sql);
+  void ReadRecord(TSqliteStatement& st, TRecord& record) const;
+  void BindKey(TSqliteStatement& st, int first, const TRecordKey& key) const;
+  QString SelectList() const;
+  QString KeyTuple() const;
+  QString KeyParams() const;
+  QString KeyOrder(bool descending) const;
+  QString ReturningKey() const;
+  void CheckKey(const TRecordKey& key) const;
+
+  TSqliteConnection* m_connection;
+  QString m_name;
+  QString m_quotedName;
+  std::vector<TDriverColumn> m_columns;
+  std::vector<QString> m_keyColumns;  // quoted key expressions in key order
+  std::vector<std::unique_ptr<TSqliteStatement>> m_cache;
+  std::unique_ptr<TSqliteStatement> m_cursor;
+};
