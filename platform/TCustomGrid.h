@@ -1,0 +1,367 @@
+#pragma once
+#include "Events.h"
+#include "TCanvas.h"
+#include "TColor.h"
+#include "TFont.h"
+#include "TGridGeometry.h"
+#include "TRect.h"
+
+#include <QAbstractScrollArea>
+#include <QFlags>
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TInplaceEdit;
+
+enum TGridOption : unsigned {
+  goFixedVertLine = 0x0001,
+  goFixedHorzLine = 0x0002,
+  goVertLine = 0x0004,
+  goHorzLine = 0x0008,
+  goRangeSelect = 0x0010,
+  goDrawFocusSelected = 0x0020,
+  goRowSizing = 0x0040,
+  goColSizing = 0x0080,
+  goRowMoving = 0x0100,
+  goColMoving = 0x0200,
+  goEditing = 0x0400,
+  goTabs = 0x0800,
+  goRowSelect = 0x1000,
+  goAlwaysShowEditor = 0x2000,
+  goThumbTracking = 0x4000,
+};
+Q_DECLARE_FLAGS(TGridOptions, TGridOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TGridOptions)
+
+enum TGridDrawStateFlag : unsigned { gdSelected = 0x1, gdFocused = 0x2, gdFixed = 0x4 };
+Q_DECLARE_FLAGS(TGridDrawState, TGridDrawStateFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TGridDrawState)
+
+// A block of cells, inclusive on all sides (Left..Right, Top..Bottom).
+struct TGridRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+  constexpr bool Contains(int col, int row) const {
+    return col >= Left && col <= Right && row >= Top && row <= Bottom;
+  }
+  constexpr bool operator==(const TGridRect&) const = default;
+};
+
+// What the grid is doing with the mouse.
+enum TGridState { gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMoving, gsColMoving };
+
+using TSelectCellEvent = std::function<void(QObject* Sender, int ACol, int ARow, bool& CanSelect)>;
+using TDrawCellEvent =
+    std::function<void(QObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState State)>;
+
+// The classic custom-drawn grid on a QAbstractScrollArea: fixed rows and columns at the
+// top and left, scrolling by whole rows and columns, grid lines drawn in the gaps after
+// the cells, a current cell that a select-cell hook may refuse to move, keyboard and
+// mouse navigation, column and row sizing and moving by dragging, an in-place editor,
+// and a virtual per-cell paint.
+//
+// Coordinates: "client" coordinates are the viewport's (the area inside the border and
+// the scroll bars); CellRect, MouseCoord and the mouse hooks all use them. Geometry
+// lives in TGridGeometry (usable without a widget); the grid keeps it in step with the
+// viewport's size.
+//
+// Defaults: 5 x 5 cells, 1 fixed column and row, columns 64 and rows 24 pixels, grid
+// line width 1, options goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine |
+// goRangeSelect, Color clWindow, FixedColor clBtnFace, BorderStyle bsSingle, Ctl3D on.
+//
+// Keys are virtual-key codes (Events.h). Every hook below is virtual; an override runs
+// the base first and adds its own steps, unless its comment says otherwise.
+class TCustomGrid : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit TCustomGrid(QWidget* parent = nullptr);
+  ~TCustomGrid() override;
+
+  // --- geometry -------------------------------------------------------------------
+  int ColCount() const { return m_geom.Cols().Count(); }
+  void SetColCount(int count);  // calls SizeChanged; the current cell is kept inside
+  int RowCount() const { return m_geom.Rows().Count(); }
+  void SetRowCount(int count);
+  int FixedCols() const { return m_geom.Cols().FixedCount(); }
+  // Throws std::out_of_range unless 0 <= count < ColCount (one scrolling column stays).
+  void SetFixedCols(int count);
+  int FixedRows() const { return m_geom.Rows().FixedCount(); }
+  void SetFixedRows(int count);
+
+  int DefaultColWidth() const { return m_geom.Cols().DefaultExtent(); }
+  // Drops every individual column width; calls ColWidthsChanged and repaints.
+  void SetDefaultColWidth(int width);
+  // Indices at or past ColCount read the default width.
+  int ColWidths(int index) const { return m_geom.Cols().Extent(index); }
+  // A different width calls ColWidthsChanged. Throws std::out_of_range outside
+  // [0, ColCount).
+  void SetColWidths(int index, int width);
+
+  int DefaultRowHeight() const { return m_geom.Rows().DefaultExtent(); }
+  // Drops every individual row height, calls RowHeightsChanged (also when the value is
+  // unchanged) and repaints.
+  void SetDefaultRowHeight(int height);
+  // Indices at or past RowCount read the default height.
+  int RowHeights(int index) const { return m_geom.Rows().Extent(index); }
+  // A different height calls RowHeightsChanged. Throws std::out_of_range outside
+  // [0, RowCount).
+  void SetRowHeights(int index, int height);
+
+  // The gap right of and below every cell, in which the grid lines are drawn; 0 = no
+  // gap and no lines. A negative width makes neighbouring cells overlap and draws no
+  // lines. Repaints when it changes.
+  int GridLineWidth() const { return m_geom.LineWidth(); }
+  void SetGridLineWidth(int width);
+
+  // The first scrolling row / column shown after the fixed ones. Setting clamps to the
+  // range in which the last row / column can still be seen whole and calls
+  // TopLeftChanged when the value changes.
+  int TopRow() const { return m_geom.Rows().First(); }
+  void SetTopRow(int row);
+  int LeftCol() const { return m_geom.Cols().First(); }
+  void SetLeftCol(int col);
+  // Scrolling rows / columns wholly visible from TopRow / LeftCol.
+  int VisibleRowCount() const { return m_geom.Rows().FullyVisibleCount(); }
+  int VisibleColCount() const { return m_geom.Cols().FullyVisibleCount(); }
+
+  // See TGridGeometry::CellRect (client coordinates; empty when not visible).
+  TRect CellRect(int col, int row) const { return m_geom.CellRect(col, row); }
+  // See TGridGeometry::MouseCoord: (-1, -1) when (x, y) lies on no cell.
+  TGridCoord MouseCoord(int x, int y) const { return m_geom.MouseCoord(x, y); }
+  // The same, as the two output parameters.
+  void MouseToCell(int x, int y, int& col, int& row) const;
+  const TGridGeometry& Geometry() const { return m_geom; }
+
+  int ClientWidth() const;
+  int ClientHeight() const;
+
+  // --- current cell and selection -------------------------------------------------
+  int Col() const { return m_col; }
+  int Row() const { return m_row; }
+  // Moves the current cell when the value differs: through SelectCell (which may refuse),
+  // then Click (also after a refusal). Throws std::out_of_range for a fixed or missing
+  // column / row.
+  void SetCol(int col);
+  void SetRow(int row);
+  // Asks SelectCell, moves the current cell (the anchor too unless moveAnchor is false
+  // under goRangeSelect), scrolls it into view, then calls Click.
+  void FocusCell(int col, int row, bool moveAnchor = true);
+  // The selected block: anchor to current cell under goRangeSelect, the whole current
+  // row's scrolling cells under goRowSelect, otherwise the current cell.
+  TGridRect Selection() const;
+
+  // --- options, colours, font, border ---------------------------------------------
+  TGridOptions Options() const { return m_options; }
+  void SetOptions(TGridOptions options);
+
+  TColor Color() const { return m_color; }
+  void SetColor(TColor color);
+  TColor FixedColor() const { return m_fixedColor; }
+  void SetFixedColor(TColor color);
+  // Changing the font (SetFont or an attribute of Font()) calls FontChanged.
+  TFont& Font() { return m_font; }
+  const TFont& Font() const { return m_font; }
+  void SetFont(const TFont& font) { m_font.Assign(font); }
+  TBorderStyle BorderStyle() const { return m_borderStyle; }
+  void SetBorderStyle(TBorderStyle style);
+  bool Ctl3D() const { return m_ctl3D; }
+  void SetCtl3D(bool on);
+
+  // The canvas: during a paint the one drawing on the viewport; otherwise a measuring
+  // canvas (text extents only; what is drawn on it is discarded). Its Font starts each
+  // paint as the grid's Font.
+  TCanvas& Canvas();
+  // Width of a text in the grid's Font.
+  int TextWidth(const QString& text);
+
+  TGridState GridState() const { return m_state; }
+
+  // --- in-place editor --------------------------------------------------------------
+  // Whether the in-place editor is shown.
+  bool EditorMode() const { return m_editorMode; }
+  // Shows (when goEditing and CanEditShow allow it) or hides the editor.
+  void SetEditorMode(bool on);
+  // The editor widget, null until first shown.
+  TInplaceEdit* InplaceEditor() const { return m_editor; }
+
+  // --- repainting -------------------------------------------------------------------
+  void InvalidateCell(int col, int row);
+  void InvalidateRow(int row);
+  void InvalidateCol(int col);
+  void InvalidateGrid();
+  void UpdateScrollBars();
+  // Rebuilds the control's geometry, scroll bars and editor and repaints it whole; gives
+  // the keyboard focus back if the grid (or its editor) had it.
+  virtual void RecreateWnd();
+
+  // Moves column `from` to position `to` (widths go along), then calls ColumnMoved.
+  void MoveColumn(int from, int to);
+  void MoveRow(int from, int to);
+
+  // Renders the whole viewport into an image the size of the client area (tests and
+  // printing; the same path as an on-screen paint).
+  QImage PaintToImage();
+
+  // --- events (assigned by the program) ------------------------------------------------
+  TSelectCellEvent OnSelectCell;
+  TNotifyEvent OnTopLeftChanged;
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TKeyEvent OnKeyDown;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+
+  // Pixels on each side of a boundary in which a press starts sizing.
+  static constexpr int kSizingMargin = 3;
+
+ protected:
+  // Per-cell paint, called for every visible cell of the dirty area after the grid lines
+  // have been drawn, region by region: the fixed corner, the rest of the fixed rows, the
+  // rest of the fixed columns, the scrolling cells; within a region rows top to bottom and
+  // cells left to right. Before each call the canvas brush is FixedColor for fixed cells,
+  // clHighlight for highlighted cells (gdSelected, unless it is the focused cell without
+  // goDrawFocusSelected or goRowSelect) and Color otherwise; its font is Font, with the
+  // colour clHighlightText on highlighted cells; its pen width is the width of the grid
+  // lines drawn in this paint (or of the last ones drawn; 1 before any).
+  // The base fills ARect with the brush and, on the focused cell (gdFocused, no
+  // goRowSelect, editor hidden), XORs the dotted focus rectangle on the cell's edge: an
+  // override that draws its own focus rectangle after calling the base would erase it.
+  virtual void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState);
+  // Whether the current cell may move to (ACol, ARow); the base raises OnSelectCell.
+  virtual bool SelectCell(int ACol, int ARow);
+  // TopRow or LeftCol changed; the base raises OnTopLeftChanged.
+  virtual void TopLeftChanged();
+  // The default row height or one row's height changed (also at the end of a row-sizing
+  // drag); the base updates the scroll bars and the editor.
+  virtual void RowHeightsChanged();
+  // Likewise for column widths.
+  virtual void ColWidthsChanged();
+  virtual void ColumnMoved(int from, int to);
+  virtual void RowMoved(int from, int to);
+  // ColCount or RowCount changed; called with the old counts.
+  virtual void SizeChanged(int oldColCount, int oldRowCount);
+  // A press (any button) in the client area. The second press of a double click carries
+  // ssDouble: the base then only calls DblClick. Otherwise the base takes the focus and,
+  // for the left button, starts column or row sizing (a press within kSizingMargin of a
+  // column boundary inside the fixed rows under goColSizing, of a row boundary inside the
+  // fixed columns under goRowSizing), column or row moving (a press on a fixed-row or
+  // fixed-column cell under goColMoving / goRowMoving), or moves the current cell to the
+  // pressed scrolling cell (no Click here: the release raises it). The base raises
+  // OnMouseDown last.
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // Ends a sizing drag (applying the new width / height through SetColWidths /
+  // SetRowHeights) or a moving drag; the base raises OnMouseUp last.
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // The base extends a range selection while selecting, follows a sizing drag and sets
+  // the sizing pointer over boundaries; it raises OnMouseMove last.
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  // A left press and release inside the client area (not the release of a double
+  // click's second press), or a keyboard or program move (FocusCell). Raises OnClick.
+  virtual void Click();
+  // Raises OnDblClick.
+  virtual void DblClick();
+  // The base raises OnKeyDown first; when that leaves Key non-zero it navigates (arrows,
+  // Page Up/Down, Ctrl+Page Up/Down, Home/End, Ctrl+Home/End, Tab and Shift+Tab under
+  // goTabs, with Shift extending the selection under goRangeSelect), and handles F2
+  // (show the editor), Enter (accept the edit) and Escape (cancel it) while editing.
+  // Keys it acts on are set to 0.
+  virtual void KeyDown(int& Key, TShiftState Shift);
+  // The viewport changed size; the base updates geometry, scroll bars and the editor.
+  virtual void Resize();
+  // The grid's Font changed; the base hands it to the editor and repaints.
+  virtual void FontChanged();
+  // The program finished setting the stored properties; the base does nothing.
+  virtual void Loaded();
+  // The text the editor starts with; the base returns an empty text.
+  virtual QString GetEditText(int ACol, int ARow);
+  // Called with the editor's text on every keystroke that changes it and on cancelling
+  // (with the text the edit started from); the base ignores it.
+  virtual void SetEditText(int ACol, int ARow, const QString& Value);
+  // Whether the editor may open on the current cell: the base requires goEditing, no
+  // goRowSelect and a scrolling current cell.
+  virtual bool CanEditShow();
+  // Whether the editor's text may be changed; the base says yes.
+  virtual bool CanEditModify();
+
+  // Opens the editor on the current cell with GetEditText's text, all of it selected.
+  void ShowEditor();
+  void HideEditor();
+  // Puts the editor's text back to what the edit started from (calling SetEditText) and
+  // hides it unless goAlwaysShowEditor.
+  void CancelEdit();
+  // Moves the current cell; false when SelectCell refused. Scrolls it into view when
+  // `show`. No Click.
+  bool MoveCurrent(int col, int row, bool moveAnchor, bool show);
+  // Scrolls so that the current cell can be seen.
+  void ClampInView();
+  // The TGridGeometry the grid paints from (writable for subclasses).
+  TGridGeometry& GeometryRef() { return m_geom; }
+
+  // Qt plumbing.
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  bool event(QEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+ private:
+  friend class TInplaceEdit;
+
+  void Paint(const TRect& dirty);
+  void DrawLines();
+  void DrawCells(const TRect& dirty);
+  TGridDrawState CellState(int col, int row) const;
+  bool IsHighlighted(TGridDrawState state) const;
+  bool HasFocusWithin() const;
+  void UpdateEditor();
+  void UpdateFrame();
+  void InvalidateSelection(const TGridRect& rect);
+  void SyncClientSize();
+  void AfterScroll(int oldTop, int oldLeft);
+  bool HandleTypedText(const QString& text);
+  // Key from the editor: returns whether the grid took it.
+  bool EditorKeyDown(int key, TShiftState shift);
+  void EditorTextEdited(const QString& text);
+
+  TGridGeometry m_geom;
+  TGridOptions m_options;
+  TColor m_color = clWindow;
+  TColor m_fixedColor = clBtnFace;
+  TFont m_font;
+  TBorderStyle m_borderStyle = bsSingle;
+  bool m_ctl3D = true;
+
+  int m_col = 1;
+  int m_row = 1;
+  int m_anchorCol = 1;
+  int m_anchorRow = 1;
+
+  TGridState m_state = gsNormal;
+  int m_dragIndex = -1;       // the column / row being sized or moved
+  int m_dragStartPos = 0;     // the pointer's client position at the press
+  int m_dragStartExtent = 0;  // the sized cell's extent at the press
+  int m_dragPos = 0;          // the pointer's current position along the axis
+  bool m_clickPending = false;
+
+  TInplaceEdit* m_editor = nullptr;
+  bool m_editorMode = false;
+  QString m_editOriginal;
+
+  TCanvas* m_paintCanvas = nullptr;
+  QImage m_measureImage;
+  std::unique_ptr<TCanvas> m_measureCanvas;
+  int m_lastLineWidth = 1;
+  bool m_inPaint = false;
+};
