@@ -1,0 +1,294 @@
+#include "DateTimeFormat.h"
+
+#include <QDate>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+constexpr qint64 kMsecsPerDay = 86400000;
+constexpr double kMaxDays = 1e8;
+// Locale formats never contain "c" or "t" (their letters are quoted when translated),
+// so nesting is one level deep; the limit only guards against a future mistake.
+constexpr int kMaxDepth = 2;
+
+enum NestedFormat { kShortDate = 0, kLongDate = 1, kShortTime = 2, kLongTime = 3 };
+
+qint64 EpochJulianDay() {
+  static const qint64 epoch = QDate(1899, 12, 30).toJulianDay();
+  return epoch;
+}
+
+void AppendNumber(QString& out, int value, int minDigits) {
+  char buf[16];
+  const bool negative = value < 0;
+  const auto res = std::to_chars(buf, buf + sizeof buf, negative ? -static_cast<qint64>(value) : value);
+  const int digits = static_cast<int>(res.ptr - buf);
+  if (negative) out += u'-';
+  for (int k = digits; k < minDigits; ++k) out += u'0';
+  out.append(QLatin1StringView(buf, digits));
+}
+
+bool StartsWithNoCase(QStringView text, qsizetype at, QLatin1StringView word) {
+  return text.mid(at).startsWith(word, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+struct DateTimeFormat::Token {
+  enum class Kind {
+    Literal, Day, Day2, DayShort, DayLong, Month, Month2, MonthShort, MonthLong, Year2,
+    Year4, Hour, Hour2, Minute, Minute2, Second, Second2, Milli, Milli3, AmPmWritten,
+    AmPmLocale, DateSep, TimeSep, DateAndTime, ShortDate, LongDate, ShortTime, LongTime
+  };
+  Kind kind = Kind::Literal;
+  QString text;    // Literal; AmPmWritten: the "am" half
+  QString pmText;  // AmPmWritten: the "pm" half
+};
+
+bool DateTimeFormat::Decode(double value, Parts& parts) {
+  if (!std::isfinite(value) || std::fabs(value) > kMaxDays) return false;
+  qint64 days = static_cast<qint64>(std::trunc(value));
+  qint64 msecs = std::llround(std::fabs(value - static_cast<double>(days)) * kMsecsPerDay);
+  if (msecs >= kMsecsPerDay) {
+    ++days;
+    msecs -= kMsecsPerDay;
+  }
+  const QDate date = QDate::fromJulianDay(EpochJulianDay() + days);
+  if (!date.isValid()) return false;
+  date.getDate(&parts.year, &parts.month, &parts.day);
+  parts.dayOfWeek = date.dayOfWeek();
+  parts.hour = static_cast<int>(msecs / 3600000);
+  parts.minute = static_cast<int>(msecs / 60000 % 60);
+  parts.second = static_cast<int>(msecs / 1000 % 60);
+  parts.msec = static_cast<int>(msecs % 1000);
+  return true;
+}
+
+DateTimeFormat::DateTimeFormat(const QString& pattern, std::shared_ptr<const FormatSettings> settings)
+    : DateTimeFormat(pattern, std::move(settings), 0) {}
+
+DateTimeFormat::DateTimeFormat(const QString& pattern, std::shared_ptr<const FormatSettings> settings,
+                               int depth)
+    : m_pattern(pattern), m_settings(std::move(settings)) {
+  if (!m_settings) m_settings = FormatSettings::Current();
+  Parse(depth);
+}
+
+DateTimeFormat::~DateTimeFormat() = default;
+DateTimeFormat::DateTimeFormat(DateTimeFormat&&) noexcept = default;
+DateTimeFormat& DateTimeFormat::operator=(DateTimeFormat&&) noexcept = default;
+
+void DateTimeFormat::Parse(int depth) {
+  using Kind = Token::Kind;
+  const QStringView text = m_pattern.isEmpty() ? QStringView(u"c") : QStringView(m_pattern);
+  Kind lastField = Kind::Literal;
+  auto add = [this, &lastField](Kind kind) {
+    Token t;
+    t.kind = kind;
+    m_tokens.push_back(std::move(t));
+    if (kind != Kind::DateSep && kind != Kind::TimeSep) lastField = kind;
+  };
+  auto addLiteral = [this](QStringView piece) {
+    if (!m_tokens.empty() && m_tokens.back().kind == Kind::Literal) {
+      m_tokens.back().text += piece;
+    } else {
+      Token t;
+      t.text = piece.toString();
+      m_tokens.push_back(std::move(t));
+    }
+  };
+
+  qsizetype i = 0;
+  const qsizetype n = text.size();
+  while (i < n) {
+    const QChar ch = text[i];
+    if (ch == u'"' || ch == u'\'') {
+      qsizetype end = i + 1;
+      while (end < n && text[end] != ch) ++end;
+      addLiteral(text.mid(i + 1, end - i - 1));
+      i = end + 1;
+      continue;
+    }
+    if (StartsWithNoCase(text, i, QLatin1StringView("am/pm")) ||
+        StartsWithNoCase(text, i, QLatin1StringView("a/p"))) {
+      const qsizetype half = text[i + 1] == u'/' ? 1 : 2;
+      Token t;
+      t.kind = Kind::AmPmWritten;
+      t.text = text.mid(i, half).toString();
+      t.pmText = text.mid(i + half + 1, half).toString();
+      m_tokens.push_back(std::move(t));
+      lastField = Kind::AmPmWritten;
+      m_twelveHour = true;
+      i += 2 * half + 1;
+      continue;
+    }
+    if (StartsWithNoCase(text, i, QLatin1StringView("ampm"))) {
+      add(Kind::AmPmLocale);
+      m_twelveHour = true;
+      i += 4;
+      continue;
+    }
+    const QChar lower = ch.toLower();
+    qsizetype end = i;
+    while (end < n && text[end].toLower() == lower) ++end;
+    const int run = static_cast<int>(end - i);
+    switch (lower.unicode()) {
+      case u'd': {
+        static constexpr Kind byCount[] = {Kind::Day,     Kind::Day2,      Kind::DayShort,
+                                           Kind::DayLong, Kind::ShortDate, Kind::LongDate};
+        add(byCount[qMin(run, 6) - 1]);
+        break;
+      }
+      case u'm':
+        if (run >= 3) {
+          add(run == 3 ? Kind::MonthShort : Kind::MonthLong);
+        } else if (lastField == Kind::Hour || lastField == Kind::Hour2) {
+          add(run == 1 ? Kind::Minute : Kind::Minute2);
+        } else {
+          add(run == 1 ? Kind::Month : Kind::Month2);
+        }
+        break;
+      case u'y':
+        add(run <= 2 ? Kind::Year2 : Kind::Year4);
+        break;
+      case u'h':
+        add(run == 1 ? Kind::Hour : Kind::Hour2);
+        break;
+      case u'n':
+        add(run == 1 ? Kind::Minute : Kind::Minute2);
+        break;
+      case u's':
+        add(run == 1 ? Kind::Second : Kind::Second2);
+        break;
+      case u'z':
+        add(run < 3 ? Kind::Milli : Kind::Milli3);
+        break;
+      case u't':
+        add(run == 1 ? Kind::ShortTime : Kind::LongTime);
+        break;
+      case u'c':
+        for (int k = 0; k < run; ++k) add(Kind::DateAndTime);
+        break;
+      case u'/':
+        for (int k = 0; k < run; ++k) add(Kind::DateSep);
+        break;
+      case u':':
+        for (int k = 0; k < run; ++k) add(Kind::TimeSep);
+        break;
+      default:
+        addLiteral(text.mid(i, run));
+        break;
+    }
+    i = end;
+  }
+
+  if (depth >= kMaxDepth) return;
+  auto need = [this, depth](int which, const QString& format) {
+    if (!m_nested[which]) {
+      m_nested[which].reset(new DateTimeFormat(format, m_settings, depth + 1));
+    }
+  };
+  for (const Token& t : m_tokens) {
+    switch (t.kind) {
+      case Kind::DateAndTime:
+        need(kShortDate, m_settings->shortDateFormat);
+        need(kLongTime, m_settings->longTimeFormat);
+        break;
+      case Kind::ShortDate:
+        need(kShortDate, m_settings->shortDateFormat);
+        break;
+      case Kind::LongDate:
+        need(kLongDate, m_settings->longDateFormat);
+        break;
+      case Kind::ShortTime:
+        need(kShortTime, m_settings->shortTimeFormat);
+        break;
+      case Kind::LongTime:
+        need(kLongTime, m_settings->longTimeFormat);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+const DateTimeFormat& DateTimeFormat::Nested(int which) const { return *m_nested[which]; }
+
+void DateTimeFormat::AppendParts(QString& out, const Parts& p) const {
+  using Kind = Token::Kind;
+  const FormatSettings& s = *m_settings;
+  const bool pm = p.hour >= 12;
+  for (const Token& t : m_tokens) {
+    switch (t.kind) {
+      case Kind::Literal: out += t.text; break;
+      case Kind::Day: AppendNumber(out, p.day, 1); break;
+      case Kind::Day2: AppendNumber(out, p.day, 2); break;
+      case Kind::DayShort: out += s.shortDayNames[p.dayOfWeek - 1]; break;
+      case Kind::DayLong: out += s.longDayNames[p.dayOfWeek - 1]; break;
+      case Kind::Month: AppendNumber(out, p.month, 1); break;
+      case Kind::Month2: AppendNumber(out, p.month, 2); break;
+      case Kind::MonthShort: out += s.shortMonthNames[p.month - 1]; break;
+      case Kind::MonthLong: out += s.longMonthNames[p.month - 1]; break;
+      case Kind::Year2: AppendNumber(out, std::abs(p.year) % 100, 2); break;
+      case Kind::Year4: AppendNumber(out, p.year, 4); break;
+      case Kind::Hour:
+      case Kind::Hour2: {
+        int hour = p.hour;
+        if (m_twelveHour) {
+          hour %= 12;
+          if (hour == 0) hour = 12;
+        }
+        AppendNumber(out, hour, t.kind == Kind::Hour2 ? 2 : 1);
+        break;
+      }
+      case Kind::Minute: AppendNumber(out, p.minute, 1); break;
+      case Kind::Minute2: AppendNumber(out, p.minute, 2); break;
+      case Kind::Second: AppendNumber(out, p.second, 1); break;
+      case Kind::Second2: AppendNumber(out, p.second, 2); break;
+      case Kind::Milli: AppendNumber(out, p.msec, 1); break;
+      case Kind::Milli3: AppendNumber(out, p.msec, 3); break;
+      case Kind::AmPmWritten: out += pm ? t.pmText : t.text; break;
+      case Kind::AmPmLocale: out += pm ? s.pmText : s.amText; break;
+      case Kind::DateSep: out += s.dateSeparator; break;
+      case Kind::TimeSep: out += s.timeSeparator; break;
+      case Kind::DateAndTime:
+        if (!m_nested[kShortDate]) break;
+        Nested(kShortDate).AppendParts(out, p);
+        if (p.hour != 0 || p.minute != 0 || p.second != 0) {
+          out += u' ';
+          Nested(kLongTime).AppendParts(out, p);
+        }
+        break;
+      case Kind::ShortDate:
+        if (m_nested[kShortDate]) Nested(kShortDate).AppendParts(out, p);
+        break;
+      case Kind::LongDate:
+        if (m_nested[kLongDate]) Nested(kLongDate).AppendParts(out, p);
+        break;
+      case Kind::ShortTime:
+        if (m_nested[kShortTime]) Nested(kShortTime).AppendParts(out, p);
+        break;
+      case Kind::LongTime:
+        if (m_nested[kLongTime]) Nested(kLongTime).AppendParts(out, p);
+        break;
+    }
+  }
+}
+
+void DateTimeFormat::AppendTo(QString& out, double value) const {
+  Parts parts;
+  if (!Decode(value, parts)) return;
+  AppendParts(out, parts);
+}
+
+QString DateTimeFormat::Format(double value) const {
+  QString out;
+  out.reserve(m_pattern.size() + 24);
+  AppendTo(out, value);
+  return out;
+}
+
+QString FormatDateTime(const QString& pattern, double value) {
+  return DateTimeFormat(pattern).Format(value);
+}

@@ -1,0 +1,78 @@
+#pragma once
+#include "FormatSettings.h"
+#include <QString>
+#include <memory>
+#include <vector>
+
+// Date-time formatting with the regional settings (FormatSettings).
+//
+// A date-time value is a number of days since 1899-12-30, the time of day as the
+// fraction. Before that day the whole part is negative and the fraction still counts
+// forward into the day: -1.25 is 1899-12-29 06:00. The time is rounded to the
+// millisecond; a time that rounds to 24:00 is 00:00 of the next day.
+//
+// Pattern notation (letters in either case):
+//   d dd        day of month, without / with leading zero
+//   ddd dddd    short / long day name          ddddd dddddd  short / long date format
+//   m mm        month, or minutes when the nearest field before it (separators and
+//               literals aside) is an hour: "h:mm" shows minutes, "d/m" the month
+//   mmm mmmm    short / long month name
+//   yy yyyy     two-digit / at least four-digit year (y alone is yy, yyy is yyyy)
+//   h hh        hour; 12-hour clock when the pattern holds an am/pm field
+//   n nn        minutes            s ss   seconds           z zzz   milliseconds
+//   am/pm a/p   "am"/"pm" or "a"/"p", in the letter case written in the pattern
+//   ampm        the locale's AM or PM text
+//   c           short date, then a blank and the long time; the blank and the time
+//               are left out when hours, minutes and seconds are all 0
+//   t tt        short / long time format
+//   /  :        the locale's date / time separator
+//   '...' "..." literal text; every other character stands for itself.
+// An empty pattern means "c". In en_US a value of 0 gives "12/30/1899" and 0.5 gives
+// "12/30/1899 12:00:00 PM"; in de_DE they are "30.12.1899" and "30.12.1899 12:00:00".
+// Values that are not finite or lie beyond 100 million days give an empty text.
+
+QString FormatDateTime(const QString& pattern, double value);
+
+// A pattern parsed once, for formatting many values with the settings it was made
+// with.
+class DateTimeFormat {
+public:
+  explicit DateTimeFormat(const QString& pattern,
+                          std::shared_ptr<const FormatSettings> settings = FormatSettings::Current());
+  ~DateTimeFormat();
+  DateTimeFormat(DateTimeFormat&&) noexcept;
+  DateTimeFormat& operator=(DateTimeFormat&&) noexcept;
+
+  QString Format(double value) const;
+  void AppendTo(QString& out, double value) const;
+
+  // The calendar fields of a date-time value (see the convention above); false when
+  // the value is out of range.
+  struct Parts {
+    int year = 0;
+    int month = 0;      // 1..12
+    int day = 0;        // 1..31
+    int dayOfWeek = 0;  // 1 = Monday .. 7 = Sunday
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int msec = 0;
+  };
+  static bool Decode(double value, Parts& parts);
+
+  struct Token;
+
+private:
+  DateTimeFormat(const QString& pattern, std::shared_ptr<const FormatSettings> settings, int depth);
+  void Parse(int depth);
+  void AppendParts(QString& out, const Parts& parts) const;
+  const DateTimeFormat& Nested(int which) const;
+
+  QString m_pattern;
+  std::shared_ptr<const FormatSettings> m_settings;
+  std::vector<Token> m_tokens;
+  bool m_twelveHour = false;
+  // Locale formats that "c", "ddddd", "dddddd", "t" and "tt" stand for, parsed when
+  // the pattern uses them: short date, long date, short time, long time.
+  std::unique_ptr<DateTimeFormat> m_nested[4];
+};

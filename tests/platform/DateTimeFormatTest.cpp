@@ -1,0 +1,172 @@
+#include "DateTimeFormat.h"
+#include "FormatSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <cmath>
+
+namespace {
+
+class LocaleGuard {
+public:
+  explicit LocaleGuard(const char* name) : m_saved(QLocale()) { QLocale::setDefault(QLocale(name)); }
+  ~LocaleGuard() { QLocale::setDefault(m_saved); }
+
+private:
+  QLocale m_saved;
+};
+
+// 2024-02-29, a Thursday, at 13:30:00.
+constexpr double kLeapDayAfternoon = 45351.5625;
+constexpr double kMsec = 1.0 / 86400000.0;
+
+struct Case {
+  const char* name;
+  const char* pattern;
+  double value;
+  const char* expected;
+};
+
+void ExpectAll(const Case* begin, const Case* end) {
+  for (const Case* c = begin; c != end; ++c) {
+    EXPECT_EQ(FormatDateTime(QString::fromUtf8(c->pattern), c->value).toStdString(), c->expected)
+        << c->name << " [" << c->pattern << "]";
+  }
+}
+
+TEST(DateTimeFormatTest, DefaultFormatEnUs) {
+  LocaleGuard locale("en_US");
+  const Case cases[] = {
+      {"null date", "", 0.0, "12/30/1899"},
+      {"c is the empty pattern", "c", 0.0, "12/30/1899"},
+      {"noon adds the long time", "", 0.5, "12/30/1899 12:00:00 PM"},
+      {"morning", "", 1.25, "12/31/1899 6:00:00 AM"},
+      {"negative whole part, fraction counts forward", "", -1.25, "12/29/1899 6:00:00 AM"},
+      {"negative fraction only stays on day 0", "", -0.5, "12/30/1899 12:00:00 PM"},
+      {"first day of 1900", "", 2.0, "1/1/1900"},
+      {"year 2000", "", 36526.0, "1/1/2000"},
+      {"leap day", "", kLeapDayAfternoon, "2/29/2024 1:30:00 PM"},
+      {"milliseconds alone leave the time out", "", 45351.0 + 500 * kMsec, "2/29/2024"},
+      {"rounds up into the next day", "", 0.9999999999, "12/31/1899"},
+      {"midnight in 12-hour clock", "", 45351.0 + 1.0 / 86400.0, "2/29/2024 12:00:01 AM"},
+  };
+  ExpectAll(std::begin(cases), std::end(cases));
+}
+
+TEST(DateTimeFormatTest, PatternFieldsEnUs) {
+  LocaleGuard locale("en_US");
+  const double withMsecs = kLeapDayAfternoon + 7 * kMsec;
+  const Case cases[] = {
+      {"iso-like", "yyyy-mm-dd hh:nn:ss", kLeapDayAfternoon, "2024-02-29 13:30:00"},
+      {"short fields", "d/m/yy", kLeapDayAfternoon, "29/2/24"},
+      {"padded fields", "dd.mm.yyyy", 45292.0, "01.01.2024"},
+      {"two-digit year of 1899", "yy", 0.0, "99"},
+      {"single y is two digits", "y", 0.0, "99"},
+      {"day names", "ddd dddd", kLeapDayAfternoon, "Thu Thursday"},
+      {"month names", "mmm mmmm", kLeapDayAfternoon, "Feb February"},
+      {"upper case letters", "DD MMM YYYY", kLeapDayAfternoon, "29 Feb 2024"},
+      {"m after h is minutes", "hh:mm", kLeapDayAfternoon, "13:30"},
+      {"m after h across a literal", "h 'h' mm", kLeapDayAfternoon, "13 h 30"},
+      {"m not after h is the month", "mm/dd", kLeapDayAfternoon, "02/29"},
+      {"n is always minutes", "n nn", 45351.0 + 5.0 / 1440.0, "5 05"},
+      {"seconds", "s ss", 45351.0 + 7.0 / 86400.0, "7 07"},
+      {"milliseconds", "z zzz", withMsecs, "7 007"},
+      {"am/pm lower", "h:mm am/pm", kLeapDayAfternoon, "1:30 pm"},
+      {"AM/PM upper", "hh:mm AM/PM", kLeapDayAfternoon, "01:30 PM"},
+      {"a/p", "h:mm a/p", kLeapDayAfternoon, "1:30 p"},
+      {"A/P morning", "h A/P", 45351.25, "6 A"},
+      {"locale am/pm", "h ampm", kLeapDayAfternoon, "1 PM"},
+      {"midnight is 12 am", "h am/pm", 45351.0, "12 am"},
+      {"noon is 12 pm", "h am/pm", 45351.5, "12 pm"},
+      {"24-hour without am/pm", "h", 45351.0, "0"},
+      {"short time", "t", kLeapDayAfternoon, "1:30 PM"},
+      {"long time", "tt", kLeapDayAfternoon, "1:30:00 PM"},
+      {"short date", "ddddd", kLeapDayAfternoon, "2/29/2024"},
+      {"long date", "dddddd", kLeapDayAfternoon, "Thursday, February 29, 2024"},
+      {"single-quoted literal", "'Day' d", kLeapDayAfternoon, "Day 29"},
+      {"double-quoted literal keeps letters", "\"h:m\" h", kLeapDayAfternoon, "h:m 13"},
+      {"other characters stand for themselves", "[d]-#", kLeapDayAfternoon, "[29]-#"},
+      {"not a number", "c", std::nan(""), ""},
+      {"out of range", "c", 1e9, ""},
+  };
+  ExpectAll(std::begin(cases), std::end(cases));
+}
+
+TEST(DateTimeFormatTest, SeparatorsAndFormatsFollowTheLocale) {
+  {
+    LocaleGuard locale("de_DE");
+    const Case cases[] = {
+        {"de null date", "", 0.0, "30.12.1899"},
+        {"de noon, 24-hour clock", "", 0.5, "30.12.1899 12:00:00"},
+        {"de date separator", "dd/mm/yyyy", kLeapDayAfternoon, "29.02.2024"},
+        {"de month name", "d. mmmm yyyy", kLeapDayAfternoon, "29. Februar 2024"},
+    };
+    ExpectAll(std::begin(cases), std::end(cases));
+  }
+  {
+    LocaleGuard locale("fr_FR");
+    EXPECT_EQ(FormatDateTime("", 0.0).toStdString(), "30/12/1899");
+  }
+}
+
+TEST(DateTimeFormatTest, DecodeFollowsTheDayNumberConvention) {
+  DateTimeFormat::Parts p;
+  ASSERT_TRUE(DateTimeFormat::Decode(-1.25, p));
+  EXPECT_EQ(p.year, 1899);
+  EXPECT_EQ(p.month, 12);
+  EXPECT_EQ(p.day, 29);
+  EXPECT_EQ(p.hour, 6);
+  EXPECT_EQ(p.dayOfWeek, 5) << "1899-12-29 was a Friday";
+  ASSERT_TRUE(DateTimeFormat::Decode(kLeapDayAfternoon + 999 * kMsec, p));
+  EXPECT_EQ(p.second, 0);
+  EXPECT_EQ(p.msec, 999);
+  EXPECT_FALSE(DateTimeFormat::Decode(std::numeric_limits<double>::infinity(), p));
+}
+
+TEST(DateTimeFormatTest, CompiledPatternKeepsItsSettings) {
+  LocaleGuard locale("en_US");
+  const DateTimeFormat format("");
+  QLocale::setDefault(QLocale("de_DE"));
+  EXPECT_EQ(format.Format(0.5).toStdString(), "12/30/1899 12:00:00 PM");
+  EXPECT_EQ(FormatDateTime("", 0.5).toStdString(), "30.12.1899 12:00:00")
+      << "the free function follows the new default locale";
+}
+
+struct TranslateCase {
+  const char* name;
+  const char* qtFormat;
+  const char* dateSeparator;
+  bool widenYear;
+  const char* expected;
+};
+
+TEST(DateTimeFormatTest, LocaleFormatsAreTranslatedToPatternNotation) {
+  const TranslateCase cases[] = {
+      {"en_US short date widened", "M/d/yy", "/", true, "m/d/yyyy"},
+      {"two-digit year kept when not widened", "M/d/yy", "/", false, "m/d/yy"},
+      {"dot separator", "dd.MM.yy", ".", true, "dd/mm/yyyy"},
+      {"time zone dropped, AP mapped", "h:mm:ss AP t", "/", false, "h:nn:ss ampm"},
+      {"24-hour", "HH:mm:ss t", "/", false, "hh:nn:ss"},
+      {"quoted words", "d 'de' MMMM 'de' yyyy", "/", false, "d \"de\" mmmm \"de\" yyyy"},
+      {"doubled quote", "h''mm", "/", false, "h\"'\"nn"},
+      {"letters outside the notation are quoted", "H\u6642mm\u5206", "/", false,
+       "h\"\u6642\"nn\"\u5206\""},
+      {"milliseconds", "HH:mm:ss.zzz", "/", false, "hh:nn:ss.zzz"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatSettings::TranslateQtFormat(QString::fromUtf8(c.qtFormat), c.dateSeparator, ":",
+                                                c.widenYear)
+                  .toStdString(),
+              c.expected)
+        << c.name;
+  }
+  const FormatSettings us = FormatSettings::FromLocale(QLocale("en_US"));
+  EXPECT_EQ(us.shortDateFormat.toStdString(), "m/d/yyyy");
+  EXPECT_EQ(us.longTimeFormat.toStdString(), "h:nn:ss ampm");
+  const FormatSettings de = FormatSettings::FromLocale(QLocale("de_DE"));
+  EXPECT_EQ(de.dateSeparator.toStdString(), ".");
+  EXPECT_EQ(de.timeSeparator.toStdString(), ":");
+}
+
+}  // namespace
