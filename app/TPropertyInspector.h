@@ -3,6 +3,8 @@
 #include <array>
 #include <span>
 
+class QObject;
+
 class TStringGrid;
 class TFlatSpdBtn;
 class TTessera;
@@ -93,14 +95,17 @@ public:
   static int FindEnumIndex(TNameTable names, const QString& text);
 
   // Event handlers, installed by the constructor.
-  void sg1SelectCell(void* Sender, int ACol, int ARow, bool& CanSelect);
-  void sg1Click(void* Sender);
-  void sg1TopLeftChanged(void* Sender);
-  void sg1KeyDown(void* Sender, int& Key);
-  void bitbtnClick(void* Sender);
-  void elipbtnClick(void* Sender);
-  // Covers `rect` (the current value cell grown by 1 pixel) with `button`, captioned with the
-  // current row's value text, and shows it.
+  void sg1SelectCell(QObject* Sender, int ACol, int ARow, bool& CanSelect);
+  void sg1Click(QObject* Sender);
+  void sg1TopLeftChanged(QObject* Sender);
+  // F1 asks the help system for the topic numbered like the current row; the key is left
+  // to the grid.
+  void sg1KeyDown(QObject* Sender, int& Key);
+  void bitbtnClick(QObject* Sender);
+  void elipbtnClick(QObject* Sender);
+  // Covers `rect` (the current value cell grown by 1 pixel, in the coordinates of the
+  // button's parent) with `button`, captioned with the current row's value text, and
+  // shows it above the inspector.
   void PlaceValueButton(TFlatSpdBtn& button, const TRect& rect);
 
   // The name table a row cycles through; empty for rows without one.
