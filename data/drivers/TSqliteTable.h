@@ -1,6 +1,7 @@
 #pragma once
 #include "TDriverConnection.h"
 #include "TSqliteStatement.h"
+#include <functional>
 #include <memory>
 
 class TSqliteConnection;
@@ -34,7 +35,7 @@ public:
   static QString QuoteIdentifier(const QString& name);
 
 private:
-  TSqliteStatement& Cached(int slot, const QString& sql);
+  TSqliteStatement& Cached(int slot, const std::function<QString()>& sql);
   void ReadRecord(TSqliteStatement& st, TRecord& record) const;
   void BindKey(TSqliteStatement& st, int first, const TRecordKey& key) const;
   QString SelectList() const;

@@ -1,0 +1,343 @@
+#include "TField.h"
+
+#include "EDatabaseError.h"
+#include "TDataSet.h"
+#include "TDateTimeText.h"
+#include "TFloatText.h"
+
+#include <QLocale>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+bool IsIntegerKind(TFieldType t) {
+  return t == ftSmallint || t == ftInteger || t == ftWord || t == ftAutoInc;
+}
+bool IsFloatKind(TFieldType t) { return t == ftFloat || t == ftCurrency || t == ftBCD; }
+bool IsDateKind(TFieldType t) { return t == ftDate || t == ftTime || t == ftDateTime; }
+bool IsTextKind(TFieldType t) {
+  return t == ftString || t == ftMemo || t == ftFmtMemo || t == ftUnknown;
+}
+
+TDateTimeText::Kind DateKind(TFieldType t) {
+  return t == ftDate ? TDateTimeText::Date : t == ftTime ? TDateTimeText::Time : TDateTimeText::DateTime;
+}
+
+// A stored value's own text, whatever the column's kind.
+QString PlainText(const TFieldValue& v) {
+  switch (v.kind) {
+    case TFieldValue::Null: return QString();
+    case TFieldValue::Integer: return QString::number(v.integer);
+    case TFieldValue::Float: return TFloatText::General(v.real);
+    default: return QString::fromUtf8(v.bytes);
+  }
+}
+
+// A whole text that is one number (blanks aside), read without regional settings.
+std::optional<double> TextNumber(const QByteArray& text) {
+  bool ok = false;
+  const double d = text.trimmed().toDouble(&ok);
+  if (!ok) return std::nullopt;
+  return d;
+}
+
+std::optional<bool> StoredBoolean(const TFieldValue& v) {
+  switch (v.kind) {
+    case TFieldValue::Integer: return v.integer != 0;
+    case TFieldValue::Float: return v.real != 0;
+    case TFieldValue::Text: {
+      const QByteArray t = v.bytes.trimmed().toLower();
+      if (t == "true" || t == "t" || t == "yes" || t == "y" || t == "1") return true;
+      if (t == "false" || t == "f" || t == "no" || t == "n" || t == "0") return false;
+      return std::nullopt;
+    }
+    default: return std::nullopt;
+  }
+}
+
+qint64 TruncateToInt64(double d) {
+  if (std::isnan(d)) return 0;
+  if (d >= 9.2233720368547758e18) return std::numeric_limits<qint64>::max();
+  if (d <= -9.2233720368547758e18) return std::numeric_limits<qint64>::min();
+  return static_cast<qint64>(d);
+}
+
+}  // namespace
+
+TField::TField(TDataSet* dataSet, int index, QString fieldName, TFieldType type, int size)
+    : m_dataSet(dataSet),
+      m_index(index),
+      m_fieldName(std::move(fieldName)),
+      m_dataType(type),
+      m_size(size),
+      m_currency(type == ftCurrency) {}
+
+QString TField::DisplayName() const { return m_displayLabel.isEmpty() ? m_fieldName : m_displayLabel; }
+
+const TFieldValue& TField::Value() const { return m_dataSet->FieldValue(m_index); }
+
+namespace {
+
+std::optional<double> DateValue(const TFieldValue& v, TFieldType type) {
+  switch (v.kind) {
+    case TFieldValue::Integer:
+    case TFieldValue::Float: {
+      // A number in a date-time column is taken as the day number itself.
+      const double d = v.kind == TFieldValue::Integer ? double(v.integer) : v.real;
+      if (!std::isfinite(d)) return std::nullopt;
+      if (type == ftDate) return std::trunc(d);
+      if (type == ftTime) return std::fabs(d - std::trunc(d));
+      return d;
+    }
+    case TFieldValue::Text: return TDateTimeText::Parse(QString::fromUtf8(v.bytes), DateKind(type));
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+bool TField::IsNull() const {
+  const TFieldValue& v = Value();
+  if (v.IsNull()) return true;
+  if (IsDateKind(m_dataType)) return !DateValue(v, m_dataType).has_value();
+  return false;
+}
+
+QString TField::TrueWord() const {
+  if (m_displayValues.isEmpty()) return QStringLiteral("True");
+  const int semi = m_displayValues.indexOf(u';');
+  return semi < 0 ? m_displayValues : m_displayValues.left(semi);
+}
+
+QString TField::FalseWord() const {
+  if (m_displayValues.isEmpty()) return QStringLiteral("False");
+  const int semi = m_displayValues.indexOf(u';');
+  return semi < 0 ? QString() : m_displayValues.mid(semi + 1);
+}
+
+QString TField::AsString() const {
+  if (m_dataType == ftBytes) return QStringLiteral("(Bytes)");
+  if (m_dataType == ftVarBytes) return QStringLiteral("(VarBytes)");
+  const TFieldValue& v = Value();
+  if (v.IsNull()) return QString();
+  if (m_dataType == ftBoolean) {
+    if (const auto b = StoredBoolean(v)) return *b ? TrueWord() : FalseWord();
+    return PlainText(v);
+  }
+  if (IsDateKind(m_dataType)) {
+    const auto d = DateValue(v, m_dataType);
+    return d ? TDateTimeText::Format(*d, DateKind(m_dataType)) : QString();
+  }
+  return PlainText(v);
+}
+
+QByteArray TField::AsUtf8() const {
+  const TFieldValue& v = Value();
+  // Stored text is already UTF-8 for every kind that shows it unchanged.
+  if (v.kind == TFieldValue::Text && !IsDateKind(m_dataType) && m_dataType != ftBoolean &&
+      m_dataType != ftBytes && m_dataType != ftVarBytes)
+    return v.bytes;
+  if (v.kind == TFieldValue::Integer && (IsIntegerKind(m_dataType) || IsTextKind(m_dataType)))
+    return QByteArray::number(v.integer);
+  return AsString().toUtf8();
+}
+
+double TField::AsFloat() const {
+  const TFieldValue& v = Value();
+  if (m_dataType == ftBytes || m_dataType == ftVarBytes) return 0;
+  if (m_dataType == ftBoolean) return AsBoolean() ? 1 : 0;
+  if (IsDateKind(m_dataType)) return AsDateTime();
+  switch (v.kind) {
+    case TFieldValue::Integer: return double(v.integer);
+    case TFieldValue::Float: return v.real;
+    case TFieldValue::Text: return TextNumber(v.bytes).value_or(0);
+    default: return 0;
+  }
+}
+
+qint64 TField::AsLargeInt() const {
+  const TFieldValue& v = Value();
+  if (m_dataType == ftBytes || m_dataType == ftVarBytes) return 0;
+  if (m_dataType == ftBoolean) return AsBoolean() ? 1 : 0;
+  if (IsDateKind(m_dataType)) return TruncateToInt64(AsDateTime());
+  switch (v.kind) {
+    case TFieldValue::Integer: return v.integer;
+    case TFieldValue::Float: return TruncateToInt64(v.real);
+    case TFieldValue::Text: {
+      bool ok = false;
+      const qint64 n = v.bytes.trimmed().toLongLong(&ok);
+      if (ok) return n;
+      return TruncateToInt64(TextNumber(v.bytes).value_or(0));
+    }
+    default: return 0;
+  }
+}
+
+bool TField::AsBoolean() const {
+  const TFieldValue& v = Value();
+  if (m_dataType == ftBoolean || IsTextKind(m_dataType)) return StoredBoolean(v).value_or(false);
+  return AsFloat() != 0;
+}
+
+double TField::AsDateTime() const {
+  if (!IsDateKind(m_dataType)) return AsFloat();
+  return DateValue(Value(), m_dataType).value_or(0);
+}
+
+QByteArray TField::AsBytes() const {
+  const TFieldValue& v = Value();
+  switch (v.kind) {
+    case TFieldValue::Null: return QByteArray();
+    case TFieldValue::Text:
+    case TFieldValue::Blob: return v.bytes;
+    default: return PlainText(v).toUtf8();
+  }
+}
+
+QString TField::GridText() const {
+  switch (m_dataType) {
+    case ftBlob: return QStringLiteral("(Blob)");
+    case ftMemo: return QStringLiteral("(Memo)");
+    case ftGraphic: return QStringLiteral("(Graphic)");
+    case ftFmtMemo: return QStringLiteral("(FmtMemo)");
+    case ftParadoxOle: return QStringLiteral("(ParadoxOle)");
+    case ftDBaseOle: return QStringLiteral("(DBaseOle)");
+    case ftTypedBinary: return QStringLiteral("(TypedBinary)");
+    default: return AsString();
+  }
+}
+
+TAlignment TField::Alignment() const {
+  return IsIntegerKind(m_dataType) || IsFloatKind(m_dataType) ? taRightJustify : taLeftJustify;
+}
+
+int TField::DisplayWidth() const {
+  switch (m_dataType) {
+    case ftString: return m_size > 0 ? m_size : 20;
+    case ftSmallint: return 6;
+    case ftInteger:
+    case ftAutoInc: return 11;
+    case ftWord: return 5;
+    case ftBoolean: return static_cast<int>(std::max(TrueWord().size(), FalseWord().size()));
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD: return 15;
+    case ftDate: return 10;
+    case ftTime: return 8;
+    case ftDateTime: return 19;
+    case ftBytes:
+    case ftVarBytes: return 10;
+    case ftUnknown: return 20;
+    default: return static_cast<int>(GridText().size());
+  }
+}
+
+// --- editing ---------------------------------------------------------------------
+
+void TField::SetValue(TFieldValue value) {
+  if (m_readOnly)
+    throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(m_fieldName));
+  m_dataSet->SetFieldValue(m_index, std::move(value), this);
+}
+
+namespace {
+
+void CheckRange(qint64 value, TFieldType type, const QString& fieldName) {
+  qint64 low = std::numeric_limits<qint64>::min(), high = std::numeric_limits<qint64>::max();
+  if (type == ftSmallint) low = -32768, high = 32767;
+  if (type == ftWord) low = 0, high = 65535;
+  if (value < low || value > high)
+    throw EDatabaseError(
+        QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+            .arg(QString::number(value), fieldName, QString::number(low), QString::number(high)));
+}
+
+}  // namespace
+
+void TField::SetAsString(const QString& text) {
+  if (IsTextKind(m_dataType)) return SetValue(TFieldValue::FromText(text.toUtf8()));
+  if (IsBlob() || m_dataType == ftBytes || m_dataType == ftVarBytes)
+    return SetValue(TFieldValue::FromBlob(text.toUtf8()));
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty()) return SetValue(TFieldValue());
+
+  if (IsIntegerKind(m_dataType)) {
+    bool ok = false;
+    const qint64 n = trimmed.toLongLong(&ok);
+    if (!ok) throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return SetAsLargeInt(n);
+  }
+  if (IsFloatKind(m_dataType)) {
+    bool ok = false;
+    const double d = QLocale::c().toDouble(trimmed, &ok);
+    if (!ok) throw EDatabaseError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    return SetValue(TFieldValue::FromFloat(d));
+  }
+  if (m_dataType == ftBoolean) {
+    const QString t = TrueWord(), f = FalseWord();
+    if (!t.isEmpty() && trimmed.compare(t, Qt::CaseInsensitive) == 0) return SetAsBoolean(true);
+    if (!f.isEmpty() && trimmed.compare(f, Qt::CaseInsensitive) == 0) return SetAsBoolean(false);
+    if (const auto b = StoredBoolean(TFieldValue::FromText(trimmed.toUtf8()))) return SetAsBoolean(*b);
+    throw EDatabaseError(
+        QStringLiteral("'%1' is not a valid boolean value for field '%2'").arg(text, m_fieldName));
+  }
+  if (IsDateKind(m_dataType)) {
+    const auto d = TDateTimeText::Parse(trimmed, DateKind(m_dataType));
+    if (!d) {
+      const QString what = m_dataType == ftDate   ? QStringLiteral("date")
+                           : m_dataType == ftTime ? QStringLiteral("time")
+                                                  : QStringLiteral("date and time");
+      throw EDatabaseError(QStringLiteral("'%1' is not a valid %2").arg(text, what));
+    }
+    return SetAsDateTime(*d);
+  }
+  SetValue(TFieldValue::FromText(text.toUtf8()));
+}
+
+void TField::SetAsFloat(double value) {
+  if (IsIntegerKind(m_dataType)) {
+    if (!std::isfinite(value))
+      throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(TFloatText::General(value)));
+    return SetAsLargeInt(TruncateToInt64(std::round(value)));
+  }
+  if (IsFloatKind(m_dataType)) return SetValue(TFieldValue::FromFloat(value));
+  if (m_dataType == ftBoolean) return SetAsBoolean(value != 0);
+  if (IsDateKind(m_dataType)) return SetAsDateTime(value);
+  SetAsString(TFloatText::General(value));
+}
+
+void TField::SetAsLargeInt(qint64 value) {
+  if (IsIntegerKind(m_dataType)) {
+    CheckRange(value, m_dataType, m_fieldName);
+    return SetValue(TFieldValue::FromInteger(value));
+  }
+  if (IsFloatKind(m_dataType) || IsDateKind(m_dataType)) return SetAsFloat(double(value));
+  if (m_dataType == ftBoolean) return SetAsBoolean(value != 0);
+  SetAsString(QString::number(value));
+}
+
+void TField::SetAsBoolean(bool value) {
+  if (m_dataType == ftBoolean || IsIntegerKind(m_dataType) || IsFloatKind(m_dataType))
+    return SetValue(TFieldValue::FromInteger(value ? 1 : 0));
+  SetAsString(value ? TrueWord() : FalseWord());
+}
+
+void TField::SetAsDateTime(double value) {
+  if (IsDateKind(m_dataType)) {
+    if (!std::isfinite(value))
+      throw EDatabaseError(QStringLiteral("'%1' is not a valid date").arg(TFloatText::General(value)));
+    return SetValue(TFieldValue::FromText(TDateTimeText::Format(value, DateKind(m_dataType)).toUtf8()));
+  }
+  SetAsFloat(value);
+}
+
+void TField::SetAsBytes(const QByteArray& bytes) {
+  if (IsBlob() && !IsMemo()) return SetValue(TFieldValue::FromBlob(bytes));
+  if (m_dataType == ftBytes || m_dataType == ftVarBytes) return SetValue(TFieldValue::FromBlob(bytes));
+  if (IsTextKind(m_dataType)) return SetValue(TFieldValue::FromText(bytes));
+  SetAsString(QString::fromUtf8(bytes));
+}
+
+void TField::Clear() { SetValue(TFieldValue()); }

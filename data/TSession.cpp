@@ -1,0 +1,165 @@
+#include "TSession.h"
+
+#include "EDatabaseError.h"
+#include "drivers/TDriverConnection.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <algorithm>
+
+namespace {
+
+struct AliasSection {
+  QString name;
+  QMap<QString, QString> settings;
+};
+
+// The alias file is small and hand-written: a plain reader keeps commas, quotes and
+// slashes in values as they are (QSettings would turn commas into lists).
+std::vector<AliasSection> ReadAliasFile(const QString& fileName) {
+  std::vector<AliasSection> sections;
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return sections;
+  QTextStream in(&file);
+  while (!in.atEnd()) {
+    const QString line = in.readLine().trimmed();
+    if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')) continue;
+    if (line.startsWith(u'[') && line.endsWith(u']')) {
+      sections.push_back({line.mid(1, line.size() - 2).trimmed(), {}});
+      continue;
+    }
+    const int eq = line.indexOf(u'=');
+    if (eq <= 0 || sections.empty()) continue;
+    QString value = line.mid(eq + 1).trimmed();
+    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+      value = value.mid(1, value.size() - 2);
+    sections.back().settings.insert(line.left(eq).trimmed().toLower(), value);
+  }
+  return sections;
+}
+
+const QString kDemo = QStringLiteral("DEMO");
+
+bool LessIgnoringCase(const QString& a, const QString& b) {
+  const int c = a.compare(b, Qt::CaseInsensitive);
+  return c != 0 ? c < 0 : a < b;
+}
+
+}  // namespace
+
+TSession& TSession::Instance() {
+  static TSession session;
+  return session;
+}
+
+QString TSession::AliasFileName() const {
+  const QString fromEnvironment = qEnvironmentVariable("TESSERA_ALIASES");
+  if (!fromEnvironment.isEmpty()) return fromEnvironment;
+  return QDir::homePath() + QStringLiteral("/.config/tessera/aliases.ini");
+}
+
+QString TSession::DemoDirectory() const {
+  if (!m_demoDirectory.isEmpty()) return m_demoDirectory;
+  if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+  return QDir::currentPath();
+}
+
+QStringList TSession::DatabaseNames() const {
+  QStringList names{kDemo};
+  for (const auto& section : ReadAliasFile(AliasFileName())) {
+    const bool known = std::any_of(names.begin(), names.end(), [&](const QString& n) {
+      return n.compare(section.name, Qt::CaseInsensitive) == 0;
+    });
+    if (!known && !section.name.isEmpty()) names << section.name;
+  }
+  std::sort(names.begin(), names.end(), LessIgnoringCase);
+  return names;
+}
+
+TDatabaseSpec TSession::Resolve(const QString& databaseName) const {
+  const QString fileName = AliasFileName();
+  for (const auto& section : ReadAliasFile(fileName)) {
+    if (section.name.compare(databaseName, Qt::CaseInsensitive) != 0) continue;
+    TDatabaseSpec spec;
+    spec.name = section.name;
+    spec.settings = section.settings;
+    spec.driver = section.settings.value(QStringLiteral("driver")).trimmed().toLower();
+    if (spec.driver.isEmpty())
+      throw EDatabaseError(QStringLiteral("Alias '%1' in '%2' names no driver")
+                               .arg(section.name, fileName));
+    if (spec.driver == QLatin1String("sqlite")) {
+      const QString path = section.settings.value(QStringLiteral("path"));
+      if (path.isEmpty())
+        throw EDatabaseError(QStringLiteral("Alias '%1' in '%2' names no path")
+                                 .arg(section.name, fileName));
+      spec.path = QFileInfo(QFileInfo(fileName).absoluteDir(), path).absoluteFilePath();
+    }
+    return spec;
+  }
+  if (databaseName.compare(kDemo, Qt::CaseInsensitive) == 0) {
+    TDatabaseSpec spec;
+    spec.name = kDemo;
+    spec.driver = QStringLiteral("sqlite");
+    spec.path = QDir(DemoDirectory()).filePath(QStringLiteral("demo.db"));
+    return spec;
+  }
+  if (!databaseName.isEmpty() && QFileInfo(databaseName).isFile()) {
+    TDatabaseSpec spec;
+    spec.name = databaseName;
+    spec.driver = QStringLiteral("sqlite");
+    spec.path = databaseName;
+    return spec;
+  }
+  throw EDatabaseError(
+      QStringLiteral("Database '%1' is not an alias and not a database file").arg(databaseName));
+}
+
+QStringList TSession::TableNames(const QString& databaseName, const QString& pattern,
+                                 bool /*extensions: SQLite tables have none*/,
+                                 bool systemTables) const {
+  const auto connection = TDriverConnection::Connect(Resolve(databaseName));
+  QStringList names;
+  for (const QString& name : connection->TableNames(systemTables))
+    if (MatchesPattern(name, pattern)) names << name;
+  std::sort(names.begin(), names.end(), LessIgnoringCase);
+  return names;
+}
+
+namespace {
+
+bool Wildcard(QStringView name, QStringView pattern) {
+  // Classic backtracking over the last "*": linear for the patterns people type.
+  qsizetype n = 0, p = 0, starP = -1, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] != u'*' &&
+        (pattern[p] == u'?' || pattern.mid(p, 1).compare(name.mid(n, 1), Qt::CaseInsensitive) == 0)) {
+      ++n;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == u'*') {
+      starP = p++;
+      starN = n;
+    } else if (starP >= 0) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == u'*') ++p;
+  return p == pattern.size();
+}
+
+}  // namespace
+
+bool TSession::MatchesPattern(const QString& name, const QString& pattern) {
+  if (pattern.isEmpty() || pattern == QLatin1String("*") || pattern == QLatin1String("*.*"))
+    return true;
+  if (Wildcard(name, pattern)) return true;
+  // Table names carry no extension here, so "orders.*" still means the table orders.
+  if (pattern.endsWith(QLatin1String(".*")))
+    return Wildcard(name, QStringView(pattern).left(pattern.size() - 2));
+  return false;
+}

@@ -1,0 +1,87 @@
+#include "TTable.h"
+
+#include "EDatabaseError.h"
+#include "TFieldTypes.h"
+#include "TSession.h"
+#include "drivers/TDriverConnection.h"
+
+TTable::TTable() = default;
+
+TTable::~TTable() {
+  // Close here, while DoClose still belongs to this class.
+  try {
+    Close();
+  } catch (...) {
+  }
+}
+
+void TTable::CheckInactive(const char* what) const {
+  if (Active())
+    throw EDatabaseError(
+        QStringLiteral("Cannot change the %1 of an open table").arg(QLatin1String(what)));
+}
+
+void TTable::SetDatabaseName(const QString& name) {
+  if (name == m_databaseName) return;
+  CheckInactive("database name");
+  m_databaseName = name;
+}
+
+void TTable::SetTableName(const QString& name) {
+  if (name == m_tableName) return;
+  CheckInactive("table name");
+  m_tableName = name;
+}
+
+std::vector<TDataSet::FieldDef> TTable::DoOpen() {
+  if (m_databaseName.isEmpty()) throw EDatabaseError(QStringLiteral("No database name given"));
+  if (m_tableName.isEmpty()) throw EDatabaseError(QStringLiteral("No table name given"));
+  auto connection = TDriverConnection::Connect(TSession::Instance().Resolve(m_databaseName));
+  auto table = connection->OpenTable(m_tableName);
+  std::vector<FieldDef> defs;
+  for (const TDriverColumn& column : table->Columns()) {
+    FieldDef def;
+    def.name = column.name;
+    def.type = TFieldTypes::FromDeclaredType(column.declaredType, column.autoIncrement, &def.size);
+    def.declaredType = column.declaredType;
+    def.readOnly = column.generated;
+    def.required = column.notNull;
+    defs.push_back(def);
+  }
+  m_connection = std::move(connection);
+  m_table = std::move(table);
+  return defs;
+}
+
+void TTable::DoClose() {
+  m_table.reset();  // its statements go before their connection
+  m_connection.reset();
+}
+
+std::vector<TRecord> TTable::DoFetch(Seek seek, const TRecordKey* key, int limit) {
+  static_assert(int(Seek::AtOrBefore) == int(TDriverTable::Seek::AtOrBefore) &&
+                int(Seek::After) == int(TDriverTable::Seek::After));
+  return m_table->Fetch(static_cast<TDriverTable::Seek>(seek), key, limit);
+}
+
+void TTable::DoOpenCursor(const TRecordKey* key) { m_table->OpenCursor(key); }
+bool TTable::DoStep(TRecord& record) { return m_table->Step(record); }
+void TTable::DoCloseCursor() {
+  if (m_table) m_table->CloseCursor();
+}
+qint64 TTable::DoCount(const TRecordKey* before) { return m_table->Count(before); }
+bool TTable::DoExists(const TRecordKey& key) { return m_table->Exists(key); }
+
+TRecordKey TTable::DoInsert(const TRecord& record, const std::vector<int>& changed) {
+  std::vector<TFieldValue> values;
+  for (int c : changed) values.push_back(record.values.at(c));
+  return m_table->Insert(changed, values);
+}
+
+TRecordKey TTable::DoUpdate(const TRecord& record, const std::vector<int>& changed) {
+  std::vector<TFieldValue> values;
+  for (int c : changed) values.push_back(record.values.at(c));
+  return m_table->Update(record.key, changed, values);
+}
+
+void TTable::DoDelete(const TRecordKey& key) { m_table->Delete(key); }

@@ -1,0 +1,310 @@
+#include "TSqliteTable.h"
+
+#include "../EDatabaseError.h"
+#include "TSqliteConnection.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace {
+
+// Slots of the statement cache.
+enum Slot {
+  kFetchAfter, kFetchAtOrAfter, kFetchBefore, kFetchAtOrBefore, kFetchFirst, kFetchLast,
+  kCursorFromStart, kCursorAfter, kCountAll, kCountBefore, kExists, kDelete, kSlotCount
+};
+
+}  // namespace
+
+QString TSqliteTable::QuoteIdentifier(const QString& name) {
+  QString quoted = name;
+  quoted.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + quoted + u'"';
+}
+
+TSqliteTable::TSqliteTable(TSqliteConnection* connection, const QString& tableName)
+    : m_connection(connection) {
+  const QString database = connection->DatabaseName();
+  auto missing = [&] {
+    return EDatabaseError(QStringLiteral("Table '%1' does not exist in database '%2'")
+                              .arg(tableName, database));
+  };
+  if (tableName.isEmpty() || tableName.contains(QChar(0))) throw missing();
+  const QString what = QStringLiteral("Table '%1'").arg(tableName);
+
+  // The name is looked up as a value; only the name the database returns is used.
+  if (tableName.compare(QLatin1String("sqlite_schema"), Qt::CaseInsensitive) == 0 ||
+      tableName.compare(QLatin1String("sqlite_master"), Qt::CaseInsensitive) == 0) {
+    m_name = QStringLiteral("sqlite_schema");
+  } else {
+    TSqliteStatement find(connection,
+                          QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' "
+                                         "AND name = ?1 COLLATE NOCASE"),
+                          what, false);
+    find.Bind(1, TFieldValue::FromText(tableName.toUtf8()));
+    if (!find.Step()) throw missing();
+    m_name = QString::fromUtf8(find.ColumnText(0));
+  }
+  m_quotedName = QuoteIdentifier(m_name);
+
+  TSqliteStatement info(connection,
+                        QStringLiteral("SELECT name, type, \"notnull\", pk, hidden "
+                                       "FROM pragma_table_xinfo(?1)"),
+                        what, false);
+  info.Bind(1, TFieldValue::FromText(m_name.toUtf8()));
+  std::vector<std::pair<int, QString>> primaryKey;
+  const QByteArray nameUtf8 = m_name.toUtf8();
+  while (info.Step()) {
+    const int hidden = static_cast<int>(info.ColumnInt(4));
+    if (hidden == 1) continue;  // a virtual table's hidden column
+    TDriverColumn column;
+    column.name = QString::fromUtf8(info.ColumnText(0));
+    column.declaredType = QString::fromUtf8(info.ColumnText(1));
+    column.notNull = info.ColumnInt(2) != 0;
+    column.generated = hidden == 2 || hidden == 3;
+    const int pk = static_cast<int>(info.ColumnInt(3));
+    if (pk > 0) primaryKey.emplace_back(pk, column.name);
+    int autoinc = 0;
+    const QByteArray columnUtf8 = column.name.toUtf8();
+    if (pk > 0 && sqlite3_table_column_metadata(connection->Handle(), "main", nameUtf8.constData(),
+                                                columnUtf8.constData(), nullptr, nullptr,
+                                                nullptr, nullptr, &autoinc) == SQLITE_OK)
+      column.autoIncrement = autoinc != 0;
+    m_columns.push_back(std::move(column));
+  }
+  if (m_columns.empty()) throw missing();
+
+  // The rowid goes by three names; a table may use some of them for its own columns.
+  QString rowid;
+  for (const char* candidate : {"rowid", "_rowid_", "oid"}) {
+    bool taken = false;
+    for (const auto& c : m_columns)
+      if (c.name.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0) taken = true;
+    if (!taken) {
+      rowid = QLatin1String(candidate);
+      break;
+    }
+  }
+  bool hasRowid = false;
+  if (!rowid.isEmpty()) {
+    // A table WITHOUT ROWID fails to prepare this.
+    const QByteArray probe = QStringLiteral("SELECT %1 FROM %2 LIMIT 0").arg(rowid, m_quotedName).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    hasRowid = sqlite3_prepare_v2(connection->Handle(), probe.constData(), -1, &st, nullptr) == SQLITE_OK;
+    sqlite3_finalize(st);
+  }
+  if (hasRowid) {
+    m_keyColumns.push_back(rowid);
+  } else {
+    std::sort(primaryKey.begin(), primaryKey.end());
+    for (const auto& [order, name] : primaryKey) m_keyColumns.push_back(QuoteIdentifier(name));
+  }
+  if (m_keyColumns.empty())
+    throw EDatabaseError(
+        QStringLiteral("Table '%1' has no key to order its records by").arg(m_name));
+  m_cache.resize(kSlotCount);
+}
+
+TSqliteTable::~TSqliteTable() = default;
+
+QString TSqliteTable::SelectList() const {
+  QStringList parts;
+  for (const auto& k : m_keyColumns) parts << k;
+  for (const auto& c : m_columns) parts << QuoteIdentifier(c.name);
+  return parts.join(QStringLiteral(", "));
+}
+
+QString TSqliteTable::KeyTuple() const {
+  QStringList parts;
+  for (const auto& k : m_keyColumns) parts << k;
+  return u'(' + parts.join(QStringLiteral(", ")) + u')';
+}
+
+QString TSqliteTable::KeyParams() const {
+  QStringList parts;
+  for (size_t i = 0; i < m_keyColumns.size(); ++i) parts << QStringLiteral("?");
+  return u'(' + parts.join(QStringLiteral(", ")) + u')';
+}
+
+QString TSqliteTable::KeyOrder(bool descending) const {
+  QStringList parts;
+  for (const auto& k : m_keyColumns) parts << k + (descending ? QStringLiteral(" DESC") : QString());
+  return parts.join(QStringLiteral(", "));
+}
+
+QString TSqliteTable::ReturningKey() const {
+  QStringList parts;
+  for (const auto& k : m_keyColumns) parts << k;
+  return parts.join(QStringLiteral(", "));
+}
+
+TSqliteStatement& TSqliteTable::Cached(int slot, const std::function<QString()>& sql) {
+  auto& st = m_cache[slot];
+  if (!st)
+    st = std::make_unique<TSqliteStatement>(m_connection, sql(),
+                                            QStringLiteral("Table '%1'").arg(m_name), true);
+  else
+    st->Reset();
+  return *st;
+}
+
+void TSqliteTable::CheckKey(const TRecordKey& key) const {
+  if (key.size() != m_keyColumns.size())
+    throw EDatabaseError(QStringLiteral("Record not found in table '%1'").arg(m_name));
+}
+
+void TSqliteTable::BindKey(TSqliteStatement& st, int first, const TRecordKey& key) const {
+  CheckKey(key);
+  for (size_t i = 0; i < key.size(); ++i) st.Bind(first + static_cast<int>(i), key[i]);
+}
+
+void TSqliteTable::ReadRecord(TSqliteStatement& st, TRecord& record) const {
+  const int keys = static_cast<int>(m_keyColumns.size());
+  record.key.resize(keys);
+  for (int i = 0; i < keys; ++i) record.key[i] = st.Column(i);
+  record.values.resize(m_columns.size());
+  for (size_t i = 0; i < m_columns.size(); ++i) record.values[i] = st.Column(keys + static_cast<int>(i));
+  record.inserted = false;
+}
+
+std::vector<TRecord> TSqliteTable::Fetch(Seek seek, const TRecordKey* key, int limit) {
+  const bool descending = seek == Seek::Before || seek == Seek::AtOrBefore;
+  auto sql = [&](const QString& where) {
+    return QStringLiteral("SELECT %1 FROM %2 %3 ORDER BY %4 LIMIT ?")
+        .arg(SelectList(), m_quotedName, where, KeyOrder(descending));
+  };
+  TSqliteStatement* st = nullptr;
+  int next = 1;
+  if (!key) {
+    st = &Cached(descending ? kFetchLast : kFetchFirst, [&] { return sql(QString()); });
+  } else {
+    static const char* const ops[] = {">", ">=", "<", "<="};
+    const int slot = kFetchAfter + static_cast<int>(seek);
+    st = &Cached(slot, [&] {
+      return sql(QStringLiteral("WHERE %1 %2 %3")
+                     .arg(KeyTuple(), QString::fromLatin1(ops[static_cast<int>(seek)]), KeyParams()));
+    });
+    BindKey(*st, 1, *key);
+    next += static_cast<int>(key->size());
+  }
+  st->BindInt(next, limit);
+  std::vector<TRecord> records;
+  TRecord record;
+  while (st->Step()) {
+    ReadRecord(*st, record);
+    records.push_back(record);
+  }
+  st->Reset();
+  return records;
+}
+
+void TSqliteTable::OpenCursor(const TRecordKey* key) {
+  const QString head = QStringLiteral("SELECT %1 FROM %2 ").arg(SelectList(), m_quotedName);
+  const QString tail = QStringLiteral(" ORDER BY %1").arg(KeyOrder(false));
+  const QString what = QStringLiteral("Table '%1'").arg(m_name);
+  if (!key) {
+    m_cursor = std::make_unique<TSqliteStatement>(m_connection, head + tail, what, false);
+  } else {
+    m_cursor = std::make_unique<TSqliteStatement>(
+        m_connection, head + QStringLiteral("WHERE %1 > %2").arg(KeyTuple(), KeyParams()) + tail,
+        what, false);
+    BindKey(*m_cursor, 1, *key);
+  }
+}
+
+bool TSqliteTable::Step(TRecord& record) {
+  if (!m_cursor) return false;
+  if (!m_cursor->Step()) {
+    m_cursor.reset();  // done: release the read lock at once
+    return false;
+  }
+  ReadRecord(*m_cursor, record);
+  return true;
+}
+
+void TSqliteTable::CloseCursor() { m_cursor.reset(); }
+
+qint64 TSqliteTable::Count(const TRecordKey* before) {
+  TSqliteStatement* st;
+  if (!before) {
+    st = &Cached(kCountAll, [&] { return QStringLiteral("SELECT count(*) FROM %1").arg(m_quotedName); });
+  } else {
+    st = &Cached(kCountBefore, [&] {
+      return QStringLiteral("SELECT count(*) FROM %1 WHERE %2 < %3").arg(m_quotedName, KeyTuple(), KeyParams());
+    });
+    BindKey(*st, 1, *before);
+  }
+  st->Step();
+  const qint64 n = st->ColumnInt(0);
+  st->Reset();
+  return n;
+}
+
+bool TSqliteTable::Exists(const TRecordKey& key) {
+  auto& st = Cached(kExists, [&] {
+    return QStringLiteral("SELECT 1 FROM %1 WHERE %2 = %3").arg(m_quotedName, KeyTuple(), KeyParams());
+  });
+  BindKey(st, 1, key);
+  const bool found = st.Step();
+  st.Reset();
+  return found;
+}
+
+TRecordKey TSqliteTable::Insert(const std::vector<int>& columns,
+                                const std::vector<TFieldValue>& values) {
+  QString sql;
+  if (columns.empty()) {
+    sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(m_quotedName, ReturningKey());
+  } else {
+    QStringList names, params;
+    for (int c : columns) {
+      names << QuoteIdentifier(m_columns.at(c).name);
+      params << QStringLiteral("?");
+    }
+    sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+              .arg(m_quotedName, names.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")),
+                   ReturningKey());
+  }
+  TSqliteStatement st(m_connection, sql, QStringLiteral("Table '%1'").arg(m_name), false);
+  for (size_t i = 0; i < values.size(); ++i) st.Bind(static_cast<int>(i) + 1, values[i]);
+  TRecordKey key;
+  if (st.Step())
+    for (size_t i = 0; i < m_keyColumns.size(); ++i) key.push_back(st.Column(static_cast<int>(i)));
+  while (st.Step()) {
+  }
+  return key;
+}
+
+TRecordKey TSqliteTable::Update(const TRecordKey& key, const std::vector<int>& columns,
+                                const std::vector<TFieldValue>& values) {
+  CheckKey(key);
+  if (columns.empty()) return key;
+  QStringList sets;
+  for (int c : columns) sets << QuoteIdentifier(m_columns.at(c).name) + QStringLiteral(" = ?");
+  const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4 RETURNING %5")
+                          .arg(m_quotedName, sets.join(QStringLiteral(", ")), KeyTuple(), KeyParams(),
+                               ReturningKey());
+  TSqliteStatement st(m_connection, sql, QStringLiteral("Table '%1'").arg(m_name), false);
+  int i = 1;
+  for (const auto& v : values) st.Bind(i++, v);
+  BindKey(st, i, key);
+  TRecordKey newKey;
+  if (st.Step())
+    for (size_t k = 0; k < m_keyColumns.size(); ++k) newKey.push_back(st.Column(static_cast<int>(k)));
+  while (st.Step()) {
+  }
+  if (newKey.empty())
+    throw EDatabaseError(
+        QStringLiteral("Record not found in table '%1': another program deleted it").arg(m_name));
+  return newKey;
+}
+
+void TSqliteTable::Delete(const TRecordKey& key) {
+  auto& st = Cached(kDelete, [&] {
+    return QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(m_quotedName, KeyTuple(), KeyParams());
+  });
+  BindKey(st, 1, key);
+  st.Step();
+  st.Reset();
+}
