@@ -1,0 +1,391 @@
+#include "THTMLExport.h"
+
+#include "DateTimeFormat.h"
+#include "Exception.h"
+#include "NumberFormat.h"
+#include "TBitmapReader.h"
+#include "TDataSet.h"
+#include "TField.h"
+#include "THTMLText.h"
+
+#include <QDir>
+#include <QStringList>
+#include <cstring>
+#include <exception>
+
+// Everything a column needs per cell, worked out once per run so the record loop only
+// appends bytes.
+struct THTMLExport::TPlan {
+  TField* field = nullptr;
+  TCellKind kind = ckText;
+  bool narrow = false;
+  bool hasFont = false;
+  QByteArray tdOpen;     // "<TD ...>" CR LF
+  QByteArray fontOpen;   // "<FONT ...>" CR LF, then the style tags
+  QByteArray fontClose;  // the closing style tags, CR LF, "</FONT>" CR LF
+  bool currency = false;
+  std::unique_ptr<NumberFormat> numberFormat;
+  std::unique_ptr<DateTimeFormat> dateTimeFormat;
+};
+
+namespace {
+
+constexpr char kCrLf[] = "\r\n";
+
+QByteArray ColorAttribute(TColor color) { return "#" + THTMLExport::HTMLColorText(color); }
+
+QByteArray AlignText(TAlignment alignment) {
+  switch (alignment) {
+    case taRightJustify: return QByteArrayLiteral("RIGHT");
+    case taCenter: return QByteArrayLiteral("CENTER");
+    default: return QByteArray();
+  }
+}
+
+QByteArray FontLine(const TFont& font) {
+  QByteArray line = "<FONT";
+  THTMLText::AppendAttribute(line, "COLOR", ColorAttribute(font.Color()));
+  THTMLText::AppendAttribute(line, "SIZE", THTMLText::FontSize(font.Size()));
+  THTMLText::AppendAttribute(line, "FACE", font.Name().toUtf8());
+  line += '>';
+  return line;
+}
+
+bool IsFiller(const QByteArray& content) {
+  return content.size() == 7 && std::memcmp(content.constData(), THTMLText::kFiller, 7) == 0;
+}
+
+// Runs one clean-up step; a failure is kept only when no earlier one was.
+template <typename F>
+void CleanupStep(std::exception_ptr& first, F&& step) {
+  try {
+    step();
+  } catch (...) {
+    if (!first) first = std::current_exception();
+  }
+}
+
+}  // namespace
+
+THTMLExport::THTMLExport(TDataSet& dataSet, THTMLExportSettings settings,
+                         std::vector<THTMLExportColumn> columns, QString outputPath)
+    : m_dataSet(dataSet),
+      m_settings(std::move(settings)),
+      m_columns(std::move(columns)),
+      m_outputPath(std::move(outputPath)) {
+  const int slash = m_outputPath.lastIndexOf(QLatin1Char('/'));
+  m_outputDirPrefix = m_outputPath.left(slash + 1);
+  m_pictureStem = THTMLText::PictureStem(m_outputPath.mid(slash + 1));
+}
+
+THTMLExport::~THTMLExport() = default;
+
+QByteArray THTMLExport::HTMLColorText(TColor color) {
+  return THTMLText::ColorHex(IsSystemColor(color) ? ColorToRGB(color) : color);
+}
+
+QString THTMLExport::ResolvePath(const QString& fileName, const QString& workingDirectory) {
+  const QString joined = fileName.startsWith(QLatin1Char('/'))
+                             ? fileName
+                             : workingDirectory + QLatin1Char('/') + fileName;
+  // Folded by hand rather than with QDir::cleanPath, which would drop a trailing "/"
+  // and so turn "dir/" (no file name) into a file called "dir".
+  const QStringList parts = joined.split(QLatin1Char('/'));
+  QStringList kept;
+  for (int i = 0; i < parts.size(); ++i) {
+    const QString& part = parts[i];
+    const bool last = i + 1 == parts.size();
+    if (part == QLatin1String(".") || (part.isEmpty() && !last)) continue;
+    if (part == QLatin1String("..")) {
+      if (!kept.isEmpty()) kept.removeLast();
+      continue;
+    }
+    kept << part;
+  }
+  return QLatin1Char('/') + kept.join(QLatin1Char('/'));
+}
+
+std::optional<QString> THTMLExport::PrepareOutputPath(const QString& fileName) {
+  const QString full = ResolvePath(fileName, QDir::currentPath());
+  const int slash = full.lastIndexOf(QLatin1Char('/'));
+  if (fileName.contains(QLatin1Char('/'))) {
+    const QString dir = slash == 0 ? QStringLiteral("/") : full.left(slash);
+    if (!QDir::setCurrent(dir)) return std::nullopt;
+  }
+  if (slash + 1 >= full.size()) return std::nullopt;
+  return full;
+}
+
+void THTMLExport::Run() {
+  std::exception_ptr first;
+  TBookmark bookmark;
+  m_dataSet.DisableControls();
+  try {
+    bookmark = m_dataSet.GetBookmark();
+    m_sums.assign(m_columns.size(), std::nullopt);
+    m_break = THTMLBreakSpec::Parse(m_settings.breakText);
+    if (SetBusyPointer) SetBusyPointer(true);
+    m_recordNumber = 0;
+    m_out.Create(m_outputPath);
+    Plan();
+    Walk();
+  } catch (...) {
+    first = std::current_exception();
+  }
+  CleanupStep(first, [&] { m_out.Close(); });
+  CleanupStep(first, [&] {
+    // The bookmark is released whether or not the move back succeeds.
+    struct Release {
+      TDataSet& dataSet;
+      TBookmark& bookmark;
+      ~Release() { dataSet.FreeBookmark(bookmark); }
+    } release{m_dataSet, bookmark};
+    m_dataSet.GotoBookmark(bookmark);
+  });
+  CleanupStep(first, [&] { m_dataSet.EnableControls(); });
+  m_sums.clear();
+  CleanupStep(first, [&] {
+    if (SetBusyPointer) SetBusyPointer(false);
+  });
+  if (first) std::rethrow_exception(first);
+}
+
+void THTMLExport::Plan() {
+  std::vector<int> widths;
+  widths.reserve(m_columns.size());
+  for (const auto& column : m_columns) widths.push_back(column.width);
+  const auto layout =
+      THTMLText::Widths(widths, m_settings.tableWidth, m_settings.relativeWidth);
+  const QByteArray unit = m_settings.relativeWidth ? QByteArrayLiteral("%") : QByteArray();
+
+  m_tableOpen = "<TABLE";
+  THTMLText::AppendAttribute(m_tableOpen, "WIDTH",
+                             QByteArray::number(m_settings.tableWidth) + unit);
+  THTMLText::AppendAttribute(m_tableOpen, "BORDER", m_settings.border);
+  THTMLText::AppendAttribute(m_tableOpen, "CELLSPACING", m_settings.cellSpacing);
+  THTMLText::AppendAttribute(m_tableOpen, "CELLPADDING", m_settings.cellPadding);
+  THTMLText::AppendAttribute(m_tableOpen, "COLS", layout.shownCount);
+  // The colour value itself is compared: an RGB value that happens to equal the
+  // button face is still written.
+  if (m_settings.gridColor != clBtnFace)
+    THTMLText::AppendAttribute(m_tableOpen, "BGCOLOR", ColorAttribute(m_settings.gridColor));
+  m_tableOpen += ">\r\n";
+
+  m_headerRow = "<TR>\r\n";
+  m_plans.clear();
+  m_plans.resize(m_columns.size());
+  for (size_t i = 0; i < m_columns.size(); ++i) {
+    const THTMLExportColumn& column = m_columns[i];
+    TPlan& plan = m_plans[i];
+    plan.field = column.field;
+    plan.kind = column.kind;
+    plan.narrow = layout.narrow[i];
+    if (plan.narrow) continue;
+    const QByteArray align = AlignText(column.alignment);
+
+    // Header cell.
+    QByteArray th = "<TH";
+    THTMLText::AppendAttribute(th, "WIDTH", QByteArray::number(layout.header[i]) + unit);
+    if (column.titleColor) THTMLText::AppendAttribute(th, "BGCOLOR", ColorAttribute(*column.titleColor));
+    if (!align.isEmpty()) THTMLText::AppendAttribute(th, "ALIGN", align);
+    m_headerRow += th + kCrLf;
+    const QByteArray caption = column.titleCaption.toUtf8();
+    if (column.titleFont) {
+      const TFontStyles style = column.titleFont->Style();
+      m_headerRow += FontLine(*column.titleFont) + kCrLf;
+      m_headerRow += THTMLText::HeaderStyled(caption, style.testFlag(fsBold),
+                                             style.testFlag(fsItalic),
+                                             style.testFlag(fsUnderline)) +
+                     kCrLf;
+      m_headerRow += "</FONT>\r\n";
+    } else {
+      m_headerRow += caption + kCrLf;
+    }
+    m_headerRow += "</TH>\r\n";
+
+    // Data and sum cells.
+    plan.tdOpen = "<TD";
+    if (column.color) THTMLText::AppendAttribute(plan.tdOpen, "BGCOLOR", ColorAttribute(*column.color));
+    if (!align.isEmpty()) THTMLText::AppendAttribute(plan.tdOpen, "ALIGN", align);
+    plan.tdOpen += ">\r\n";
+    if (column.font) {
+      const TFontStyles style = column.font->Style();
+      const bool bold = style.testFlag(fsBold);
+      const bool italic = style.testFlag(fsItalic);
+      const bool underline = style.testFlag(fsUnderline);
+      plan.hasFont = true;
+      plan.fontOpen = FontLine(*column.font) + kCrLf +
+                      THTMLText::DataStyleOpen(bold, italic, underline);
+      plan.fontClose = THTMLText::DataStyleClose(bold, italic, underline) + kCrLf +
+                       "</FONT>\r\n";
+    }
+    if (plan.kind == ckDecimal) {
+      plan.currency = plan.field && plan.field->Currency();
+      plan.numberFormat =
+          std::make_unique<NumberFormat>(plan.field ? plan.field->DisplayFormat() : QString());
+    }
+    if (plan.kind == ckDateTime)
+      plan.dateTimeFormat =
+          std::make_unique<DateTimeFormat>(plan.field ? plan.field->DisplayFormat() : QString());
+  }
+  m_headerRow += "</TR>\r\n";
+}
+
+void THTMLExport::Walk() {
+  WriteHead();
+  WriteTableOpen();
+  m_dataSet.First();
+  m_breakField = nullptr;
+  if (m_break.enabled) m_breakField = m_dataSet.FindField(m_break.fieldName);
+  if (m_breakField && !m_dataSet.Eof()) m_breakKey = BreakKeyOfCurrent();
+  WriteHeaderRow();
+  while (!m_dataSet.Eof()) {
+    WriteDataRow();
+    m_dataSet.Next();
+    ++m_recordNumber;
+    // Past the last record the dataset stays on it, so its key cannot differ.
+    if (m_breakField && !m_dataSet.Eof()) {
+      QString key = BreakKeyOfCurrent();
+      if (key != m_breakKey) {
+        WriteTableEnd();
+        WriteTableOpen();
+        WriteHeaderRow();
+      }
+      m_breakKey = std::move(key);
+    }
+    m_out.MaybeFlush();
+  }
+  WriteTableEnd();
+  m_out.Line("</BODY>");
+  m_out.Line("</HTML>");
+}
+
+QString THTMLExport::BreakKeyOfCurrent() const {
+  return THTMLText::BreakKey(m_breakField->AsString(), m_break.start, m_break.length);
+}
+
+void THTMLExport::WriteHead() {
+  const QByteArray title = m_settings.title.toUtf8();
+  m_out.Line("<HTML>");
+  m_out.Line("<HEAD>");
+  m_out.Line("  <TITLE>" + title + "</TITLE>");
+  m_out.Line("</HEAD>");
+  m_out.Line("");
+  m_out.Line("<BODY>");
+  m_out.Line("<CENTER><H1>" + title + "</H1></CENTER>");
+}
+
+void THTMLExport::WriteTableOpen() { m_out.Append(m_tableOpen); }
+
+void THTMLExport::WriteHeaderRow() {
+  m_out.Append(m_headerRow);
+  if (m_settings.breakAction == baSum) std::fill(m_sums.begin(), m_sums.end(), std::nullopt);
+}
+
+void THTMLExport::WriteDataRow() {
+  // Contents are worked out cell by cell, each before its cell's first line, so an
+  // unreadable picture stops the file right after the previous cell.
+  m_out.Append(std::string_view("<TR>\r\n", 6));
+  int pictureOrdinal = 0;
+  for (TPlan& plan : m_plans) {
+    if (plan.narrow) continue;
+    if (plan.kind == ckPicture) ++pictureOrdinal;
+    QByteArray content = Content(plan, pictureOrdinal);
+    if (content.isEmpty()) content = QByteArray::fromRawData(THTMLText::kFiller, 7);
+    WriteCell(plan, content, false);
+  }
+  m_out.Append(std::string_view("</TR>\r\n", 7));
+}
+
+void THTMLExport::WriteCell(const TPlan& plan, const QByteArray& content, bool sumRow) {
+  std::string& out = m_out.Buffer();
+  out.append(plan.tdOpen.constData(), plan.tdOpen.size());
+  if (plan.hasFont && (sumRow || !IsFiller(content))) {
+    out.append(plan.fontOpen.constData(), plan.fontOpen.size());
+    out.append(content.constData(), content.size());
+    out.append(plan.fontClose.constData(), plan.fontClose.size());
+  } else {
+    out.append(content.constData(), content.size());
+    out.append(kCrLf, 2);
+  }
+  out.append("</TD>\r\n", 7);
+}
+
+QByteArray THTMLExport::FormatDecimal(const TPlan& plan, double value) const {
+  if (plan.currency) return FormatCurrency(value).toUtf8();
+  return plan.numberFormat->Format(value).toUtf8();
+}
+
+QByteArray THTMLExport::Content(TPlan& plan, int pictureOrdinal) {
+  TField* field = plan.field;
+  if (!field) return QByteArray();
+  const bool summing = m_settings.breakAction == baSum;
+  const size_t index = static_cast<size_t>(&plan - m_plans.data());
+  switch (plan.kind) {
+    case ckPicture:
+      return m_settings.showImages ? PictureContent(plan, pictureOrdinal) : QByteArray();
+    case ckDecimal: {
+      const double value = field->AsFloat();
+      if (summing) m_sums[index] = m_sums[index].value_or(0.0) + value;
+      return FormatDecimal(plan, value);
+    }
+    case ckInteger:
+      if (summing) m_sums[index] = m_sums[index].value_or(0.0) + field->AsFloat();
+      return field->AsUtf8();
+    case ckDateTime:
+      return plan.dateTimeFormat->Format(field->AsDateTime()).toUtf8();
+    case ckMemo:
+      return m_settings.showMemoText ? field->AsUtf8() : QByteArray();
+    case ckBoolean:
+    case ckText:
+      return field->AsUtf8();
+  }
+  return QByteArray();
+}
+
+QByteArray THTMLExport::PictureContent(TPlan& plan, int pictureOrdinal) {
+  const QByteArray content = plan.field->AsBytes();
+  if (content.isEmpty()) return QByteArray();
+  const TBitmapReader bitmap(content);  // raises for content that is not a BMP
+  if (bitmap.IsEmpty() || !bitmap.HasPicture()) return QByteArray();
+  const int width = THTMLText::PictureWidth(bitmap.Width(), bitmap.Height(), m_settings.rowHeight);
+  const QString name = THTMLText::PictureFileName(m_pictureStem, m_recordNumber, pictureOrdinal);
+  // Already a BMP file: written as it is, never decoded.
+  const QByteArray bmp = bitmap.FileBytes();
+  THTMLOutput::WriteFile(m_outputDirPrefix + name, bmp.constData(),
+                         static_cast<size_t>(bmp.size()));
+  QByteArray tag = "<IMG";
+  THTMLText::AppendAttribute(tag, "SRC", name.toUtf8());
+  THTMLText::AppendAttribute(tag, "HEIGHT", m_settings.rowHeight);
+  THTMLText::AppendAttribute(tag, "WIDTH", width);
+  tag += '>';
+  return tag;
+}
+
+QByteArray THTMLExport::SumContent(const TPlan& plan) const {
+  const size_t index = static_cast<size_t>(&plan - m_plans.data());
+  const std::optional<double>& sum = m_sums[index];
+  switch (plan.kind) {
+    case ckDecimal: {
+      const double value = sum.value_or(0.0);
+      if (value == 0) return QByteArray();
+      return FormatDecimal(plan, value);
+    }
+    case ckInteger:
+      return sum ? FloatToStr(*sum).toUtf8() : QByteArray();
+    default:
+      return QByteArray();
+  }
+}
+
+void THTMLExport::WriteTableEnd() {
+  if (m_settings.breakAction == baSum) {
+    m_out.Append(std::string_view("<TR>\r\n", 6));
+    for (const TPlan& plan : m_plans) {
+      if (plan.narrow) continue;
+      WriteCell(plan, SumContent(plan), true);
+    }
+    m_out.Append(std::string_view("</TR>\r\n", 7));
+  }
+  m_out.Line("</TABLE><P>");
+}

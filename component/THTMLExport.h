@@ -1,0 +1,118 @@
+#pragma once
+#include "TCellKind.h"
+#include "TColor.h"
+#include "TFieldType.h"
+#include "TFont.h"
+#include "THTMLBreakAction.h"
+#include "THTMLBreakSpec.h"
+#include "THTMLOutput.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TDataSet;
+class TField;
+
+// The settings one export run reads, copied from the grid when the run starts.
+struct THTMLExportSettings {
+  QString title;
+  int tableWidth = 100;
+  bool relativeWidth = true;
+  int border = 1;
+  int cellSpacing = 0;
+  int cellPadding = 0;
+  QString breakText;
+  THTMLBreakAction breakAction = baNone;
+  bool showImages = true;
+  bool showMemoText = true;
+  int rowHeight = 17;
+  TColor gridColor = clBtnFace;
+};
+
+// One grid column as the export sees it, in display order. Colours and fonts are set
+// only when they are the column's own values: a value that follows the grid is not
+// written to the document at all. `alignment` is the column's effective alignment.
+struct THTMLExportColumn {
+  TField* field = nullptr;  // a column without a field exports empty cells
+  TCellKind kind = ckText;
+  int width = 64;
+  TAlignment alignment = taLeftJustify;
+  std::optional<TColor> color;
+  std::optional<TFont> font;
+  QString titleCaption;
+  std::optional<TColor> titleColor;
+  std::optional<TFont> titleFont;
+};
+
+// One run of the HTML export over an open dataset: the document head, one table
+// section per break-key run (opening element, header row, a row per record, sum row
+// under baSum), the closing lines, and a BMP file beside the document per picture.
+//
+// Run() owns the dataset's position for its duration: it raises the disable-controls
+// count, remembers the current record, walks First..Eof and, on every path (success
+// or error), closes the file, goes back to the remembered record, lowers the count
+// and sets the default pointer, in that order. The first error is the one raised.
+class THTMLExport {
+public:
+  THTMLExport(TDataSet& dataSet, THTMLExportSettings settings,
+              std::vector<THTMLExportColumn> columns, QString outputPath);
+  ~THTMLExport();
+  THTMLExport(const THTMLExport&) = delete;
+  THTMLExport& operator=(const THTMLExport&) = delete;
+
+  // Called with true before the walk (hourglass) and false at the end of the
+  // clean-up (the default pointer); may be empty.
+  std::function<void(bool busy)> SetBusyPointer;
+
+  void Run();
+
+  // The HTML colour value of a colour ("FF0000" for clRed); system colours are
+  // resolved through the application palette now.
+  static QByteArray HTMLColorText(TColor color);
+
+  // The output path of an HTMLFileName: resolved against the working directory
+  // (lexically, "." and ".." folded, a trailing "/" kept). When the name holds a "/",
+  // the resolved path's directory becomes the working directory. Gives nothing when
+  // that change fails or the file-name part is empty: the caller reports "Invalid
+  // FileName/Directory".
+  static std::optional<QString> PrepareOutputPath(const QString& fileName);
+  // Lexical resolution alone (no file system access), for the rule above.
+  static QString ResolvePath(const QString& fileName, const QString& workingDirectory);
+
+private:
+  struct TPlan;
+  void Plan();
+  void Walk();
+  void WriteHead();
+  void WriteTableOpen();
+  void WriteHeaderRow();
+  void WriteDataRow();
+  void WriteTableEnd();
+  void WriteCell(const TPlan& plan, const QByteArray& content, bool sumRow);
+  QByteArray Content(TPlan& plan, int pictureOrdinal);
+  QByteArray PictureContent(TPlan& plan, int pictureOrdinal);
+  QByteArray SumContent(const TPlan& plan) const;
+  QByteArray FormatDecimal(const TPlan& plan, double value) const;
+  QString BreakKeyOfCurrent() const;
+
+  TDataSet& m_dataSet;
+  THTMLExportSettings m_settings;
+  std::vector<THTMLExportColumn> m_columns;
+  QString m_outputPath;
+  QString m_outputDirPrefix;  // the output path up to its last "/"
+  QString m_pictureStem;
+
+  THTMLOutput m_out;
+  std::vector<TPlan> m_plans;  // one per grid column
+  QByteArray m_tableOpen;      // the opening element line, CR LF included
+  QByteArray m_headerRow;      // the whole header row, CR LF included
+  long long m_recordNumber = 0;
+  THTMLBreakSpec m_break;
+  TField* m_breakField = nullptr;
+  QString m_breakKey;
+  std::vector<std::optional<double>> m_sums;  // one per grid column
+};

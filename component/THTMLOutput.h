@@ -1,0 +1,52 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <string>
+#include <string_view>
+
+// The export's output file: one large buffer written out in big chunks, so the
+// per-record work is appending bytes only. Lines end in CR LF.
+//
+// Errors are raised as the data layer's file errors: "File access denied" when the
+// permissions forbid creating the file, "Cannot create file <path>" for any other
+// failure to create it, "Disk full" or "Stream write error" when writing fails.
+// Whatever was appended before a failure is written by Close(), so a stopped export
+// leaves the lines it had produced.
+class THTMLOutput {
+public:
+  static constexpr size_t kFlushSize = 1 << 20;
+
+  THTMLOutput();
+  ~THTMLOutput();  // closes without raising (Close() is the raising path)
+  THTMLOutput(const THTMLOutput&) = delete;
+  THTMLOutput& operator=(const THTMLOutput&) = delete;
+
+  // Creates (or truncates) the file.
+  void Create(const QString& path);
+  bool IsOpen() const { return m_fd >= 0; }
+
+  // Appending: the buffer itself, for callers assembling a line piecewise.
+  std::string& Buffer() { return m_buffer; }
+  void Append(std::string_view bytes) { m_buffer.append(bytes); }
+  void Append(const QByteArray& bytes) { m_buffer.append(bytes.constData(), bytes.size()); }
+  void EndLine() { m_buffer.append("\r\n", 2); }
+  void Line(std::string_view bytes) { Append(bytes); EndLine(); }
+  void Line(const char* text) { Line(std::string_view(text)); }
+  void Line(const QByteArray& bytes) { Append(bytes); EndLine(); }
+  // Writes the buffer out when it has grown past kFlushSize.
+  void MaybeFlush() {
+    if (m_buffer.size() >= kFlushSize) Flush();
+  }
+  void Flush();
+  // Writes what is buffered and closes; the file is closed even when writing fails.
+  void Close();
+
+  // Writes a whole file at once (picture files), replacing any file of that name.
+  static void WriteFile(const QString& path, const char* data, size_t size);
+
+private:
+  static void WriteAll(int fd, const char* data, size_t size, const QString& path);
+  int m_fd = -1;
+  QString m_path;
+  std::string m_buffer;
+};
