@@ -1,0 +1,156 @@
+#include "TBitmapReader.h"
+
+#include "EFCreateError.h"
+#include "EInvalidGraphic.h"
+#include "EReadError.h"
+#include "EWriteError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QBuffer>
+#include <cstdint>
+
+namespace {
+
+constexpr qsizetype kGraphicHeaderSize = 8;
+constexpr qsizetype kFileHeaderSize = 14;
+constexpr qsizetype kCoreHeaderSize = 12;
+constexpr qsizetype kInfoHeaderSize = 40;
+constexpr qsizetype kLargestInfoHeader = 124;  // BITMAPV5HEADER
+
+enum Compression : std::uint32_t {
+  kRgb = 0,
+  kRle8 = 1,
+  kRle4 = 2,
+  kBitfields = 3,
+  kJpeg = 4,
+  kPng = 5,
+  kAlphaBitfields = 6
+};
+
+[[noreturn]] void ThrowReadError() { throw EReadError(QStringLiteral("Stream read error")); }
+[[noreturn]] void ThrowInvalid() {
+  throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid"));
+}
+
+std::uint16_t U16(const char* p) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(p[0]) |
+                                    (static_cast<unsigned char>(p[1]) << 8));
+}
+
+std::uint32_t U32(const char* p) {
+  return static_cast<std::uint32_t>(U16(p)) | (static_cast<std::uint32_t>(U16(p + 2)) << 16);
+}
+
+}  // namespace
+
+bool TBitmapReader::HasGraphicHeader(const QByteArray& content) {
+  if (content.size() < kGraphicHeaderSize) return false;
+  const char* p = content.constData();
+  return U16(p) == 1 && U16(p + 2) == 0x0100 &&
+         static_cast<qint64>(U32(p + 4)) == content.size() - kGraphicHeaderSize;
+}
+
+TBitmapReader::TBitmapReader(const QByteArray& content) : m_content(content) {
+  m_offset = HasGraphicHeader(content) ? kGraphicHeaderSize : 0;
+  m_fileSize = content.size() - m_offset;
+  if (m_fileSize == 0) return;
+  if (m_fileSize < kFileHeaderSize) ThrowReadError();
+  const char* bmp = content.constData() + m_offset;
+  if (bmp[0] != 'B' || bmp[1] != 'M') ThrowInvalid();
+  const std::uint32_t pixelOffset = U32(bmp + 10);
+
+  if (m_fileSize < kFileHeaderSize + 4) ThrowReadError();
+  const std::uint32_t headerSize = U32(bmp + kFileHeaderSize);
+  const bool core = headerSize == kCoreHeaderSize;
+  if (!core && (headerSize < kInfoHeaderSize || headerSize > kLargestInfoHeader)) ThrowInvalid();
+  if (m_fileSize < kFileHeaderSize + static_cast<qsizetype>(headerSize)) ThrowReadError();
+
+  const char* info = bmp + kFileHeaderSize;
+  qint64 width = 0;
+  qint64 height = 0;
+  std::uint32_t compression = kRgb;
+  std::uint32_t imageSize = 0;
+  std::uint32_t colorsUsed = 0;
+  if (core) {
+    width = U16(info + 4);
+    height = U16(info + 6);
+    m_bitCount = U16(info + 10);
+    if (m_bitCount != 1 && m_bitCount != 4 && m_bitCount != 8 && m_bitCount != 24) ThrowInvalid();
+  } else {
+    width = static_cast<std::int32_t>(U32(info + 4));
+    height = static_cast<std::int32_t>(U32(info + 8));
+    m_bitCount = U16(info + 14);
+    compression = U32(info + 16);
+    imageSize = U32(info + 20);
+    colorsUsed = U32(info + 32);
+    switch (m_bitCount) {
+      case 1:
+      case 4:
+      case 8:
+      case 16:
+      case 24:
+      case 32:
+        break;
+      default:
+        ThrowInvalid();
+    }
+    const bool fits = compression == kRgb || (compression == kRle8 && m_bitCount == 8) ||
+                      (compression == kRle4 && m_bitCount == 4) ||
+                      ((compression == kBitfields || compression == kAlphaBitfields) &&
+                       (m_bitCount == 16 || m_bitCount == 32));
+    if (!fits) ThrowInvalid();  // kJpeg, kPng and unknown kinds included
+  }
+  m_topDown = height < 0;
+  m_width = static_cast<int>(width);
+  m_height = static_cast<int>(height < 0 ? -height : height);
+
+  // Where the colour table and the pixel rows end; all in 64 bits so that absurd
+  // header values only make the content "too short".
+  qint64 tableEnd = kFileHeaderSize + headerSize;
+  if (!core && headerSize == kInfoHeaderSize) {
+    if (compression == kBitfields) tableEnd += 12;
+    if (compression == kAlphaBitfields) tableEnd += 16;
+  }
+  if (m_bitCount <= 8) {
+    const qint64 colors = colorsUsed != 0 ? colorsUsed : (qint64{1} << m_bitCount);
+    tableEnd += colors * (core ? 3 : 4);
+  }
+  const qint64 pixelsAt = pixelOffset >= kFileHeaderSize + headerSize ? pixelOffset : tableEnd;
+  qint64 pixelBytes = 0;
+  if (m_width > 0 && m_height > 0) {
+    if (compression == kRle8 || compression == kRle4) {
+      pixelBytes = imageSize;
+    } else {
+      const qint64 stride = (width * m_bitCount + 31) / 32 * 4;
+      pixelBytes = stride * m_height;
+    }
+  }
+  if (m_fileSize < tableEnd || m_fileSize < pixelsAt + pixelBytes) ThrowReadError();
+}
+
+QByteArray TBitmapReader::FileBytes() const {
+  if (m_offset == 0) return m_content;
+  return m_content.sliced(m_offset, m_fileSize);
+}
+
+QImage TBitmapReader::ToImage() const {
+  if (!HasPicture()) return QImage();
+  QByteArray bytes = FileBytes();
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "bmp");
+  return reader.read();
+}
+
+void TBitmapReader::SaveToFile(const QString& path) const {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    throw EFCreateError(QStringLiteral("Cannot create file ") + QDir::toNativeSeparators(path));
+  }
+  const qint64 written = file.write(m_content.constData() + m_offset, m_fileSize);
+  if (written != m_fileSize || !file.flush()) {
+    throw EWriteError(QStringLiteral("Stream write error"));
+  }
+}
