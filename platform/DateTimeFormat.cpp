@@ -22,7 +22,8 @@ qint64 EpochJulianDay() {
 void AppendNumber(QString& out, int value, int minDigits) {
   char buf[16];
   const bool negative = value < 0;
-  const auto res = std::to_chars(buf, buf + sizeof buf, negative ? -static_cast<qint64>(value) : value);
+  const auto res =
+      std::to_chars(buf, buf + sizeof buf, negative ? -static_cast<qint64>(value) : value);
   const int digits = static_cast<int>(res.ptr - buf);
   if (negative) out += u'-';
   for (int k = digits; k < minDigits; ++k) out += u'0';
@@ -37,9 +38,34 @@ bool StartsWithNoCase(QStringView text, qsizetype at, QLatin1StringView word) {
 
 struct DateTimeFormat::Token {
   enum class Kind {
-    Literal, Day, Day2, DayShort, DayLong, Month, Month2, MonthShort, MonthLong, Year2,
-    Year4, Hour, Hour2, Minute, Minute2, Second, Second2, Milli, Milli3, AmPmWritten,
-    AmPmLocale, DateSep, TimeSep, DateAndTime, ShortDate, LongDate, ShortTime, LongTime
+    Literal,
+    Day,
+    Day2,
+    DayShort,
+    DayLong,
+    Month,
+    Month2,
+    MonthShort,
+    MonthLong,
+    Year2,
+    Year4,
+    Hour,
+    Hour2,
+    Minute,
+    Minute2,
+    Second,
+    Second2,
+    Milli,
+    Milli3,
+    AmPmWritten,
+    AmPmLocale,
+    DateSep,
+    TimeSep,
+    DateAndTime,
+    ShortDate,
+    LongDate,
+    ShortTime,
+    LongTime
   };
   Kind kind = Kind::Literal;
   QString text;    // Literal; AmPmWritten: the "am" half
@@ -65,11 +91,12 @@ bool DateTimeFormat::Decode(double value, Parts& parts) {
   return true;
 }
 
-DateTimeFormat::DateTimeFormat(const QString& pattern, std::shared_ptr<const FormatSettings> settings)
+DateTimeFormat::DateTimeFormat(const QString& pattern,
+                               std::shared_ptr<const FormatSettings> settings)
     : DateTimeFormat(pattern, std::move(settings), 0) {}
 
-DateTimeFormat::DateTimeFormat(const QString& pattern, std::shared_ptr<const FormatSettings> settings,
-                               int depth)
+DateTimeFormat::DateTimeFormat(const QString& pattern,
+                               std::shared_ptr<const FormatSettings> settings, int depth)
     : m_pattern(pattern), m_settings(std::move(settings)) {
   if (!m_settings) m_settings = FormatSettings::Current();
   Parse(depth);
@@ -221,17 +248,39 @@ void DateTimeFormat::AppendParts(QString& out, const Parts& p) const {
   const bool pm = p.hour >= 12;
   for (const Token& t : m_tokens) {
     switch (t.kind) {
-      case Kind::Literal: out += t.text; break;
-      case Kind::Day: AppendNumber(out, p.day, 1); break;
-      case Kind::Day2: AppendNumber(out, p.day, 2); break;
-      case Kind::DayShort: out += s.shortDayNames[p.dayOfWeek - 1]; break;
-      case Kind::DayLong: out += s.longDayNames[p.dayOfWeek - 1]; break;
-      case Kind::Month: AppendNumber(out, p.month, 1); break;
-      case Kind::Month2: AppendNumber(out, p.month, 2); break;
-      case Kind::MonthShort: out += s.shortMonthNames[p.month - 1]; break;
-      case Kind::MonthLong: out += s.longMonthNames[p.month - 1]; break;
-      case Kind::Year2: AppendNumber(out, std::abs(p.year) % 100, 2); break;
-      case Kind::Year4: AppendNumber(out, p.year, 4); break;
+      case Kind::Literal:
+        out += t.text;
+        break;
+      case Kind::Day:
+        AppendNumber(out, p.day, 1);
+        break;
+      case Kind::Day2:
+        AppendNumber(out, p.day, 2);
+        break;
+      case Kind::DayShort:
+        out += s.shortDayNames[p.dayOfWeek - 1];
+        break;
+      case Kind::DayLong:
+        out += s.longDayNames[p.dayOfWeek - 1];
+        break;
+      case Kind::Month:
+        AppendNumber(out, p.month, 1);
+        break;
+      case Kind::Month2:
+        AppendNumber(out, p.month, 2);
+        break;
+      case Kind::MonthShort:
+        out += s.shortMonthNames[p.month - 1];
+        break;
+      case Kind::MonthLong:
+        out += s.longMonthNames[p.month - 1];
+        break;
+      case Kind::Year2:
+        AppendNumber(out, std::abs(p.year) % 100, 2);
+        break;
+      case Kind::Year4:
+        AppendNumber(out, p.year, 4);
+        break;
       case Kind::Hour:
       case Kind::Hour2: {
         int hour = p.hour;
@@ -242,16 +291,36 @@ void DateTimeFormat::AppendParts(QString& out, const Parts& p) const {
         AppendNumber(out, hour, t.kind == Kind::Hour2 ? 2 : 1);
         break;
       }
-      case Kind::Minute: AppendNumber(out, p.minute, 1); break;
-      case Kind::Minute2: AppendNumber(out, p.minute, 2); break;
-      case Kind::Second: AppendNumber(out, p.second, 1); break;
-      case Kind::Second2: AppendNumber(out, p.second, 2); break;
-      case Kind::Milli: AppendNumber(out, p.msec, 1); break;
-      case Kind::Milli3: AppendNumber(out, p.msec, 3); break;
-      case Kind::AmPmWritten: out += pm ? t.pmText : t.text; break;
-      case Kind::AmPmLocale: out += pm ? s.pmText : s.amText; break;
-      case Kind::DateSep: out += s.dateSeparator; break;
-      case Kind::TimeSep: out += s.timeSeparator; break;
+      case Kind::Minute:
+        AppendNumber(out, p.minute, 1);
+        break;
+      case Kind::Minute2:
+        AppendNumber(out, p.minute, 2);
+        break;
+      case Kind::Second:
+        AppendNumber(out, p.second, 1);
+        break;
+      case Kind::Second2:
+        AppendNumber(out, p.second, 2);
+        break;
+      case Kind::Milli:
+        AppendNumber(out, p.msec, 1);
+        break;
+      case Kind::Milli3:
+        AppendNumber(out, p.msec, 3);
+        break;
+      case Kind::AmPmWritten:
+        out += pm ? t.pmText : t.text;
+        break;
+      case Kind::AmPmLocale:
+        out += pm ? s.pmText : s.amText;
+        break;
+      case Kind::DateSep:
+        out += s.dateSeparator;
+        break;
+      case Kind::TimeSep:
+        out += s.timeSeparator;
+        break;
       case Kind::DateAndTime:
         if (!m_nested[kShortDate]) break;
         Nested(kShortDate).AppendParts(out, p);

@@ -36,9 +36,9 @@ QString FormatDateTime(const QString& pattern, double value);
 // A pattern parsed once, for formatting many values with the settings it was made
 // with.
 class DateTimeFormat {
-public:
-  explicit DateTimeFormat(const QString& pattern,
-                          std::shared_ptr<const FormatSettings> settings = FormatSettings::Current());
+ public:
+  explicit DateTimeFormat(const QString& pattern, std::shared_ptr<const FormatSettings> settings =
+                                                      FormatSettings::Current());
   ~DateTimeFormat();
   DateTimeFormat(DateTimeFormat&&) noexcept;
   DateTimeFormat& operator=(DateTimeFormat&&) noexcept;
@@ -62,7 +62,7 @@ public:
 
   struct Token;
 
-private:
+ private:
   DateTimeFormat(const QString& pattern, std::shared_ptr<const FormatSettings> settings, int depth);
   void Parse(int depth);
   void AppendParts(QString& out, const Parts& parts) const;

@@ -19,9 +19,7 @@ struct Decimal {
   int pointPos = 0;
   bool negative = false;
 
-  char DigitAt(int index) const {
-    return index >= 0 && index < count ? digits[index] : '0';
-  }
+  char DigitAt(int index) const { return index >= 0 && index < count ? digits[index] : '0'; }
 };
 
 void StripTrailingZeros(Decimal& d) {
@@ -137,11 +135,11 @@ struct NumberFormat::Section {
   enum class Kind { Literal, IntDigit, FracDigit, Point, Exponent };
   struct Token {
     Kind kind = Kind::Literal;
-    QString literal;        // Literal
-    int index = 0;          // IntDigit, FracDigit: position among its placeholders
-    QChar expChar;          // Exponent: 'E' or 'e' as written
-    bool expPlus = false;   // Exponent: sign always written
-    int expMinDigits = 1;   // Exponent
+    QString literal;       // Literal
+    int index = 0;         // IntDigit, FracDigit: position among its placeholders
+    QChar expChar;         // Exponent: 'E' or 'e' as written
+    bool expPlus = false;  // Exponent: sign always written
+    int expMinDigits = 1;  // Exponent
 
     static Token Of(Kind kind, int index = 0) {
       Token t;
@@ -397,9 +395,7 @@ QString FloatToStr(double value, const FormatSettings& settings) {
   return out;
 }
 
-QString FloatToStr(double value) {
-  return FloatToStr(value, *FormatSettings::Current());
-}
+QString FloatToStr(double value) { return FloatToStr(value, *FormatSettings::Current()); }
 
 QString FormatFloat(const QString& pattern, double value) {
   return NumberFormat(pattern).Format(value);
@@ -426,6 +422,4 @@ QString FormatCurrency(double value, const FormatSettings& settings) {
   return settings.locale.toCurrencyString(rounded, settings.currencySymbol, 2);
 }
 
-QString FormatCurrency(double value) {
-  return FormatCurrency(value, *FormatSettings::Current());
-}
+QString FormatCurrency(double value) { return FormatCurrency(value, *FormatSettings::Current()); }

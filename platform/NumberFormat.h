@@ -53,7 +53,7 @@ QString FormatCurrency(double value, const FormatSettings& settings);
 // formats every cell of a column with the same pattern). Holds the settings it was
 // made with; it does not follow later changes of the default locale.
 class NumberFormat {
-public:
+ public:
   explicit NumberFormat(const QString& pattern,
                         std::shared_ptr<const FormatSettings> settings = FormatSettings::Current());
   ~NumberFormat();
@@ -68,7 +68,7 @@ public:
 
   struct Section;
 
-private:
+ private:
   QString m_pattern;
   std::shared_ptr<const FormatSettings> m_settings;
   std::vector<Section> m_sections;  // empty for the general format

@@ -9,11 +9,13 @@
 namespace {
 
 class LocaleGuard {
-public:
-  explicit LocaleGuard(const char* name) : m_saved(QLocale()) { QLocale::setDefault(QLocale(name)); }
+ public:
+  explicit LocaleGuard(const char* name) : m_saved(QLocale()) {
+    QLocale::setDefault(QLocale(name));
+  }
   ~LocaleGuard() { QLocale::setDefault(m_saved); }
 
-private:
+ private:
   QLocale m_saved;
 };
 

@@ -10,11 +10,13 @@ namespace {
 
 // Pins the default locale for the test and puts back the one it found.
 class LocaleGuard {
-public:
-  explicit LocaleGuard(const char* name) : m_saved(QLocale()) { QLocale::setDefault(QLocale(name)); }
+ public:
+  explicit LocaleGuard(const char* name) : m_saved(QLocale()) {
+    QLocale::setDefault(QLocale(name));
+  }
   ~LocaleGuard() { QLocale::setDefault(m_saved); }
 
-private:
+ private:
   QLocale m_saved;
 };
 
