@@ -357,6 +357,21 @@ void TCanvas::TextRect(TRect& rect, const QString& text, TTextFormats format) {
   }
 }
 
+void TCanvas::Frame3D(TRect& rect, TColor topLeft, TColor bottomRight, int width) {
+  const TPen saved = m_pen;
+  m_pen.Width = 1;
+  m_pen.Style = psSolid;
+  for (int ring = 0; ring < width; ++ring) {
+    const int right = rect.Right - 1, bottom = rect.Bottom - 1;
+    m_pen.Color = topLeft;
+    Polyline({{rect.Left, bottom}, {rect.Left, rect.Top}, {right, rect.Top}});
+    m_pen.Color = bottomRight;
+    Polyline({{right, rect.Top}, {right, bottom}, {rect.Left - 1, bottom}});
+    rect = rect.Inflated(-1, -1);
+  }
+  m_pen = saved;
+}
+
 void TCanvas::StretchDraw(const TRect& rect, const QImage& image) {
   if (rect.IsEmpty() || image.isNull()) return;
   PainterState state(*m_painter);

@@ -106,6 +106,11 @@ public:
   // lines x line height.
   void TextRect(TRect& rect, const QString& text, TTextFormats format);
 
+  // `width` one-pixel rings inside rect, each with its top and left edges in topLeft and
+  // its bottom and right edges in bottomRight (the top-right and bottom-left corner
+  // pixels take bottomRight); rect shrinks by one pixel on every side per ring.
+  void Frame3D(TRect& rect, TColor topLeft, TColor bottomRight, int width);
+
   // The whole image scaled on both axes into rect, nearest pixel (no smoothing).
   void StretchDraw(const TRect& rect, const QImage& image);
   void Draw(int x, int y, const QImage& image);
