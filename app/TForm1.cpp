@@ -1,0 +1,391 @@
+#include "TForm1.h"
+
+#include "TAlignLayout.h"
+#include "TApplication.h"
+#include "TColorDialog.h"
+#include "TCustomPanel.h"
+#include "TDataSource.h"
+#include "TFlatSpdBtn.h"
+#include "TFontDialog.h"
+#include "TPropertyInspector.h"
+#include "TSession.h"
+#include "TStringGrid.h"
+#include "TTable.h"
+#include "TTipsForm.h"
+#include "tessera.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QShowEvent>
+
+namespace {
+
+constexpr int kPanel1Width = 190;
+constexpr int kCollapsedWidth = 1;
+
+// Every control of the window draws in the stored "MS Sans Serif" -11 unless its own
+// font is set; the name is kept, the system's sans-serif face draws it.
+TFont StoredFont() { return TFont(); }
+
+TFont BoldFont(TColor color) {
+  TFont font;
+  font.SetColor(color);
+  font.SetStyle(fsBold);
+  return font;
+}
+
+TCustomPanel* MakePanel(QWidget* parent, const char* name, TAlign align, int extent) {
+  auto* panel = new TCustomPanel(parent);
+  panel->SetName(QString::fromLatin1(name));
+  panel->SetCaption(QString());
+  panel->SetBevelOuter(bvNone);
+  if (align == alLeft || align == alRight)
+    panel->resize(extent, panel->height());
+  else if (align == alTop || align == alBottom)
+    panel->resize(panel->width(), extent);
+  panel->SetAlign(align);
+  return panel;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setFont(StoredFont().ToQFont());
+  label->adjustSize();  // a classic label sizes itself to its caption
+  label->move(left, top);
+  return label;
+}
+
+// An editable drop-down list that keeps its entries sorted. Typed text is never added
+// to the list and is not completed from it: the box's text is exactly what was typed.
+QComboBox* MakeCombo(QWidget* parent, const char* name, int left, int top) {
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(QString::fromLatin1(name));
+  combo->setEditable(true);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  combo->setCompleter(nullptr);
+  combo->setFont(StoredFont().ToQFont());
+  combo->setGeometry(left, top, 95, 21);
+  return combo;
+}
+
+QAction* MakeItem(QMenu* menu, const char* name, const char* caption) {
+  QAction* item = menu->addAction(QString::fromLatin1(caption));
+  item->setObjectName(QString::fromLatin1(name));
+  return item;
+}
+
+}  // namespace
+
+QString TForm1::StoredHTMLFileName() {
+  return QDir::tempPath() + QStringLiteral("/HTM1.htm");
+}
+
+QString TForm1::HelpFileFor(const QString& exeName) {
+  return TTipsForm::DirectoryOf(exeName) + QStringLiteral("tessera-help.html");
+}
+
+QString TForm1::AboutText() {
+  return QStringLiteral(
+      "Tessera Data Aware Component Demo\r\n"
+      "For C++ and Qt programmers who show database tables in grids\r\n"
+      "Tessera developers, tessera@example.org\r\n"
+      "Version 1.0 May 1999");
+}
+
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent),
+      m_Table1(std::make_unique<TTable>()),
+      m_DataSource1(std::make_unique<TDataSource>()) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Tessera v1.0 Demo"));
+  setFont(StoredFont().ToQFont());
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::WindowText, ToQColor(clWindowText));
+  setPalette(palette);
+  resize(530, 343);  // the stored size; FormCreate sets the real one
+
+  m_client = new QWidget(this);
+  m_client->setObjectName(QStringLiteral("Form1Client"));
+  setCentralWidget(m_client);
+
+  m_DataSource1->SetDataSet(m_Table1.get());
+  m_Color1 = new TColorDialog(this);
+  m_Color1->setObjectName(QStringLiteral("Color1"));
+  m_Font1 = new TFontDialog(this);
+  m_Font1->setObjectName(QStringLiteral("Font1"));
+  m_Font1->Font().SetColor(clWindowText);
+
+  BuildPanels(m_client);
+  BuildDatabaseBoxes();
+  BuildGrid(m_client);
+  BuildInspector();
+  BuildMenu();
+  ConnectHandlers();
+
+  TApplication::Guard(this, [this] { FormCreate(); });
+}
+
+TForm1::~TForm1() {
+  // The grid's data link and the inspector refer to the table, its source and the
+  // widgets: take them down in that order before the members go.
+  m_inspector.reset();
+  delete m_client;
+  m_client = nullptr;
+  m_DataSource1.reset();
+  m_Table1.reset();
+}
+
+void TForm1::BuildPanels(QWidget* client) {
+  m_Panel1 = MakePanel(client, "Panel1", alLeft, kPanel1Width);
+  m_Panel1->SetBorderStyle(bsSingle);
+
+  m_Panel2 = MakePanel(m_Panel1, "Panel2", alTop, 70);
+
+  m_Panel5 = MakePanel(m_Panel2, "Panel5", alTop, 20);
+  m_Panel5->SetCaption(QStringLiteral("  Tessera Properties"));
+  m_Panel5->SetAlignment(taLeftJustify);
+  m_Panel5->SetFont(BoldFont(clBlack));
+
+  m_FlatSpdBtn1 = new TFlatSpdBtn(m_Panel5);
+  m_FlatSpdBtn1->SetName(QStringLiteral("FlatSpdBtn1"));
+  m_FlatSpdBtn1->resize(22, 20);
+  m_FlatSpdBtn1->SetAlign(alRight);
+  m_FlatSpdBtn1->SetCaption(QStringLiteral("X"));
+  m_FlatSpdBtn1->SetFont(BoldFont(clBlack));
+  m_FlatSpdBtn1->SetBorderWidth(1);
+  m_FlatSpdBtn1->SetHoverUnderline(true);
+
+  // Panel4 is aligned before Panel3 so that the bottom pass has placed it when Panel3
+  // takes the client space that remains.
+  m_Panel4 = MakePanel(m_Panel1, "Panel4", alBottom, 33);
+  m_FlatSpdBtn2 = new TFlatSpdBtn(m_Panel4);
+  m_FlatSpdBtn2->SetName(QStringLiteral("FlatSpdBtn2"));
+  m_FlatSpdBtn2->setGeometry(41, 6, 105, 25);
+  m_FlatSpdBtn2->SetCaption(QStringLiteral("GenerateHTML"));
+  m_FlatSpdBtn2->SetFont(BoldFont(clRed));
+  m_FlatSpdBtn2->SetBorderWidth(1);
+  m_FlatSpdBtn2->SetHoverUnderline(true);
+
+  m_Panel3 = MakePanel(m_Panel1, "Panel3", alClient, 0);
+  m_Panel3->SetBorderStyle(bsSingle);
+  m_Panel3->SetCtl3D(true);
+}
+
+void TForm1::BuildDatabaseBoxes() {
+  m_Label1 = MakeLabel(m_Panel2, "Label1", QStringLiteral("Database"), 14, 29);
+  m_Label2 = MakeLabel(m_Panel2, "Label2", QStringLiteral("Table"), 14, 46);
+  m_dbcombo = MakeCombo(m_Panel2, "dbcombo", 83, 22);
+  m_Tablecombo = MakeCombo(m_Panel2, "Tablecombo", 83, 46);
+}
+
+void TForm1::BuildInspector() {
+  m_sg1 = new TStringGrid(m_Panel3);
+  m_sg1->setObjectName(QStringLiteral("sg1"));
+  ConfigureInspectorGrid(*m_sg1);
+  TAlignLayout::SetAlign(m_sg1, alClient);
+
+  m_bitbtn = new TFlatSpdBtn(m_Panel3);
+  m_bitbtn->SetName(QStringLiteral("bitbtn"));
+  ConfigureValueButton(*m_bitbtn);
+  m_ellipbtn = new TFlatSpdBtn(m_Panel3);
+  m_ellipbtn->SetName(QStringLiteral("ellipbtn"));
+  ConfigureValueButton(*m_ellipbtn);
+
+  m_inspector = std::make_unique<TPropertyInspector>(*m_sg1, *m_bitbtn, *m_ellipbtn,
+                                                     *m_Tessera1, *m_Color1, *m_Font1);
+}
+
+void TForm1::BuildGrid(QWidget* client) {
+  m_Tessera1 = new TTessera(client);
+  m_Tessera1->setObjectName(QStringLiteral("Tessera1"));
+  TAlignLayout::SetAlign(m_Tessera1, alClient);
+  m_Tessera1->SetColor(clBtnFace);
+  m_Tessera1->SetDataSource(m_DataSource1.get());
+  m_Tessera1->SetCellstyle(csNone);
+  m_Tessera1->SetDefaultRowHeight(17);
+  m_Tessera1->SetHTMLFileName(StoredHTMLFileName());
+  m_Tessera1->SetHTMLCellSpacing(0);
+  m_Tessera1->SetHTMLCellPadding(0);
+  m_Tessera1->SetHTMLBorder(1);
+  m_Tessera1->SetHTMLTableWidth(100);
+  m_Tessera1->SetHTMLRelativeWidth(false);
+  m_Tessera1->SetHTMLBreakAction(baNone);
+  TFont titleFont;
+  titleFont.SetColor(clWindowText);
+  m_Tessera1->TitleFont().Assign(titleFont);
+}
+
+void TForm1::BuildMenu() {
+  m_MainMenu1 = menuBar();
+  m_MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+  m_File1 = m_MainMenu1->addMenu(QStringLiteral("&File"));
+  m_File1->setObjectName(QStringLiteral("File1"));
+  m_Exit1 = MakeItem(m_File1, "Exit1", "&Exit");
+  m_GenerateHTML1 = MakeItem(m_File1, "GenerateHTML1", "&Generate HTML");
+  m_Settings1 = m_MainMenu1->addMenu(QStringLiteral("&Settings"));
+  m_Settings1->setObjectName(QStringLiteral("Settings1"));
+  m_Properties1 = MakeItem(m_Settings1, "Properties1", "&Properties");
+  m_Help1 = m_MainMenu1->addMenu(QStringLiteral("&Help"));
+  m_Help1->setObjectName(QStringLiteral("Help1"));
+  m_About1 = MakeItem(m_Help1, "About1", "&About");
+  m_Help2 = MakeItem(m_Help1, "Help2", "&Help");
+  m_Tip1 = MakeItem(m_Help1, "Tip1", "&Tip");
+}
+
+void TForm1::ConnectHandlers() {
+  // Only the user's choices and typing start the change handling: textEdited and
+  // activated are never raised when the program sets a box's list, index or text.
+  auto guarded = [this](void (TForm1::*handler)(QObject*), QObject* sender) {
+    return [this, handler, sender] {
+      TApplication::Guard(this, [this, handler, sender] { (this->*handler)(sender); });
+    };
+  };
+  connect(m_dbcombo->lineEdit(), &QLineEdit::textEdited, this,
+          guarded(&TForm1::dbcomboChange, m_dbcombo));
+  connect(m_dbcombo, &QComboBox::activated, this, guarded(&TForm1::dbcomboChange, m_dbcombo));
+  connect(m_Tablecombo->lineEdit(), &QLineEdit::textEdited, this,
+          guarded(&TForm1::TablecomboChange, m_Tablecombo));
+  connect(m_Tablecombo, &QComboBox::activated, this,
+          guarded(&TForm1::TablecomboChange, m_Tablecombo));
+
+  m_FlatSpdBtn1->OnClick = [this](QObject* sender) {
+    TApplication::Guard(this, [this, sender] { FlatSpdBtn1Click(sender); });
+  };
+  m_FlatSpdBtn2->OnClick = [this](QObject* sender) {
+    TApplication::Guard(this, [this, sender] { FlatSpdBtn2Click(sender); });
+  };
+
+  connect(m_Exit1, &QAction::triggered, this, guarded(&TForm1::Exit1Click, m_Exit1));
+  connect(m_GenerateHTML1, &QAction::triggered, this,
+          guarded(&TForm1::FlatSpdBtn2Click, m_GenerateHTML1));
+  connect(m_Properties1, &QAction::triggered, this,
+          guarded(&TForm1::Properties1Click, m_Properties1));
+  connect(m_About1, &QAction::triggered, this, guarded(&TForm1::About1Click, m_About1));
+  connect(m_Help2, &QAction::triggered, this, guarded(&TForm1::Help2Click, m_Help2));
+  connect(m_Tip1, &QAction::triggered, this, guarded(&TForm1::Tip1Click, m_Tip1));
+}
+
+void TForm1::FillComboSorted(QComboBox* combo, QStringList items) {
+  items.sort(Qt::CaseInsensitive);
+  combo->addItems(items);
+}
+
+void TForm1::SizeWindow() {
+  // A hidden window gets its resize event only when shown; the classic window has its
+  // size (and its first resize handling) as soon as its native window exists, before
+  // the inspector's set-up. Lay the window out now and run the handling for that size.
+  if (QLayout* layout = this->layout()) layout->activate();
+  TAlignLayout::Of(m_client)->Realign();
+  TAlignLayout::Of(m_Panel1)->Realign();
+  TAlignLayout::Of(m_Panel2)->Realign();
+  TAlignLayout::Of(m_Panel3)->Realign();
+  m_laidOutSize = size();
+  FormResize();
+}
+
+void TForm1::FormCreate() {
+  resize(600, 420);
+
+  TApplication::SetHelpFile(HelpFileFor(TApplication::ExeName()));
+
+  SizeWindow();
+  m_dbcombo->clear();
+  FillComboSorted(m_dbcombo, TSession::Instance().DatabaseNames());
+
+  if (!m_Table1->DatabaseName().isEmpty()) {
+    m_Tablecombo->clear();
+    FillComboSorted(m_Tablecombo, TSession::Instance().TableNames(
+                                      m_Table1->DatabaseName(), QStringLiteral("*.*"), true, true));
+  }
+
+  try {
+    m_Table1->Open();
+  } catch (const std::exception&) {
+    // A stored table that cannot be opened is forgotten silently: the user chooses one.
+    m_Table1->SetDatabaseName(QString());
+    m_Table1->SetTableName(QString());
+  }
+
+  m_dbcombo->setCurrentIndex(
+      m_dbcombo->findText(m_Table1->DatabaseName(), Qt::MatchFixedString));
+  m_Tablecombo->setCurrentIndex(
+      m_Tablecombo->findText(m_Table1->TableName(), Qt::MatchFixedString));
+
+  m_inspector->Setup();
+}
+
+void TForm1::FormShow() { ShowTips(); }
+
+void TForm1::FormResize() { m_inspector->LayoutInspector(); }
+
+void TForm1::FormActivate() {}
+
+void TForm1::dbcomboChange(QObject*) {
+  const QString database = m_dbcombo->currentText();
+  // The list is emptied first, so a database that cannot be listed leaves it empty.
+  m_Tablecombo->clear();
+  FillComboSorted(m_Tablecombo,
+                  TSession::Instance().TableNames(database, QStringLiteral("*.*"), true, true));
+  m_Table1->Close();
+  m_Table1->SetDatabaseName(database);
+  m_Table1->SetTableName(QString());
+  m_Tablecombo->setEditText(QString());
+}
+
+void TForm1::TablecomboChange(QObject*) {
+  m_Table1->Close();
+  m_Table1->SetDatabaseName(m_dbcombo->currentText());
+  m_Table1->SetTableName(m_Tablecombo->currentText());
+  m_Table1->Open();
+}
+
+void TForm1::FlatSpdBtn1Click(QObject*) { m_Panel1->resize(kCollapsedWidth, m_Panel1->height()); }
+
+void TForm1::FlatSpdBtn2Click(QObject*) { m_Tessera1->GenerateHTML(); }
+
+void TForm1::Properties1Click(QObject*) { m_Panel1->resize(kPanel1Width, m_Panel1->height()); }
+
+void TForm1::Exit1Click(QObject*) { close(); }
+
+void TForm1::Help2Click(QObject*) {
+  if (TApplication::HelpContents()) TApplication::HelpCommand(QStringLiteral("JumpID"), QString());
+}
+
+void TForm1::Tip1Click(QObject*) { ShowTips(); }
+
+void TForm1::About1Click(QObject*) { TApplication::MessageBox(AboutText()); }
+
+void TForm1::ShowTips() {
+  if (!m_tipsForm) return;
+  m_tipsForm->show();
+  m_tipsForm->raise();
+  m_tipsForm->activateWindow();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!event->spontaneous()) TApplication::Guard(this, [this] { FormShow(); });
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  // The deferred resize event of a window that was sized before it was shown repeats a
+  // size FormResize has already handled: the size did not change.
+  if (event->size() == m_laidOutSize) return;
+  m_laidOutSize = event->size();
+  TApplication::Guard(this, [this] { FormResize(); });
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    TApplication::Guard(this, [this] { FormActivate(); });
+}

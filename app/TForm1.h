@@ -1,0 +1,155 @@
+#pragma once
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QWidget;
+class TColorDialog;
+class TCustomPanel;
+class TDataSource;
+class TFlatSpdBtn;
+class TFontDialog;
+class TPropertyInspector;
+class TStringGrid;
+class TTable;
+class TTessera;
+class TTipsForm;
+
+// The program's main window: a left panel (database and table boxes, the property
+// inspector, the "GenerateHTML" button) beside the grid Tessera1, which shows Table1
+// through DataSource1, and the main menu with the same commands.
+//
+// Construction builds every component with its stored settings and then runs
+// FormCreate. A failure inside FormCreate, or inside any handler started by the user,
+// ends that handling at the failing step and is shown in the application's error box;
+// what the earlier steps changed stays changed.
+//
+// Ownership: the window owns all of its components; the tips window passed to
+// SetTipsForm is the caller's and must outlive the window's last show or Tip command.
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+public:
+  // Tessera1's stored HTMLFileName: "HTM1.htm" in the system's temporary directory
+  // (QDir::tempPath(), so $TMPDIR moves it).
+  static QString StoredHTMLFileName();
+  // The help file beside the program: the executable's directory, one separator,
+  // "tessera-help.html".
+  static QString HelpFileFor(const QString& exeName);
+
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // The window shown by FormShow and by Help, Tip; may be null (nothing is shown).
+  void SetTipsForm(TTipsForm* tipsForm) { m_tipsForm = tipsForm; }
+
+  // Components, as the stored form names them.
+  TCustomPanel* Panel1() const { return m_Panel1; }
+  TCustomPanel* Panel2() const { return m_Panel2; }
+  TCustomPanel* Panel3() const { return m_Panel3; }
+  TCustomPanel* Panel4() const { return m_Panel4; }
+  TCustomPanel* Panel5() const { return m_Panel5; }
+  TFlatSpdBtn* FlatSpdBtn1() const { return m_FlatSpdBtn1; }
+  TFlatSpdBtn* FlatSpdBtn2() const { return m_FlatSpdBtn2; }
+  QLabel* Label1() const { return m_Label1; }
+  QLabel* Label2() const { return m_Label2; }
+  QComboBox* dbcombo() const { return m_dbcombo; }
+  QComboBox* Tablecombo() const { return m_Tablecombo; }
+  TStringGrid* sg1() const { return m_sg1; }
+  TFlatSpdBtn* bitbtn() const { return m_bitbtn; }
+  TFlatSpdBtn* ellipbtn() const { return m_ellipbtn; }
+  TTessera* Tessera1() const { return m_Tessera1; }
+  TColorDialog* Color1() const { return m_Color1; }
+  TFontDialog* Font1() const { return m_Font1; }
+  TTable* Table1() const { return m_Table1.get(); }
+  TDataSource* DataSource1() const { return m_DataSource1.get(); }
+  TPropertyInspector* Inspector() const { return m_inspector.get(); }
+  QMenuBar* MainMenu1() const { return m_MainMenu1; }
+  QAction* Exit1() const { return m_Exit1; }
+  QAction* GenerateHTML1() const { return m_GenerateHTML1; }
+  QAction* Properties1() const { return m_Properties1; }
+  QAction* About1() const { return m_About1; }
+  QAction* Help2() const { return m_Help2; }
+  QAction* Tip1() const { return m_Tip1; }
+
+  // Handlers, named as the stored form names them. Each raises what fails; the
+  // connections made by the window route every failure to the error box.
+  void FormCreate();
+  void FormShow();
+  void FormResize();
+  void FormActivate();
+  void dbcomboChange(QObject* Sender);
+  void TablecomboChange(QObject* Sender);
+  void FlatSpdBtn1Click(QObject* Sender);
+  void FlatSpdBtn2Click(QObject* Sender);
+  void Properties1Click(QObject* Sender);
+  void Exit1Click(QObject* Sender);
+  void Help2Click(QObject* Sender);
+  void Tip1Click(QObject* Sender);
+  void About1Click(QObject* Sender);
+
+  // The About box's text: four lines joined by CR LF.
+  static QString AboutText();
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+private:
+  void BuildPanels(QWidget* client);
+  void BuildDatabaseBoxes();
+  void BuildInspector();
+  void BuildGrid(QWidget* client);
+  void BuildMenu();
+  void ConnectHandlers();
+  // The first sizing of the window: lays the components out and runs FormResize,
+  // as the classic window does when its native window gets its first size.
+  void SizeWindow();
+  void FillComboSorted(QComboBox* combo, QStringList items);
+  void ShowTips();
+
+  QWidget* m_client = nullptr;
+  TCustomPanel* m_Panel1 = nullptr;
+  TCustomPanel* m_Panel2 = nullptr;
+  TCustomPanel* m_Panel3 = nullptr;
+  TCustomPanel* m_Panel4 = nullptr;
+  TCustomPanel* m_Panel5 = nullptr;
+  TFlatSpdBtn* m_FlatSpdBtn1 = nullptr;
+  TFlatSpdBtn* m_FlatSpdBtn2 = nullptr;
+  QLabel* m_Label1 = nullptr;
+  QLabel* m_Label2 = nullptr;
+  QComboBox* m_dbcombo = nullptr;
+  QComboBox* m_Tablecombo = nullptr;
+  TStringGrid* m_sg1 = nullptr;
+  TFlatSpdBtn* m_bitbtn = nullptr;
+  TFlatSpdBtn* m_ellipbtn = nullptr;
+  TTessera* m_Tessera1 = nullptr;
+  TColorDialog* m_Color1 = nullptr;
+  TFontDialog* m_Font1 = nullptr;
+  // The table outlives the grid's data link: the grid is a child widget destroyed in
+  // ~QWidget, after these members would be; ~TForm1 therefore destroys the children
+  // first (see TForm1.cpp).
+  std::unique_ptr<TTable> m_Table1;
+  std::unique_ptr<TDataSource> m_DataSource1;
+  std::unique_ptr<TPropertyInspector> m_inspector;
+  QMenuBar* m_MainMenu1 = nullptr;
+  QMenu* m_File1 = nullptr;
+  QMenu* m_Settings1 = nullptr;
+  QMenu* m_Help1 = nullptr;
+  QAction* m_Exit1 = nullptr;
+  QAction* m_GenerateHTML1 = nullptr;
+  QAction* m_Properties1 = nullptr;
+  QAction* m_About1 = nullptr;
+  QAction* m_Help2 = nullptr;
+  QAction* m_Tip1 = nullptr;
+
+  TTipsForm* m_tipsForm = nullptr;
+  QSize m_laidOutSize;  // the size the last FormResize ran for
+};

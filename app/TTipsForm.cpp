@@ -1,0 +1,143 @@
+#include "TTipsForm.h"
+
+#include "EInOutError.h"
+#include "TApplication.h"
+#include "TColor.h"
+#include "TFlatSpdBtn.h"
+#include "TFont.h"
+#include "TRandom.h"
+#include "TipsFile.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QShowEvent>
+
+QString ProgramDir;
+
+namespace {
+
+constexpr int kTipsShown = 10;
+
+QLabel* MakeTipLabel(QWidget* parent, const char* name, const QRect& geometry, TColor color,
+                     const TFont& font) {
+  auto* label = new QLabel(QString::fromLatin1(name), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setGeometry(geometry);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setTextFormat(Qt::PlainText);
+  label->setAutoFillBackground(true);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::Window, ToQColor(color));
+  palette.setColor(QPalette::WindowText, ToQColor(font.Color()));
+  label->setPalette(palette);
+  label->setFont(font.ToQFont());
+  return label;
+}
+
+// A label shows CR LF as one line break; the text it was given keeps the pair.
+void SetLabelText(QLabel* label, const QString& text) {
+  QString shown = text;
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  label->setText(shown);
+}
+
+}  // namespace
+
+QString TTipsForm::DirectoryOf(const QString& exeName) {
+  const qsizetype slash = exeName.lastIndexOf(QLatin1Char('/'));
+  QString dir = slash < 0 ? QString() : exeName.left(slash);
+  if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+  return dir;
+}
+
+TTipsForm::TTipsForm(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("TipsForm"));
+  setWindowTitle(QStringLiteral("TipsForm"));
+  // A dialog frame with the close box only, above every other window.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+  setFixedSize(337, 188);
+  setFont(TFont().ToQFont());
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, ToQColor(clInfoBk));
+  setPalette(palette);
+
+  TFont heading;
+  heading.SetColor(clBlue);
+  heading.SetStyle(fsBold);
+  m_Label2 = MakeTipLabel(this, "Label2", QRect(0, 0, 337, 55), clAqua, heading);
+  TFont body;
+  body.SetColor(clBlack);
+  m_Label1 = MakeTipLabel(this, "Label1", QRect(0, 55, 337, 103), clInfoBk, body);
+
+  m_FlatSpdBtn1 = new TFlatSpdBtn(this);
+  m_FlatSpdBtn1->SetName(QStringLiteral("FlatSpdBtn1"));
+  m_FlatSpdBtn1->setGeometry(289, 166, 41, 20);
+  m_FlatSpdBtn1->SetCaption(QStringLiteral("Close"));
+  m_FlatSpdBtn1->SetHoverUnderline(false);
+  m_FlatSpdBtn1->OnClick = [this](QObject* sender) {
+    TApplication::Guard(this, [this, sender] { FlatSpdBtn1Click(sender); });
+  };
+
+  TApplication::Guard(this, [this] { FormCreate(); });
+}
+
+TTipsForm::~TTipsForm() = default;
+
+void TTipsForm::FormCreate() { ProgramDir = DirectoryOf(TApplication::ExeName()); }
+
+void TTipsForm::LoadTip() {
+  SetLabelText(m_Label1, QString());
+  TipsFile file(ProgramDir + QStringLiteral("tips.txt"));  // raises before the draw
+
+  const int n = TRandom::Global().Random(kTipsShown);
+  setWindowTitle(QStringLiteral("Tip #%1").arg(n + 1));
+
+  QString line;
+  for (int separators = 0; separators < n;) {
+    if (!file.ReadLine(line)) break;
+    if (TipsFile::IsSeparator(line)) ++separators;
+  }
+  QString heading;
+  file.ReadLine(heading);
+  SetLabelText(m_Label2, heading);
+
+  QString body;
+  while (file.ReadLine(line) && !TipsFile::IsSeparator(line))
+    body += QStringLiteral("\r\n") + line;
+  SetLabelText(m_Label1, body);
+}
+
+void TTipsForm::FormShow() { LoadTip(); }
+
+void TTipsForm::FormActivate() { LoadTip(); }
+
+void TTipsForm::FlatSpdBtn1Click(QObject*) { close(); }
+
+void TTipsForm::showEvent(QShowEvent* event) {
+  if (!m_centred && !event->spontaneous()) {
+    m_centred = true;
+    if (QScreen* screen = this->screen()) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(screen->geometry().center());
+      move(frame.topLeft());
+    }
+  }
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) TApplication::Guard(this, [this] { FormShow(); });
+}
+
+void TTipsForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange) return;
+  if (!isActiveWindow()) {
+    m_leftForModalBox = QApplication::activeModalWidget() != nullptr;
+    return;
+  }
+  if (std::exchange(m_leftForModalBox, false)) return;
+  TApplication::Guard(this, [this] { FormActivate(); });
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class TFlatSpdBtn;
+
+// The program's directory with a trailing "/" (the root directory is "/"): set by
+// TTipsForm's FormCreate, used to find "tips.txt".
+extern QString ProgramDir;
+
+// The small always-on-top window that shows one tip of "tips.txt" in the program's
+// directory: the heading in Label2, the body in Label1 (its text starts with a line
+// break), and "Tip #n" as the caption. Every showing and every activation draws a new
+// tip from the process-wide random generator (TRandom::Global()), among tips 0 to 9.
+//
+// Closing (the Close button or the close box) only hides the window. Failures of
+// LoadTip raised by the show and activation handling go to the application's error box.
+class TTipsForm : public QWidget {
+  Q_OBJECT
+public:
+  // The directory part of a program path, ending in exactly one "/".
+  static QString DirectoryOf(const QString& exeName);
+
+  explicit TTipsForm(QWidget* parent = nullptr);
+  ~TTipsForm() override;
+
+  QLabel* Label1() const { return m_Label1; }
+  QLabel* Label2() const { return m_Label2; }
+  TFlatSpdBtn* FlatSpdBtn1() const { return m_FlatSpdBtn1; }
+
+  // Empties the body, then opens ProgramDir + "tips.txt" (raising EInOutError "File not
+  // found" when it does not exist, before any draw), draws n below 10, captions the
+  // window "Tip #<n+1>" and shows tip n. A file that ends before tip n is complete shows
+  // what was read: missing lines are empty.
+  void LoadTip();
+
+  // Handlers, named as the stored form names them.
+  void FormCreate();
+  void FormShow();
+  void FormActivate();
+  void FlatSpdBtn1Click(QObject* Sender);
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+private:
+  QLabel* m_Label1 = nullptr;
+  QLabel* m_Label2 = nullptr;
+  TFlatSpdBtn* m_FlatSpdBtn1 = nullptr;
+  bool m_centred = false;
+  // Set while the window lost the activation to a modal box (the error box of a failed
+  // load): coming back from it is not coming back from another window of the program,
+  // and loading again would only raise the same box once more, for ever.
+  bool m_leftForModalBox = false;
+};

@@ -1,0 +1,21 @@
+#include "TE2EScript.h"
+#include "TForm1.h"
+#include "TTipsForm.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+
+  TForm1 Form1;
+  TTipsForm TipsForm;  // hidden until the main window shows it
+  Form1.SetTipsForm(&TipsForm);
+
+  // The end-to-end test drives the real program through its own widgets.
+  std::unique_ptr<TE2EScript> script = TE2EScript::FromEnvironment(Form1);
+
+  Form1.show();
+  if (script) script->Start();
+  const int result = application.exec();
+  return script && script->Failed() ? 1 : result;
+}

@@ -1,0 +1,120 @@
+#pragma once
+// What the window tests share: one GUI application for the test program, a demo
+// database and an alias file of their own in a temporary folder, and the message boxes
+// the program raised, captured through the application's message hook.
+#include "TApplication.h"
+#include "TSession.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <vector>
+
+namespace apptest {
+
+inline QApplication& App() {
+  static QApplication* app = [] {
+    static int argc = 1;
+    static char name[] = "tessera-app-tests";
+    static char* argv[] = {name, nullptr};
+    return new QApplication(argc, argv);
+  }();
+  return *app;
+}
+
+inline void Exec(const QString& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+  const std::string message = error ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// Every box the program raised while a MessageLog lives, in order.
+class MessageLog {
+public:
+  MessageLog() {
+    TApplication::SetMessageHook([this](const TMessage& message) { m_messages.push_back(message); });
+  }
+  ~MessageLog() { TApplication::SetMessageHook(nullptr); }
+  MessageLog(const MessageLog&) = delete;
+  MessageLog& operator=(const MessageLog&) = delete;
+
+  const std::vector<TMessage>& Messages() const { return m_messages; }
+  QStringList Texts() const {
+    QStringList texts;
+    for (const TMessage& message : m_messages) texts << message.Text;
+    return texts;
+  }
+  void Clear() { m_messages.clear(); }
+
+private:
+  std::vector<TMessage> m_messages;
+};
+
+// A folder holding demo.db (the alias DEMO), a file that is not a database (the alias
+// BROKEN, from the alias file) and the temporary folder the stored HTML file name
+// points into.
+class DemoFolder {
+public:
+  DemoFolder() {
+    App();
+    EXPECT_TRUE(m_dir.isValid());
+    const QString db = Path(QStringLiteral("demo.db"));
+    Exec(db,
+         "CREATE TABLE countries (id INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR(20), "
+         "area INTEGER);"
+         "INSERT INTO countries (name, area) VALUES ('Iceland', 103000), ('Malta', 316), "
+         "('Chile', 756102);"
+         "CREATE TABLE Beta (x INTEGER);"
+         "CREATE TABLE alpha (y VARCHAR(10));");
+    QFile broken(Path(QStringLiteral("broken.db")));
+    EXPECT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("this is not a database file, whatever its name says\n");
+    broken.close();
+    QFile aliases(Path(QStringLiteral("aliases.ini")));
+    EXPECT_TRUE(aliases.open(QIODevice::WriteOnly));
+    aliases.write("[BROKEN]\ndriver=sqlite\npath=broken.db\n");
+    aliases.close();
+    QDir(m_dir.path()).mkdir(QStringLiteral("tmp"));
+
+    m_oldAliases = qgetenv("TESSERA_ALIASES");
+    m_oldTmp = qgetenv("TMPDIR");
+    qputenv("TESSERA_ALIASES", QFile::encodeName(Path(QStringLiteral("aliases.ini"))));
+    qputenv("TMPDIR", QFile::encodeName(TempDir()));
+    TSession::Instance().SetDemoDirectory(m_dir.path());
+  }
+  ~DemoFolder() {
+    TSession::Instance().SetDemoDirectory(QString());
+    Restore("TESSERA_ALIASES", m_oldAliases);
+    Restore("TMPDIR", m_oldTmp);
+  }
+  DemoFolder(const DemoFolder&) = delete;
+  DemoFolder& operator=(const DemoFolder&) = delete;
+
+  QString Path(const QString& name) const { return m_dir.filePath(name); }
+  QString TempDir() const { return m_dir.filePath(QStringLiteral("tmp")); }
+
+private:
+  static void Restore(const char* name, const QByteArray& value) {
+    if (value.isNull())
+      qunsetenv(name);
+    else
+      qputenv(name, value);
+  }
+  QTemporaryDir m_dir;
+  QByteArray m_oldAliases;
+  QByteArray m_oldTmp;
+};
+
+}  // namespace apptest

@@ -1,0 +1,338 @@
+// The main window: start-up state, choosing a database and a table, the failures the
+// user sees, the panel commands, the export command and the About box.
+#include "AppTestFixture.h"
+#include "TCustomPanel.h"
+#include "TFlatSpdBtn.h"
+#include "TForm1.h"
+#include "TStringGrid.h"
+#include "TTable.h"
+#include "TTipsForm.h"
+#include "tessera.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTest>
+
+#include <memory>
+
+using apptest::DemoFolder;
+using apptest::MessageLog;
+
+namespace {
+
+class Form1Test : public ::testing::Test {
+protected:
+  void SetUp() override {
+    m_folder = std::make_unique<DemoFolder>();
+    m_log = std::make_unique<MessageLog>();
+    m_form = std::make_unique<TForm1>();
+  }
+  void TearDown() override {
+    m_form.reset();
+    m_log.reset();
+    m_folder.reset();
+  }
+
+  // The user picks an entry with the arrow keys, as from the drop-down list.
+  void Choose(QComboBox* combo, const QString& text) {
+    const int target = combo->findText(text, Qt::MatchExactly);
+    ASSERT_GE(target, 0) << text.toStdString() << " is not listed";
+    while (combo->currentIndex() != target)
+      QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+  }
+  void Type(QComboBox* combo, const QString& text) { QTest::keyClicks(combo->lineEdit(), text); }
+  static QStringList Items(const QComboBox* combo) {
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+    return items;
+  }
+  void OpenCountries() {
+    Choose(m_form->dbcombo(), QStringLiteral("DEMO"));
+    Choose(m_form->Tablecombo(), QStringLiteral("countries"));
+    ASSERT_TRUE(m_form->Table1()->Active());
+    m_log->Clear();
+  }
+
+  std::unique_ptr<DemoFolder> m_folder;
+  std::unique_ptr<MessageLog> m_log;
+  std::unique_ptr<TForm1> m_form;
+};
+
+TEST_F(Form1Test, StartsWithTheDatabaseListAndNothingChosen) {
+  EXPECT_EQ(Items(m_form->dbcombo()), (QStringList{"BROKEN", "DEMO"}));
+  EXPECT_EQ(m_form->dbcombo()->currentIndex(), -1);
+  EXPECT_EQ(m_form->dbcombo()->currentText(), QString());
+  EXPECT_EQ(m_form->Tablecombo()->count(), 0);
+  EXPECT_EQ(m_form->Tablecombo()->currentIndex(), -1);
+  EXPECT_EQ(m_form->Tablecombo()->currentText(), QString());
+  EXPECT_FALSE(m_form->Table1()->Active());
+  EXPECT_EQ(m_form->Table1()->DatabaseName(), QString());
+  EXPECT_EQ(m_form->Table1()->TableName(), QString());
+  EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
+}
+
+TEST_F(Form1Test, StartsWithTheStoredSizeCaptionHelpFileAndGridSettings) {
+  EXPECT_EQ(m_form->size(), QSize(600, 420));
+  EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Tessera v1.0 Demo"));
+  EXPECT_EQ(TApplication::HelpFile(),
+            QCoreApplication::applicationDirPath() + QStringLiteral("/tessera-help.html"));
+  TTessera* grid = m_form->Tessera1();
+  EXPECT_EQ(grid->HTMLFileName(), m_folder->TempDir() + QStringLiteral("/HTM1.htm"));
+  EXPECT_EQ(grid->Cellstyle(), csNone);
+  EXPECT_EQ(grid->DefaultRowHeight(), 17);
+  EXPECT_EQ(grid->HTMLCellSpacing(), 0);
+  EXPECT_EQ(grid->HTMLCellPadding(), 0);
+  EXPECT_EQ(grid->HTMLBorder(), 1);
+  EXPECT_EQ(grid->HTMLTableWidth(), 100);
+  EXPECT_FALSE(grid->HTMLRelativeWidth());
+  EXPECT_EQ(grid->HTMLBreakAction(), baNone);
+  EXPECT_EQ(grid->TitleFont().Name(), QStringLiteral("MS Sans Serif"));
+  EXPECT_EQ(grid->TitleFont().Height(), -11);
+  EXPECT_EQ(grid->TitleFont().Color(), clWindowText);
+  EXPECT_EQ(grid->DataSource(), m_form->DataSource1());
+}
+
+TEST_F(Form1Test, LaysOutTheStoredComponents) {
+  m_form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+  struct Expected {
+    QWidget* control;
+    QString name;
+    QRect geometry;  // in the parent's coordinates; an empty size is not checked
+  };
+  const int panel1Height = m_form->Panel1()->height();
+  const Expected expected[] = {
+      {m_form->Panel1(), "Panel1", QRect(0, 0, 190, 0)},
+      {m_form->Panel2(), "Panel2", QRect()},
+      {m_form->Panel5(), "Panel5", QRect()},
+      {m_form->Label1(), "Label1", QRect(14, 29, 0, 0)},
+      {m_form->Label2(), "Label2", QRect(14, 46, 0, 0)},
+      {m_form->dbcombo(), "dbcombo", QRect(83, 22, 95, 21)},
+      {m_form->Tablecombo(), "Tablecombo", QRect(83, 46, 95, 21)},
+      {m_form->FlatSpdBtn2(), "FlatSpdBtn2", QRect(41, 6, 105, 25)},
+  };
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.name.toStdString());
+    EXPECT_EQ(e.control->objectName(), e.name);
+    EXPECT_EQ(e.control->pos(), e.geometry.topLeft());
+    if (e.geometry.width() > 0) EXPECT_EQ(e.control->width(), e.geometry.width());
+    if (e.geometry.height() > 0) EXPECT_EQ(e.control->height(), e.geometry.height());
+  }
+  EXPECT_EQ(m_form->Panel2()->height(), 70);
+  EXPECT_EQ(m_form->Panel5()->height(), 20);
+  EXPECT_EQ(m_form->Panel5()->Caption(), QStringLiteral("  Tessera Properties"));
+  EXPECT_EQ(m_form->Panel5()->Alignment(), taLeftJustify);
+  EXPECT_EQ(m_form->Panel4()->height(), 33);
+  EXPECT_EQ(m_form->Panel4()->y() + 33, m_form->Panel1()->ClientRect().Bottom);
+  EXPECT_EQ(m_form->Panel3()->y(), m_form->Panel2()->y() + 70);
+  EXPECT_EQ(m_form->Panel3()->y() + m_form->Panel3()->height(), m_form->Panel4()->y());
+  EXPECT_EQ(m_form->FlatSpdBtn1()->size(), QSize(22, 20));
+  EXPECT_EQ(m_form->FlatSpdBtn1()->x() + 22, m_form->Panel5()->width());
+  EXPECT_EQ(m_form->FlatSpdBtn1()->Caption(), QStringLiteral("X"));
+  EXPECT_EQ(m_form->FlatSpdBtn2()->Caption(), QStringLiteral("GenerateHTML"));
+  EXPECT_EQ(m_form->FlatSpdBtn2()->Font().Color(), clRed);
+  EXPECT_TRUE(m_form->FlatSpdBtn2()->Font().Style().testFlag(fsBold));
+  EXPECT_EQ(m_form->Tessera1()->x(), 190);
+  EXPECT_EQ(m_form->Tessera1()->height(), panel1Height);
+  EXPECT_EQ(m_form->Tessera1()->x() + m_form->Tessera1()->width(), m_form->centralWidget()->width());
+  EXPECT_FALSE(m_form->bitbtn()->isHidden() && m_form->ellipbtn()->isHidden() &&
+               m_form->sg1()->isHidden());
+  EXPECT_EQ(m_form->sg1()->parentWidget(), m_form->Panel3());
+  EXPECT_TRUE(m_form->dbcombo()->isEditable());
+  EXPECT_TRUE(m_form->Tablecombo()->isEditable());
+}
+
+TEST_F(Form1Test, MenuHoldsTheStoredItems) {
+  QStringList captions;
+  for (QAction* menu : m_form->MainMenu1()->actions()) {
+    captions << menu->text();
+    for (QAction* item : menu->menu()->actions()) captions << "  " + item->text();
+  }
+  EXPECT_EQ(captions, (QStringList{"&File", "  &Exit", "  &Generate HTML", "&Settings",
+                                   "  &Properties", "&Help", "  &About", "  &Help", "  &Tip"}));
+  for (QAction* item : {m_form->Exit1(), m_form->GenerateHTML1(), m_form->Properties1(),
+                        m_form->About1(), m_form->Help2(), m_form->Tip1()})
+    EXPECT_TRUE(item->shortcut().isEmpty()) << item->objectName().toStdString();
+}
+
+TEST_F(Form1Test, SetsUpTheInspectorInPanel3) {
+  EXPECT_EQ(m_form->sg1()->Cells(0, 0), QStringLiteral("BorderStyle"));
+  EXPECT_EQ(m_form->sg1()->Cells(0, 19), QStringLiteral("TitleFont"));
+  EXPECT_EQ(m_form->sg1()->Col(), 1);
+  EXPECT_EQ(m_form->sg1()->Row(), 0);
+  EXPECT_EQ(m_form->sg1()->Cells(1, 8), QStringLiteral("1"));
+  EXPECT_EQ(m_form->sg1()->Cells(1, 13), m_form->Tessera1()->HTMLFileName());
+}
+
+TEST_F(Form1Test, ResizingLaysTheInspectorOutAgain) {
+  m_form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+  m_form->resize(760, 500);
+  QCoreApplication::processEvents();
+  TStringGrid* sg1 = m_form->sg1();
+  EXPECT_EQ(sg1->ColWidths(0) + sg1->ColWidths(1) + 2, sg1->viewport()->width());
+  EXPECT_TRUE(m_form->bitbtn()->isHidden());
+  EXPECT_TRUE(m_form->ellipbtn()->isHidden());
+}
+
+TEST_F(Form1Test, ChoosingTheDemoDatabaseListsItsTablesSorted) {
+  Choose(m_form->dbcombo(), QStringLiteral("DEMO"));
+  EXPECT_EQ(Items(m_form->Tablecombo()),
+            (QStringList{"alpha", "Beta", "countries", "sqlite_schema", "sqlite_sequence"}));
+  EXPECT_EQ(m_form->Tablecombo()->currentText(), QString());
+  EXPECT_FALSE(m_form->Table1()->Active());
+  EXPECT_EQ(m_form->Table1()->DatabaseName(), QStringLiteral("DEMO"));
+  EXPECT_EQ(m_form->Table1()->TableName(), QString());
+  EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
+}
+
+TEST_F(Form1Test, ChoosingATableOpensIt) {
+  OpenCountries();
+  EXPECT_EQ(m_form->Table1()->DatabaseName(), QStringLiteral("DEMO"));
+  EXPECT_EQ(m_form->Table1()->TableName(), QStringLiteral("countries"));
+  EXPECT_EQ(m_form->Tessera1()->Columns().Count(), 3);
+}
+
+TEST_F(Form1Test, ChoosingADatabaseAgainClosesTheTableAndEmptiesTheTableBox) {
+  OpenCountries();
+  Choose(m_form->dbcombo(), QStringLiteral("BROKEN"));
+  Choose(m_form->dbcombo(), QStringLiteral("DEMO"));
+  EXPECT_FALSE(m_form->Table1()->Active());
+  EXPECT_EQ(m_form->Tablecombo()->currentText(), QString());
+  EXPECT_EQ(m_form->Table1()->TableName(), QString());
+}
+
+TEST_F(Form1Test, ATableThatCannotBeOpenedShowsOneErrorAndStaysClosed) {
+  OpenCountries();
+  m_form->Tablecombo()->lineEdit()->selectAll();
+  Type(m_form->Tablecombo(), QStringLiteral("x"));
+  ASSERT_EQ(m_log->Messages().size(), 1u);
+  const TMessage& box = m_log->Messages().front();
+  EXPECT_EQ(box.Kind, mkError);
+  EXPECT_EQ(box.Text, QStringLiteral("Table 'x' does not exist in database 'DEMO'."));
+  EXPECT_FALSE(m_form->Table1()->Active());
+  EXPECT_EQ(m_form->Table1()->DatabaseName(), QStringLiteral("DEMO"));
+  EXPECT_EQ(m_form->Table1()->TableName(), QStringLiteral("x"));
+
+  // Choosing another table tries again with the database box's text.
+  m_log->Clear();
+  Choose(m_form->Tablecombo(), QStringLiteral("alpha"));
+  EXPECT_TRUE(m_form->Table1()->Active());
+  EXPECT_TRUE(m_log->Texts().isEmpty());
+}
+
+TEST_F(Form1Test, TypingANameReportsEveryIncompletePrefix) {
+  Type(m_form->dbcombo(), QStringLiteral("DEMO"));
+  // "D", "DE" and "DEM" name no database; "DEMO" lists its tables.
+  EXPECT_EQ(m_log->Messages().size(), 3u) << m_log->Texts().join(" | ").toStdString();
+  for (const TMessage& box : m_log->Messages()) EXPECT_EQ(box.Kind, mkError);
+  EXPECT_EQ(m_form->Tablecombo()->count(), 5);
+  EXPECT_EQ(m_form->Table1()->DatabaseName(), QStringLiteral("DEMO"));
+}
+
+TEST_F(Form1Test, ADatabaseThatCannotBeListedLeavesTheTableAsItWas) {
+  OpenCountries();
+  Choose(m_form->dbcombo(), QStringLiteral("BROKEN"));
+  ASSERT_EQ(m_log->Messages().size(), 1u);
+  EXPECT_EQ(m_log->Messages().front().Kind, mkError);
+  EXPECT_TRUE(m_log->Messages().front().Text.endsWith(QLatin1Char('.')));
+  // The listing comes before the close: only the list is gone.
+  EXPECT_EQ(m_form->Tablecombo()->count(), 0);
+  EXPECT_TRUE(m_form->Table1()->Active());
+  EXPECT_EQ(m_form->Table1()->DatabaseName(), QStringLiteral("DEMO"));
+  EXPECT_EQ(m_form->Table1()->TableName(), QStringLiteral("countries"));
+  EXPECT_EQ(m_form->Tablecombo()->currentText(), QStringLiteral("countries"));
+}
+
+TEST_F(Form1Test, TheProgramSettingTheBoxesRunsNoChangeHandling) {
+  m_form->dbcombo()->setEditText(QStringLiteral("BROKEN"));
+  m_form->dbcombo()->setCurrentIndex(1);
+  EXPECT_EQ(m_form->Tablecombo()->count(), 0);
+  EXPECT_EQ(m_form->Table1()->DatabaseName(), QString());
+  EXPECT_TRUE(m_log->Texts().isEmpty());
+}
+
+TEST_F(Form1Test, XCollapsesTheLeftPanelAndPropertiesBringsItBack) {
+  m_form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+  const int col0 = m_form->sg1()->ColWidths(0);
+  const int col1 = m_form->sg1()->ColWidths(1);
+  for (int round = 0; round < 2; ++round) {
+    QTest::mousePress(m_form->FlatSpdBtn1(), Qt::LeftButton);  // flat buttons click on the press
+    QTest::mouseRelease(m_form->FlatSpdBtn1(), Qt::LeftButton);
+    EXPECT_EQ(m_form->Panel1()->width(), 1);
+    EXPECT_EQ(m_form->Tessera1()->x(), 1);
+    m_form->Properties1()->trigger();
+    EXPECT_EQ(m_form->Panel1()->width(), 190);
+    EXPECT_EQ(m_form->Tessera1()->x(), 190);
+  }
+  EXPECT_EQ(m_form->sg1()->ColWidths(0), col0);
+  EXPECT_EQ(m_form->sg1()->ColWidths(1), col1);
+  EXPECT_TRUE(m_log->Texts().isEmpty());
+}
+
+TEST_F(Form1Test, GenerateHTMLWritesTheStoredFile) {
+  OpenCountries();
+  const QString file = m_folder->TempDir() + QStringLiteral("/HTM1.htm");
+  ASSERT_FALSE(QFileInfo::exists(file));
+  QTest::mousePress(m_form->FlatSpdBtn2(), Qt::LeftButton);
+  QTest::mouseRelease(m_form->FlatSpdBtn2(), Qt::LeftButton);
+  EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
+  QFile html(file);
+  ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+  const QByteArray document = html.readAll();
+  EXPECT_TRUE(document.contains("Iceland"));
+  EXPECT_TRUE(document.contains("Chile"));
+  EXPECT_TRUE(document.contains("</HTML>"));
+}
+
+TEST_F(Form1Test, GenerateHTMLWithoutATableDoesNothing) {
+  m_form->GenerateHTML1()->trigger();
+  EXPECT_TRUE(m_log->Texts().isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(m_folder->TempDir() + QStringLiteral("/HTM1.htm")));
+}
+
+TEST_F(Form1Test, AboutShowsFourLinesInAPlainBox) {
+  m_form->About1()->trigger();
+  ASSERT_EQ(m_log->Messages().size(), 1u);
+  const TMessage& box = m_log->Messages().front();
+  EXPECT_EQ(box.Kind, mkInformation);
+  EXPECT_EQ(box.Title, TApplication::Title());
+  const QStringList lines = box.Text.split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_EQ(lines[0], QStringLiteral("Tessera Data Aware Component Demo"));
+  EXPECT_FALSE(lines[1].isEmpty());
+  EXPECT_TRUE(lines[2].contains(QLatin1Char('@')));
+  EXPECT_EQ(lines[3], QStringLiteral("Version 1.0 May 1999"));
+}
+
+TEST_F(Form1Test, ShowingTheWindowShowsTheTipsWindow) {
+  TTipsForm tips;
+  m_form->SetTipsForm(&tips);
+  m_form->show();
+  EXPECT_TRUE(tips.isVisible());
+  tips.hide();
+  m_form->Tip1()->trigger();
+  EXPECT_TRUE(tips.isVisible());
+  m_form->SetTipsForm(nullptr);
+}
+
+TEST(Form1HelpFile, LiesBesideTheProgramWithOneSeparator) {
+  struct Case {
+    const char* exe;
+    const char* help;
+  } const cases[] = {
+      {"/usr/lib/tessera/bin/tessera", "/usr/lib/tessera/bin/tessera-help.html"},
+      {"/tessera", "/tessera-help.html"},
+      {"/opt//tessera", "/opt/tessera-help.html"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TForm1::HelpFileFor(QString::fromLatin1(c.exe)), QString::fromLatin1(c.help))
+        << c.exe;
+}
+
+}  // namespace
