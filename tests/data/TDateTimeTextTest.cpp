@@ -1,0 +1,88 @@
+#include "TDateTimeText.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+
+using K = TDateTimeText::Kind;
+
+struct ParseCase {
+  const char* text;
+  K kind;
+  bool valid;
+  double value;
+};
+
+const ParseCase kParseCases[] = {
+    {"1899-12-30", K::Date, true, 0},
+    {"1899-12-31", K::Date, true, 1},
+    {"1900-01-01", K::Date, true, 2},
+    {"2000-01-01", K::Date, true, 36526},
+    {"1899-12-29", K::Date, true, -1},
+    {"12:00:00", K::Time, true, 0.5},
+    {"06:00", K::Time, true, 0.25},
+    {"18:00:00.5", K::Time, true, (64800.5) / 86400},
+    {"2000-01-01 12:00:00", K::DateTime, true, 36526.5},
+    {"2000-01-01T06:00:00", K::DateTime, true, 36526.25},
+    {"  2000-01-01 06:00  ", K::DateTime, true, 36526.25},
+    {"1899-12-29 06:00:00", K::DateTime, true, -1.25},
+    // A kind keeps only its part of a fuller text.
+    {"2000-01-01 12:00:00", K::Date, true, 36526},
+    {"2000-01-01 12:00:00", K::Time, true, 0.5},
+    {"2000-01-01", K::DateTime, true, 36526},
+    {"2021-02-30", K::Date, false, 0},
+    {"25:00", K::Time, false, 0},
+    {"12:60", K::Time, false, 0},
+    {"yesterday", K::Date, false, 0},
+    {"2000-01-0112:00", K::DateTime, false, 0},
+    {"", K::Date, false, 0},
+    {"2000-1-1", K::Date, false, 0},
+};
+
+class DateParseTest : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(DateParseTest, DaysSince1899) {
+  const ParseCase& c = GetParam();
+  const auto v = TDateTimeText::Parse(QString::fromLatin1(c.text), c.kind);
+  ASSERT_EQ(v.has_value(), c.valid) << c.text;
+  if (c.valid) EXPECT_NEAR(*v, c.value, 1e-9) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DateParseTest, testing::ValuesIn(kParseCases));
+
+struct FormatCase {
+  double value;
+  K kind;
+  const char* text;
+};
+
+const FormatCase kFormatCases[] = {
+    {0, K::Date, "1899-12-30"},
+    {0, K::DateTime, "1899-12-30 00:00:00"},
+    {36526.5, K::DateTime, "2000-01-01 12:00:00"},
+    {36526.75, K::Date, "2000-01-01"},
+    {0.75, K::Time, "18:00:00"},
+    {(3600 + 0.25) / 86400.0, K::Time, "01:00:00.250"},
+    {-1.25, K::DateTime, "1899-12-29 06:00:00"},
+    {36526.99999999999, K::DateTime, "2000-01-02 00:00:00"},  // rounding reaches midnight
+};
+
+class DateFormatTest : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(DateFormatTest, IsoText) {
+  const FormatCase& c = GetParam();
+  EXPECT_EQ(TDateTimeText::Format(c.value, c.kind).toStdString(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DateFormatTest, testing::ValuesIn(kFormatCases));
+
+TEST(DateTimeRoundTrip, FormatThenParseGivesTheValue) {
+  for (double v : {0.0, 1.5, 45000.123, -700.25, 2958465.5}) {
+    const auto back = TDateTimeText::Parse(TDateTimeText::Format(v, K::DateTime), K::DateTime);
+    ASSERT_TRUE(back.has_value()) << v;
+    EXPECT_NEAR(*back, v, 1.0 / 86400000) << v;
+  }
+}
+
+}  // namespace

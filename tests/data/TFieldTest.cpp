@@ -1,0 +1,282 @@
+#include "EDatabaseError.h"
+#include "TField.h"
+#include "TTable.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// One stored value read back through a field of the declared type.
+struct ValueCase {
+  const char* name;
+  const char* declared;
+  const char* literal;  // SQL literal stored
+  TFieldType type;
+  const char* text;     // AsString
+  double number;        // AsFloat
+  bool isNull;
+};
+
+const ValueCase kValueCases[] = {
+    {"IntegerPositive", "INTEGER", "42", ftInteger, "42", 42, false},
+    {"IntegerNegative", "INTEGER", "-7", ftInteger, "-7", -7, false},
+    {"IntegerNull", "INTEGER", "NULL", ftInteger, "", 0, true},
+    {"IntegerHoldingText", "INTEGER", "'abc'", ftInteger, "abc", 0, false},
+    {"IntegerHoldingFraction", "INTEGER", "2.5", ftInteger, "2.5", 2.5, false},
+    {"SmallintValue", "SMALLINT", "-32768", ftSmallint, "-32768", -32768, false},
+    {"WordValue", "WORD", "65535", ftWord, "65535", 65535, false},
+    {"BigIntValue", "BIGINT", "9007199254740993", ftInteger, "9007199254740993", 9007199254740992.0, false},
+    {"FloatValue", "REAL", "1234.5", ftFloat, "1234.5", 1234.5, false},
+    {"FloatStoredAsInteger", "DOUBLE", "3", ftFloat, "3", 3, false},
+    {"FloatThird", "FLOAT", "1.0/3", ftFloat, "0.333333333333333", 1.0 / 3, false},
+    {"FloatNull", "REAL", "NULL", ftFloat, "", 0, true},
+    {"FloatHoldingText", "REAL", "'about 3'", ftFloat, "about 3", 0, false},
+    {"BlobNumberText", "BLOB", "' 12.5 '", ftBlob, " 12.5 ", 12.5, false},
+    {"CurrencyValue", "MONEY", "1234.5", ftCurrency, "1234.5", 1234.5, false},
+    {"BcdValue", "NUMERIC(10,2)", "99999.99", ftBCD, "99999.99", 99999.99, false},
+    {"StringValue", "VARCHAR(20)", "'Hello <b>'", ftString, "Hello <b>", 0, false},
+    {"StringNumber", "VARCHAR(20)", "'17'", ftString, "17", 17, false},
+    {"StringEmpty", "VARCHAR(20)", "''", ftString, "", 0, false},
+    {"StringNull", "VARCHAR(20)", "NULL", ftString, "", 0, true},
+    {"StringUnicode", "CHAR(5)", "'Zürich €'", ftString, "Zürich €", 0, false},
+    {"BooleanOne", "BOOLEAN", "1", ftBoolean, "True", 1, false},
+    {"BooleanZero", "BOOLEAN", "0", ftBoolean, "False", 0, false},
+    {"BooleanTwo", "BOOLEAN", "2", ftBoolean, "True", 1, false},
+    {"BooleanTextTrue", "LOGICAL", "'true'", ftBoolean, "True", 1, false},
+    {"BooleanTextF", "BOOL", "'F'", ftBoolean, "False", 0, false},
+    {"BooleanTextOther", "BOOL", "'maybe'", ftBoolean, "maybe", 0, false},
+    {"BooleanNull", "BOOLEAN", "NULL", ftBoolean, "", 0, true},
+    {"Date", "DATE", "'2000-01-01'", ftDate, "2000-01-01", 36526, false},
+    {"DateWithTime", "DATE", "'2000-01-01 18:00'", ftDate, "2000-01-01", 36526, false},
+    {"DateUnparsable", "DATE", "'someday'", ftDate, "", 0, true},
+    {"DateNull", "DATE", "NULL", ftDate, "", 0, true},
+    {"DateAsNumber", "DATE", "36526.7", ftDate, "2000-01-01", 36526, false},
+    {"Time", "TIME", "'18:00:00'", ftTime, "18:00:00", 0.75, false},
+    {"TimeMilliseconds", "TIME", "'00:00:01.5'", ftTime, "00:00:01.500", 1.5 / 86400, false},
+    {"DateTime", "DATETIME", "'2000-01-01 12:00:00'", ftDateTime, "2000-01-01 12:00:00", 36526.5, false},
+    {"DateTimeT", "TIMESTAMP", "'2000-01-01T06:00'", ftDateTime, "2000-01-01 06:00:00", 36526.25, false},
+    {"BytesValue", "BYTES(4)", "x'01020304'", ftBytes, "(Bytes)", 0, false},
+    {"BytesNull", "BYTES(4)", "NULL", ftBytes, "(Bytes)", 0, true},
+    {"VarBytesValue", "VARBYTES", "x'00'", ftVarBytes, "(VarBytes)", 0, false},
+    {"MemoText", "MEMO", "'line one' || char(10) || 'line two'", ftMemo, "line one\nline two", 0, false},
+    {"TextIsMemo", "TEXT", "'words'", ftMemo, "words", 0, false},
+    {"BlobAsText", "BLOB", "x'414243'", ftBlob, "ABC", 0, false},
+    {"UnknownType", "JSON", "'{\"a\":1}'", ftUnknown, "{\"a\":1}", 0, false},
+    {"NoType", "", "5", ftUnknown, "5", 5, false},
+};
+
+class FieldValueTest : public testing::TestWithParam<ValueCase> {
+protected:
+  static void SetUpTestSuite() {
+    s_db = new TestDatabase();
+    QString sql;
+    for (const ValueCase& c : kValueCases)
+      sql += QStringLiteral("CREATE TABLE \"%1\" (v %2); INSERT INTO \"%1\" VALUES (%3);")
+                 .arg(QString::fromLatin1(c.name), QString::fromUtf8(c.declared),
+                      QString::fromUtf8(c.literal));
+    s_db->Exec(sql);
+  }
+  static void TearDownTestSuite() {
+    delete s_db;
+    s_db = nullptr;
+  }
+  static TestDatabase* s_db;
+};
+
+TestDatabase* FieldValueTest::s_db = nullptr;
+
+TEST_P(FieldValueTest, TextAndNumber) {
+  const ValueCase& c = GetParam();
+  TTable table;
+  table.SetDatabaseName(s_db->Path());
+  table.SetTableName(QString::fromLatin1(c.name));
+  table.Open();
+  ASSERT_EQ(table.FieldCount(), 1);
+  const TField* field = table.Fields()[0].get();
+  EXPECT_EQ(field->DataType(), c.type);
+  EXPECT_EQ(field->AsString().toStdString(), c.text);
+  EXPECT_EQ(field->AsUtf8().toStdString(), c.text);
+  EXPECT_DOUBLE_EQ(field->AsFloat(), c.number);
+  EXPECT_EQ(field->IsNull(), c.isNull);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FieldValueTest, testing::ValuesIn(kValueCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A table of one row holding a value of each kind, for the rules that are not tables
+// of stored values.
+class FieldTest : public testing::Test {
+protected:
+  FieldTest()
+      : db(QStringLiteral(
+            "CREATE TABLE k (i INTEGER, f REAL, m MONEY, b BOOLEAN, s VARCHAR(8), d DATE, "
+            "t TIME, dt DATETIME, by BYTES, vb VARBYTES, bl BLOB, me MEMO, g GRAPHIC, "
+            "fm FMTMEMO, o OLE, db DBASEOLE, tb TYPEDBINARY, w WORD, sm SMALLINT, bcd BCD);"
+            "INSERT INTO k VALUES (-3, 2.5, 1234.5, 1, 'abc', '2000-01-01', '12:00', "
+            "'2000-01-01 06:00', x'0102', x'0304', x'424D00', 'memo text', x'424D', "
+            "'fmt', x'00', x'00', x'00', 7, -2, 0.125)")) {
+    table.SetDatabaseName(db.Path());
+    table.SetTableName(QStringLiteral("k"));
+    table.Open();
+  }
+  TField* F(const char* name) { return table.FieldByName(QString::fromLatin1(name)); }
+  TestDatabase db;
+  TTable table;
+};
+
+TEST_F(FieldTest, BooleanTextFollowsDisplayValues) {
+  TField* b = F("b");
+  EXPECT_EQ(b->DisplayValues(), "True;False");
+  b->SetDisplayValues(QStringLiteral("Yes;No"));
+  EXPECT_EQ(b->AsString(), "Yes");
+  b->SetDisplayValues(QStringLiteral("Ja"));  // no ";": the word for true only
+  EXPECT_EQ(b->AsString(), "Ja");
+  b->SetDisplayValues(QString());
+  EXPECT_EQ(b->AsString(), "True");
+  EXPECT_TRUE(b->AsBoolean());
+  EXPECT_EQ(b->AsLargeInt(), 1);
+}
+
+TEST_F(FieldTest, GridTextNamesBlobKinds) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"bl", "(Blob)"},         {"me", "(Memo)"},         {"g", "(Graphic)"},
+      {"fm", "(FmtMemo)"},      {"o", "(ParadoxOle)"},    {"db", "(DBaseOle)"},
+      {"tb", "(TypedBinary)"},  {"by", "(Bytes)"},        {"vb", "(VarBytes)"},
+      {"i", "-3"},              {"f", "2.5"},             {"s", "abc"},
+      {"b", "True"},            {"dt", "2000-01-01 06:00:00"},
+  };
+  for (const auto& [name, text] : cases) EXPECT_EQ(F(name)->GridText().toStdString(), text) << name;
+  EXPECT_EQ(F("me")->AsString(), "memo text");
+}
+
+TEST_F(FieldTest, BytesContentIsRaw) {
+  EXPECT_EQ(F("by")->AsBytes(), QByteArray("\x01\x02", 2));
+  EXPECT_EQ(F("g")->AsBytes(), QByteArray("BM"));
+  EXPECT_EQ(F("me")->AsBytes(), QByteArray("memo text"));
+  EXPECT_EQ(F("i")->AsBytes(), QByteArray("-3"));
+}
+
+TEST_F(FieldTest, AlignmentCurrencyAndDisplayWidth) {
+  const std::pair<const char*, TAlignment> alignments[] = {
+      {"i", taRightJustify}, {"f", taRightJustify}, {"m", taRightJustify}, {"bcd", taRightJustify},
+      {"w", taRightJustify}, {"sm", taRightJustify}, {"b", taLeftJustify}, {"s", taLeftJustify},
+      {"d", taLeftJustify},  {"me", taLeftJustify},
+  };
+  for (const auto& [name, alignment] : alignments) EXPECT_EQ(F(name)->Alignment(), alignment) << name;
+  EXPECT_TRUE(F("m")->Currency());
+  EXPECT_FALSE(F("f")->Currency());
+  EXPECT_FALSE(F("bcd")->Currency());
+  EXPECT_EQ(F("s")->Size(), 8);
+  EXPECT_EQ(F("s")->DisplayWidth(), 8);
+  EXPECT_EQ(F("d")->DisplayWidth(), 10);
+}
+
+TEST_F(FieldTest, DisplayNameAndFindFieldIgnoreCase) {
+  TField* s = F("s");
+  EXPECT_EQ(table.FindField(QStringLiteral("S")), s);
+  EXPECT_EQ(table.FindField(QStringLiteral("nope")), nullptr);
+  EXPECT_EQ(s->DisplayName(), "s");
+  s->SetDisplayLabel(QStringLiteral("Short"));
+  EXPECT_EQ(s->DisplayName(), "Short");
+  try {
+    table.FieldByName(QStringLiteral("Missing"));
+    FAIL() << "no error";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), "Field 'Missing' not found");
+  }
+}
+
+TEST_F(FieldTest, DateTimeNumbers) {
+  EXPECT_DOUBLE_EQ(F("d")->AsDateTime(), 36526);
+  EXPECT_DOUBLE_EQ(F("t")->AsDateTime(), 0.5);
+  EXPECT_DOUBLE_EQ(F("dt")->AsDateTime(), 36526.25);
+  EXPECT_DOUBLE_EQ(F("dt")->AsFloat(), 36526.25);
+  EXPECT_EQ(F("i")->AsLargeInt(), -3);
+}
+
+struct SetCase {
+  const char* field;
+  const char* input;
+  const char* stored;  // typeof || ':' || value as SQLite reports it; "" means rejected
+};
+
+const SetCase kSetCases[] = {
+    {"i", "17", "integer:17"},
+    {"i", " -5 ", "integer:-5"},
+    {"i", "1.5", ""},
+    {"i", "x", ""},
+    {"i", "", "null:"},
+    {"sm", "40000", ""},
+    {"w", "-1", ""},
+    {"w", "65535", "integer:65535"},
+    {"f", "2.25", "real:2.25"},
+    {"f", "1e3", "real:1000.0"},
+    {"f", "2,5", ""},
+    {"b", "false", "integer:0"},
+    {"b", "TRUE", "integer:1"},
+    {"b", "no", "integer:0"},
+    {"b", "perhaps", ""},
+    {"s", "", "text:"},
+    {"s", "O'Brien; DROP TABLE k", "text:O'Brien; DROP TABLE k"},
+    {"d", "2024-02-29", "text:2024-02-29"},
+    {"d", "2023-02-29", ""},
+    {"t", "7:05", "text:07:05:00"},
+    {"dt", "2024-01-02T03:04:05", "text:2024-01-02 03:04:05"},
+    {"me", "two\nlines", "text:two\nlines"},
+};
+
+class FieldSetTest : public testing::TestWithParam<SetCase> {};
+
+TEST_P(FieldSetTest, StoresOrRejects) {
+  const SetCase& c = GetParam();
+  TestDatabase db(QStringLiteral(
+      "CREATE TABLE k (i INTEGER, sm SMALLINT, w WORD, f REAL, b BOOLEAN, s VARCHAR(8), "
+      "d DATE, t TIME, dt DATETIME, me MEMO); INSERT INTO k (i) VALUES (1)"));
+  TTable table;
+  table.SetDatabaseName(db.Path());
+  table.SetTableName(QStringLiteral("k"));
+  table.Open();
+  table.Edit();
+  const QString column = QString::fromLatin1(c.field);
+  bool rejected = false;
+  try {
+    table.FieldByName(column)->SetAsString(QString::fromUtf8(c.input));
+    table.Post();
+  } catch (const EDatabaseError&) {
+    rejected = true;
+  }
+  EXPECT_EQ(rejected, *c.stored == 0);
+  table.Close();
+  const QString stored = db.Scalar(QStringLiteral("SELECT typeof(\"%1\") || ':' || ifnull(\"%1\", '') FROM k").arg(column));
+  if (*c.stored) {
+    EXPECT_EQ(stored.toStdString(), c.stored);
+  } else {
+    const QString original = column == "i" ? QStringLiteral("integer:1") : QStringLiteral("null:");
+    EXPECT_EQ(stored, original);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FieldSetTest, testing::ValuesIn(kSetCases));
+
+TEST_F(FieldTest, SettingOutsideEditModeOrReadOnlyRaises) {
+  TField* s = F("s");
+  try {
+    s->SetAsString(QStringLiteral("x"));
+    FAIL() << "no error";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), "Dataset not in edit or insert mode");
+  }
+  table.Edit();
+  s->SetReadOnly(true);
+  try {
+    s->SetAsString(QStringLiteral("x"));
+    FAIL() << "no error";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), "Field 's' cannot be modified");
+  }
+  EXPECT_EQ(s->AsString(), "abc");
+}
+
+}  // namespace
