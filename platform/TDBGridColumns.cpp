@@ -58,22 +58,31 @@ void TDBGridColumns::RebuildColumns(const std::vector<TField*>& fields) {
       column->m_field = m_grid ? m_grid->ColumnsFindField(column->m_fieldName) : nullptr;
     return;
   }
+  // Keep the column of every field still there, in the order the user may have dragged
+  // the columns into: the column properties dialog and the export hold columns, and own
+  // values must survive a re-layout. Columns of vanished fields go; new fields are
+  // appended in field order.
+  auto sameName = [](const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+  };
   std::vector<std::unique_ptr<TColumn>> rebuilt;
   rebuilt.reserve(fields.size());
-  for (TField* field : fields) {
-    // Keep the column object of a field still shown: the column properties dialog and
-    // the export hold columns, and own values must survive a re-layout.
-    auto kept = std::find_if(m_columns.begin(), m_columns.end(), [&](const auto& c) {
-      return c && c->m_fieldName.compare(field->FieldName(), Qt::CaseInsensitive) == 0;
-    });
-    std::unique_ptr<TColumn> column;
-    if (kept != m_columns.end()) {
-      column = std::move(*kept);
-    } else {
-      column = std::make_unique<TColumn>(this);
+  std::vector<bool> placed(fields.size(), false);
+  for (auto& column : m_columns) {
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (placed[i] || !sameName(column->m_fieldName, fields[i]->FieldName())) continue;
+      placed[i] = true;
+      column->m_field = fields[i];
+      column->m_fieldName = fields[i]->FieldName();
+      rebuilt.push_back(std::move(column));
+      break;
     }
-    column->m_field = field;
-    column->m_fieldName = field->FieldName();
+  }
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (placed[i]) continue;
+    auto column = std::make_unique<TColumn>(this);
+    column->m_field = fields[i];
+    column->m_fieldName = fields[i]->FieldName();
     rebuilt.push_back(std::move(column));
   }
   m_columns = std::move(rebuilt);

@@ -40,8 +40,8 @@ public:
   // Switching to csDefault drops the program's columns and rebuilds from the fields.
   void SetState(TDBGridColumnsState state);
 
-  // Default state: one column per field, in field order, reusing the column of a field
-  // already shown. Customized state: each column is bound again to the field it names
+  // Default state: one column per field, reusing (in its place) the column of a field
+  // already shown and appending new fields in field order. Customized state: each column is bound again to the field it names
   // (nullptr when the dataset has none). `fields` empty: the dataset is closed, and
   // default columns go.
   void RebuildColumns(const std::vector<TField*>& fields);

@@ -1,0 +1,37 @@
+#include "FieldText.h"
+
+#include "DateTimeFormat.h"
+#include "NumberFormat.h"
+#include "TField.h"
+
+namespace FieldText {
+
+QString DisplayText(const TField& field) {
+  switch (field.DataType()) {
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+      if (field.IsNull()) return QString();
+      if (field.Currency()) return FormatCurrency(field.AsFloat());
+      if (!field.DisplayFormat().isEmpty()) return FormatFloat(field.DisplayFormat(), field.AsFloat());
+      return FloatToStr(field.AsFloat());
+    case ftDate:
+    case ftTime:
+    case ftDateTime: {
+      if (field.IsNull()) return QString();
+      QString pattern = field.DisplayFormat();
+      if (pattern.isEmpty()) {
+        // "ddddd" is the short date and "tt" the long time of the regional settings;
+        // "c" is both, without the time at midnight.
+        pattern = field.DataType() == ftDate   ? QStringLiteral("ddddd")
+                  : field.DataType() == ftTime ? QStringLiteral("tt")
+                                               : QStringLiteral("c");
+      }
+      return FormatDateTime(pattern, field.AsDateTime());
+    }
+    default:
+      return field.GridText();
+  }
+}
+
+}  // namespace FieldText
