@@ -108,22 +108,28 @@ void TCustomGrid::SetRowCount(int count) {
 }
 
 void TCustomGrid::SetFixedCols(int count) {
-  if (count < 0 || count >= ColCount()) throw std::out_of_range("Fixed column count must be less than column count");
+  if (count < 0 || count >= ColCount())
+    throw std::out_of_range("Fixed column count must be less than column count");
   m_geom.Cols().SetFixedCount(count);
-  m_col = std::max(m_col, count);
-  m_anchorCol = std::max(m_anchorCol, count);
-  UpdateScrollBars();
-  UpdateEditor();
-  InvalidateGrid();
+  ResetTopLeft();
 }
 
 void TCustomGrid::SetFixedRows(int count) {
-  if (count < 0 || count >= RowCount()) throw std::out_of_range("Fixed row count must be less than row count");
+  if (count < 0 || count >= RowCount())
+    throw std::out_of_range("Fixed row count must be less than row count");
   m_geom.Rows().SetFixedCount(count);
-  m_row = std::max(m_row, count);
-  m_anchorRow = std::max(m_anchorRow, count);
+  ResetTopLeft();
+}
+
+void TCustomGrid::ResetTopLeft() {
+  // A new fixed area starts the grid over: first scrolling cell shown and current, with
+  // no select-cell question (nothing was selected by the user).
+  HideEditor();
+  m_geom.Cols().SetFirst(FixedCols());
+  m_geom.Rows().SetFirst(FixedRows());
+  m_col = m_anchorCol = FixedCols();
+  m_row = m_anchorRow = FixedRows();
   UpdateScrollBars();
-  UpdateEditor();
   InvalidateGrid();
 }
 
@@ -397,6 +403,7 @@ void TCustomGrid::CancelEdit() {
 }
 
 void TCustomGrid::EditorTextEdited(const QString& text) {
+  ++m_editSerial;
   if (!m_editorMode || !CanEditModify()) return;
   SetEditText(m_col, m_row, text);
   InvalidateCell(m_col, m_row);
@@ -420,8 +427,10 @@ bool TCustomGrid::HandleTypedText(const QString& text) {
   if (!m_editorMode || !m_editor) return false;
   // The typed text replaces the selection (the whole text when the editor just opened),
   // exactly as if it had been typed into the editor.
+  const unsigned before = m_editSerial;
   m_editor->insert(text);
-  EditorTextEdited(m_editor->text());
+  // QLineEdit reports insert() as an edit of its own; should it not, pass it on here.
+  if (m_editSerial == before) EditorTextEdited(m_editor->text());
   return true;
 }
 

@@ -89,6 +89,8 @@ class TCustomGrid : public QAbstractScrollArea {
   void SetRowCount(int count);
   int FixedCols() const { return m_geom.Cols().FixedCount(); }
   // Throws std::out_of_range unless 0 <= count < ColCount (one scrolling column stays).
+  // Starts the grid over: LeftCol / TopRow and the current cell go to the first
+  // scrolling column and row, without asking SelectCell.
   void SetFixedCols(int count);
   int FixedRows() const { return m_geom.Rows().FixedCount(); }
   void SetFixedRows(int count);
@@ -329,6 +331,7 @@ class TCustomGrid : public QAbstractScrollArea {
   void UpdateFrame();
   void InvalidateSelection(const TGridRect& rect);
   void SyncClientSize();
+  void ResetTopLeft();
   void AfterScroll(int oldTop, int oldLeft);
   bool HandleTypedText(const QString& text);
   // Key from the editor: returns whether the grid took it.
@@ -358,6 +361,7 @@ class TCustomGrid : public QAbstractScrollArea {
   TInplaceEdit* m_editor = nullptr;
   bool m_editorMode = false;
   QString m_editOriginal;
+  unsigned m_editSerial = 0;  // counts the editor's edits
 
   TCanvas* m_paintCanvas = nullptr;
   QImage m_measureImage;
