@@ -25,6 +25,8 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 
+#include <functional>
+
 namespace {
 
 constexpr int kPanel1Width = 190;
@@ -273,9 +275,17 @@ void TForm1::ConnectHandlers() {
   connect(m_Tip1, &QAction::triggered, this, guarded(&TForm1::Tip1Click, m_Tip1));
 }
 
-void TForm1::FillComboSorted(QComboBox* combo, QStringList items) {
+void TForm1::FillList(QComboBox* combo, const std::function<QStringList()>& names) {
+  // The list is emptied before the names are asked for, so a failure leaves it empty;
+  // the box's text is the user's and stays (a Qt combo box would clear or replace it).
+  const QString text = combo->currentText();
+  combo->clear();
+  combo->setEditText(text);
+  QStringList items = names();
   items.sort(Qt::CaseInsensitive);
   combo->addItems(items);
+  combo->setCurrentIndex(-1);
+  combo->setEditText(text);
 }
 
 void TForm1::SizeWindow() {
@@ -297,13 +307,13 @@ void TForm1::FormCreate() {
   TApplication::SetHelpFile(HelpFileFor(TApplication::ExeName()));
 
   SizeWindow();
-  m_dbcombo->clear();
-  FillComboSorted(m_dbcombo, TSession::Instance().DatabaseNames());
+  FillList(m_dbcombo, [] { return TSession::Instance().DatabaseNames(); });
 
   if (!m_Table1->DatabaseName().isEmpty()) {
-    m_Tablecombo->clear();
-    FillComboSorted(m_Tablecombo, TSession::Instance().TableNames(
-                                      m_Table1->DatabaseName(), QStringLiteral("*.*"), true, true));
+    const QString database = m_Table1->DatabaseName();
+    FillList(m_Tablecombo, [&database] {
+      return TSession::Instance().TableNames(database, QStringLiteral("*.*"), true, true);
+    });
   }
 
   try {
@@ -330,13 +340,13 @@ void TForm1::FormActivate() {}
 
 void TForm1::dbcomboChange(QObject*) {
   const QString database = m_dbcombo->currentText();
-  // The list is emptied first, so a database that cannot be listed leaves it empty.
-  m_Tablecombo->clear();
-  FillComboSorted(m_Tablecombo,
-                  TSession::Instance().TableNames(database, QStringLiteral("*.*"), true, true));
+  FillList(m_Tablecombo, [&database] {
+    return TSession::Instance().TableNames(database, QStringLiteral("*.*"), true, true);
+  });
   m_Table1->Close();
   m_Table1->SetDatabaseName(database);
   m_Table1->SetTableName(QString());
+  m_Tablecombo->setCurrentIndex(-1);
   m_Tablecombo->setEditText(QString());
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -112,7 +114,9 @@ private:
   // The first sizing of the window: lays the components out and runs FormResize,
   // as the classic window does when its native window gets its first size.
   void SizeWindow();
-  void FillComboSorted(QComboBox* combo, QStringList items);
+  // Refills a box's list with `names()`, sorted without regard to case, leaving no entry
+  // selected and the box's text as it was.
+  void FillList(QComboBox* combo, const std::function<QStringList()>& names);
   void ShowTips();
 
   QWidget* m_client = nullptr;
