@@ -188,7 +188,7 @@ void THTMLExport::Plan() {
     THTMLText::AppendAttribute(th, "WIDTH", QByteArray::number(layout.header[i]) + unit);
     if (column.titleColor) THTMLText::AppendAttribute(th, "BGCOLOR", ColorAttribute(*column.titleColor));
     if (!align.isEmpty()) THTMLText::AppendAttribute(th, "ALIGN", align);
-    m_headerRow += th + kCrLf;
+    m_headerRow += th + '>' + kCrLf;
     const QByteArray caption = column.titleCaption.toUtf8();
     if (column.titleFont) {
       const TFontStyles style = column.titleFont->Style();

@@ -1,0 +1,190 @@
+#pragma once
+// A small SQLite table, opened through the data layer, and an export run over it whose
+// document is read back as lines.
+#include "TDataSet.h"
+#include "TField.h"
+#include "TTable.h"
+#include "THTMLExport.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <ostream>
+
+// Readable failure output for Qt strings.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace exportfixture {
+
+// The Gui application the palette and the colour resolution need; made once.
+inline void EnsureApplication() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "tessera-tests";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication* app = new QGuiApplication(argc, argv);
+  (void)app;
+}
+
+// A 24-bit bottom-up Windows BMP of the given size, every pixel the same colour.
+inline QByteArray MakeBmp(int width, int height) {
+  const int stride = (width * 3 + 3) & ~3;
+  const int imageSize = stride * height;
+  QByteArray bmp;
+  auto put16 = [&](int v) { bmp.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+  auto put32 = [&](qint64 v) { put16(int(v & 0xFFFF)); put16(int((v >> 16) & 0xFFFF)); };
+  bmp.append("BM");
+  put32(54 + imageSize);
+  put32(0);
+  put32(54);
+  put32(40);
+  put32(width);
+  put32(height);
+  put16(1);
+  put16(24);
+  put32(0);
+  put32(imageSize);
+  put32(2835);
+  put32(2835);
+  put32(0);
+  put32(0);
+  for (int y = 0; y < height; ++y) {
+    QByteArray row(stride, '\0');
+    for (int x = 0; x < width; ++x) {
+      row[x * 3] = char(0x20);
+      row[x * 3 + 1] = char(0x40 + y);
+      row[x * 3 + 2] = char(0x80 + x);
+    }
+    bmp.append(row);
+  }
+  return bmp;
+}
+
+// The 8-byte graphic header some databases put in front of a stored picture.
+inline QByteArray WithGraphicHeader(const QByteArray& bmp) {
+  QByteArray out;
+  const qint64 n = bmp.size();
+  out.append(char(1)).append(char(0)).append(char(0)).append(char(1));
+  for (int i = 0; i < 4; ++i) out.append(char((n >> (8 * i)) & 0xFF));
+  return out + bmp;
+}
+
+class ExportTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    EnsureApplication();
+    ASSERT_TRUE(m_dir.isValid());
+    m_dbPath = m_dir.filePath(QStringLiteral("test.db"));
+    m_savedCwd = QDir::currentPath();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  }
+  void TearDown() override {
+    m_table.reset();
+    QDir::setCurrent(m_savedCwd);
+  }
+
+  // Runs SQL on the test database (statements separated by ";").
+  void Sql(const std::string& script) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_dbPath.toUtf8().constData(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+  }
+
+  // Stores a blob into one row's column.
+  void SetBlob(const char* table, const char* column, int rowid, const QByteArray& bytes) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_dbPath.toUtf8().constData(), &db), SQLITE_OK);
+    const std::string sql = std::string("UPDATE ") + table + " SET " + column + "=? WHERE rowid=?";
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK);
+    sqlite3_bind_blob(stmt, 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(stmt, 2, rowid);
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+  }
+
+  TTable& Open(const char* tableName) {
+    m_table = std::make_unique<TTable>();
+    m_table->SetDatabaseName(m_dbPath);
+    m_table->SetTableName(QString::fromUtf8(tableName));
+    m_table->Open();
+    return *m_table;
+  }
+
+  // One column per field, captioned with the field name, all of width 64.
+  std::vector<THTMLExportColumn> Columns() const {
+    std::vector<THTMLExportColumn> columns;
+    for (const auto& field : m_table->Fields()) {
+      THTMLExportColumn c;
+      c.field = field.get();
+      c.kind = CellKindOf(field->DataType());
+      c.width = 64;
+      c.alignment = field->Alignment();
+      c.titleCaption = field->FieldName();
+      columns.push_back(c);
+    }
+    return columns;
+  }
+
+  QString OutPath(const char* name = "out.htm") const {
+    return m_dir.filePath(QString::fromUtf8(name));
+  }
+
+  // Runs an export to OutPath() and gives the pointer calls seen.
+  std::vector<bool> Run(const THTMLExportSettings& settings,
+                        std::vector<THTMLExportColumn> columns,
+                        const QString& path = QString()) {
+    std::vector<bool> pointer;
+    THTMLExport run(*m_table, settings, std::move(columns), path.isEmpty() ? OutPath() : path);
+    run.SetBusyPointer = [&](bool busy) { pointer.push_back(busy); };
+    run.Run();
+    return pointer;
+  }
+
+  // The document's lines; every line must end in CR LF.
+  QStringList Lines(const QString& path = QString()) const {
+    QFile file(path.isEmpty() ? OutPath() : path);
+    if (!file.open(QIODevice::ReadOnly)) return {QStringLiteral("<no file>")};
+    QByteArray all = file.readAll();
+    EXPECT_TRUE(all.isEmpty() || all.endsWith("\r\n")) << "last line without CR LF";
+    if (all.endsWith("\r\n")) all.chop(2);
+    QStringList lines;
+    for (const QByteArray& line : all.split('\n')) {
+      QByteArray l = line;
+      if (l.endsWith('\r')) l.chop(1);
+      lines << QString::fromUtf8(l);
+    }
+    return lines;
+  }
+
+  // The lines between the header row's end and the table end (the data rows).
+  static QStringList Body(const QStringList& lines) {
+    const qsizetype start = lines.indexOf(QStringLiteral("</TR>")) + 1;
+    const qsizetype end = lines.lastIndexOf(QStringLiteral("</TABLE><P>"));
+    return lines.mid(start, end - start);
+  }
+
+  QTemporaryDir m_dir;
+  QString m_dbPath;
+  QString m_savedCwd;
+  std::unique_ptr<TTable> m_table;
+};
+
+}  // namespace exportfixture

@@ -1,0 +1,531 @@
+#include "ExportFixture.h"
+
+#include "Exception.h"
+#include "TColor.h"
+#include "TFont.h"
+#include "THTMLText.h"
+
+#include <QPalette>
+
+using exportfixture::ExportTest;
+using exportfixture::MakeBmp;
+using exportfixture::WithGraphicHeader;
+
+namespace {
+
+TFont MakeFont(const char* name, int size, TFontStyles style, TColor color) {
+  TFont font;
+  font.SetName(QString::fromUtf8(name));
+  font.SetSize(size);
+  font.SetStyle(style);
+  font.SetColor(color);
+  return font;
+}
+
+QStringList L(std::initializer_list<const char*> lines) {
+  QStringList out;
+  for (const char* l : lines) out << QString::fromUtf8(l);
+  return out;
+}
+
+// --- colours --------------------------------------------------------------------
+
+TEST_F(ExportTest, HTMLColorTextResolvesSystemColoursThroughThePalette) {
+  QPalette palette = QGuiApplication::palette();
+  palette.setColor(QPalette::Button, QColor(0x12, 0x34, 0x56));
+  QGuiApplication::setPalette(palette);
+  EXPECT_EQ(THTMLExport::HTMLColorText(clBtnFace), QByteArray("123456"));
+  EXPECT_EQ(THTMLExport::HTMLColorText(clRed), QByteArray("FF0000"));
+  EXPECT_EQ(THTMLExport::HTMLColorText(clNavy), QByteArray("000080"));
+  EXPECT_EQ(THTMLExport::HTMLColorText(clWhite), QByteArray("FFFFFF"));
+  palette.setColor(QPalette::Button, QColor(0xAB, 0xCD, 0xEF));
+  QGuiApplication::setPalette(palette);
+  EXPECT_EQ(THTMLExport::HTMLColorText(clBtnFace), QByteArray("ABCDEF"));
+}
+
+// --- document frame, table element, header row ------------------------------------
+
+TEST_F(ExportTest, EmptyDatasetWritesTheWholeFrame) {
+  Sql("CREATE TABLE t (a INTEGER, b VARCHAR(10), c FLOAT)");
+  Open("t");
+  THTMLExportSettings s;
+  const auto pointer = Run(s, Columns());
+  EXPECT_EQ(Lines(), L({"<HTML>", "<HEAD>", "  <TITLE></TITLE>", "</HEAD>", "", "<BODY>",
+                        "<CENTER><H1></H1></CENTER>",
+                        "<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" COLS=\"3\">",
+                        "<TR>",
+                        "<TH WIDTH=\"33%\" ALIGN=\"RIGHT\">", "a", "</TH>",
+                        "<TH WIDTH=\"33%\">", "b", "</TH>",
+                        "<TH WIDTH=\"34%\" ALIGN=\"RIGHT\">", "c", "</TH>",
+                        "</TR>", "</TABLE><P>", "</BODY>", "</HTML>"}));
+  EXPECT_EQ(pointer, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ExportTest, EmptyDatasetUnderSumGivesAnEmptySumRow) {
+  Sql("CREATE TABLE t (a INTEGER, c FLOAT)");
+  Open("t");
+  THTMLExportSettings s;
+  s.breakAction = baSum;
+  s.title = "T<b>x</b>";
+  const QStringList lines = Lines((Run(s, Columns()), QString()));
+  EXPECT_EQ(lines[2], "  <TITLE>T<b>x</b></TITLE>");
+  EXPECT_EQ(lines[6], "<CENTER><H1>T<b>x</b></H1></CENTER>");
+  EXPECT_EQ(Body(lines), L({"<TR>", "<TD ALIGN=\"RIGHT\">", "", "</TD>",
+                            "<TD ALIGN=\"RIGHT\">", "", "</TD>", "</TR>"}));
+}
+
+TEST_F(ExportTest, TableElementAttributes) {
+  Sql("CREATE TABLE t (a VARCHAR(5), b VARCHAR(5), c VARCHAR(5))");
+  Open("t");
+  QPalette palette = QGuiApplication::palette();
+  palette.setColor(QPalette::Button, QColor(0xC0, 0xC0, 0xC0));
+  QGuiApplication::setPalette(palette);
+  struct Case {
+    const char* scenario;
+    int width;
+    bool relative;
+    int border, spacing, padding;
+    TColor color;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"new grid", 100, true, 1, 0, 0, clBtnFace,
+       "<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" COLS=\"3\">"},
+      {"white grid", 100, true, 1, 0, 0, clWhite,
+       "<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" COLS=\"3\" BGCOLOR=\"#FFFFFF\">"},
+      {"the face's RGB value is not clBtnFace", 100, true, 1, 0, 0, clSilver,
+       "<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" COLS=\"3\" BGCOLOR=\"#C0C0C0\">"},
+      {"pixels, box settings", 640, false, 2, 3, 4, clBtnFace,
+       "<TABLE WIDTH=\"640\" BORDER=\"2\" CELLSPACING=\"3\" CELLPADDING=\"4\" COLS=\"3\">"},
+  };
+  for (const auto& c : cases) {
+    THTMLExportSettings s;
+    s.tableWidth = c.width;
+    s.relativeWidth = c.relative;
+    s.border = c.border;
+    s.cellSpacing = c.spacing;
+    s.cellPadding = c.padding;
+    s.gridColor = c.color;
+    Run(s, Columns());
+    EXPECT_EQ(Lines().value(7), QString::fromUtf8(c.line)) << c.scenario;
+  }
+}
+
+TEST_F(ExportTest, HeaderCellsCarryWidthsColourAlignmentAndFont) {
+  Sql("CREATE TABLE t (a VARCHAR(5), b INTEGER, c VARCHAR(5))");
+  Open("t");
+  auto columns = Columns();
+  columns[0].width = 64;
+  columns[1].width = 64;
+  columns[2].width = 384;
+  columns[0].titleColor = clRed;
+  columns[0].titleFont = MakeFont("Arial", 10, fsBold | fsUnderline, clRed);
+  columns[1].alignment = taRightJustify;  // the title's own alignment plays no part
+  columns[2].alignment = taCenter;
+  columns[2].titleCaption = "";
+  columns[2].titleFont = MakeFont("Times", 12, fsBold | fsItalic | fsUnderline | fsStrikeOut, clNavy);
+  THTMLExportSettings s;
+  s.tableWidth = 300;
+  s.relativeWidth = false;
+  Run(s, columns);
+  const QStringList lines = Lines();
+  EXPECT_EQ(lines.mid(8, 19),
+            L({"<TR>", "<TH WIDTH=\"38\" BGCOLOR=\"#FF0000\">",
+               "<FONT COLOR=\"#FF0000\" SIZE=\"3\" FACE=\"Arial\">", "<U><B>a</B></U>", "</FONT>",
+               "</TH>", "<TH WIDTH=\"38\" ALIGN=\"RIGHT\">", "b", "</TH>",
+               "<TH WIDTH=\"224\" ALIGN=\"CENTER\">",
+               "<FONT COLOR=\"#000080\" SIZE=\"5\" FACE=\"Times\">", "<U><I><B></B></I></U>",
+               "</FONT>", "</TH>", "</TR>", "</TABLE><P>", "</BODY>", "</HTML>"}));
+}
+
+TEST_F(ExportTest, RelativeWidthsAndNarrowColumns) {
+  Sql("CREATE TABLE t (a VARCHAR(5), b VARCHAR(5), c VARCHAR(5))");
+  Open("t");
+  struct Case {
+    const char* scenario;
+    std::vector<int> widths;
+    int tableWidth;
+    bool relative;
+    const char* cols;
+    std::vector<const char*> thLines;
+  };
+  const Case cases[] = {
+      {"relative 64/64/384", {64, 64, 384}, 100, true, "COLS=\"3\"",
+       {"<TH WIDTH=\"12%\">", "<TH WIDTH=\"12%\">", "<TH WIDTH=\"76%\">"}},
+      {"pixels W=100, first narrow", {2, 98, 0}, 100, false, "COLS=\"1\"",
+       {"<TH WIDTH=\"100\">"}},
+      {"pixels W=100, last narrow", {98, 2, 0}, 100, false, "COLS=\"1\"",
+       {"<TH WIDTH=\"98\">"}},
+  };
+  for (const auto& c : cases) {
+    auto columns = Columns();
+    // Three fields; a width of 0 drops a column from the run's column list.
+    std::vector<THTMLExportColumn> used;
+    for (size_t i = 0; i < 3; ++i)
+      if (c.widths[i] > 0) {
+        columns[i].width = c.widths[i];
+        used.push_back(columns[i]);
+      }
+    THTMLExportSettings s;
+    s.tableWidth = c.tableWidth;
+    s.relativeWidth = c.relative;
+    Run(s, used);
+    const QStringList lines = Lines();
+    EXPECT_TRUE(lines.value(7).endsWith(QString::fromUtf8(c.cols) + ">")) << c.scenario;
+    QStringList th;
+    for (const QString& l : lines)
+      if (l.startsWith("<TH")) th << l;
+    QStringList expected;
+    for (const char* l : c.thLines) expected << QString::fromUtf8(l);
+    EXPECT_EQ(th, expected) << c.scenario;
+  }
+}
+
+TEST_F(ExportTest, NarrowColumnsHaveNoDataOrSumCells) {
+  Sql("CREATE TABLE t (a INTEGER, b INTEGER); INSERT INTO t VALUES (1, 2)");
+  Open("t");
+  auto columns = Columns();
+  columns[0].width = 2;
+  columns[1].width = 98;
+  THTMLExportSettings s;
+  s.relativeWidth = false;
+  s.breakAction = baSum;
+  Run(s, columns);
+  EXPECT_EQ(Body(Lines()), L({"<TR>", "<TD ALIGN=\"RIGHT\">", "2", "</TD>", "</TR>",
+                              "<TR>", "<TD ALIGN=\"RIGHT\">", "2", "</TD>", "</TR>"}));
+}
+
+TEST_F(ExportTest, NoColumns) {
+  Sql("CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1)");
+  Open("t");
+  Run(THTMLExportSettings{}, {});
+  EXPECT_EQ(Lines().mid(7),
+            L({"<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" COLS=\"0\">",
+               "<TR>", "</TR>", "<TR>", "</TR>", "</TABLE><P>", "</BODY>", "</HTML>"}));
+}
+
+// --- cell contents ---------------------------------------------------------------
+
+TEST_F(ExportTest, ContentByKind) {
+  Sql("CREATE TABLE t (i INTEGER, f FLOAT, m MONEY, d DATE, dt DATETIME, s VARCHAR(20),"
+      " b BOOLEAN, x BYTES(4), memo MEMO);"
+      "INSERT INTO t VALUES (42, 2.5, 1234.5, '2024-03-05', '2024-03-05 13:04:05', 'a&b <i>',"
+      " 1, X'00', 'line1' || char(13,10) || 'line2');"
+      "INSERT INTO t VALUES (NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);"
+      "INSERT INTO t VALUES (-7, 1234567.125, -5, '1999-12-31', '2000-01-01 00:00:00', '',"
+      " 0, NULL, '')");
+  Open("t");
+  THTMLExportSettings s;
+  Run(s, Columns());
+  QStringList cells;  // the content lines of all data cells, row by row
+  const QStringList body = Body(Lines());
+  for (qsizetype i = 0; i < body.size(); ++i)
+    if (body[i].startsWith("<TD")) cells << body[i + 1];
+  EXPECT_EQ(cells.mid(0, 9),
+            L({"42", "2.5", "$1,234.50", "3/5/2024", "3/5/2024 1:04:05 PM", "a&b <i>", "True",
+               "(Bytes)", "line1"}))
+      << "first row";
+  EXPECT_EQ(body.mid(body.indexOf("line1"), 3), L({"line1", "line2", "</TD>"}))
+      << "the memo's CR LF goes into the document as it is";
+  QStringList rows = cells.mid(9);
+  EXPECT_EQ(rows.mid(0, 9), L({"&nbsp; ", "0", "$0.00", "12/30/1899", "12/30/1899", "&nbsp; ",
+                               "&nbsp; ", "(Bytes)", "&nbsp; "}))
+      << "nulls";
+  EXPECT_EQ(rows.mid(9, 9), L({"-7", "1234567.125", "($5.00)", "12/31/1999", "1/1/2000",
+                               "&nbsp; ", "False", "(Bytes)", "&nbsp; "}));
+}
+
+TEST_F(ExportTest, DisplayFormatsCurrencyFlagAndDisplayValues) {
+  Sql("CREATE TABLE t (f FLOAT, c MONEY, n NUMERIC(10,2), d DATETIME, b BOOLEAN, i INTEGER);"
+      "INSERT INTO t VALUES (1234.5, 3, 0.125, '2024-03-05 13:04:05', 1, 1234);"
+      "INSERT INTO t VALUES (NULL, NULL, NULL, NULL, 0, NULL)");
+  TTable& table = Open("t");
+  table.FindField("f")->SetDisplayFormat("#,##0.00");
+  table.FindField("c")->SetCurrency(false);  // the pattern applies once the flag is off
+  table.FindField("c")->SetDisplayFormat("0.0");
+  table.FindField("n")->SetCurrency(true);   // any decimal type may be currency
+  table.FindField("d")->SetDisplayFormat("yyyy-mm-dd hh:nn");
+  table.FindField("b")->SetDisplayValues("Yes;No");
+  table.FindField("i")->SetDisplayFormat("0.00");  // not applied to integers
+  Run(THTMLExportSettings{}, Columns());
+  QStringList cells;
+  const QStringList body = Body(Lines());
+  for (qsizetype i = 0; i < body.size(); ++i)
+    if (body[i].startsWith("<TD")) cells << body[i + 1];
+  EXPECT_EQ(cells, L({"1,234.50", "3.0", "$0.13", "2024-03-05 13:04", "Yes", "1234",
+                      "0.00", "0.0", "$0.00", "1899-12-30 00:00", "No", "&nbsp; "}));
+}
+
+TEST_F(ExportTest, MemoAndPictureCellsFollowTheirFlags) {
+  Sql("CREATE TABLE t (memo MEMO, pic GRAPHIC); INSERT INTO t VALUES ('text', NULL)");
+  SetBlob("t", "pic", 1, MakeBmp(4, 4));
+  Open("t");
+  THTMLExportSettings s;
+  s.showMemoText = false;
+  s.showImages = false;
+  Run(s, Columns());
+  EXPECT_EQ(Body(Lines()), L({"<TR>", "<TD>", "&nbsp; ", "</TD>", "<TD>", "&nbsp; ", "</TD>",
+                              "</TR>"}));
+  EXPECT_FALSE(QFile::exists(m_dir.filePath("out_0.bmp")));
+}
+
+TEST_F(ExportTest, ColumnFontAndColourInDataCells) {
+  Sql("CREATE TABLE t (i INTEGER, s VARCHAR(5)); INSERT INTO t VALUES (42, '')");
+  Open("t");
+  auto columns = Columns();
+  columns[0].alignment = taRightJustify;
+  columns[0].font = MakeFont("MS Sans Serif", 8, fsBold | fsItalic | fsUnderline, clBlack);
+  columns[1].color = clNavy;
+  columns[1].font = MakeFont("Arial", 10, fsBold, clRed);
+  Run(THTMLExportSettings{}, columns);
+  EXPECT_EQ(Body(Lines()),
+            L({"<TR>", "<TD ALIGN=\"RIGHT\">",
+               "<FONT COLOR=\"#000000\" SIZE=\"1\" FACE=\"MS Sans Serif\">",
+               "<I><B><U>42</U></B></I>", "</FONT>", "</TD>",
+               "<TD BGCOLOR=\"#000080\">", "&nbsp; ", "</TD>", "</TR>"}))
+      << "the filler gets no FONT lines";
+}
+
+// --- pictures ----------------------------------------------------------------------
+
+TEST_F(ExportTest, PicturesAreWrittenBesideTheDocument) {
+  Sql("CREATE TABLE t (id INTEGER, pic GRAPHIC, pic2 BLOB);"
+      "INSERT INTO t VALUES (1, NULL, NULL); INSERT INTO t VALUES (2, NULL, NULL);"
+      "INSERT INTO t VALUES (3, NULL, NULL)");
+  const QByteArray square = MakeBmp(30, 30);
+  const QByteArray wide = MakeBmp(100, 50);
+  SetBlob("t", "pic", 1, square);
+  SetBlob("t", "pic", 2, WithGraphicHeader(wide));
+  SetBlob("t", "pic2", 2, square);
+  Open("t");
+  THTMLExportSettings s;
+  Run(s, Columns(), OutPath("HTM1.htm"));
+  const QStringList body = Body(Lines(OutPath("HTM1.htm")));
+  QStringList cells;
+  for (qsizetype i = 0; i < body.size(); ++i)
+    if (body[i].startsWith("<TD")) cells << body[i + 1];
+  EXPECT_EQ(cells, L({"1", "<IMG SRC=\"htm1_0.bmp\" HEIGHT=\"17\" WIDTH=\"16\">", "&nbsp; ",
+                      "2", "<IMG SRC=\"htm1_1.bmp\" HEIGHT=\"17\" WIDTH=\"34\">",
+                      "<IMG SRC=\"htm1_1_2.bmp\" HEIGHT=\"17\" WIDTH=\"16\">",
+                      "3", "&nbsp; ", "&nbsp; "}));
+  auto read = [&](const char* name) {
+    QFile f(m_dir.filePath(QString::fromUtf8(name)));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  };
+  EXPECT_EQ(read("htm1_0.bmp"), square);
+  EXPECT_EQ(read("htm1_1.bmp"), wide) << "the graphic header is not written";
+  EXPECT_EQ(read("htm1_1_2.bmp"), square);
+  EXPECT_FALSE(QFile::exists(m_dir.filePath("htm1_2.bmp")));
+
+  // 34/30 in single precision lies just below its exact value as well.
+  s.rowHeight = 34;
+  Run(s, Columns(), OutPath("HTM1.htm"));
+  EXPECT_TRUE(Lines(OutPath("HTM1.htm")).contains("<IMG SRC=\"htm1_0.bmp\" HEIGHT=\"34\" WIDTH=\"33\">"));
+}
+
+TEST_F(ExportTest, UnreadablePictureStopsAfterThePreviousCell) {
+  struct Case {
+    const char* scenario;
+    QByteArray content;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"not a bitmap", QByteArray("GIF89a-not-a-bitmap"), "Bitmap image is not valid"},
+      {"shorter than a file header", QByteArray("BM1234"), "Stream read error"},
+      {"ends inside the info header", MakeBmp(4, 4).left(30), "Stream read error"},
+  };
+  for (const auto& c : cases) {
+    m_table.reset();
+    Sql("DROP TABLE IF EXISTS t; CREATE TABLE t (id INTEGER, pic GRAPHIC);"
+        "INSERT INTO t VALUES (1, NULL); INSERT INTO t VALUES (2, NULL);"
+        "INSERT INTO t VALUES (3, NULL)");
+    SetBlob("t", "pic", 2, c.content);
+    TTable& table = Open("t");
+    table.First();
+    table.Next();
+    table.Next();  // start on the third record
+    THTMLExportSettings s;
+    std::vector<bool> pointer;
+    THTMLExport run(table, s, Columns(), OutPath());
+    run.SetBusyPointer = [&](bool busy) { pointer.push_back(busy); };
+    try {
+      run.Run();
+      ADD_FAILURE() << c.scenario << ": no error";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), QString::fromUtf8(c.message)) << c.scenario;
+    }
+    const QStringList lines = Lines();
+    EXPECT_EQ(lines.mid(lines.size() - 3), L({"<TD ALIGN=\"RIGHT\">", "2", "</TD>"}))
+        << c.scenario << ": the file ends with the previous cell";
+    EXPECT_EQ(table.RecNo(), 3) << c.scenario;
+    EXPECT_FALSE(table.ControlsDisabled()) << c.scenario;
+    EXPECT_EQ(pointer, (std::vector<bool>{true, false})) << c.scenario;
+  }
+}
+
+// --- breaks and sums -----------------------------------------------------------------
+
+TEST_F(ExportTest, BreaksStartNewSectionsWithSums) {
+  Sql("CREATE TABLE t (country VARCHAR(20), f FLOAT, i INTEGER);"
+      "INSERT INTO t VALUES ('Argentina', 1.5, 2);"
+      "INSERT INTO t VALUES ('Austria', -1.5, -2);"
+      "INSERT INTO t VALUES ('Brazil', 2.25, 5);"
+      "INSERT INTO t VALUES ('Canada', 1, 1);"
+      "INSERT INTO t VALUES ('Chile', 2, 1)");
+  TTable& table = Open("t");
+  table.First();
+  table.Next();
+  table.Next();
+  table.Next();  // the export starts elsewhere than on the first record
+  THTMLExportSettings s;
+  s.breakText = "COUNTRY,1,1";  // the field name's letter case does not matter
+  s.breakAction = baSum;
+  Run(s, Columns());
+  const QStringList lines = Lines();
+  EXPECT_EQ(lines.count("</TABLE><P>"), 3);
+  EXPECT_EQ(lines.count(lines[7]), 3) << "every section opens with the same element";
+  // Sum rows: the last row of every section.
+  QStringList sums;
+  for (qsizetype i = 0; i < lines.size(); ++i)
+    if (lines[i] == "</TABLE><P>") {
+      QStringList row;
+      for (qsizetype j = i - 10; j < i - 1; j += 3) row << lines[j + 1];
+      sums << row.join('|');
+    }
+  EXPECT_EQ(sums, L({"||0", "|2.25|5", "|3|2"}))
+      << "1.5 and -1.5 give an empty sum, 2 and -2 give 0";
+  EXPECT_EQ(table.RecNo(), 4);
+}
+
+TEST_F(ExportTest, BreakSpecifications) {
+  Sql("CREATE TABLE t (country VARCHAR(20));"
+      "INSERT INTO t VALUES ('Argentina'); INSERT INTO t VALUES ('Austria');"
+      "INSERT INTO t VALUES ('Brazil'); INSERT INTO t VALUES ('Brazil')");
+  Open("t");
+  struct Case { const char* spec; int sections; };
+  const Case cases[] = {
+      {"", 1},                 // no breaks
+      {"nosuchfield", 1},      // unknown field: no breaks, no message
+      {"country", 3},          // length 7 (the whole text), start 1
+      {"country,1,2", 3},      // Ar, Au, Br
+      {"country,1,1", 2},      // A, B
+      {"country,3", 3},        // from the third character, length 9
+      {"country,x,1", 2},      // unreadable start gives 1
+      {"country,,1", 2},
+      {"country,$1,$1", 2},    // hexadecimal
+      {"country, 2,1", 3},     // leading blank allowed: r | u | r r
+      {"country,20,1", 1},     // start past the end: every key empty
+      {"country,1,-1", 1},     // negative length: every key empty
+      {"country,0,1", 2},      // start below 1 counts as 1
+  };
+  for (const auto& c : cases) {
+    THTMLExportSettings s;
+    s.breakText = QString::fromUtf8(c.spec);
+    Run(s, Columns());
+    EXPECT_EQ(Lines().count("</TABLE><P>"), c.sections) << c.spec;
+  }
+}
+
+TEST_F(ExportTest, TooManyCommasStopBeforeTheFileIsCreated) {
+  Sql("CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1); INSERT INTO t VALUES (2)");
+  TTable& table = Open("t");
+  table.Next();
+  THTMLExportSettings s;
+  s.breakText = "a,1,1,1";
+  std::vector<bool> pointer;
+  THTMLExport run(table, s, Columns(), OutPath());
+  run.SetBusyPointer = [&](bool busy) { pointer.push_back(busy); };
+  try {
+    run.Run();
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "List index out of bounds");
+  }
+  EXPECT_FALSE(QFile::exists(OutPath()));
+  EXPECT_EQ(table.RecNo(), 2);
+  EXPECT_FALSE(table.ControlsDisabled());
+  EXPECT_EQ(pointer, (std::vector<bool>{false})) << "only the default pointer is set";
+}
+
+// --- state and failures --------------------------------------------------------------
+
+TEST_F(ExportTest, ExportStartingOnTheFifthRecordEndsThere) {
+  Sql("CREATE TABLE t (a INTEGER)");
+  for (int i = 1; i <= 8; ++i) Sql("INSERT INTO t VALUES (" + std::to_string(i * 10) + ")");
+  TTable& table = Open("t");
+  table.First();
+  table.MoveBy(4);
+  ASSERT_EQ(table.RecNo(), 5);
+  table.DisableControls();  // a count already raised by someone else stays raised
+  Run(THTMLExportSettings{}, Columns());
+  EXPECT_EQ(table.RecNo(), 5);
+  EXPECT_EQ(table.FindField("a")->AsString(), "50");
+  EXPECT_TRUE(table.ControlsDisabled());
+  table.EnableControls();
+  EXPECT_FALSE(table.ControlsDisabled());
+  EXPECT_EQ(Body(Lines()).count("<TR>"), 8);
+}
+
+TEST_F(ExportTest, FileThatCannotBeCreated) {
+  Sql("CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1); INSERT INTO t VALUES (2)");
+  TTable& table = Open("t");
+  table.Next();
+  struct Case { const char* scenario; QString path; QString message; };
+  std::vector<Case> cases = {
+      {"missing directory", m_dir.filePath("nodir/x.htm"),
+       "Cannot create file " + m_dir.filePath("nodir/x.htm")},
+      {"a directory of that name", m_dir.path(), "Cannot create file " + m_dir.path()},
+  };
+  for (const auto& c : cases) {
+    std::vector<bool> pointer;
+    THTMLExport run(table, THTMLExportSettings{}, Columns(), c.path);
+    run.SetBusyPointer = [&](bool busy) { pointer.push_back(busy); };
+    try {
+      run.Run();
+      ADD_FAILURE() << c.scenario << ": no error";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), c.message) << c.scenario;
+    }
+    EXPECT_EQ(table.RecNo(), 2) << c.scenario;
+    EXPECT_FALSE(table.ControlsDisabled()) << c.scenario;
+    EXPECT_EQ(pointer, (std::vector<bool>{true, false})) << c.scenario;
+  }
+}
+
+TEST_F(ExportTest, FileAccessDenied) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  Sql("CREATE TABLE t (a INTEGER)");
+  Open("t");
+  const QString locked = m_dir.filePath("locked");
+  ASSERT_TRUE(QDir().mkdir(locked));
+  QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+  try {
+    Run(THTMLExportSettings{}, Columns(), locked + "/x.htm");
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "File access denied");
+  }
+  QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// --- paths ---------------------------------------------------------------------------
+
+TEST(THTMLExportPathTest, ResolvePath) {
+  struct Case { const char* name; const char* cwd; const char* full; };
+  const Case cases[] = {
+      {"a.htm", "/home/u", "/home/u/a.htm"},
+      {"sub/a.htm", "/home/u", "/home/u/sub/a.htm"},
+      {"../a.htm", "/home/u", "/home/a.htm"},
+      {"./x/./a.htm", "/home/u", "/home/u/x/a.htm"},
+      {"/tmp//a.htm", "/home/u", "/tmp/a.htm"},
+      {"dir/", "/home/u", "/home/u/dir/"},
+      {"/a.htm", "/", "/a.htm"},
+      {"D:\\temp\\HTM1.htm", "/w", "/w/D:\\temp\\HTM1.htm"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(THTMLExport::ResolvePath(QString::fromUtf8(c.name), QString::fromUtf8(c.cwd)),
+              QString::fromUtf8(c.full))
+        << c.name;
+}
+
+}  // namespace
