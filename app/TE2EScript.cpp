@@ -41,13 +41,13 @@ TE2EScript::TE2EScript(TForm1& form, const QString& script) : m_form(form) {
   for (const QString& step : script.split(QLatin1Char(';'), Qt::SkipEmptyParts))
     if (!step.trimmed().isEmpty()) m_steps << step.trimmed();
   // A scripted run has no one to press OK: every box is reported and counted instead.
-  TApplication::SetMessageHook([this](const TMessage& message) {
+  TApplication::SetMessageHook([this](const TMessageBoxRequest& message) {
     ++m_boxes;
     Report(QStringLiteral("box: ") + message.Text);
   });
 }
 
-TE2EScript::~TE2EScript() { TApplication::SetMessageHook(nullptr); }
+TE2EScript::~TE2EScript() { TApplication::SetMessageHook({}); }
 
 void TE2EScript::Start() { QTimer::singleShot(0, this, &TE2EScript::RunNext); }
 

@@ -132,7 +132,7 @@ TForm1::TForm1(QWidget* parent)
   BuildMenu();
   ConnectHandlers();
 
-  TApplication::Guard(this, [this] { FormCreate(); });
+  TApplication::Guard([this] { FormCreate(); });
 }
 
 TForm1::~TForm1() {
@@ -247,7 +247,7 @@ void TForm1::ConnectHandlers() {
   // activated are never raised when the program sets a box's list, index or text.
   auto guarded = [this](void (TForm1::*handler)(QObject*), QObject* sender) {
     return [this, handler, sender] {
-      TApplication::Guard(this, [this, handler, sender] { (this->*handler)(sender); });
+      TApplication::Guard([this, handler, sender] { (this->*handler)(sender); });
     };
   };
   connect(m_dbcombo->lineEdit(), &QLineEdit::textEdited, this,
@@ -259,10 +259,10 @@ void TForm1::ConnectHandlers() {
           guarded(&TForm1::TablecomboChange, m_Tablecombo));
 
   m_FlatSpdBtn1->OnClick = [this](QObject* sender) {
-    TApplication::Guard(this, [this, sender] { FlatSpdBtn1Click(sender); });
+    TApplication::Guard([this, sender] { FlatSpdBtn1Click(sender); });
   };
   m_FlatSpdBtn2->OnClick = [this](QObject* sender) {
-    TApplication::Guard(this, [this, sender] { FlatSpdBtn2Click(sender); });
+    TApplication::Guard([this, sender] { FlatSpdBtn2Click(sender); });
   };
 
   connect(m_Exit1, &QAction::triggered, this, guarded(&TForm1::Exit1Click, m_Exit1));
@@ -366,12 +366,14 @@ void TForm1::Properties1Click(QObject*) { m_Panel1->resize(kPanel1Width, m_Panel
 void TForm1::Exit1Click(QObject*) { close(); }
 
 void TForm1::Help2Click(QObject*) {
-  if (TApplication::HelpContents()) TApplication::HelpCommand(QStringLiteral("JumpID"), QString());
+  // The jump names no file and no topic; the help window does nothing with it.
+  if (TApplication::HelpContents())
+    TApplication::HelpCommand(HELP_COMMAND, QStringLiteral("JumpID(\"\",\"\")"));
 }
 
 void TForm1::Tip1Click(QObject*) { ShowTips(); }
 
-void TForm1::About1Click(QObject*) { TApplication::MessageBox(AboutText()); }
+void TForm1::About1Click(QObject*) { TApplication::ShowMessage(AboutText()); }
 
 void TForm1::ShowTips() {
   if (!m_tipsForm) return;
@@ -382,7 +384,7 @@ void TForm1::ShowTips() {
 
 void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (!event->spontaneous()) TApplication::Guard(this, [this] { FormShow(); });
+  if (!event->spontaneous()) TApplication::Guard([this] { FormShow(); });
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -391,11 +393,11 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   // size FormResize has already handled: the size did not change.
   if (event->size() == m_laidOutSize) return;
   m_laidOutSize = event->size();
-  TApplication::Guard(this, [this] { FormResize(); });
+  TApplication::Guard([this] { FormResize(); });
 }
 
 void TForm1::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow())
-    TApplication::Guard(this, [this] { FormActivate(); });
+    TApplication::Guard([this] { FormActivate(); });
 }

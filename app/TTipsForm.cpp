@@ -60,6 +60,8 @@ TTipsForm::TTipsForm(QWidget* parent) : QWidget(parent) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
   setFixedSize(337, 188);
+  // Closing the main window ends the program even while this window is open.
+  setAttribute(Qt::WA_QuitOnClose, false);
   setFont(TFont().ToQFont());
   setAutoFillBackground(true);
   QPalette palette = this->palette();
@@ -80,10 +82,10 @@ TTipsForm::TTipsForm(QWidget* parent) : QWidget(parent) {
   m_FlatSpdBtn1->SetCaption(QStringLiteral("Close"));
   m_FlatSpdBtn1->SetHoverUnderline(false);
   m_FlatSpdBtn1->OnClick = [this](QObject* sender) {
-    TApplication::Guard(this, [this, sender] { FlatSpdBtn1Click(sender); });
+    TApplication::Guard([this, sender] { FlatSpdBtn1Click(sender); });
   };
 
-  TApplication::Guard(this, [this] { FormCreate(); });
+  TApplication::Guard([this] { FormCreate(); });
 }
 
 TTipsForm::~TTipsForm() = default;
@@ -92,24 +94,13 @@ void TTipsForm::FormCreate() { ProgramDir = DirectoryOf(TApplication::ExeName())
 
 void TTipsForm::LoadTip() {
   SetLabelText(m_Label1, QString());
-  TipsFile file(ProgramDir + QStringLiteral("tips.txt"));  // raises before the draw
+  TipsFile file(ProgramDir + QStringLiteral("tips.txt"));  // raises before anything is drawn
 
   const int n = TRandom::Global().Random(kTipsShown);
   setWindowTitle(QStringLiteral("Tip #%1").arg(n + 1));
-
-  QString line;
-  for (int separators = 0; separators < n;) {
-    if (!file.ReadLine(line)) break;
-    if (TipsFile::IsSeparator(line)) ++separators;
-  }
-  QString heading;
-  file.ReadLine(heading);
-  SetLabelText(m_Label2, heading);
-
-  QString body;
-  while (file.ReadLine(line) && !TipsFile::IsSeparator(line))
-    body += QStringLiteral("\r\n") + line;
-  SetLabelText(m_Label1, body);
+  const TipsFile::Tip tip = file.ReadTip(n);
+  SetLabelText(m_Label2, tip.heading);
+  SetLabelText(m_Label1, tip.body);
 }
 
 void TTipsForm::FormShow() { LoadTip(); }
@@ -128,7 +119,7 @@ void TTipsForm::showEvent(QShowEvent* event) {
     }
   }
   QWidget::showEvent(event);
-  if (!event->spontaneous()) TApplication::Guard(this, [this] { FormShow(); });
+  if (!event->spontaneous()) TApplication::Guard([this] { FormShow(); });
 }
 
 void TTipsForm::changeEvent(QEvent* event) {
@@ -139,5 +130,5 @@ void TTipsForm::changeEvent(QEvent* event) {
     return;
   }
   if (std::exchange(m_leftForModalBox, false)) return;
-  TApplication::Guard(this, [this] { FormActivate(); });
+  TApplication::Guard([this] { FormActivate(); });
 }

@@ -29,10 +29,10 @@ public:
   QLabel* Label2() const { return m_Label2; }
   TFlatSpdBtn* FlatSpdBtn1() const { return m_FlatSpdBtn1; }
 
-  // Empties the body, then opens ProgramDir + "tips.txt" (raising EInOutError "File not
+  // Empties the body, then reads ProgramDir + "tips.txt" (raising EInOutError, "File not
   // found" when it does not exist, before any draw), draws n below 10, captions the
   // window "Tip #<n+1>" and shows tip n. A file that ends before tip n is complete shows
-  // what was read: missing lines are empty.
+  // what was read: a heading that is not there is empty.
   void LoadTip();
 
   // Handlers, named as the stored form names them.

@@ -1,11 +1,12 @@
 #include "TE2EScript.h"
 #include "TForm1.h"
+#include "TGuardedApplication.h"
 #include "TTipsForm.h"
 
-#include <QApplication>
+#include <memory>
 
 int main(int argc, char* argv[]) {
-  QApplication application(argc, argv);
+  TGuardedApplication application(argc, argv);
 
   TForm1 Form1;
   TTipsForm TipsForm;  // hidden until the main window shows it

@@ -44,22 +44,22 @@ inline void Exec(const QString& path, const char* sql) {
 class MessageLog {
 public:
   MessageLog() {
-    TApplication::SetMessageHook([this](const TMessage& message) { m_messages.push_back(message); });
+    TApplication::SetMessageHook([this](const TMessageBoxRequest& message) { m_messages.push_back(message); });
   }
-  ~MessageLog() { TApplication::SetMessageHook(nullptr); }
+  ~MessageLog() { TApplication::SetMessageHook({}); }
   MessageLog(const MessageLog&) = delete;
   MessageLog& operator=(const MessageLog&) = delete;
 
-  const std::vector<TMessage>& Messages() const { return m_messages; }
+  const std::vector<TMessageBoxRequest>& Messages() const { return m_messages; }
   QStringList Texts() const {
     QStringList texts;
-    for (const TMessage& message : m_messages) texts << message.Text;
+    for (const TMessageBoxRequest& message : m_messages) texts << message.Text;
     return texts;
   }
   void Clear() { m_messages.clear(); }
 
 private:
-  std::vector<TMessage> m_messages;
+  std::vector<TMessageBoxRequest> m_messages;
 };
 
 // A folder holding demo.db (the alias DEMO), a file that is not a database (the alias

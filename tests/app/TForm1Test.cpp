@@ -211,8 +211,8 @@ TEST_F(Form1Test, ATableThatCannotBeOpenedShowsOneErrorAndStaysClosed) {
   m_form->Tablecombo()->lineEdit()->selectAll();
   Type(m_form->Tablecombo(), QStringLiteral("x"));
   ASSERT_EQ(m_log->Messages().size(), 1u);
-  const TMessage& box = m_log->Messages().front();
-  EXPECT_EQ(box.Kind, mkError);
+  const TMessageBoxRequest& box = m_log->Messages().front();
+  EXPECT_EQ(box.Kind, mbkError);
   EXPECT_EQ(box.Text, QStringLiteral("Table 'x' does not exist in database 'DEMO'."));
   EXPECT_FALSE(m_form->Table1()->Active());
   EXPECT_EQ(m_form->Table1()->DatabaseName(), QStringLiteral("DEMO"));
@@ -229,7 +229,7 @@ TEST_F(Form1Test, TypingANameReportsEveryIncompletePrefix) {
   Type(m_form->dbcombo(), QStringLiteral("DEMO"));
   // "D", "DE" and "DEM" name no database; "DEMO" lists its tables.
   EXPECT_EQ(m_log->Messages().size(), 3u) << m_log->Texts().join(" | ").toStdString();
-  for (const TMessage& box : m_log->Messages()) EXPECT_EQ(box.Kind, mkError);
+  for (const TMessageBoxRequest& box : m_log->Messages()) EXPECT_EQ(box.Kind, mbkError);
   EXPECT_EQ(m_form->Tablecombo()->count(), 5);
   EXPECT_EQ(m_form->Table1()->DatabaseName(), QStringLiteral("DEMO"));
 }
@@ -238,7 +238,7 @@ TEST_F(Form1Test, ADatabaseThatCannotBeListedLeavesTheTableAsItWas) {
   OpenCountries();
   Choose(m_form->dbcombo(), QStringLiteral("BROKEN"));
   ASSERT_EQ(m_log->Messages().size(), 1u);
-  EXPECT_EQ(m_log->Messages().front().Kind, mkError);
+  EXPECT_EQ(m_log->Messages().front().Kind, mbkError);
   EXPECT_TRUE(m_log->Messages().front().Text.endsWith(QLatin1Char('.')));
   // The listing comes before the close: only the list is gone.
   EXPECT_EQ(m_form->Tablecombo()->count(), 0);
@@ -299,8 +299,8 @@ TEST_F(Form1Test, GenerateHTMLWithoutATableDoesNothing) {
 TEST_F(Form1Test, AboutShowsFourLinesInAPlainBox) {
   m_form->About1()->trigger();
   ASSERT_EQ(m_log->Messages().size(), 1u);
-  const TMessage& box = m_log->Messages().front();
-  EXPECT_EQ(box.Kind, mkInformation);
+  const TMessageBoxRequest& box = m_log->Messages().front();
+  EXPECT_EQ(box.Kind, mbkMessage);
   EXPECT_EQ(box.Title, TApplication::Title());
   const QStringList lines = box.Text.split(QStringLiteral("\r\n"));
   ASSERT_EQ(lines.size(), 4);

@@ -128,10 +128,11 @@ TEST_F(TipsFormTest, SeparatorsAreTheWholeLineInAnyCase) {
 }
 
 TEST_F(TipsFormTest, AShortFileShowsWhatItHolds) {
-  // One tip only, its body not closed by a separator: the third draw (8) asks for a tip
-  // the file does not have. Reading stops at the end of the file.
+  // One tip only, its body not closed by a separator. The third draw (8) asks for a tip
+  // the file does not have: reading stops at the end of the file.
   WriteTips("Only heading\r\nOnly body");
   m_form->LoadTip();
+  EXPECT_EQ(Caption(), QStringLiteral("Tip #1"));
   EXPECT_EQ(Heading(), QStringLiteral("Only heading"));
   EXPECT_EQ(Body(), QStringLiteral("\nOnly body"));
   m_form->LoadTip();
@@ -145,8 +146,8 @@ TEST_F(TipsFormTest, AMissingFileReportsFileNotFoundAndDrawsNothing) {
   MessageLog log;
   m_form->show();  // showing and becoming active both load
   ASSERT_FALSE(log.Messages().empty());
-  for (const TMessage& box : log.Messages()) {
-    EXPECT_EQ(box.Kind, mkError);
+  for (const TMessageBoxRequest& box : log.Messages()) {
+    EXPECT_EQ(box.Kind, mbkError);
     EXPECT_EQ(box.Text, QStringLiteral("File not found."));
   }
   EXPECT_EQ(Caption(), QStringLiteral("TipsForm"));

@@ -1,0 +1,203 @@
+// The tips file reader: line ends, separators, the end of the file, open failures, and
+// the tips file that ships with the program.
+#include "EInOutError.h"
+#include "TipsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+class TipsFileTest : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+  QString Write(const QByteArray& content) {
+    const QString path = m_dir.filePath(QStringLiteral("tips.txt"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    return path;
+  }
+
+  TipsFile::Tip Read(const QByteArray& content, int n) {
+    TipsFile file(Write(content));
+    return file.ReadTip(n);
+  }
+
+  QTemporaryDir m_dir;
+};
+
+struct TipCase {
+  const char* name;
+  QByteArray content;
+  int n;
+  const char* heading;
+  const char* body;
+};
+
+TEST_F(TipsFileTest, ReadsTheChosenTip) {
+  const QByteArray three = "H0\r\nb1\r\nb2\r\ntip\r\nH1\r\n\r\nb\r\nTIP\r\nH2\r\nTip\r\n";
+  const TipCase cases[] = {
+      {"tip 0 from the first line", three, 0, "H0", "\r\nb1\r\nb2"},
+      {"empty body line kept", three, 1, "H1", "\r\n\r\nb"},
+      {"heading right before a separator: empty body", three, 2, "H2", ""},
+      {"blanks around the word: not a separator", "A\r\n tip\r\ntip \r\ntIp\r\nB\r\n", 0, "A",
+       "\r\n tip\r\ntip "},
+      {"separator in mixed case", "A\r\ntIp\r\nB\r\n", 1, "B", ""},
+      {"lone line feed stays in the line", "a\nb\rbody\n\rtip\r", 0, "a\nb", "\r\nbody\n"},
+      {"line feed right after CR skipped once", "H\r\n\nx\r\n", 0, "H", "\r\n\nx"},
+      {"CR CR is an empty line", "H\r\rx\r", 0, "H", "\r\n\r\nx"},
+      {"CR only line ends", "H\rb\rtip\rH1\r", 1, "H1", ""},
+      {"last line without line end", "H\r\nlast", 0, "H", "\r\nlast"},
+      {"byte 26 ends the file", QByteArray("H\r\nbody\r\n\x1Amore\r\ntip\r\nH1\r\n"), 0, "H",
+       "\r\nbody"},
+      {"byte 26 inside a line ends it", QByteArray("H\r\nbo\x1A" "dy\r\n"), 0, "H", "\r\nbo"},
+      {"UTF-8 text", "Caf\xC3\xA9\r\n\xE2\x82\xAC 5\r\n", 0, "Caf\xC3\xA9", "\r\n\xE2\x82\xAC 5"},
+  };
+  for (const auto& c : cases) {
+    const TipsFile::Tip tip = Read(c.content, c.n);
+    EXPECT_EQ(tip.heading, QString::fromUtf8(c.heading)) << c.name;
+    EXPECT_EQ(tip.body, QString::fromUtf8(c.body)) << c.name;
+  }
+}
+
+TEST_F(TipsFileTest, AFileThatEndsEarlyGivesWhatWasRead) {
+  const TipCase cases[] = {
+      {"empty file", "", 0, "", ""},
+      {"fewer tips than the number", "H0\r\nb\r\ntip\r\nH1\r\n", 5, "", ""},
+      {"ends right after the separator", "H0\r\ntip\r\n", 1, "", ""},
+      {"ends after the heading", "H0\r\ntip\r\nH1", 1, "H1", ""},
+      {"body not closed", "H0\r\ntip\r\nH1\r\nb1\r\nb2", 1, "H1", "\r\nb1\r\nb2"},
+      {"byte 26 before the tip", QByteArray("H0\r\n\x1Atip\r\nH1\r\n"), 1, "", ""},
+  };
+  for (const auto& c : cases) {
+    const TipsFile::Tip tip = Read(c.content, c.n);
+    EXPECT_EQ(tip.heading, QString::fromUtf8(c.heading)) << c.name;
+    EXPECT_EQ(tip.body, QString::fromUtf8(c.body)) << c.name;
+  }
+}
+
+TEST_F(TipsFileTest, ReadLineReportsTheEndAndKeepsReportingIt) {
+  TipsFile file(Write("one\r\n\r\n"));
+  QString line = QStringLiteral("stale");
+  EXPECT_TRUE(file.ReadLine(line));
+  EXPECT_EQ(line, QStringLiteral("one"));
+  EXPECT_TRUE(file.ReadLine(line));
+  EXPECT_EQ(line, QString());
+  line = QStringLiteral("stale");
+  EXPECT_FALSE(file.ReadLine(line));
+  EXPECT_EQ(line, QString()) << "a line read at the end is empty";
+  EXPECT_FALSE(file.ReadLine(line));
+}
+
+TEST_F(TipsFileTest, LongLinesAcrossReadChunks) {
+  // Lines whose CR LF straddles the reader's chunk boundary in every possible way.
+  for (int length : {65533, 65534, 65535, 65536, 200000}) {
+    const QByteArray heading(length, 'h');
+    const TipsFile::Tip tip = Read(heading + "\r\nbody\r\ntip\r\nnext\r\n", 0);
+    EXPECT_EQ(tip.heading.size(), length) << length;
+    EXPECT_EQ(tip.body, QStringLiteral("\r\nbody")) << length;
+  }
+}
+
+TEST_F(TipsFileTest, OpenFailuresCarryTheirTexts) {
+  try {
+    TipsFile file(m_dir.filePath(QStringLiteral("missing.txt")));
+    ADD_FAILURE() << "no error for a missing file";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("File not found"));
+  }
+  try {
+    TipsFile file(m_dir.path());
+    ADD_FAILURE() << "no error for a directory";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("File access denied"));
+  }
+}
+
+TEST_F(TipsFileTest, UnreadableFileIsAccessDenied) {
+  const QString locked = Write("H\r\n");
+  ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+  if (QFileInfo(locked).isReadable()) {
+    GTEST_SKIP() << "running with rights that read any file";
+  }
+  try {
+    TipsFile file(locked);
+    ADD_FAILURE() << "no error for an unreadable file";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("File access denied"));
+  }
+}
+
+QString SourceRoot() {
+  // This file is tests/app/TipsFileTest.cpp under the source root.
+  return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
+}
+
+QByteArray ReadResource(const char* name) {
+  QFile file(SourceRoot() + QStringLiteral("/app/resources/") + QString::fromLatin1(name));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+TEST(ShippedTipsTest, HoldsTenClosedTipsWithCrLfLineEnds) {
+  const QByteArray content = ReadResource("tips.txt");
+  ASSERT_FALSE(content.isEmpty());
+  EXPECT_EQ(content.count("\r"), content.count("\r\n")) << "every CR is followed by LF";
+  EXPECT_EQ(content.count("\n"), content.count("\r\n")) << "no lone LF";
+  EXPECT_EQ(content.indexOf('\x1A'), -1);
+
+  QString all;
+  for (int n = 0; n < 10; ++n) {
+    TipsFile file(SourceRoot() + QStringLiteral("/app/resources/tips.txt"));
+    const TipsFile::Tip tip = file.ReadTip(n);
+    EXPECT_FALSE(tip.heading.trimmed().isEmpty()) << "tip " << n;
+    EXPECT_FALSE(TipsFile::IsSeparator(tip.heading)) << "tip " << n;
+    EXPECT_TRUE(tip.body.startsWith(QStringLiteral("\r\n"))) << "tip " << n << " has a body";
+    EXPECT_NE(tip.heading, QStringLiteral("")) << n;
+    all += tip.heading + tip.body;
+    // The tip must be closed by a separator: one more line read gives tip n + 1.
+    QString line;
+    int separators = 0;
+    TipsFile count(SourceRoot() + QStringLiteral("/app/resources/tips.txt"));
+    while (count.ReadLine(line)) separators += TipsFile::IsSeparator(line) ? 1 : 0;
+    EXPECT_GE(separators, 10);
+  }
+  for (const char* topic : {"database", "table", "inspector", "Generate HTML", "HTMLBreak",
+                            "baSum", "title", "row height", "CellStyle", "tessera-export"}) {
+    EXPECT_TRUE(all.contains(QLatin1StringView(topic), Qt::CaseInsensitive))
+        << "no tip among the first ten mentions " << topic;
+  }
+}
+
+TEST(ShippedHelpTest, HasTheTwentyInspectorTopicsInOrder) {
+  const QString html = QString::fromUtf8(ReadResource("tessera-help.html"));
+  ASSERT_FALSE(html.isEmpty());
+  const char* settings[] = {"BorderStyle",      "CellSpacing",     "CellStyle",
+                            "Color",            "Ctl3D",           "DefaultRowHeight",
+                            "FixedColor",       "Font",            "HTMLBorder",
+                            "HTMLBreak",        "HTMLBreakAction", "HTMLCellPadding",
+                            "HTMLCellSpacing",  "HTMLFileName",    "HTMLRelativeWidth",
+                            "HTMLTableWidth",   "HTMLTitle",       "ShowImages",
+                            "ShowMemoText",     "TitleFont"};
+  qsizetype previous = -1;
+  for (int i = 0; i < 20; ++i) {
+    const QRegularExpression anchor(
+        QStringLiteral("<h3 id=\"topic%1\">%2</h3>").arg(i).arg(QLatin1StringView(settings[i])));
+    const QRegularExpressionMatch match = anchor.match(html);
+    ASSERT_TRUE(match.hasMatch()) << "topic" << i << " " << settings[i];
+    EXPECT_GT(match.capturedStart(), previous) << "topic" << i << " out of order";
+    previous = match.capturedStart();
+    EXPECT_EQ(html.count(QStringLiteral("id=\"topic%1\"").arg(i)), 1) << "topic" << i;
+    EXPECT_TRUE(html.contains(QStringLiteral("href=\"#topic%1\"").arg(i)))
+        << "contents link to topic" << i;
+  }
+}
+
+}  // namespace
