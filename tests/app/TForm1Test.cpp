@@ -4,6 +4,7 @@
 #include "TCustomPanel.h"
 #include "TFlatSpdBtn.h"
 #include "TForm1.h"
+#include "THelpWindow.h"
 #include "TStringGrid.h"
 #include "TTable.h"
 #include "TTipsForm.h"
@@ -308,6 +309,19 @@ TEST_F(Form1Test, AboutShowsFourLinesInAPlainBox) {
   EXPECT_FALSE(lines[1].isEmpty());
   EXPECT_TRUE(lines[2].contains(QLatin1Char('@')));
   EXPECT_EQ(lines[3], QStringLiteral("Version 1.0 May 1999"));
+}
+
+TEST_F(Form1Test, HelpShowsTheContentsOfTheHelpFileBesideTheProgram) {
+  m_form->Help2()->trigger();
+  THelpWindow* help = TApplication::HelpWindow();
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_EQ(help->CurrentFile(),
+            QCoreApplication::applicationDirPath() + QStringLiteral("/tessera-help.html"));
+  // The jump that follows names no topic: the window stays at the top.
+  EXPECT_EQ(help->CurrentAnchor(), QString());
+  EXPECT_TRUE(m_log->Texts().isEmpty());
+  help->hide();
 }
 
 TEST_F(Form1Test, ShowingTheWindowShowsTheTipsWindow) {
