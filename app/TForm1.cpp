@@ -211,7 +211,6 @@ void TForm1::BuildGrid(QWidget* client) {
   TAlignLayout::SetAlign(m_Tessera1, alClient);
   m_Tessera1->SetColor(clBtnFace);
   m_Tessera1->SetDataSource(m_DataSource1.get());
-  m_Tessera1->SetCellstyle(csNone);
   m_Tessera1->SetDefaultRowHeight(17);
   m_Tessera1->SetHTMLFileName(StoredHTMLFileName());
   m_Tessera1->SetHTMLCellSpacing(0);
