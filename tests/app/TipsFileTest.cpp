@@ -14,7 +14,7 @@
 namespace {
 
 class TipsFileTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
   QString Write(const QByteArray& content) {
@@ -57,7 +57,10 @@ TEST_F(TipsFileTest, ReadsTheChosenTip) {
       {"last line without line end", "H\r\nlast", 0, "H", "\r\nlast"},
       {"byte 26 ends the file", QByteArray("H\r\nbody\r\n\x1Amore\r\ntip\r\nH1\r\n"), 0, "H",
        "\r\nbody"},
-      {"byte 26 inside a line ends it", QByteArray("H\r\nbo\x1A" "dy\r\n"), 0, "H", "\r\nbo"},
+      {"byte 26 inside a line ends it",
+       QByteArray("H\r\nbo\x1A"
+                  "dy\r\n"),
+       0, "H", "\r\nbo"},
       {"UTF-8 text", "Caf\xC3\xA9\r\n\xE2\x82\xAC 5\r\n", 0, "Caf\xC3\xA9", "\r\n\xE2\x82\xAC 5"},
   };
   for (const auto& c : cases) {
@@ -137,7 +140,9 @@ TEST_F(TipsFileTest, UnreadableFileIsAccessDenied) {
 
 QString SourceRoot() {
   // This file is tests/app/TipsFileTest.cpp under the source root.
-  return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
+  return QFileInfo(QStringLiteral(__FILE__))
+      .absoluteDir()
+      .absoluteFilePath(QStringLiteral("../.."));
 }
 
 QByteArray ReadResource(const char* name) {
@@ -153,24 +158,26 @@ TEST(ShippedTipsTest, HoldsTenClosedTipsWithCrLfLineEnds) {
   EXPECT_EQ(content.count("\n"), content.count("\r\n")) << "no lone LF";
   EXPECT_EQ(content.indexOf('\x1A'), -1);
 
+  const QString path = SourceRoot() + QStringLiteral("/app/resources/tips.txt");
+  int separators = 0;
+  {
+    TipsFile file(path);
+    QString line;
+    while (file.ReadLine(line)) separators += TipsFile::IsSeparator(line) ? 1 : 0;
+  }
+  EXPECT_GE(separators, 10) << "each of the ten tips that can be shown is closed";
+
   QString all;
   for (int n = 0; n < 10; ++n) {
-    TipsFile file(SourceRoot() + QStringLiteral("/app/resources/tips.txt"));
+    TipsFile file(path);
     const TipsFile::Tip tip = file.ReadTip(n);
     EXPECT_FALSE(tip.heading.trimmed().isEmpty()) << "tip " << n;
     EXPECT_FALSE(TipsFile::IsSeparator(tip.heading)) << "tip " << n;
     EXPECT_TRUE(tip.body.startsWith(QStringLiteral("\r\n"))) << "tip " << n << " has a body";
-    EXPECT_NE(tip.heading, QStringLiteral("")) << n;
     all += tip.heading + tip.body;
-    // The tip must be closed by a separator: one more line read gives tip n + 1.
-    QString line;
-    int separators = 0;
-    TipsFile count(SourceRoot() + QStringLiteral("/app/resources/tips.txt"));
-    while (count.ReadLine(line)) separators += TipsFile::IsSeparator(line) ? 1 : 0;
-    EXPECT_GE(separators, 10);
   }
-  for (const char* topic : {"database", "table", "inspector", "Generate HTML", "HTMLBreak",
-                            "baSum", "title", "row height", "CellStyle", "tessera-export"}) {
+  for (const char* topic : {"database", "table", "inspector", "Generate HTML", "HTMLBreak", "baSum",
+                            "title", "row height", "CellStyle", "tessera-export"}) {
     EXPECT_TRUE(all.contains(QLatin1StringView(topic), Qt::CaseInsensitive))
         << "no tip among the first ten mentions " << topic;
   }
@@ -179,13 +186,12 @@ TEST(ShippedTipsTest, HoldsTenClosedTipsWithCrLfLineEnds) {
 TEST(ShippedHelpTest, HasTheTwentyInspectorTopicsInOrder) {
   const QString html = QString::fromUtf8(ReadResource("tessera-help.html"));
   ASSERT_FALSE(html.isEmpty());
-  const char* settings[] = {"BorderStyle",      "CellSpacing",     "CellStyle",
-                            "Color",            "Ctl3D",           "DefaultRowHeight",
-                            "FixedColor",       "Font",            "HTMLBorder",
-                            "HTMLBreak",        "HTMLBreakAction", "HTMLCellPadding",
-                            "HTMLCellSpacing",  "HTMLFileName",    "HTMLRelativeWidth",
-                            "HTMLTableWidth",   "HTMLTitle",       "ShowImages",
-                            "ShowMemoText",     "TitleFont"};
+  const char* settings[] = {
+      "BorderStyle",     "CellSpacing",      "CellStyle",         "Color",
+      "Ctl3D",           "DefaultRowHeight", "FixedColor",        "Font",
+      "HTMLBorder",      "HTMLBreak",        "HTMLBreakAction",   "HTMLCellPadding",
+      "HTMLCellSpacing", "HTMLFileName",     "HTMLRelativeWidth", "HTMLTableWidth",
+      "HTMLTitle",       "ShowImages",       "ShowMemoText",      "TitleFont"};
   qsizetype previous = -1;
   for (int i = 0; i < 20; ++i) {
     const QRegularExpression anchor(
