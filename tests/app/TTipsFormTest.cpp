@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -200,6 +201,18 @@ TEST_F(TipsFormTest, IsTheStoredWindow) {
   EXPECT_EQ(m_form->FlatSpdBtn1()->geometry(), QRect(289, 166, 41, 20));
   EXPECT_EQ(m_form->FlatSpdBtn1()->Caption(), QStringLiteral("Close"));
   EXPECT_FALSE(m_form->FlatSpdBtn1()->HoverUnderline());
+}
+
+TEST_F(TipsFormTest, IsCentredOnTheScreenTheFirstTimeOnly) {
+  WriteTips(TwelveTips());
+  m_form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+  const QPoint screenCentre = m_form->screen()->geometry().center();
+  EXPECT_LE((m_form->frameGeometry().center() - screenCentre).manhattanLength(), 1);
+  m_form->hide();
+  m_form->move(10, 10);
+  m_form->show();
+  EXPECT_EQ(m_form->pos(), QPoint(10, 10));
 }
 
 TEST(TipsFormProgramDir, IsTheProgramsDirectoryWithOneSeparator) {
