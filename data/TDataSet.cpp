@@ -4,7 +4,9 @@
 #include "TDataLink.h"
 #include "TDataSource.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
+#include <QObject>
 #include <QIODevice>
 #include <algorithm>
 
@@ -140,10 +142,7 @@ void TDataSet::ResetWindow() {
   m_activeRecord = 0;
   m_eof = m_bof = true;
   m_windowFirstRecNo = -1;
-  if (m_cursorOpen) {
-    m_cursorOpen = false;
-    DoCloseCursor();
-  }
+  CloseCursor();
 }
 
 void TDataSet::CheckActive() const {
@@ -170,10 +169,7 @@ void TDataSet::UpdateBufferCount() {
   while (static_cast<int>(m_window.size()) > m_bufferCount) {
     if (m_current < static_cast<int>(m_window.size()) - 1) {
       m_window.pop_back();
-      if (m_cursorOpen) {
-        m_cursorOpen = false;
-        DoCloseCursor();
-      }
+      CloseCursor();
     } else {
       m_window.pop_front();
       --m_current;
@@ -183,10 +179,7 @@ void TDataSet::UpdateBufferCount() {
   // Grow: more rows after the window, then before it when the table ends.
   if (static_cast<int>(m_window.size()) < m_bufferCount && !m_window.back().inserted) {
     const int need = m_bufferCount - static_cast<int>(m_window.size());
-    if (m_cursorOpen) {
-      m_cursorOpen = false;
-      DoCloseCursor();
-    }
+    CloseCursor();
     for (auto& r : DoFetch(Seek::After, &m_window.back().key, need)) m_window.push_back(std::move(r));
   }
   if (static_cast<int>(m_window.size()) < m_bufferCount && !m_window.front().inserted) {
@@ -204,21 +197,24 @@ void TDataSet::UpdateBufferCount() {
 void TDataSet::AfterMove() { m_activeRecord = m_current; }
 
 void TDataSet::LoadWindowAround(const TRecordKey* key, int preferredIndex, bool mustExist) {
-  ResetWindow();
   if (!key) {
-    for (auto& r : DoFetch(Seek::AtOrAfter, nullptr, m_bufferCount)) m_window.push_back(std::move(r));
+    auto records = DoFetch(Seek::AtOrAfter, nullptr, m_bufferCount);
+    ResetWindow();
+    for (auto& r : records) m_window.push_back(std::move(r));
     m_windowFirstRecNo = 1;
     m_eof = m_window.empty();
     m_bof = true;
     AfterMove();
     return;
   }
+  // Read everything before touching the window: a failure leaves the position as it was.
   preferredIndex = std::clamp(preferredIndex, 0, m_bufferCount - 1);
   auto after = DoFetch(Seek::AtOrAfter, key, m_bufferCount - preferredIndex);
   if (mustExist && (after.empty() || !(after.front().key == *key)))
     throw EDatabaseError(QStringLiteral("Record not found"));
   const int before = m_bufferCount - static_cast<int>(after.size());
   auto prior = before > 0 ? DoFetch(Seek::Before, key, before) : std::vector<TRecord>();
+  ResetWindow();
   for (auto& r : prior) m_window.push_front(std::move(r));
   m_current = static_cast<int>(m_window.size());
   for (auto& r : after) m_window.push_back(std::move(r));
@@ -236,12 +232,26 @@ bool TDataSet::FetchOneAfterWindow(TRecord& record) {
     DoOpenCursor(&m_window.back().key);
     ++m_cursorsOpened;
     m_cursorOpen = true;
+    // An open cursor keeps other programs from writing to the database; an
+    // interactive Next must not leave it open for as long as the user looks.
+    if (QCoreApplication::instance()) {
+      if (!m_cursorReleaser) m_cursorReleaser = std::make_unique<QObject>();
+      QMetaObject::invokeMethod(m_cursorReleaser.get(), [this] { ReleaseCursor(); },
+                                Qt::QueuedConnection);
+    }
   }
   if (DoStep(record)) return true;
-  m_cursorOpen = false;
-  DoCloseCursor();
+  CloseCursor();
   return false;
 }
+
+void TDataSet::CloseCursor() {
+  if (!m_cursorOpen) return;
+  m_cursorOpen = false;
+  DoCloseCursor();
+}
+
+void TDataSet::ReleaseCursor() { CloseCursor(); }
 
 int TDataSet::SlideBack(int count) {
   if (m_window.empty() || m_window.front().inserted) return 0;
@@ -253,10 +263,7 @@ int TDataSet::SlideBack(int count) {
   }
   while (static_cast<int>(m_window.size()) > m_bufferCount) {
     m_window.pop_back();
-    if (m_cursorOpen) {
-      m_cursorOpen = false;
-      DoCloseCursor();
-    }
+    CloseCursor();
   }
   return static_cast<int>(before.size());
 }
@@ -273,9 +280,12 @@ void TDataSet::First() {
 void TDataSet::Last() {
   CheckActive();
   CheckBrowseMode();
+  auto records = DoFetch(Seek::AtOrBefore, nullptr, m_bufferCount);
   ResetWindow();
-  for (auto& r : DoFetch(Seek::AtOrBefore, nullptr, m_bufferCount)) m_window.push_front(std::move(r));
+  for (auto& r : records) m_window.push_front(std::move(r));
   m_current = std::max(0, static_cast<int>(m_window.size()) - 1);
+  // A known count places the window without counting again.
+  if (m_recordCount >= 0) m_windowFirstRecNo = m_recordCount - static_cast<qint64>(m_window.size()) + 1;
   m_eof = true;
   m_bof = m_window.empty();
   AfterMove();
@@ -514,10 +524,7 @@ void TDataSet::Insert() {
   m_window.insert(m_window.begin() + m_current, std::move(blank));
   if (static_cast<int>(m_window.size()) > m_bufferCount) {
     m_window.pop_back();
-    if (m_cursorOpen) {
-      m_cursorOpen = false;
-      DoCloseCursor();
-    }
+    CloseCursor();
   }
   m_windowFirstRecNo = -1;
   m_changed.assign(m_fields.size(), false);
@@ -531,8 +538,9 @@ void TDataSet::Insert() {
 void TDataSet::Append() {
   CheckActive();
   CheckBrowseMode();
+  auto records = DoFetch(Seek::AtOrBefore, nullptr, m_bufferCount);
   ResetWindow();
-  for (auto& r : DoFetch(Seek::AtOrBefore, nullptr, m_bufferCount)) m_window.push_front(std::move(r));
+  for (auto& r : records) m_window.push_front(std::move(r));
   m_insertHadNeighbour = !m_window.empty();
   if (m_insertHadNeighbour) m_insertNeighbour = m_window.back().key;
   TRecord blank;
@@ -568,10 +576,7 @@ void TDataSet::Post() {
   std::vector<int> changed;
   for (int i = 0; i < static_cast<int>(m_changed.size()); ++i)
     if (m_changed[i]) changed.push_back(i);
-  if (m_cursorOpen) {
-    m_cursorOpen = false;
-    DoCloseCursor();
-  }
+  CloseCursor();
   // The write is one statement: it applies whole or not at all. On failure the
   // dataset stays in its edit state with the entered values, for the user to correct.
   const TRecord& record = CurrentRecord();
@@ -617,10 +622,7 @@ void TDataSet::Delete() {
     m_state = dsBrowse;
     NotifyEditing();
   }
-  if (m_cursorOpen) {
-    m_cursorOpen = false;
-    DoCloseCursor();
-  }
+  CloseCursor();
   const TRecordKey key = CurrentRecord().key;
   DoDelete(key);
   m_recordCount = -1;

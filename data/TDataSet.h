@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class QObject;
 class TDataLink;
 class TDataSource;
 
@@ -102,6 +103,12 @@ public:
   // Diagnostics: database cursors opened since Open (First followed by Next to the
   // end opens one).
   int CursorsOpened() const { return m_cursorsOpened; }
+  // Next past the window streams a forward cursor, which holds the database's read
+  // lock while open. It is closed when control returns to the application's event
+  // loop (so a walk inside one event keeps one cursor, and other programs can write
+  // between events), or by this call; the next Next opens a new one from where the
+  // window ends. Without an application object only this call closes it early.
+  void ReleaseCursor();
 
 protected:
   // What a concrete dataset provides. The base keeps the window and the state.
@@ -155,6 +162,7 @@ private:
   void LoadWindowAround(const TRecordKey* key, int preferredIndex, bool mustExist);
   void FillWindowForward();
   bool FetchOneAfterWindow(TRecord& record);
+  void CloseCursor();
   int SlideBack(int count);
   void AfterMove();
   void SetFieldValue(int index, TFieldValue value, TField* field);
@@ -175,6 +183,7 @@ private:
   bool m_activeAtDisable = false;
   bool m_cursorOpen = false;  // the forward cursor stands just after m_window.back()
   int m_cursorsOpened = 0;
+  std::unique_ptr<QObject> m_cursorReleaser;  // receives the queued ReleaseCursor
   qint64 m_windowFirstRecNo = -1;   // RecNo of m_window.front(), -1 when unknown
   mutable qint64 m_recordCount = -1;  // cached count, -1 when unknown
   bool m_modified = false;

@@ -1,5 +1,7 @@
 #include "TestDatabase.h"
 
+#include "EDatabaseError.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -40,4 +42,13 @@ QString TestDatabase::Scalar(const QString& sql) const {
   }
   sqlite3_finalize(st);
   return result;
+}
+
+QString ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const EDatabaseError& e) {
+    return e.Message();
+  }
+  return QStringLiteral("<no error>");
 }

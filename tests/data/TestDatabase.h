@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 // A SQLite file in a temporary folder that disappears with the object. The SQL runs
 // through the C interface directly, so the data layer under test builds nothing itself.
@@ -17,3 +18,10 @@ private:
   QTemporaryDir m_dir;
   QString m_path;
 };
+
+// The message of the EDatabaseError that `action` raises, or "<no error>".
+QString ErrorOf(const std::function<void()>& action);
+
+// Readable QString values in failure messages.
+#include <ostream>
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

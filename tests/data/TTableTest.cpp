@@ -1,0 +1,435 @@
+#include "EDatabaseError.h"
+#include "TDataLink.h"
+#include "TDataSource.h"
+#include "TField.h"
+#include "TSession.h"
+#include "TTable.h"
+#include "TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+// Ten records with gaps in their rowids (3 and 7 were deleted), so that positions and
+// keys differ.
+const char* const kNumbers =
+    "CREATE TABLE nums (id INTEGER PRIMARY KEY, v INTEGER, name VARCHAR(10));"
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12) "
+    "INSERT INTO nums SELECT i, i * 10, 'r' || i FROM n;"
+    "DELETE FROM nums WHERE id IN (3, 7);";
+
+class TableTest : public testing::Test {
+protected:
+  explicit TableTest(const char* sql = kNumbers) : db(QString::fromUtf8(sql)) {}
+  void OpenTable(const QString& name) {
+    table.SetDatabaseName(db.Path());
+    table.SetTableName(name);
+    table.Open();
+  }
+  QString V() const { return table.FieldByName(QStringLiteral("v"))->AsString(); }
+  // The values of the records visited by First and Next to the end.
+  QStringList Walk() {
+    QStringList values;
+    for (table.First(); !table.Eof(); table.Next()) values << V();
+    return values;
+  }
+  TestDatabase db;
+  TTable table;
+};
+
+const QStringList kAll = {"10", "20", "40", "50", "60", "80", "90", "100", "110", "120"};
+
+TEST_F(TableTest, FirstNextWalksEveryRecordInKeyOrderThroughOneCursor) {
+  OpenTable(QStringLiteral("nums"));
+  EXPECT_EQ(Walk(), kAll);
+  EXPECT_TRUE(table.Eof());
+  EXPECT_EQ(V(), "120");  // Next at the end stays on the last record
+  EXPECT_EQ(table.CursorsOpened(), 1);
+}
+
+TEST_F(TableTest, WalkWithAWindowStillUsesOneCursor) {
+  OpenTable(QStringLiteral("nums"));
+  TDataSource source(&table);
+  TDataLink link;
+  link.SetDataSource(&source);
+  link.SetBufferCount(4);
+  EXPECT_EQ(Walk(), kAll);
+  EXPECT_EQ(table.CursorsOpened(), 1);
+  EXPECT_LE(table.WindowSize(), 4);
+}
+
+TEST_F(TableTest, TheCursorIsReleasedWhenControlReturnsToTheEventLoop) {
+  int argc = 1;
+  char name[] = "data_TTableTest";
+  char* argv[] = {name};
+  QCoreApplication app(argc, argv);
+  OpenTable(QStringLiteral("nums"));
+  EXPECT_EQ(Walk(), kAll);  // one event's work: one cursor
+  EXPECT_EQ(table.CursorsOpened(), 1);
+
+  table.First();
+  table.Next();  // past the one-record window: the cursor is open
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db.Path().toUtf8().constData(), &other), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(other, "UPDATE nums SET v = 1 WHERE id = 12", nullptr, nullptr, nullptr),
+            SQLITE_BUSY);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(sqlite3_exec(other, "UPDATE nums SET v = 1 WHERE id = 12", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+  table.Next();  // a new cursor goes on from where the window ends
+  EXPECT_EQ(V(), "40");
+  EXPECT_EQ(table.CursorsOpened(), 3);
+  table.Last();
+  EXPECT_EQ(V(), "1");
+}
+
+TEST_F(TableTest, PriorWalksBackToBof) {
+  OpenTable(QStringLiteral("nums"));
+  table.Last();
+  EXPECT_TRUE(table.Eof());
+  QStringList values;
+  while (!table.Bof()) {
+    values.prepend(V());
+    table.Prior();
+  }
+  EXPECT_EQ(values, kAll);
+  EXPECT_EQ(V(), "10");
+}
+
+TEST_F(TableTest, MoveByRecNoAndRecordCount) {
+  struct Case {
+    const char* name;
+    int start;     // RecNo before (1 or 10)
+    int distance;
+    int moved;
+    int recNo;
+    bool eof, bof;
+  };
+  const Case cases[] = {
+      {"forward inside", 1, 3, 3, 4, false, false},
+      {"forward past the end", 1, 100, 9, 10, true, false},
+      {"back from the end", 10, -4, -4, 6, false, false},
+      {"back past the start", 10, -100, -9, 1, false, true},
+      {"zero after First", 1, 0, 0, 1, false, true},
+  };
+  OpenTable(QStringLiteral("nums"));
+  EXPECT_EQ(table.RecordCount(), 10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.start == 1 ? table.First() : table.Last();
+    EXPECT_EQ(table.MoveBy(c.distance), c.moved);
+    EXPECT_EQ(table.RecNo(), c.recNo);
+    EXPECT_EQ(V(), kAll[c.recNo - 1]);
+    EXPECT_EQ(table.Eof(), c.eof);
+    EXPECT_EQ(table.Bof(), c.bof);
+  }
+}
+
+TEST_F(TableTest, BookmarksReturnToTheirRecord) {
+  OpenTable(QStringLiteral("nums"));
+  table.MoveBy(5);
+  TBookmark mark = table.GetBookmark();
+  ASSERT_FALSE(mark.isEmpty());
+  table.Last();
+  table.GotoBookmark(mark);
+  EXPECT_EQ(V(), "80");
+  EXPECT_EQ(table.RecNo(), 6);
+  EXPECT_TRUE(table.BookmarkValid(mark));
+  // Walking on from a bookmark continues in key order.
+  table.Next();
+  EXPECT_EQ(V(), "90");
+  table.FreeBookmark(mark);
+  EXPECT_TRUE(mark.isEmpty());
+  table.GotoBookmark(mark);  // absent: nothing happens
+  EXPECT_EQ(V(), "90");
+}
+
+TEST_F(TableTest, BookmarkOfADeletedRecordIsNotFound) {
+  OpenTable(QStringLiteral("nums"));
+  table.MoveBy(2);
+  const TBookmark mark = table.GetBookmark();
+  table.First();
+  db.Exec(QStringLiteral("DELETE FROM nums WHERE id = 4"));
+  EXPECT_FALSE(table.BookmarkValid(mark));
+  EXPECT_EQ(ErrorOf([&] { table.GotoBookmark(mark); }), "Record not found");
+  EXPECT_EQ(V(), "10");
+  EXPECT_EQ(ErrorOf([&] { table.GotoBookmark(QByteArray("garbage")); }), "Record not found");
+}
+
+TEST_F(TableTest, EmptyTable) {
+  db.Exec(QStringLiteral("CREATE TABLE empty (a INTEGER)"));
+  OpenTable(QStringLiteral("empty"));
+  EXPECT_TRUE(table.IsEmpty());
+  EXPECT_TRUE(table.Eof());
+  EXPECT_TRUE(table.Bof());
+  EXPECT_TRUE(table.GetBookmark().isEmpty());
+  EXPECT_EQ(table.RecNo(), 0);
+  EXPECT_EQ(table.RecordCount(), 0);
+  EXPECT_TRUE(table.Fields()[0]->IsNull());
+  table.First();
+  table.Next();
+  EXPECT_TRUE(table.Eof());
+  EXPECT_EQ(table.CursorsOpened(), 0);
+}
+
+TEST_F(TableTest, TableWithoutRowidWalksItsPrimaryKey) {
+  db.Exec(QStringLiteral(
+      "CREATE TABLE pairs (a TEXT, b INTEGER, v INTEGER, PRIMARY KEY (a, b)) WITHOUT ROWID;"
+      "INSERT INTO pairs VALUES ('y', 1, 3), ('x', 2, 2), ('x', 1, 1), ('z', 0, 4);"));
+  OpenTable(QStringLiteral("pairs"));
+  EXPECT_EQ(Walk(), (QStringList{"1", "2", "3", "4"}));
+  table.First();
+  table.Next();
+  const TBookmark mark = table.GetBookmark();
+  table.Last();
+  EXPECT_EQ(V(), "4");
+  table.Prior();
+  EXPECT_EQ(V(), "3");
+  table.GotoBookmark(mark);
+  EXPECT_EQ(V(), "2");
+  table.Edit();
+  table.FieldByName(QStringLiteral("v"))->SetAsInteger(20);
+  table.Post();
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT v FROM pairs WHERE a = 'x' AND b = 2")), "20");
+}
+
+TEST_F(TableTest, ANameThatLooksLikeSqlNamesATableAndNothingElse) {
+  db.Exec(QStringLiteral(
+      "CREATE TABLE \"we\"\"ird; DROP TABLE nums; --\" (\"col \"\"1\"\"; x\" INTEGER, \"v\" TEXT);"
+      "INSERT INTO \"we\"\"ird; DROP TABLE nums; --\" VALUES (1, 'one');"
+      "CREATE TABLE \"order details\" (v INTEGER); INSERT INTO \"order details\" VALUES (5);"));
+  const QString weird = QStringLiteral("we\"ird; DROP TABLE nums; --");
+  OpenTable(weird);
+  EXPECT_EQ(table.Fields()[0]->FieldName(), "col \"1\"; x");
+  EXPECT_EQ(V(), "one");
+  table.Edit();
+  table.Fields()[0]->SetAsString(QStringLiteral("2"));
+  table.FieldByName(QStringLiteral("v"))->SetAsString(QStringLiteral("'); DELETE FROM nums; --"));
+  table.Post();
+  table.Insert();
+  table.Fields()[0]->SetAsInteger(3);
+  table.Post();
+  table.Close();
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT group_concat(\"col \"\"1\"\"; x\" || ':' || ifnull(v, ''), '|') "
+                                     "FROM \"we\"\"ird; DROP TABLE nums; --\"")),
+            "2:'); DELETE FROM nums; --|3:");
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT count(*) FROM nums")), "10");
+
+  table.SetTableName(QStringLiteral("order details"));
+  table.Open();
+  EXPECT_EQ(V(), "5");
+  table.Close();
+  // A name that would be an injection if pasted into SQL is only a name: no such table.
+  for (const char* name : {"nums; DROP TABLE nums", "nums\" WHERE 1 --", "nums --", "\"nums\""}) {
+    table.SetTableName(QString::fromUtf8(name));
+    EXPECT_EQ(ErrorOf([&] { table.Open(); }),
+              QStringLiteral("Table '%1' does not exist in database '%2'").arg(name, db.Path()));
+    EXPECT_FALSE(table.Active());
+  }
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT count(*) FROM nums")), "10");
+}
+
+TEST_F(TableTest, TableNamesIgnoreLetterCase) {
+  OpenTable(QStringLiteral("NUMS"));
+  EXPECT_EQ(table.FieldCount(), 3);
+  EXPECT_EQ(table.RecordCount(), 10);
+}
+
+TEST_F(TableTest, ErrorsNameWhatIsMissing) {
+  QFile junk(db.Dir().filePath(QStringLiteral("junk.db")));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write(QByteArray(4096, 'j'));
+  junk.close();
+  const QString missingFile = db.Dir().filePath(QStringLiteral("none.db"));
+  struct Case {
+    QString database, tableName, message;
+  };
+  const Case cases[] = {
+      {db.Path(), QStringLiteral("nosuch"),
+       QStringLiteral("Table 'nosuch' does not exist in database '%1'").arg(db.Path())},
+      {db.Path(), QString(), QStringLiteral("No table name given")},
+      {QString(), QStringLiteral("nums"), QStringLiteral("No database name given")},
+      {QStringLiteral("NOWHERE"), QStringLiteral("nums"),
+       QStringLiteral("Database 'NOWHERE' is not an alias and not a database file")},
+      {missingFile, QStringLiteral("nums"),
+       QStringLiteral("Database '%1' is not an alias and not a database file").arg(missingFile)},
+      {junk.fileName(), QStringLiteral("nums"),
+       QStringLiteral("File '%1' is not a SQLite database").arg(junk.fileName())},
+      {db.Dir().path(), QStringLiteral("nums"),
+       QStringLiteral("Database '%1' is not an alias and not a database file").arg(db.Dir().path())},
+  };
+  for (const Case& c : cases) {
+    TTable t;
+    t.SetDatabaseName(c.database);
+    t.SetTableName(c.tableName);
+    EXPECT_EQ(ErrorOf([&] { t.Open(); }), c.message);
+    EXPECT_FALSE(t.Active());
+    EXPECT_EQ(t.FieldCount(), 0);
+  }
+  EXPECT_FALSE(QFile::exists(missingFile));  // never created by trying
+}
+
+TEST_F(TableTest, MissingTableInAnAliasNamesTheAlias) {
+  db.Exec(QStringLiteral("CREATE TABLE other (a INTEGER)"));
+  QFile::rename(db.Path(), db.Dir().filePath(QStringLiteral("demo.db")));
+  qunsetenv("TESSERA_ALIASES");
+  qputenv("TESSERA_ALIASES", db.Dir().filePath(QStringLiteral("no-aliases.ini")).toUtf8());
+  TSession::Instance().SetDemoDirectory(db.Dir().path());
+  table.SetDatabaseName(QStringLiteral("DEMO"));
+  table.SetTableName(QStringLiteral("x"));
+  EXPECT_EQ(ErrorOf([&] { table.Open(); }), "Table 'x' does not exist in database 'DEMO'");
+  table.SetTableName(QStringLiteral("other"));
+  table.Open();
+  EXPECT_TRUE(table.Active());
+  table.Close();
+  TSession::Instance().SetDemoDirectory(QString());
+  qunsetenv("TESSERA_ALIASES");
+}
+
+TEST_F(TableTest, OperationsOnAClosedOrOpenTable) {
+  EXPECT_EQ(ErrorOf([&] { table.First(); }), "Cannot perform this operation on a closed dataset");
+  OpenTable(QStringLiteral("nums"));
+  EXPECT_EQ(ErrorOf([&] { table.SetTableName(QStringLiteral("other")); }),
+            "Cannot change the table name of an open table");
+  EXPECT_EQ(ErrorOf([&] { table.SetDatabaseName(QStringLiteral("DEMO")); }),
+            "Cannot change the database name of an open table");
+  EXPECT_EQ(table.TableName(), "nums");
+  table.Close();
+  EXPECT_EQ(table.FieldCount(), 0);
+  EXPECT_EQ(table.FindField(QStringLiteral("v")), nullptr);
+}
+
+// --- editing -----------------------------------------------------------------------
+
+TEST_F(TableTest, EditPostAndCancel) {
+  OpenTable(QStringLiteral("nums"));
+  table.MoveBy(1);
+  table.Edit();
+  EXPECT_EQ(table.State(), dsEdit);
+  table.FieldByName(QStringLiteral("v"))->SetAsInteger(21);
+  table.Post();
+  EXPECT_EQ(table.State(), dsBrowse);
+  EXPECT_EQ(V(), "21");
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT v FROM nums WHERE id = 2")), "21");
+
+  table.Edit();
+  table.FieldByName(QStringLiteral("v"))->SetAsInteger(22);
+  table.Cancel();
+  EXPECT_EQ(V(), "21");
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT v FROM nums WHERE id = 2")), "21");
+}
+
+TEST_F(TableTest, MovingOffAnEditedRecordPostsIt) {
+  OpenTable(QStringLiteral("nums"));
+  table.Edit();
+  table.FieldByName(QStringLiteral("name"))->SetAsString(QStringLiteral("first"));
+  table.Next();
+  EXPECT_EQ(table.State(), dsBrowse);
+  EXPECT_EQ(V(), "20");
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT name FROM nums WHERE id = 1")), "first");
+}
+
+TEST_F(TableTest, InsertAppendAndDelete) {
+  OpenTable(QStringLiteral("nums"));
+  table.Append();
+  EXPECT_EQ(table.State(), dsInsert);
+  table.FieldByName(QStringLiteral("v"))->SetAsInteger(130);
+  table.Post();
+  EXPECT_EQ(V(), "130");
+  EXPECT_EQ(table.RecordCount(), 11);
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT max(id) FROM nums")), "13");
+
+  table.First();
+  table.Delete();
+  EXPECT_EQ(V(), "20");  // the next record is current
+  EXPECT_EQ(table.RecordCount(), 10);
+  table.Last();
+  table.Delete();
+  EXPECT_EQ(V(), "120");  // at the end: the new last one
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT count(*) || ':' || min(v) || ':' || max(v) FROM nums")),
+            "9:20:120");
+
+  table.Insert();
+  table.Cancel();
+  EXPECT_EQ(V(), "120");
+  EXPECT_EQ(table.RecordCount(), 9);
+}
+
+class ConstrainedTableTest : public TableTest {
+protected:
+  ConstrainedTableTest()
+      : TableTest("CREATE TABLE stock (id INTEGER PRIMARY KEY, item VARCHAR(10) NOT NULL, "
+                  "qty INTEGER CHECK (qty >= 0), code VARCHAR(4) UNIQUE);"
+                  "INSERT INTO stock VALUES (1, 'bolt', 5, 'B'), (2, 'nut', 7, 'N');") {}
+  QString Stored() const {
+    return db.Scalar(QStringLiteral(
+        "SELECT group_concat(id || ':' || item || ':' || qty || ':' || code, '|') FROM stock"));
+  }
+};
+
+TEST_F(ConstrainedTableTest, RejectedPostChangesNothing) {
+  const QString before = Stored();
+  struct Case {
+    const char* name;
+    const char* item;
+    const char* qty;
+    const char* code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"check", "washer", "-1", "W", "Table 'stock' rejected the change: CHECK constraint failed: qty >= 0"},
+      {"not null", nullptr, "3", "W", "Table 'stock' rejected the change: NOT NULL constraint failed: stock.item"},
+      {"unique", "washer", "3", "N", "Table 'stock' rejected the change: UNIQUE constraint failed: stock.code"},
+  };
+  OpenTable(QStringLiteral("stock"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    table.First();
+    table.Edit();
+    TField* item = table.FieldByName(QStringLiteral("item"));
+    c.item ? item->SetAsString(QString::fromUtf8(c.item)) : item->Clear();
+    table.FieldByName(QStringLiteral("qty"))->SetAsString(QString::fromUtf8(c.qty));
+    table.FieldByName(QStringLiteral("code"))->SetAsString(QString::fromUtf8(c.code));
+    EXPECT_EQ(ErrorOf([&] { table.Post(); }), c.message);
+    // Still editing, with what was entered; the table holds what it held.
+    EXPECT_EQ(table.State(), dsEdit);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("qty"))->AsString(), c.qty);
+    EXPECT_EQ(Stored(), before);
+    // Moving away tries to post and fails the same way, staying put.
+    EXPECT_EQ(ErrorOf([&] { table.Next(); }), c.message);
+    EXPECT_EQ(table.State(), dsEdit);
+    table.Cancel();
+    EXPECT_EQ(table.FieldByName(QStringLiteral("item"))->AsString(), "bolt");
+    EXPECT_EQ(table.FieldByName(QStringLiteral("qty"))->AsString(), "5");
+  }
+  // A rejected insert leaves no record behind.
+  table.Append();
+  table.FieldByName(QStringLiteral("qty"))->SetAsInteger(1);
+  EXPECT_EQ(ErrorOf([&] { table.Post(); }),
+            "Table 'stock' rejected the change: NOT NULL constraint failed: stock.item");
+  table.Cancel();
+  EXPECT_EQ(Stored(), before);
+  EXPECT_EQ(table.RecordCount(), 2);
+}
+
+TEST_F(ConstrainedTableTest, ALockedDatabaseIsReportedAndNothingIsWritten) {
+  OpenTable(QStringLiteral("stock"));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db.Path().toUtf8().constData(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  table.Edit();
+  table.FieldByName(QStringLiteral("qty"))->SetAsInteger(9);
+  EXPECT_EQ(ErrorOf([&] { table.Post(); }),
+            QStringLiteral("Database '%1' is locked by another program").arg(db.Path()));
+  EXPECT_EQ(table.State(), dsEdit);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  table.Post();
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT qty FROM stock WHERE id = 1")), "9");
+}
+
+}  // namespace
