@@ -1,0 +1,176 @@
+#include "TSession.h"
+#include "TTable.h"
+#include "TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+// An alias file and two databases in a temporary folder; the session reads that file
+// while the test runs.
+class SessionTest : public testing::Test {
+protected:
+  SessionTest()
+      : db(QStringLiteral(
+            "CREATE TABLE orders (a INTEGER); CREATE TABLE \"Order Lines\" (a INTEGER);"
+            "CREATE TABLE customers (id INTEGER PRIMARY KEY AUTOINCREMENT, n TEXT);"
+            "INSERT INTO customers (n) VALUES ('x');"
+            "CREATE TABLE beta (a INTEGER); CREATE TABLE Alpha (a INTEGER);"
+            "CREATE VIEW v_orders AS SELECT * FROM orders;"
+            "CREATE INDEX i_orders ON orders (a); ANALYZE;")) {
+    aliases = db.Dir().filePath(QStringLiteral("aliases.ini"));
+    qputenv("TESSERA_ALIASES", aliases.toUtf8());
+    TSession::Instance().SetDemoDirectory(db.Dir().path());
+  }
+  ~SessionTest() override {
+    qunsetenv("TESSERA_ALIASES");
+    TSession::Instance().SetDemoDirectory(QString());
+  }
+  void WriteAliases(const QString& text) {
+    QFile file(aliases);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+  }
+  QStringList Tables(const QString& pattern, bool system = false) {
+    return TSession::Instance().TableNames(db.Path(), pattern, false, system);
+  }
+  TestDatabase db;
+  QString aliases;
+};
+
+TEST_F(SessionTest, WithoutAnAliasFileOnlyDemoExists) {
+  EXPECT_EQ(TSession::Instance().DatabaseNames(), QStringList{"DEMO"});
+  EXPECT_EQ(TSession::Instance().AliasFileName(), aliases);
+  const TDatabaseSpec demo = TSession::Instance().Resolve(QStringLiteral("demo"));
+  EXPECT_EQ(demo.name, "DEMO");
+  EXPECT_EQ(demo.driver, "sqlite");
+  EXPECT_EQ(demo.path, QDir(db.Dir().path()).filePath(QStringLiteral("demo.db")));
+}
+
+TEST_F(SessionTest, AliasesAreListedSortedWithoutRegardToCase) {
+  WriteAliases(QStringLiteral(
+      "; test aliases\n[zeta]\ndriver=sqlite\npath=test.db\n\n[Alpha]\ndriver=sqlite\n"
+      "path=%1\n[beta]\ndriver = SQLite\npath = \"sub/b.db\"\n[ZETA]\ndriver=sqlite\npath=x.db\n")
+                   .arg(db.Path()));
+  EXPECT_EQ(TSession::Instance().DatabaseNames(),
+            (QStringList{"Alpha", "beta", "DEMO", "zeta"}));
+  // Relative paths count from the alias file's folder.
+  EXPECT_EQ(TSession::Instance().Resolve(QStringLiteral("ZETA")).path, db.Path());
+  EXPECT_EQ(TSession::Instance().Resolve(QStringLiteral("beta")).path,
+            QDir(db.Dir().path()).filePath(QStringLiteral("sub/b.db")));
+  EXPECT_EQ(TSession::Instance().Resolve(QStringLiteral("beta")).driver, "sqlite");
+  TTable table;
+  table.SetDatabaseName(QStringLiteral("zeta"));
+  table.SetTableName(QStringLiteral("customers"));
+  table.Open();
+  EXPECT_EQ(table.RecordCount(), 1);
+}
+
+TEST_F(SessionTest, TheFileMayRedefineDemo) {
+  WriteAliases(QStringLiteral("[demo]\ndriver=sqlite\npath=test.db\n"));
+  EXPECT_EQ(TSession::Instance().DatabaseNames(), QStringList{"DEMO"});
+  EXPECT_EQ(TSession::Instance().Resolve(QStringLiteral("DEMO")).path, db.Path());
+  EXPECT_EQ(TSession::Instance().TableNames(QStringLiteral("DEMO"), QStringLiteral("c*"), false, false),
+            QStringList{"customers"});
+}
+
+TEST_F(SessionTest, BadAliasesAreReportedByName) {
+  WriteAliases(QStringLiteral("[nodriver]\npath=a.db\n[nopath]\ndriver=sqlite\n"
+                              "[pg]\ndriver=postgresql\nhost=localhost\n"
+                              "[gone]\ndriver=sqlite\npath=gone.db\n"));
+  struct Case {
+    const char* name;
+    QString message;
+  };
+  const Case cases[] = {
+      {"nodriver", QStringLiteral("Alias 'nodriver' in '%1' names no driver").arg(aliases)},
+      {"nopath", QStringLiteral("Alias 'nopath' in '%1' names no path").arg(aliases)},
+      {"pg", QStringLiteral("Database 'pg' needs the driver 'postgresql', which is not available")},
+      {"gone", QStringLiteral("Database file '%1' of database 'gone' does not exist")
+                   .arg(QDir(db.Dir().path()).filePath(QStringLiteral("gone.db")))},
+      {"unknown", QStringLiteral("Database 'unknown' is not an alias and not a database file")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ErrorOf([&] {
+                TSession::Instance().TableNames(QString::fromLatin1(c.name), QStringLiteral("*.*"),
+                                                false, false);
+              }),
+              c.message)
+        << c.name;
+  }
+  // DEMO without its file.
+  EXPECT_EQ(ErrorOf([&] {
+              TSession::Instance().TableNames(QStringLiteral("DEMO"), QStringLiteral("*"), false, false);
+            }),
+            QStringLiteral("Database file '%1' of database 'DEMO' does not exist")
+                .arg(QDir(db.Dir().path()).filePath(QStringLiteral("demo.db"))));
+}
+
+struct PatternCase {
+  const char* pattern;
+  bool system;
+  QStringList tables;
+};
+
+TEST_F(SessionTest, TableNamesByPatternSortedWithSystemTablesOnlyWhenAsked) {
+  const PatternCase cases[] = {
+      {"*.*", false, {"Alpha", "beta", "customers", "Order Lines", "orders"}},
+      {"*", false, {"Alpha", "beta", "customers", "Order Lines", "orders"}},
+      {"", false, {"Alpha", "beta", "customers", "Order Lines", "orders"}},
+      {"ORD*", false, {"Order Lines", "orders"}},
+      {"?rders", false, {"orders"}},
+      {"orders.*", false, {"orders"}},
+      {"*s", false, {"customers", "Order Lines", "orders"}},
+      {"*e*a", false, {"beta"}},
+      {"x*", false, {}},
+      {"v_orders", false, {}},  // views are not tables
+      {"*.*", true,
+       {"Alpha", "beta", "customers", "Order Lines", "orders", "sqlite_schema", "sqlite_sequence",
+        "sqlite_stat1"}},
+      {"sqlite_*", true, {"sqlite_schema", "sqlite_sequence", "sqlite_stat1"}},
+      {"sqlite_*", false, {}},
+  };
+  for (const PatternCase& c : cases) {
+    EXPECT_EQ(Tables(QString::fromLatin1(c.pattern), c.system), c.tables)
+        << c.pattern << (c.system ? " with system tables" : "");
+  }
+  // The extensions flag changes nothing for SQLite.
+  EXPECT_EQ(TSession::Instance().TableNames(db.Path(), QStringLiteral("*.*"), true, false),
+            Tables(QStringLiteral("*.*")));
+}
+
+TEST_F(SessionTest, SystemTablesOpenLikeOthers) {
+  TTable table;
+  table.SetDatabaseName(db.Path());
+  table.SetTableName(QStringLiteral("sqlite_schema"));
+  table.Open();
+  EXPECT_NE(table.FindField(QStringLiteral("sql")), nullptr);
+  EXPECT_FALSE(table.IsEmpty());
+  table.Close();
+  table.SetTableName(QStringLiteral("sqlite_sequence"));
+  table.Open();
+  EXPECT_EQ(table.FieldByName(QStringLiteral("name"))->AsString(), "customers");
+}
+
+TEST(SessionPattern, Wildcards) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    bool match;
+  };
+  const Case cases[] = {
+      {"orders", "orders", true},  {"orders", "ORDERS", true},  {"orders", "order", false},
+      {"orders", "o*s", true},     {"orders", "o?ders", true},  {"orders", "o?rs", false},
+      {"orders", "*", true},       {"orders", "*.*", true},     {"orders", "", true},
+      {"a.b", "a.*", true},        {"ab", "a?*", true},         {"a", "a?*", false},
+      {"aaab", "*a*b", true},      {"abc", "*c*", true},        {"abc", "**", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TSession::MatchesPattern(QString::fromLatin1(c.name), QString::fromLatin1(c.pattern)),
+              c.match)
+        << c.name << " ~ " << c.pattern;
+}
+
+}  // namespace
