@@ -1,0 +1,527 @@
+// The data-aware grid on real SQLite tables: construction defaults, the layout pass,
+// the data link's callbacks, the record window, painting and editing.
+#include "TDBGrid.h"
+
+#include "EDatabaseError.h"
+#include "GfxTestApp.h"
+#include "TDataSource.h"
+#include "TField.h"
+#include "TGridDataLink.h"
+#include "TTable.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A temporary SQLite file with one table `people` of `rows` records:
+// id 1..rows, name "P<id>", amount id * 1.5, born 2000-01-01 plus id days.
+class PeopleDb {
+ public:
+  explicit PeopleDb(int rows) {
+    m_path = m_dir.filePath(QStringLiteral("people.db"));
+    Exec(QStringLiteral(
+             "CREATE TABLE people (id INTEGER PRIMARY KEY, name VARCHAR(12), amount REAL, "
+             "born DATE);"
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+             "INSERT INTO people SELECT i, 'P' || i, i * 1.5, date('2000-01-01', '+' || i || "
+             "' days') FROM n;")
+             .arg(rows));
+  }
+  const QString& Path() const { return m_path; }
+
+  void Exec(const QString& sql) const {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_path.toUtf8().constData(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+  }
+
+  QString Scalar(const QString& sql) const {
+    sqlite3* db = nullptr;
+    sqlite3_open(m_path.toUtf8().constData(), &db);
+    sqlite3_stmt* st = nullptr;
+    QString result = QStringLiteral("<no row>");
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return result;
+  }
+
+ private:
+  QTemporaryDir m_dir;
+  QString m_path;
+};
+
+// Opens the protected hooks to the tests and records what the grid calls.
+class ProbeGrid : public TDBGrid {
+ public:
+  std::vector<std::string> log;
+  std::vector<QString> errors;
+  bool confirm = true;
+  int confirmations = 0;
+  struct Painted {
+    int dataCol;
+    QString value;
+    int activeRecord;
+  };
+  std::vector<Painted> painted;
+
+  using TCustomGrid::PaintToImage;
+  using TDBGrid::InternalLayout;
+  void CallLoaded() { Loaded(); }
+  void Key(int key, TShiftState shift = {}) { KeyDown(key, shift); }
+  void Type(const QString& text) { SetEditText(Col(), Row(), text); }
+  QString EditText() { return GetEditText(Col(), Row()); }
+
+ protected:
+  void LinkActive(bool Value) override {
+    log.push_back(Value ? "LinkActive(true)" : "LinkActive(false)");
+    TDBGrid::LinkActive(Value);
+    log.push_back("LinkActive done");
+  }
+  void LayoutChanged() override {
+    log.push_back("LayoutChanged");
+    TDBGrid::LayoutChanged();
+  }
+  void DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column,
+                      TGridDrawState State) override {
+    TDBGrid::DrawColumnCell(Rect, DataCol, Column, State);
+    painted.push_back({DataCol, Column->Field()->AsString(), DataLink()->ActiveRecord()});
+  }
+  bool ConfirmDelete() override {
+    ++confirmations;
+    return confirm;
+  }
+  void ShowError(const QString& message) override { errors.push_back(message); }
+};
+
+// A grid on a table of `rows` people, shown offscreen with a client area of
+// width x height.
+struct GridFixture {
+  QApplication& app = GfxTestApp();  // before any widget
+  PeopleDb db;
+  TTable table;
+  TDataSource source{&table};
+  ProbeGrid grid;
+
+  explicit GridFixture(int rows = 20, int width = 400, int height = 200) : db(rows) {
+    GfxTestApp();
+    table.SetDatabaseName(db.Path());
+    table.SetTableName(QStringLiteral("people"));
+    grid.SetBorderStyle(bsNone);
+    grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid.resize(width, height);
+    grid.show();
+    grid.SetDataSource(&source);
+  }
+  void Open() {
+    table.Open();
+    QApplication::processEvents();
+  }
+  int Id() const { return table.FieldByName(QStringLiteral("id"))->AsInteger(); }
+};
+
+QRgb Rgb(TColor color) { return ToQColor(color).rgb(); }
+
+// Pixels within `tolerance` of rgb on every channel (text is drawn antialiased, so
+// only the cores of the strokes carry the exact colour).
+int CountPixels(const QImage& image, const TRect& rect, QRgb rgb, int tolerance = 0) {
+  int n = 0;
+  for (int y = rect.Top; y < rect.Bottom; ++y)
+    for (int x = rect.Left; x < rect.Right; ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (std::abs(qRed(p) - qRed(rgb)) <= tolerance &&
+          std::abs(qGreen(p) - qGreen(rgb)) <= tolerance &&
+          std::abs(qBlue(p) - qBlue(rgb)) <= tolerance)
+        ++n;
+    }
+  return n;
+}
+
+constexpr int kTextTolerance = 64;
+
+TEST(DBGridTest, ConstructionDefaults) {
+  GfxTestApp();
+  TDBGrid grid;
+  EXPECT_EQ(grid.Options(), TDBGrid::kDefaultOptions);
+  EXPECT_EQ(grid.GridLineWidth(), 1);
+  EXPECT_EQ(grid.DefaultRowHeight(), 24) << "row heights wait for the first layout pass";
+  EXPECT_EQ(grid.Color(), clWindow);
+  EXPECT_EQ(grid.IndicatorOffset(), 1);
+  EXPECT_EQ(grid.TitleOffset(), 1);
+  EXPECT_EQ(grid.FieldCount(), 0);
+  EXPECT_EQ(grid.FixedCols(), 1);
+  EXPECT_EQ(grid.FixedRows(), 1);
+  EXPECT_TRUE(grid.DefaultDrawing());
+  EXPECT_EQ(grid.GridOptions(), TGridOptions(goFixedVertLine) | goVertLine | goFixedHorzLine |
+                                    goHorzLine | goColSizing | goColMoving | goEditing | goTabs);
+}
+
+struct OptionCase {
+  const char* scenario;
+  TDBGridOption option;
+  TGridOptions gridOptions;
+};
+
+class OptionMappingTest : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(OptionMappingTest, MapsOntoTheBaseOptionsAndKeepsOthers) {
+  GfxTestApp();
+  const OptionCase& c = GetParam();
+  TDBGrid grid;
+  grid.SetGridOptions(grid.GridOptions() | goRowSizing);  // not governed by the mapping
+  grid.SetOptions(TDBGridOptions(c.option));
+  TGridOptions expected = c.gridOptions | goRowSizing;
+  EXPECT_EQ(grid.GridOptions(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DBGrid, OptionMappingTest,
+    ::testing::Values(
+        OptionCase{"ColLines", dgColLines, TGridOptions(goFixedVertLine) | goVertLine},
+        OptionCase{"RowLines", dgRowLines, TGridOptions(goFixedHorzLine) | goHorzLine},
+        OptionCase{"ColumnResize", dgColumnResize, TGridOptions(goColSizing) | goColMoving},
+        OptionCase{"Editing", dgEditing, TGridOptions(goEditing)},
+        OptionCase{"Tabs", dgTabs, TGridOptions(goTabs)},
+        OptionCase{"RowSelect", dgRowSelect, TGridOptions(goRowSelect)},
+        OptionCase{"AlwaysShowEditor", dgAlwaysShowEditor, TGridOptions(goAlwaysShowEditor)},
+        OptionCase{"Titles", dgTitles, TGridOptions()}),
+    [](const auto& info) { return std::string(info.param.scenario); });
+
+// --- the layout pass --------------------------------------------------------------------
+
+int WgHeight(const TFont& font) { return QFontMetrics(font.ToQFont()).height(); }
+
+TEST(DBGridLayoutTest, RowHeightsComeFromTheFonts) {
+  GridFixture f;
+  f.grid.Font().SetName(QStringLiteral("DejaVu Sans"));
+  f.grid.Font().SetHeight(-13);
+  f.grid.TitleFont().SetName(QStringLiteral("DejaVu Sans"));
+  f.grid.TitleFont().SetHeight(-16);
+  f.Open();
+  EXPECT_EQ(f.grid.DefaultRowHeight(), WgHeight(f.grid.Font()) + 3 + 1);
+  EXPECT_EQ(f.grid.RowHeights(0), WgHeight(f.grid.TitleFont()) + 4);
+
+  // The largest title font among the columns decides the title row.
+  TFont large = f.grid.TitleFont();
+  large.SetHeight(-24);
+  f.grid.Columns().Items(2)->Title()->SetFont(large);
+  EXPECT_EQ(f.grid.RowHeights(0), WgHeight(large) + 4);
+
+  // Without row lines the line width is not added; a wider line adds its width.
+  f.grid.SetOptions(f.grid.Options() & ~TDBGridOptions(dgRowLines));
+  EXPECT_EQ(f.grid.DefaultRowHeight(), WgHeight(f.grid.Font()) + 3);
+  f.grid.SetOptions(f.grid.Options() | dgRowLines);
+  f.grid.SetGridLineWidth(3);
+  f.grid.InternalLayout();
+  EXPECT_EQ(f.grid.DefaultRowHeight(), WgHeight(f.grid.Font()) + 3 + 3);
+}
+
+TEST(DBGridLayoutTest, WithoutColumnsTheTitleRowFollowsTitleFont) {
+  GfxTestApp();
+  ProbeGrid grid;
+  grid.TitleFont().SetHeight(-20);
+  grid.CallLoaded();
+  EXPECT_EQ(grid.Columns().Count(), 0);
+  EXPECT_EQ(grid.RowHeights(0), WgHeight(grid.TitleFont()) + 4);
+  EXPECT_EQ(grid.DefaultRowHeight(), WgHeight(grid.Font()) + 3 + 1);
+}
+
+TEST(DBGridLayoutTest, AFontChangeRunsThePassWithoutTheVirtualLayoutChanged) {
+  GridFixture f;
+  f.Open();
+  f.grid.log.clear();
+  f.grid.Font().SetHeight(-20);
+  EXPECT_EQ(f.grid.DefaultRowHeight(), WgHeight(f.grid.Font()) + 3 + 1);
+  EXPECT_TRUE(f.grid.log.empty()) << f.grid.log.front();
+  // Columns without a font of their own draw in the new font.
+  EXPECT_EQ(&f.grid.Columns().Items(0)->Font(), &f.grid.Font());
+}
+
+TEST(DBGridLayoutTest, TheLayoutLockDefersThePass) {
+  GridFixture f;
+  f.Open();
+  f.grid.BeginLayout();
+  f.grid.SetOptions(f.grid.Options() & ~TDBGridOptions(dgTitles | dgIndicator));
+  EXPECT_EQ(f.grid.FixedRows(), 1) << "deferred while locked";
+  EXPECT_EQ(f.grid.FixedCols(), 1);
+  f.grid.EndLayout();
+  EXPECT_EQ(f.grid.FixedRows(), 0);
+  EXPECT_EQ(f.grid.FixedCols(), 0);
+  EXPECT_EQ(f.grid.ColCount(), 4);
+}
+
+// --- the data link ----------------------------------------------------------------------
+
+TEST(DBGridLinkTest, ActivityAndLayoutCallbacksInOrder) {
+  GridFixture f;
+  // SetDataSource in the fixture: the source's dataset is closed, activity unchanged.
+  EXPECT_EQ(f.grid.log, (std::vector<std::string>{"LinkActive(false)", "LayoutChanged",
+                                                   "LinkActive done"}));
+  f.grid.log.clear();
+  f.Open();
+  EXPECT_EQ(f.grid.log, (std::vector<std::string>{"LinkActive(true)", "LayoutChanged",
+                                                   "LinkActive done"}));
+  EXPECT_EQ(f.grid.FieldCount(), 4);
+  EXPECT_EQ(f.grid.Columns().Count(), 4);
+  EXPECT_EQ(f.grid.Fields(1), f.table.FieldByName(QStringLiteral("name")));
+
+  f.grid.log.clear();
+  f.table.Close();
+  EXPECT_EQ(f.grid.log, (std::vector<std::string>{"LinkActive(false)", "LayoutChanged",
+                                                   "LinkActive done"}));
+  EXPECT_EQ(f.grid.FieldCount(), 0);
+  EXPECT_EQ(f.grid.Columns().Count(), 0) << "default columns go with the dataset";
+}
+
+TEST(DBGridLinkTest, RowsAreTheRecordWindowAndFollowTheDataset) {
+  GridFixture f(50);
+  f.Open();
+  const int lineWidth = f.grid.GridLineWidth();
+  const int visible =
+      (f.grid.ClientHeight() - f.grid.RowHeights(0) - lineWidth) / (f.grid.DefaultRowHeight() + lineWidth);
+  ASSERT_GT(visible, 2);
+  EXPECT_EQ(f.grid.DataLink()->BufferCount(), visible);
+  EXPECT_EQ(f.grid.RowCount(), 1 + visible);
+  EXPECT_EQ(f.grid.Row(), 1);
+
+  f.table.MoveBy(2);
+  EXPECT_EQ(f.grid.Row(), 3);
+  f.table.Last();
+  EXPECT_EQ(f.grid.Row(), visible) << "the last record sits in the last row";
+  EXPECT_EQ(f.grid.TopRow(), 1) << "rows never scroll; the dataset does";
+
+  // Down on the last row moves the dataset, not the rows.
+  f.table.First();
+  for (int i = 0; i < visible + 3; ++i) f.grid.Key(VK_DOWN);
+  EXPECT_EQ(f.Id(), visible + 4);
+  EXPECT_EQ(f.grid.Row(), visible);
+
+  // A press on a data row moves the dataset to that record.
+  const TRect second = f.grid.CellRect(2, 2);
+  f.grid.SetCol(2);
+  const int before = f.Id();
+  f.grid.SetRow(2);
+  EXPECT_EQ(f.Id(), before - (visible - 2));
+  EXPECT_EQ(second.IsEmpty(), false);
+}
+
+TEST(DBGridLinkTest, TheScrollBarShowsTheRecordPosition) {
+  GridFixture f(30);
+  f.Open();
+  QApplication::processEvents();
+  QScrollBar* bar = f.grid.verticalScrollBar();
+  EXPECT_EQ(bar->maximum(), 29);
+  EXPECT_EQ(bar->value(), 0);
+  f.table.MoveBy(12);
+  QApplication::processEvents();
+  EXPECT_EQ(bar->value(), 12);
+  bar->triggerAction(QAbstractSlider::SliderToMaximum);
+  QApplication::processEvents();
+  EXPECT_EQ(f.Id(), 30);
+  EXPECT_EQ(bar->value(), 29);
+  bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  QApplication::processEvents();
+  EXPECT_EQ(f.Id(), 29);
+  EXPECT_EQ(bar->value(), 28);
+}
+
+TEST(DBGridLinkTest, SelectedIndexIsClampedToTheDataColumns) {
+  struct Case {
+    const char* scenario;
+    bool indicator;
+    int asked;
+    int expected;
+  };
+  const Case cases[] = {
+      {"BelowFirstWithIndicator", true, -5, 0}, {"PastLastWithIndicator", true, 9, 3},
+      {"InsideWithIndicator", true, 2, 2},      {"BelowFirstWithout", false, -1, 0},
+      {"PastLastWithout", false, 4, 3},         {"InsideWithout", false, 1, 1},
+  };
+  GridFixture f;
+  f.Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    TDBGridOptions options = f.grid.Options();
+    f.grid.SetOptions(c.indicator ? options | dgIndicator : options & ~TDBGridOptions(dgIndicator));
+    EXPECT_EQ(f.grid.IndicatorOffset(), c.indicator ? 1 : 0);
+    f.grid.SetSelectedIndex(c.asked);
+    EXPECT_EQ(f.grid.SelectedIndex(), c.expected);
+    EXPECT_EQ(f.grid.Col(), c.expected + f.grid.IndicatorOffset());
+    EXPECT_EQ(f.grid.SelectedField(), f.grid.Columns().Items(c.expected)->Field());
+  }
+}
+
+// --- painting ---------------------------------------------------------------------------
+
+TEST(DBGridPaintTest, TitleCellInTheTitlesColourFontAndCaption) {
+  GridFixture f;
+  f.Open();
+  TColumn* column = f.grid.Columns().Items(1);
+  column->Title()->SetColor(clYellow);
+  TFont font = column->Title()->Font();
+  font.SetColor(clBlue);
+  column->Title()->SetFont(font);
+  const QImage image = f.grid.PaintToImage();
+  const TRect cell = f.grid.CellRect(2, 0);
+  // Inside the raised edge the cell is yellow where there is no text, blue in the text.
+  const TRect inner = cell.Inflated(-1, -1);
+  EXPECT_EQ(image.pixel(inner.Right - 1, inner.Bottom - 1), Rgb(clYellow));
+  EXPECT_GT(CountPixels(image, inner, Rgb(clBlue), kTextTolerance), 5);
+  // The raised inner edge of a fixed cell while both line options are on.
+  EXPECT_EQ(image.pixel(cell.Left, cell.Top + 3), Rgb(clBtnHighlight));
+  EXPECT_EQ(image.pixel(cell.Right - 1, cell.Top + 3), Rgb(clBtnShadow));
+
+  // Another caption draws other text pixels.
+  const int before = CountPixels(image, inner, Rgb(clBlue), kTextTolerance);
+  column->Title()->SetCaption(QStringLiteral("A much longer caption"));
+  const QImage renamed = f.grid.PaintToImage();
+  EXPECT_GT(CountPixels(renamed, inner, Rgb(clBlue), kTextTolerance), before);
+}
+
+TEST(DBGridPaintTest, HighlightedDataCellAndPlainOne) {
+  GridFixture f;
+  f.Open();
+  f.grid.SetOptions(f.grid.Options() | dgAlwaysShowSelection);
+  f.grid.Columns().Items(1)->SetColor(clAqua);
+  f.grid.SetSelectedIndex(1);  // the name column, first record
+  const QImage image = f.grid.PaintToImage();
+  const TRect selected = f.grid.CellRect(2, 1).Inflated(-1, -1);
+  EXPECT_EQ(image.pixel(selected.Right - 1, selected.Bottom - 1), Rgb(clHighlight));
+  EXPECT_GT(CountPixels(image, selected, Rgb(clHighlightText), kTextTolerance), 5);
+  const TRect plain = f.grid.CellRect(2, 2).Inflated(-1, -1);
+  EXPECT_EQ(image.pixel(plain.Right - 1, plain.Bottom - 1), Rgb(clAqua));
+  EXPECT_EQ(CountPixels(image, plain, Rgb(clHighlight)), 0);
+
+  // Without the option and without the focus there is no highlight.
+  f.grid.SetOptions(f.grid.Options() & ~TDBGridOptions(dgAlwaysShowSelection));
+  f.grid.clearFocus();
+  const QImage unfocused = f.grid.PaintToImage();
+  EXPECT_EQ(unfocused.pixel(selected.Right - 1, selected.Bottom - 1), Rgb(clAqua));
+}
+
+TEST(DBGridPaintTest, EachRowIsTheActiveRecordWhileItPaints) {
+  GridFixture f(40);
+  f.Open();
+  f.table.MoveBy(5);
+  const int activeBefore = f.grid.DataLink()->ActiveRecord();
+  f.grid.painted.clear();
+  f.grid.PaintToImage();
+  const int rows = f.grid.DataLink()->RecordCount();
+  ASSERT_EQ(static_cast<int>(f.grid.painted.size()), rows * 4);
+  const int firstId = f.Id() - f.grid.DataLink()->CurrentRecordIndex();
+  for (int r = 0; r < rows; ++r) {
+    const auto& id = f.grid.painted[static_cast<size_t>(r * 4)];
+    EXPECT_EQ(id.dataCol, 0);
+    EXPECT_EQ(id.value, QString::number(firstId + r));
+    EXPECT_EQ(id.activeRecord, r);
+    EXPECT_EQ(f.grid.painted[static_cast<size_t>(r * 4 + 1)].value,
+              QStringLiteral("P%1").arg(firstId + r));
+  }
+  EXPECT_EQ(f.grid.DataLink()->ActiveRecord(), activeBefore);
+  EXPECT_EQ(f.table.FieldByName(QStringLiteral("id"))->AsInteger(), f.Id());
+}
+
+// --- editing ----------------------------------------------------------------------------
+
+TEST(DBGridEditTest, TypingPostsWhenMovingToAnotherRecord) {
+  GridFixture f;
+  f.Open();
+  f.grid.SetSelectedIndex(1);
+  f.grid.Key(VK_DOWN);  // record 2
+  EXPECT_EQ(f.grid.EditText(), QStringLiteral("P2"));
+  f.grid.Type(QStringLiteral("Zed"));
+  EXPECT_EQ(f.table.State(), dsEdit);
+  f.grid.Key(VK_DOWN);
+  EXPECT_EQ(f.table.State(), dsBrowse);
+  EXPECT_EQ(f.Id(), 3);
+  EXPECT_EQ(f.db.Scalar(QStringLiteral("SELECT name FROM people WHERE id = 2")), QStringLiteral("Zed"));
+  EXPECT_TRUE(f.grid.errors.empty());
+}
+
+TEST(DBGridEditTest, EscapeCancelsTheEdit) {
+  GridFixture f;
+  f.Open();
+  f.grid.SetSelectedIndex(1);
+  f.grid.Type(QStringLiteral("Gone"));
+  f.grid.Key(VK_ESCAPE);
+  EXPECT_EQ(f.table.State(), dsBrowse);
+  f.grid.Key(VK_DOWN);
+  EXPECT_EQ(f.db.Scalar(QStringLiteral("SELECT name FROM people WHERE id = 1")), QStringLiteral("P1"));
+}
+
+TEST(DBGridEditTest, AnErrorIsShownAndTheEditStays) {
+  GridFixture f;
+  f.Open();
+  f.grid.SetSelectedIndex(0);  // the integer id column
+  f.grid.Type(QStringLiteral("abc"));
+  f.grid.Key(VK_DOWN);
+  ASSERT_EQ(f.grid.errors.size(), 1u);
+  EXPECT_FALSE(f.grid.errors[0].isEmpty());
+  EXPECT_EQ(f.Id(), 1) << "the move was refused";
+  EXPECT_EQ(f.table.State(), dsEdit);
+  f.grid.Type(QStringLiteral("100"));
+  f.grid.Key(VK_DOWN);
+  EXPECT_EQ(f.grid.errors.size(), 1u);
+  EXPECT_EQ(f.db.Scalar(QStringLiteral("SELECT name FROM people WHERE id = 100")), QStringLiteral("P1"));
+}
+
+TEST(DBGridEditTest, InsertAndConfirmedDelete) {
+  GridFixture f(5);
+  f.Open();
+  f.grid.Key(VK_INSERT);
+  EXPECT_EQ(f.table.State(), dsInsert);
+  f.grid.Key(VK_ESCAPE);
+  EXPECT_EQ(f.table.State(), dsBrowse);
+
+  f.grid.confirm = false;
+  f.grid.Key(VK_DELETE, ssCtrl);
+  EXPECT_EQ(f.grid.confirmations, 1);
+  EXPECT_EQ(f.db.Scalar(QStringLiteral("SELECT count(*) FROM people")), QStringLiteral("5"));
+  f.grid.confirm = true;
+  f.grid.Key(VK_DELETE, ssCtrl);
+  EXPECT_EQ(f.db.Scalar(QStringLiteral("SELECT count(*) FROM people")), QStringLiteral("4"));
+  EXPECT_EQ(f.grid.RowCount(), 1 + 4);
+
+  // Without dgConfirmDelete nobody is asked.
+  f.grid.SetOptions(f.grid.Options() & ~TDBGridOptions(dgConfirmDelete));
+  f.grid.Key(VK_DELETE, ssCtrl);
+  EXPECT_EQ(f.grid.confirmations, 2);
+  EXPECT_EQ(f.db.Scalar(QStringLiteral("SELECT count(*) FROM people")), QStringLiteral("3"));
+}
+
+// --- scale ------------------------------------------------------------------------------
+
+TEST(DBGridScaleTest, ALargeTableOpensAndPaintsWithinItsWindow) {
+  GridFixture f(100000, 600, 400);
+  f.Open();
+  f.grid.PaintToImage();
+  const int window = f.grid.DataLink()->BufferCount();
+  EXPECT_LT(window, 40);
+  EXPECT_LE(f.table.WindowSize(), window);
+  f.grid.Key(VK_END, ssCtrl);
+  f.grid.PaintToImage();
+  EXPECT_EQ(f.Id(), 100000);
+  EXPECT_LE(f.table.WindowSize(), window);
+  f.grid.Key(VK_NEXT);
+  f.grid.Key(VK_PRIOR);
+  EXPECT_LE(f.table.WindowSize(), window);
+  QApplication::processEvents();
+  EXPECT_EQ(f.grid.verticalScrollBar()->maximum(), 99999);
+}
+
+}  // namespace
