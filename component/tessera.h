@@ -1,0 +1,111 @@
+#pragma once
+#include "TCellKind.h"
+#include "TDBGrid.h"
+#include "THTMLBreakAction.h"
+
+#include <QString>
+#include <vector>
+
+class THTMLExport;
+struct THTMLExportColumn;
+struct THTMLExportSettings;
+
+// The data-aware grid with an HTML export. The export writes the grid's dataset as one
+// HTML document (with a BMP file per picture) using the nine HTML settings below and
+// the grid's columns, colours and fonts; its working code lives in THTMLExport.
+//
+// Construction defaults that the export reads: Color clBtnFace, ShowImages and
+// ShowMemoText true, RequestedRowHeight 17 (applied at the first layout pass; until
+// then DefaultRowHeight reads the base grid's 24).
+//
+// Loading stored settings: HTMLTableWidth is clamped by the HTMLRelativeWidth in force
+// when it is assigned, and stored forms list it before HTMLRelativeWidth. A loader
+// calls BeginLoading() first; until Loaded() the table width is clamped only to the
+// union of both ranges (40..2000), so any pair the setters produced loads back
+// unchanged.
+class TTessera : public TDBGrid {
+  Q_OBJECT
+
+public:
+  explicit TTessera(QWidget* owner = nullptr);
+  ~TTessera() override;
+
+  // The data link's activity as last reported to the grid; false after construction.
+  bool DataLinkActive() const { return m_dataLinkActive; }
+  // The data row height re-applied after every layout pass.
+  int RequestedRowHeight() const { return m_requestedRowHeight; }
+  // Sets RequestedRowHeight and applies it: every row takes the height; with titles on
+  // the title row then takes the title font's "Wg" height plus 4. No bounds.
+  void SetDefaultRowHeight(int height);
+
+  bool ShowImages() const { return m_showImages; }
+  void SetShowImages(bool value);      // repaints only on a change
+  bool ShowMemoText() const { return m_showMemoText; }
+  void SetShowMemoText(bool value);    // repaints only on a change
+
+  // --- HTML export settings ---------------------------------------------------------
+  const QString& HTMLFileName() const { return m_htmlFileName; }
+  // Empty: the component's Name, or "tessera.htm" without one; ".htm" is appended
+  // unless present from the second character on (case-sensitive).
+  void SetHTMLFileName(const QString& value);
+  int HTMLCellSpacing() const { return m_htmlCellSpacing; }
+  void SetHTMLCellSpacing(int value);  // 0..64
+  int HTMLCellPadding() const { return m_htmlCellPadding; }
+  void SetHTMLCellPadding(int value);  // 0..64
+  int HTMLBorder() const { return m_htmlBorder; }
+  void SetHTMLBorder(int value);       // 0..64
+  int HTMLTableWidth() const { return m_htmlTableWidth; }
+  // 40..200 while HTMLRelativeWidth is true, else 100..2000 (see loading above).
+  void SetHTMLTableWidth(int value);
+  const QString& HTMLTitle() const { return m_htmlTitle; }
+  void SetHTMLTitle(const QString& value) { m_htmlTitle = value; }
+  // "Field[,Start[,Length]]", read at each export.
+  const QString& HTMLBreak() const { return m_htmlBreak; }
+  void SetHTMLBreak(const QString& value) { m_htmlBreak = value; }
+  bool HTMLRelativeWidth() const { return m_htmlRelativeWidth; }
+  // Stores the mode only; the table width is not clamped again.
+  void SetHTMLRelativeWidth(bool value) { m_htmlRelativeWidth = value; }
+  THTMLBreakAction HTMLBreakAction() const { return m_htmlBreakAction; }
+  void SetHTMLBreakAction(THTMLBreakAction value) { m_htmlBreakAction = value; }
+
+  void BeginLoading() { m_loading = true; }
+  bool Loading() const { return m_loading; }
+
+  // Writes the document. False, with nothing written, without a data source, dataset,
+  // active link or open dataset, and (after the message "Invalid FileName/Directory"
+  // through the application's message box) when the file name's directory cannot be
+  // made the working directory or names no file. Errors while writing are raised after
+  // the clean-up: the dataset back on its record, its controls refreshing again, the
+  // default pointer.
+  bool GenerateHTML();
+
+  // The cell kind of the field shown in column `index` (display order, from 0); a
+  // column without a field is ckText. Raises "List index out of bounds" outside the
+  // columns.
+  TCellKind ColumnKind(int index) const;
+
+protected:
+  void LinkActive(bool active) override;
+  void LayoutChanged() override;
+  void Loaded() override;
+
+private:
+  THTMLExportSettings ExportSettings() const;
+  std::vector<THTMLExportColumn> ExportColumns() const;
+
+  bool m_dataLinkActive = false;
+  int m_requestedRowHeight = 17;
+  bool m_showImages = true;
+  bool m_showMemoText = true;
+  bool m_loading = false;
+
+  QString m_htmlFileName = QStringLiteral("tessera.htm");
+  int m_htmlCellSpacing = 0;
+  int m_htmlCellPadding = 0;
+  int m_htmlBorder = 1;
+  int m_htmlTableWidth = 100;
+  QString m_htmlTitle;
+  QString m_htmlBreak;
+  bool m_htmlRelativeWidth = true;
+  THTMLBreakAction m_htmlBreakAction = baNone;
+};

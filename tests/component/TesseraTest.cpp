@@ -1,0 +1,291 @@
+#include "ExportFixture.h"
+
+#include "Exception.h"
+#include "TApplication.h"
+#include "TDataSource.h"
+#include "TScreen.h"
+#include "tessera.h"
+
+#include <QApplication>
+
+namespace {
+
+// The widgets need a QApplication, not only a Gui one; made before any fixture's.
+struct WidgetApplication {
+  WidgetApplication() {
+    if (!QCoreApplication::instance()) {
+      static int argc = 1;
+      static char name[] = "tessera-tests";
+      static char* argv[] = {name, nullptr};
+      new QApplication(argc, argv);
+    }
+  }
+};
+
+// Exposes the loader's "loading finished" step.
+class TLoadableTessera : public TTessera {
+public:
+  using TTessera::Loaded;
+};
+
+// Collects message boxes instead of showing them.
+struct MessageCatcher {
+  QStringList texts;
+  TMessageHook previous;
+  MessageCatcher() {
+    previous = TApplication::SetMessageHook(
+        [this](const TMessageBoxRequest& request) { texts << request.Text; });
+  }
+  ~MessageCatcher() { TApplication::SetMessageHook(previous); }
+};
+
+class TesseraTest : public exportfixture::ExportTest {
+protected:
+  void SetUp() override {
+    static WidgetApplication app;
+    ExportTest::SetUp();
+  }
+  // A grid showing the table through a data source.
+  void Attach(TTessera& grid, TTable& table) {
+    m_source = std::make_unique<TDataSource>(&table);
+    grid.SetDataSource(m_source.get());
+  }
+  void TearDown() override {
+    ExportTest::TearDown();
+  }
+  std::unique_ptr<TDataSource> m_source;
+};
+
+TEST_F(TesseraTest, ConstructionDefaults) {
+  TTessera grid;
+  EXPECT_EQ(grid.HTMLFileName(), "tessera.htm");
+  EXPECT_EQ(grid.HTMLTitle(), "");
+  EXPECT_EQ(grid.HTMLTableWidth(), 100);
+  EXPECT_TRUE(grid.HTMLRelativeWidth());
+  EXPECT_EQ(grid.HTMLBorder(), 1);
+  EXPECT_EQ(grid.HTMLCellSpacing(), 0);
+  EXPECT_EQ(grid.HTMLCellPadding(), 0);
+  EXPECT_EQ(grid.HTMLBreak(), "");
+  EXPECT_EQ(grid.HTMLBreakAction(), baNone);
+  EXPECT_TRUE(grid.ShowImages());
+  EXPECT_TRUE(grid.ShowMemoText());
+  EXPECT_EQ(grid.Color(), clBtnFace);
+  EXPECT_FALSE(grid.DataLinkActive());
+  EXPECT_EQ(grid.RequestedRowHeight(), 17);
+  EXPECT_EQ(grid.DefaultRowHeight(), 24) << "applied only at the first layout pass";
+  EXPECT_TRUE(grid.GridOptions().testFlag(goRowSizing));
+}
+
+TEST_F(TesseraTest, FileNameRuleUsesTheComponentName) {
+  TTessera grid;
+  grid.setObjectName("Tessera1");
+  grid.SetHTMLFileName("");
+  EXPECT_EQ(grid.HTMLFileName(), "Tessera1.htm");
+  grid.SetHTMLFileName("report");
+  EXPECT_EQ(grid.HTMLFileName(), "report.htm");
+  grid.setObjectName("");
+  grid.SetHTMLFileName("");
+  EXPECT_EQ(grid.HTMLFileName(), "tessera.htm");
+}
+
+TEST_F(TesseraTest, SettersClamp) {
+  TTessera grid;
+  struct Case { bool relative; int value; int stored; };
+  const Case widths[] = {{true, 5, 40}, {true, 500, 200}, {false, 5, 100}, {false, 5000, 2000}};
+  for (const auto& c : widths) {
+    grid.SetHTMLRelativeWidth(c.relative);
+    grid.SetHTMLTableWidth(c.value);
+    EXPECT_EQ(grid.HTMLTableWidth(), c.stored) << c.value;
+  }
+  grid.SetHTMLRelativeWidth(true);
+  grid.SetHTMLTableWidth(40);
+  grid.SetHTMLRelativeWidth(false);
+  EXPECT_EQ(grid.HTMLTableWidth(), 40) << "changing the mode does not clamp again";
+  for (int value : {-5, 0, 64, 65, 1000}) {
+    grid.SetHTMLBorder(value);
+    grid.SetHTMLCellSpacing(value);
+    grid.SetHTMLCellPadding(value);
+    const int expected = value < 0 ? 0 : (value > 64 ? 64 : value);
+    EXPECT_EQ(grid.HTMLBorder(), expected);
+    EXPECT_EQ(grid.HTMLCellSpacing(), expected);
+    EXPECT_EQ(grid.HTMLCellPadding(), expected);
+  }
+}
+
+TEST_F(TesseraTest, StoredPairLoadsBackUnchanged) {
+  struct Case { int width; bool relative; };
+  const Case cases[] = {{1500, false}, {100, false}, {40, true}, {200, true}};
+  for (const auto& c : cases) {
+    TLoadableTessera grid;
+    grid.BeginLoading();
+    // Stored order: the width first, then the mode.
+    grid.SetHTMLTableWidth(c.width);
+    grid.SetHTMLRelativeWidth(c.relative);
+    grid.Loaded();
+    EXPECT_EQ(grid.HTMLTableWidth(), c.width);
+    EXPECT_FALSE(grid.Loading());
+    grid.SetHTMLTableWidth(c.width + 5000);  // the ordinary clamp is back
+    EXPECT_EQ(grid.HTMLTableWidth(), c.relative ? 200 : 2000);
+  }
+}
+
+TEST_F(TesseraTest, DataLinkActivityAndRowHeight) {
+  Sql("CREATE TABLE t (a INTEGER)");
+  TTable& table = Open("t");
+  TTessera grid;
+  Attach(grid, table);
+  EXPECT_TRUE(grid.DataLinkActive());
+  EXPECT_EQ(grid.DefaultRowHeight(), 17);
+  table.Close();
+  EXPECT_FALSE(grid.DataLinkActive());
+  table.Open();
+  EXPECT_TRUE(grid.DataLinkActive());
+}
+
+TEST_F(TesseraTest, ColumnKindFollowsTheFieldType) {
+  Sql("CREATE TABLE t (g GRAPHIC, b BLOB, o OLE, tb TYPEDBINARY, f FLOAT, c MONEY, n NUMERIC,"
+      " s SMALLINT, i INTEGER, w WORD, d DATE, tm TIME, dt DATETIME, m MEMO, fm FMTMEMO,"
+      " bo BOOLEAN, st VARCHAR(5), by BYTES(2), vb VARBYTES(2), u WHATEVER)");
+  TTable& table = Open("t");
+  TTessera grid;
+  Attach(grid, table);
+  const TCellKind expected[] = {ckPicture, ckPicture, ckPicture, ckPicture, ckDecimal,
+                                ckDecimal, ckDecimal, ckInteger, ckInteger, ckInteger,
+                                ckDateTime, ckDateTime, ckDateTime, ckMemo, ckMemo,
+                                ckBoolean, ckText, ckText, ckText, ckText};
+  ASSERT_EQ(grid.Columns().Count(), 20);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(grid.ColumnKind(i), expected[i]) << "column " << i;
+  for (int bad : {-1, 20}) {
+    try {
+      grid.ColumnKind(bad);
+      ADD_FAILURE() << bad;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), "List index out of bounds");
+    }
+  }
+}
+
+TEST_F(TesseraTest, NothingWrittenWithoutAnOpenDataset) {
+  Sql("CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1)");
+  TTable& table = Open("t");
+  QDir::setCurrent(m_dir.path());
+  MessageCatcher messages;
+  {
+    TTessera grid;
+    EXPECT_FALSE(grid.GenerateHTML()) << "no data source";
+    TDataSource empty;
+    grid.SetDataSource(&empty);
+    EXPECT_FALSE(grid.GenerateHTML()) << "no dataset";
+    grid.SetDataSource(nullptr);
+  }
+  TTessera grid;
+  Attach(grid, table);
+  table.Close();
+  EXPECT_FALSE(grid.GenerateHTML()) << "closed dataset, inactive link";
+  EXPECT_FALSE(QFile::exists(m_dir.filePath("tessera.htm")));
+  EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(TesseraTest, FileNameChecksAndTheWorkingDirectory) {
+  Sql("CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1)");
+  TTable& table = Open("t");
+  TTessera grid;
+  Attach(grid, table);
+  ASSERT_TRUE(QDir(m_dir.path()).mkpath("sub/d.htm"));
+  const QString root = QDir(m_dir.path()).canonicalPath();
+  QDir::setCurrent(root);
+  MessageCatcher messages;
+
+  grid.SetHTMLFileName("bare");
+  EXPECT_TRUE(grid.GenerateHTML());
+  EXPECT_TRUE(QFile::exists(root + "/bare.htm"));
+  EXPECT_EQ(QDir::currentPath(), root) << "a bare name leaves the working directory";
+
+  grid.SetHTMLFileName("nodir/x.htm");
+  EXPECT_FALSE(grid.GenerateHTML());
+  EXPECT_EQ(messages.texts, QStringList{"Invalid FileName/Directory"});
+  EXPECT_EQ(QDir::currentPath(), root);
+  EXPECT_FALSE(QFile::exists(root + "/nodir"));
+
+  grid.SetHTMLFileName("sub/d.htm/");
+  EXPECT_FALSE(grid.GenerateHTML());
+  EXPECT_EQ(messages.texts.size(), 2);
+  EXPECT_EQ(QDir::currentPath(), root + "/sub/d.htm") << "already changed in the check";
+
+  grid.SetHTMLFileName(root + "/sub/report.htm");
+  EXPECT_TRUE(grid.GenerateHTML());
+  EXPECT_TRUE(QFile::exists(root + "/sub/report.htm"));
+  EXPECT_EQ(QDir::currentPath(), root + "/sub") << "the output's directory stays current";
+}
+
+TEST_F(TesseraTest, ExportWritesOnlyTheColumnsOwnValues) {
+  Sql("CREATE TABLE t (name VARCHAR(10), n INTEGER); INSERT INTO t VALUES ('x', 5)");
+  TTable& table = Open("t");
+  TTessera grid;
+  Attach(grid, table);
+  TFont font;
+  font.SetName("Arial");
+  font.SetSize(14);
+  font.SetColor(clRed);
+  grid.SetFont(font);        // followed by the columns, not their own: not written
+  grid.SetTitleFont(font);
+  grid.SetFixedColor(clRed);
+  grid.SetColor(clWhite);
+  ASSERT_EQ(grid.Columns().Count(), 2);
+  grid.Columns().Items(0)->SetWidth(100);
+  grid.Columns().Items(1)->SetWidth(300);
+  grid.Columns().Items(1)->Title()->SetColor(clNavy);
+  grid.Columns().Items(1)->Title()->SetCaption("Number");
+  grid.Columns().Items(0)->SetColor(clYellow);
+  grid.SetHTMLFileName(m_dir.filePath("g.htm"));
+  grid.SetHTMLBreakAction(baSum);
+  ASSERT_TRUE(grid.GenerateHTML());
+  const QStringList lines = Lines(m_dir.filePath("g.htm"));
+  EXPECT_EQ(lines.mid(7),
+            QStringList({"<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" COLS=\"2\" BGCOLOR=\"#FFFFFF\">",
+                         "<TR>", "<TH WIDTH=\"25%\">", "name", "</TH>",
+                         "<TH WIDTH=\"75%\" BGCOLOR=\"#000080\" ALIGN=\"RIGHT\">", "Number", "</TH>",
+                         "</TR>",
+                         "<TR>", "<TD BGCOLOR=\"#FFFF00\">", "x", "</TD>",
+                         "<TD ALIGN=\"RIGHT\">", "5", "</TD>", "</TR>",
+                         "<TR>", "<TD BGCOLOR=\"#FFFF00\">", "", "</TD>",
+                         "<TD ALIGN=\"RIGHT\">", "5", "</TD>", "</TR>",
+                         "</TABLE><P>", "</BODY>", "</HTML>"}));
+}
+
+TEST_F(TesseraTest, FailedExportRestoresRecordControlsAndPointer) {
+  Sql("CREATE TABLE t (a INTEGER, pic GRAPHIC)");
+  for (int i = 1; i <= 7; ++i) Sql("INSERT INTO t VALUES (" + std::to_string(i) + ", NULL)");
+  SetBlob("t", "pic", 6, QByteArray("this is not a bitmap at all"));
+  TTable& table = Open("t");
+  TTessera grid;
+  Attach(grid, table);
+  table.First();
+  table.MoveBy(4);
+  ASSERT_EQ(table.RecNo(), 5);
+  TScreen::SetCursor(crCross);
+  grid.SetHTMLFileName(m_dir.filePath("fail.htm"));
+  try {
+    grid.GenerateHTML();
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Bitmap image is not valid");
+  }
+  EXPECT_EQ(table.RecNo(), 5);
+  EXPECT_FALSE(table.ControlsDisabled());
+  EXPECT_EQ(TScreen::Cursor(), crDefault) << "the default pointer, not the one before";
+
+  // The same state after a run that completes.
+  SetBlob("t", "pic", 6, QByteArray());
+  TScreen::SetCursor(crCross);
+  table.Close();
+  table.Open();
+  table.First();
+  table.MoveBy(4);
+  EXPECT_TRUE(grid.GenerateHTML());
+  EXPECT_EQ(table.RecNo(), 5);
+  EXPECT_FALSE(table.ControlsDisabled());
+  EXPECT_EQ(TScreen::Cursor(), crDefault);
+}
+
+}  // namespace
