@@ -1,13 +1,13 @@
 #include "TDBGrid.h"
 
 #include "FieldText.h"
+#include "TApplication.h"
 #include "TDataSource.h"
 #include "TField.h"
 #include "TGridDataLink.h"
 #include "TInplaceEdit.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -56,15 +56,6 @@ class CountGuard {
  private:
   int& m_count;
 };
-
-// The application's title as the error box shows it: the executable's name without
-// directory and extension, every letter after the first in lower case.
-QString ApplicationTitle() {
-  QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-  if (name.isEmpty()) name = QCoreApplication::applicationName();
-  if (name.isEmpty()) return name;
-  return name.left(1) + name.mid(1).toLower();
-}
 
 constexpr TGridOptions kMappedGridOptions =
     TGridOptions(goFixedVertLine) | goVertLine | goFixedHorzLine | goHorzLine | goColSizing |
@@ -495,14 +486,12 @@ void TDBGrid::ReloadEditor() {
 }
 
 bool TDBGrid::ConfirmDelete() {
-  return QMessageBox::question(this, ApplicationTitle(), QStringLiteral("Delete record?"),
+  return QMessageBox::question(this, TApplication::Title(), QStringLiteral("Delete record?"),
                                QMessageBox::Ok | QMessageBox::Cancel,
                                QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
-void TDBGrid::ShowError(const QString& message) {
-  QMessageBox::critical(this, ApplicationTitle(), message + QLatin1Char('.'));
-}
+void TDBGrid::ShowError(const QString& message) { TApplication::ShowError(message); }
 
 // --- moving -------------------------------------------------------------------------
 
@@ -655,6 +644,22 @@ void TDBGrid::KeyDown(int& Key, TShiftState Shift) {
       break;
   }
   Key = 0;
+}
+
+void TDBGrid::focusOutEvent(QFocusEvent* event) {
+  TCustomGrid::focusOutEvent(event);
+  TDataSet* dataSet = m_dataLink->Active() ? m_dataLink->DataSet() : nullptr;
+  if (!dataSet || !m_options.testFlag(dgCancelOnExit)) return;
+  // Focus moving into the grid's own editor is not leaving the grid.
+  if (InplaceEditor() && InplaceEditor()->hasFocus()) return;
+  // A record inserted and left untouched is dropped rather than posted empty.
+  if (dataSet->State() == dsInsert && !dataSet->Modified() && !m_editModified) {
+    try {
+      dataSet->Cancel();
+    } catch (const std::exception& error) {
+      ShowError(QString::fromUtf8(error.what()));
+    }
+  }
 }
 
 // --- painting -----------------------------------------------------------------------

@@ -162,8 +162,8 @@ class TDBGrid : public TCustomGrid, public TColumnsOwner {
                               TGridDrawState State);
   // Asks "Delete record?" (OK / Cancel) before Ctrl+Delete under dgConfirmDelete.
   virtual bool ConfirmDelete();
-  // Reports an error of the data layer that a user action met (the application's error
-  // box); the grid's state stays as it was before the action.
+  // Reports an error of the data layer that a user action met: the application's error
+  // box (TApplication::ShowError). The grid's state stays as it was before the action.
   virtual void ShowError(const QString& message);
 
   // The layout pass: rebuild the columns from the data link's fields and the
@@ -196,6 +196,9 @@ class TDBGrid : public TCustomGrid, public TColumnsOwner {
   bool CanEditModify() override;
 
   void paintEvent(QPaintEvent* event) override;
+  // Under dgCancelOnExit an inserted record that nobody changed is cancelled when the
+  // focus leaves the grid.
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   TColumn* ColumnAt(int rawCol) const;

@@ -4,11 +4,13 @@
 
 #include "EDatabaseError.h"
 #include "GfxTestApp.h"
+#include "TApplication.h"
 #include "TDataSource.h"
 #include "TField.h"
 #include "TGridDataLink.h"
 #include "TTable.h"
 
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QImage>
 #include <QScrollBar>
@@ -72,6 +74,7 @@ class ProbeGrid : public TDBGrid {
   std::vector<std::string> log;
   std::vector<QString> errors;
   bool confirm = true;
+  bool captureErrors = true;  // false: the real error box (TApplication) as well
   int confirmations = 0;
   struct Painted {
     int dataCol;
@@ -86,6 +89,10 @@ class ProbeGrid : public TDBGrid {
   void Key(int key, TShiftState shift = {}) { KeyDown(key, shift); }
   void Type(const QString& text) { SetEditText(Col(), Row(), text); }
   QString EditText() { return GetEditText(Col(), Row()); }
+  void LoseFocus() {
+    QFocusEvent event(QEvent::FocusOut, Qt::OtherFocusReason);
+    focusOutEvent(&event);
+  }
 
  protected:
   void LinkActive(bool Value) override {
@@ -106,7 +113,10 @@ class ProbeGrid : public TDBGrid {
     ++confirmations;
     return confirm;
   }
-  void ShowError(const QString& message) override { errors.push_back(message); }
+  void ShowError(const QString& message) override {
+    errors.push_back(message);
+    if (!captureErrors) TDBGrid::ShowError(message);
+  }
 };
 
 // A grid on a table of `rows` people, shown offscreen with a client area of
@@ -478,6 +488,46 @@ TEST(DBGridEditTest, AnErrorIsShownAndTheEditStays) {
   f.grid.Key(VK_DOWN);
   EXPECT_EQ(f.grid.errors.size(), 1u);
   EXPECT_EQ(f.db.Scalar(QStringLiteral("SELECT name FROM people WHERE id = 100")), QStringLiteral("P1"));
+}
+
+TEST(DBGridEditTest, DataErrorsGoToTheApplicationsErrorBox) {
+  GridFixture f;
+  f.Open();
+  std::vector<TMessageBoxRequest> boxes;
+  const TMessageHook previous =
+      TApplication::SetMessageHook([&](const TMessageBoxRequest& box) { boxes.push_back(box); });
+  f.grid.captureErrors = false;
+  f.grid.SetSelectedIndex(0);
+  f.grid.Type(QStringLiteral("not a number"));
+  f.grid.Key(VK_DOWN);
+  TApplication::SetMessageHook(previous);
+  ASSERT_EQ(boxes.size(), 1u);
+  ASSERT_EQ(f.grid.errors.size(), 1u);
+  EXPECT_EQ(boxes[0].Kind, mbkError);
+  EXPECT_EQ(boxes[0].Text, TApplication::ErrorText(f.grid.errors[0]));
+  EXPECT_EQ(boxes[0].Title, TApplication::Title());
+}
+
+TEST(DBGridEditTest, CancelOnExitDropsAnUntouchedInsert) {
+  GridFixture f(3);
+  f.Open();
+  f.grid.Key(VK_INSERT);
+  ASSERT_EQ(f.table.State(), dsInsert);
+  f.grid.LoseFocus();
+  EXPECT_EQ(f.table.State(), dsBrowse);
+  EXPECT_EQ(f.db.Scalar(QStringLiteral("SELECT count(*) FROM people")), QStringLiteral("3"));
+
+  // A typed value is kept; so is everything without the option.
+  f.grid.Key(VK_INSERT);
+  f.grid.SetSelectedIndex(1);
+  f.grid.Type(QStringLiteral("New"));
+  f.grid.LoseFocus();
+  EXPECT_EQ(f.table.State(), dsInsert);
+  f.grid.Key(VK_ESCAPE);
+  f.grid.SetOptions(f.grid.Options() & ~TDBGridOptions(dgCancelOnExit));
+  f.grid.Key(VK_INSERT);
+  f.grid.LoseFocus();
+  EXPECT_EQ(f.table.State(), dsInsert);
 }
 
 TEST(DBGridEditTest, InsertAndConfirmedDelete) {
