@@ -1,0 +1,229 @@
+// Runs the built tessera-export on a small SQLite file and checks the document it
+// writes line by line, and its exit codes.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <ostream>
+#include <string>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+// A 2x1 24-bit bottom-up BMP.
+QByteArray TinyBmp() {
+  const unsigned char bytes[] = {
+      'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,             // file header
+      40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0,           // info header
+      0, 0, 0, 0, 8, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0,
+      0, 0, 0, 0, 0, 0, 0, 0,
+      0, 0, 255, 0, 255, 0, 0, 0};                                // red, green, padding
+  return QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+struct Result {
+  int exitCode;
+  QString out;
+  QString err;
+};
+
+class TesseraExportTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dir.isValid());
+    m_db = m_dir.filePath("countries.db");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_db.toUtf8().constData(), &db), SQLITE_OK);
+    const char* sql =
+        "CREATE TABLE countries (name VARCHAR(20), continent VARCHAR(20), area FLOAT,"
+        " population INTEGER, founded DATE, member BOOLEAN, flag GRAPHIC);"
+        "INSERT INTO countries VALUES ('Chile', 'America', 756102.4, 19, '1818-02-12', 1, NULL);"
+        "INSERT INTO countries VALUES ('Peru', 'America', 1285216, 33, NULL, 0, NULL);"
+        "INSERT INTO countries VALUES ('Ghana & Co', 'Africa', 238533.5, 31, '1957-03-06', 1, NULL);";
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE countries SET flag=? WHERE rowid=2", -1, &stmt, nullptr),
+              SQLITE_OK);
+    const QByteArray bmp = TinyBmp();
+    sqlite3_bind_blob(stmt, 1, bmp.constData(), int(bmp.size()), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+  }
+
+  Result Run(const QStringList& arguments) {
+    QProcess process;
+    process.setWorkingDirectory(m_dir.path());
+    process.start(QStringLiteral(TESSERA_EXPORT), arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+  }
+
+  QStringList DocumentLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {"<no document>"};
+    QByteArray all = file.readAll();
+    EXPECT_TRUE(all.endsWith("\r\n"));
+    all.chop(2);
+    return QString::fromUtf8(all).split("\r\n");
+  }
+
+  QTemporaryDir m_dir;
+  QString m_db;
+};
+
+TEST_F(TesseraExportTest, WritesTheExpectedDocument) {
+  const QString doc = m_dir.filePath("out/Report.htm");
+  ASSERT_TRUE(QDir(m_dir.path()).mkdir("out"));
+  const Result r = Run({m_db, "countries",
+                        "--set", "HTMLFileName=out/Report",
+                        "--set", "HTMLTitle=Countries <i>2024</i>",
+                        "--set", "HTMLRelativeWidth=false",
+                        "--set", "HTMLTableWidth=600",
+                        "--set", "HTMLBorder=99",
+                        "--set", "HTMLCellPadding=2",
+                        "--set", "HTMLBreak=continent",
+                        "--set", "HTMLBreakAction=baSum",
+                        "--set", "Color=clWhite",
+                        "--column", "name.Width=100",
+                        "--column", "continent.Width=4",
+                        "--column", "AREA.Width=100",
+                        "--column", "population.Width=100",
+                        "--column", "founded.Width=100",
+                        "--column", "member.Width=100",
+                        "--column", "flag.Width=96",
+                        "--column", "name.Title.Font=Arial,10,[fsBold,fsUnderline],clRed",
+                        "--column", "name.Title.Caption=Country",
+                        "--column", "name.Title.Color=$00FFFF",
+                        "--column", "area.DisplayFormat=#,##0.0",
+                        "--column", "area.Alignment=taCenter",
+                        "--column", "population.Font=Times,12,[fsItalic],255",
+                        "--column", "population.Color=clSilver",
+                        "--column", "founded.DisplayFormat=yyyy-mm-dd",
+                        "--column", "member.DisplayValues=yes;no"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out.trimmed(), doc);
+  const QStringList expected = {
+      "<HTML>", "<HEAD>", "  <TITLE>Countries <i>2024</i></TITLE>", "</HEAD>", "", "<BODY>",
+      "<CENTER><H1>Countries <i>2024</i></H1></CENTER>",
+      // continent (4 of 600 pixels: value 4, not above 12) is left out
+      "<TABLE WIDTH=\"600\" BORDER=\"64\" CELLSPACING=\"0\" CELLPADDING=\"2\" COLS=\"6\" BGCOLOR=\"#FFFFFF\">",
+      "<TR>",
+      "<TH WIDTH=\"100\" BGCOLOR=\"#FFFF00\">", "<FONT COLOR=\"#FF0000\" SIZE=\"3\" FACE=\"Arial\">",
+      "<U><B>Country</B></U>", "</FONT>", "</TH>",
+      "<TH WIDTH=\"100\" ALIGN=\"CENTER\">", "area", "</TH>",
+      "<TH WIDTH=\"100\" ALIGN=\"RIGHT\">", "population", "</TH>",
+      "<TH WIDTH=\"100\">", "founded", "</TH>",
+      "<TH WIDTH=\"100\">", "member", "</TH>",
+      "<TH WIDTH=\"100\">", "flag", "</TH>",
+      "</TR>"};
+  const QStringList section = expected.mid(7);  // table element and header row
+  auto dataRow = [](const char* name, const char* area, const char* population,
+                    const char* founded, const char* member, const char* flag) {
+    return QStringList{"<TR>",
+                       "<TD>", name, "</TD>",
+                       "<TD ALIGN=\"CENTER\">", area, "</TD>",
+                       "<TD BGCOLOR=\"#C0C0C0\" ALIGN=\"RIGHT\">",
+                       "<FONT COLOR=\"#FF0000\" SIZE=\"5\" FACE=\"Times\">",
+                       QString("<I>%1</I>").arg(population), "</FONT>", "</TD>",
+                       "<TD>", founded, "</TD>",
+                       "<TD>", member, "</TD>",
+                       "<TD>", flag, "</TD>",
+                       "</TR>"};
+  };
+  auto sumRow = [](const char* area, const char* population) {
+    return QStringList{"<TR>",
+                       "<TD>", "", "</TD>",
+                       "<TD ALIGN=\"CENTER\">", area, "</TD>",
+                       "<TD BGCOLOR=\"#C0C0C0\" ALIGN=\"RIGHT\">",
+                       "<FONT COLOR=\"#FF0000\" SIZE=\"5\" FACE=\"Times\">",
+                       QString("<I>%1</I>").arg(population), "</FONT>", "</TD>",
+                       "<TD>", "", "</TD>",
+                       "<TD>", "", "</TD>",
+                       "<TD>", "", "</TD>",
+                       "</TR>", "</TABLE><P>"};
+  };
+  QStringList document = expected;
+  document << dataRow("Chile", "756,102.4", "19", "1818-02-12", "yes", "&nbsp; ")
+           << dataRow("Peru", "1,285,216.0", "33", "1899-12-30", "no",
+                      "<IMG SRC=\"report_1.bmp\" HEIGHT=\"17\" WIDTH=\"34\">")
+           << sumRow("2,041,318.4", "52")
+           << section
+           << dataRow("Ghana & Co", "238,533.5", "31", "1957-03-06", "yes", "&nbsp; ")
+           << sumRow("238,533.5", "31")
+           << QStringList{"</BODY>", "</HTML>"};
+  const QStringList lines = DocumentLines(doc);
+  for (qsizetype i = 0; i < std::max(lines.size(), document.size()); ++i)
+    ASSERT_EQ(lines.value(i, "<missing>"), document.value(i, "<missing>")) << "line " << i + 1;
+  QFile picture(m_dir.filePath("out/report_1.bmp"));
+  ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+  EXPECT_EQ(picture.readAll(), TinyBmp());
+}
+
+TEST_F(TesseraExportTest, DefaultFileNameInTheWorkingDirectory) {
+  const Result r = Run({m_db, "countries"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out.trimmed(), m_dir.filePath("tessera.htm"));
+  const QStringList lines = DocumentLines(m_dir.filePath("tessera.htm"));
+  EXPECT_EQ(lines.value(7),
+            "<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" COLS=\"7\">");
+  EXPECT_TRUE(lines.contains("<IMG SRC=\"tessera_1.bmp\" HEIGHT=\"17\" WIDTH=\"34\">"));
+}
+
+TEST_F(TesseraExportTest, ExitCodes) {
+  struct Case {
+    const char* scenario;
+    QStringList arguments;
+    int exitCode;
+    const char* stdoutHas;
+    const char* stderrHas;
+  };
+  const Case cases[] = {
+      {"help", {"--help"}, 0, "usage: tessera-export DATABASE TABLE", ""},
+      {"unknown option", {m_db, "countries", "--frobnicate"}, 2, "", "usage: tessera-export"},
+      {"unknown setting", {m_db, "countries", "--set", "Colour=clRed"}, 2, "", "unknown setting"},
+      {"unknown column property", {m_db, "countries", "--column", "name.Height=3"}, 2, "",
+       "usage: tessera-export"},
+      {"missing table argument", {m_db}, 2, "", "usage: tessera-export"},
+      {"no such table", {m_db, "nosuch"}, 2, "", "nosuch"},
+      {"no such column", {m_db, "countries", "--column", "nosuch.Width=3"}, 2, "",
+       "Field 'nosuch' not found"},
+      {"directory that does not exist", {m_db, "countries", "--set", "HTMLFileName=nodir/x.htm"},
+       1, "", "Invalid FileName/Directory"},
+      {"no file name after the directory", {m_db, "countries", "--set", "HTMLFileName=d.htm/"},
+       1, "", "Invalid FileName/Directory"},
+      {"break with too many commas", {m_db, "countries", "--set", "HTMLBreak=a,1,2,3"}, 2, "",
+       "List index out of bounds"},
+  };
+  ASSERT_TRUE(QDir(m_dir.path()).mkdir("d.htm"));
+  for (const auto& c : cases) {
+    const Result r = Run(c.arguments);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.scenario << ": " << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.stdoutHas))) << c.scenario << ": " << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.stderrHas))) << c.scenario << ": " << r.err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(m_dir.filePath("nodir")));
+}
+
+TEST_F(TesseraExportTest, UnreadablePictureExitsTwoAfterWritingWhatItHad) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(m_db.toUtf8().constData(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE countries SET flag=X'4749463839610000000000000000000000' WHERE rowid=3",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const Result r = Run({m_db, "countries"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_TRUE(r.err.contains("Bitmap image is not valid")) << r.err.toStdString();
+  const QStringList lines = DocumentLines(m_dir.filePath("tessera.htm"));
+  EXPECT_EQ(lines.mid(lines.size() - 3), (QStringList{"<TD>", "True", "</TD>"}));
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// tessera-export: writes a table as an HTML document without showing a window, through
+// the same grid and export code the program uses.
+#include "TExportCommand.h"
+
+#include "Exception.h"
+#include "TApplication.h"
+#include "TDataSource.h"
+#include "THTMLExport.h"
+#include "TTable.h"
+#include "tessera.h"
+
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+void PrintLine(FILE* stream, const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+  std::fputc('\n', stream);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // No display is needed: the grid is never shown.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+
+  TExportCommand command;
+  try {
+    command = TExportCommand::Parse(app.arguments().mid(1));
+  } catch (const Exception& e) {
+    PrintLine(stderr, e.Message());
+    return TExportCommand::kError;
+  }
+  if (command.help) {
+    PrintLine(stdout, TExportCommand::Usage());
+    return TExportCommand::kWritten;
+  }
+
+  // Messages the grid would show in a box go to standard error instead.
+  QStringList messages;
+  TApplication::SetMessageHook([&](const TMessageBoxRequest& request) {
+    messages << request.Text;
+    PrintLine(stderr, request.Text);
+  });
+
+  try {
+    TTable table;
+    table.SetDatabaseName(command.database);
+    table.SetTableName(command.table);
+    TDataSource source(&table);
+    TTessera grid;
+    grid.SetDataSource(&source);
+    table.Open();
+    command.Apply(grid);
+    const QString path = THTMLExport::ResolvePath(grid.HTMLFileName(), QDir::currentPath());
+    if (!grid.GenerateHTML()) {
+      if (messages.isEmpty()) PrintLine(stderr, QStringLiteral("Nothing written: the table is not open"));
+      return TExportCommand::kNotWritten;
+    }
+    PrintLine(stdout, path);
+    return TExportCommand::kWritten;
+  } catch (const std::exception& e) {
+    PrintLine(stderr, QString::fromUtf8(e.what()));
+    return TExportCommand::kError;
+  }
+}
