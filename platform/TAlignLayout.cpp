@@ -74,6 +74,13 @@ void TAlignLayout::Realign() {
   if (QWidget* parent = parentWidget()) setGeometry(parent->contentsRect());
 }
 
+void TAlignLayout::RealignAll(QWidget* root) {
+  if (auto* own = qobject_cast<TAlignLayout*>(root->layout())) own->Realign();
+  // findChildren lists a parent before its descendants.
+  for (QWidget* w : root->findChildren<QWidget*>())
+    if (auto* layout = qobject_cast<TAlignLayout*>(w->layout())) layout->Realign();
+}
+
 bool TAlignLayout::eventFilter(QObject* watched, QEvent* event) {
   // A program-made resize of an aligned control (the left panel collapsing) moves the
   // others; our own placement is not a reason to place again.

@@ -31,6 +31,10 @@ public:
 
   // Lays the aligned controls out again now.
   void Realign();
+  // Realigns root's layout and every descendant's, parents before children. A hidden
+  // window gets no resize events until it is shown, so a window that needs its final
+  // geometry before showing (a first resize handling) calls this once after sizing.
+  static void RealignAll(QWidget* root);
 
   void addItem(QLayoutItem* item) override;
   int count() const override;

@@ -3,6 +3,7 @@
 #include "TAlignLayout.h"
 #include "TCanvas.h"
 #include "TColor.h"
+#include "TComponent.h"
 #include "TFieldType.h"  // TAlignment
 #include "TFont.h"
 #include "TMouseEvents.h"
@@ -72,6 +73,15 @@ public:
 
   QString Name() const { return objectName(); }
   void SetName(const QString& name) { setObjectName(name); }
+  // The component rules of TComponent, as members.
+  int Tag() const { return TComponent::Tag(this); }
+  void SetTag(int tag) { TComponent::SetTag(this, tag); }
+  QString Hint() const { return TComponent::Hint(this); }
+  void SetHint(const QString& hint) { TComponent::SetHint(this, hint); }
+  bool ShowHint() const { return TComponent::ShowHint(this); }
+  void SetShowHint(bool show) { TComponent::SetShowHint(this, show); }
+  bool ParentShowHint() const { return TComponent::ParentShowHint(this); }
+  void SetParentShowHint(bool follow) { TComponent::SetParentShowHint(this, follow); }
 
   // The widget minus the window border.
   TRect ClientRect() const;

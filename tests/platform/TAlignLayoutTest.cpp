@@ -72,4 +72,18 @@ TEST(TAlignLayout, RealigningAndUnaligningAControl) {
   EXPECT_EQ(TAlignLayout::Of(&parent)->count(), 0);
 }
 
+TEST(TAlignLayout, RealignAllLaysOutAHiddenWindowParentsFirst) {
+  GfxTestApp();
+  QWidget window;  // never shown: Qt sends it no resize events
+  QWidget* left = Child(&window, 50, 10, alLeft);
+  QWidget* inner = Child(left, 10, 8, alTop);
+  QWidget* client = Child(&window, 10, 10, alClient);
+  window.resize(300, 200);
+  EXPECT_NE(client->geometry(), QRect(50, 0, 250, 200));
+  TAlignLayout::RealignAll(&window);
+  EXPECT_EQ(left->geometry(), QRect(0, 0, 50, 200));
+  EXPECT_EQ(client->geometry(), QRect(50, 0, 250, 200));
+  EXPECT_EQ(inner->geometry(), QRect(0, 0, 50, 8));
+}
+
 }  // namespace
