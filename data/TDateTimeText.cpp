@@ -1,8 +1,10 @@
 #include "TDateTimeText.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <cmath>
+
+// Both directions are on the export's path for every date-time cell, so they work on
+// characters directly rather than through regular expressions and QString formatting.
 
 namespace {
 
@@ -10,42 +12,100 @@ constexpr qint64 kMsPerDay = 86400000;
 
 qint64 BaseJulianDay() { return QDate(1899, 12, 30).toJulianDay(); }
 
-// Milliseconds of the time of day from the matched parts, or -1 when impossible.
-qint64 TimeMs(const QString& h, const QString& m, const QString& s, const QString& frac) {
-  const int hour = h.toInt(), minute = m.toInt(), second = s.isEmpty() ? 0 : s.toInt();
-  if (hour > 23 || minute > 59 || second > 59) return -1;
-  int ms = 0;
-  if (!frac.isEmpty()) ms = static_cast<int>(std::lround((QStringLiteral("0.") + frac).toDouble() * 1000));
-  return ((hour * 60 + minute) * 60 + second) * 1000LL + ms;
-}
-
 double Compose(qint64 days, qint64 ms) {
   const double fraction = static_cast<double>(ms) / kMsPerDay;
   // Before the base day the fraction still counts forward into the day.
   return days < 0 ? days - fraction : days + fraction;
 }
 
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Reads exactly `count` digits at `pos`, advancing it.
+bool Digits(QStringView text, qsizetype& pos, int count, int& value) {
+  if (pos + count > text.size()) return false;
+  value = 0;
+  for (int i = 0; i < count; ++i) {
+    const QChar c = text[pos + i];
+    if (!IsDigit(c)) return false;
+    value = value * 10 + (c.unicode() - u'0');
+  }
+  pos += count;
+  return true;
+}
+
+// "H:MM", "HH:MM", optionally ":SS" and ".f" to ".fffffffff", up to the end of `text`.
+bool ParseTime(QStringView text, qint64& ms) {
+  qsizetype pos = 0;
+  int hour = 0, minute = 0, second = 0;
+  const int hourDigits = text.size() > 1 && IsDigit(text[1]) ? 2 : 1;
+  if (!Digits(text, pos, hourDigits, hour)) return false;
+  if (pos >= text.size() || text[pos] != u':') return false;
+  ++pos;
+  if (!Digits(text, pos, 2, minute)) return false;
+  double fraction = 0;
+  if (pos < text.size()) {
+    if (text[pos] != u':') return false;
+    ++pos;
+    if (!Digits(text, pos, 2, second)) return false;
+    if (pos < text.size()) {
+      if (text[pos] != u'.') return false;
+      ++pos;
+      const qsizetype start = pos;
+      double scale = 0.1;
+      while (pos < text.size() && IsDigit(text[pos])) {
+        fraction += (text[pos].unicode() - u'0') * scale;
+        scale /= 10;
+        ++pos;
+      }
+      const qsizetype length = pos - start;
+      if (length < 1 || length > 9 || pos != text.size()) return false;
+    }
+  }
+  if (hour > 23 || minute > 59 || second > 59) return false;
+  ms = ((hour * 60LL + minute) * 60 + second) * 1000 + std::llround(fraction * 1000);
+  return true;
+}
+
+void Put(char*& out, int value, int width) {
+  for (int i = width - 1; i >= 0; --i) {
+    out[i] = char('0' + value % 10);
+    value /= 10;
+  }
+  out += width;
+}
+
 }  // namespace
 
 std::optional<double> TDateTimeText::Parse(const QString& text, Kind kind) {
-  static const QRegularExpression form(QStringLiteral(
-      R"(^(?:(\d{4})-(\d{2})-(\d{2}))?(?:(?:(?<=\d)(?:T| +)|(?<!\d))(\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,9}))?)?)?$)"));
-  const QString trimmed = text.trimmed();
-  const auto m = form.match(trimmed);
-  if (trimmed.isEmpty() || !m.hasMatch()) return std::nullopt;
-  const bool hasDate = m.capturedLength(1) > 0;
-  const bool hasTime = m.capturedLength(4) > 0;
+  const QStringView all = QStringView(text).trimmed();
+  if (all.isEmpty()) return std::nullopt;
 
-  qint64 days = 0;
-  if (hasDate) {
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+  qint64 days = 0, ms = 0;
+  QStringView rest = all;
+  // A date is four digits and a dash; anything else must be a time alone.
+  if (all.size() >= 10 && all.size() > 4 && all[4] == u'-') {
+    qsizetype pos = 0;
+    int year = 0, month = 0, day = 0;
+    if (!Digits(all, pos, 4, year) || all[pos++] != u'-' || !Digits(all, pos, 2, month) ||
+        pos >= all.size() || all[pos++] != u'-' || !Digits(all, pos, 2, day))
+      return std::nullopt;
+    const QDate date(year, month, day);
     if (!date.isValid()) return std::nullopt;
     days = date.toJulianDay() - BaseJulianDay();
-  }
-  qint64 ms = 0;
-  if (hasTime) {
-    ms = TimeMs(m.captured(4), m.captured(5), m.captured(6), m.captured(7));
-    if (ms < 0) return std::nullopt;
+    rest = all.mid(pos);
+    if (!rest.isEmpty()) {
+      // The time follows a "T" or blanks.
+      qsizetype skip = 0;
+      if (rest[0] == u'T') {
+        skip = 1;
+      } else {
+        while (skip < rest.size() && rest[skip] == u' ') ++skip;
+      }
+      if (skip == 0 || skip == rest.size()) return std::nullopt;
+      if (!ParseTime(rest.mid(skip), ms)) return std::nullopt;
+    }
+  } else if (!ParseTime(all, ms)) {
+    return std::nullopt;
   }
   if (kind == Date) ms = 0;
   if (kind == Time) days = 0;
@@ -53,26 +113,43 @@ std::optional<double> TDateTimeText::Parse(const QString& text, Kind kind) {
 }
 
 QString TDateTimeText::Format(double value, Kind kind) {
-  double whole = std::trunc(value);
+  return QString::fromLatin1(FormatUtf8(value, kind));
+}
+
+QByteArray TDateTimeText::FormatUtf8(double value, Kind kind) {
+  if (!std::isfinite(value)) return QByteArray();
+  const double whole = std::trunc(value);
   qint64 days = static_cast<qint64>(whole);
   qint64 ms = std::llround(std::fabs(value - whole) * kMsPerDay);
   if (ms >= kMsPerDay) {  // rounding reached the next day
     ms -= kMsPerDay;
     days += value < 0 ? -1 : 1;
   }
-  const QDate date = QDate::fromJulianDay(BaseJulianDay() + days);
-  const QString dateText = date.toString(QStringLiteral("yyyy-MM-dd"));
-  const int h = static_cast<int>(ms / 3600000), mi = static_cast<int>(ms / 60000 % 60),
-            s = static_cast<int>(ms / 1000 % 60), z = static_cast<int>(ms % 1000);
-  QString timeText = QStringLiteral("%1:%2:%3")
-                         .arg(h, 2, 10, QLatin1Char('0'))
-                         .arg(mi, 2, 10, QLatin1Char('0'))
-                         .arg(s, 2, 10, QLatin1Char('0'));
-  if (z) timeText += QStringLiteral(".%1").arg(z, 3, 10, QLatin1Char('0'));
-  switch (kind) {
-    case Date: return dateText;
-    case Time: return timeText;
-    case DateTime: break;
+  char buffer[40];
+  char* out = buffer;
+  if (kind != Time) {
+    int y = 0, m = 0, d = 0;
+    QDate::fromJulianDay(BaseJulianDay() + days).getDate(&y, &m, &d);
+    if (y < 0) {
+      *out++ = '-';
+      y = -y;
+    }
+    Put(out, y, y > 9999 ? 5 : 4);
+    *out++ = '-';
+    Put(out, m, 2);
+    *out++ = '-';
+    Put(out, d, 2);
+    if (kind == Date) return QByteArray(buffer, int(out - buffer));
+    *out++ = ' ';
   }
-  return dateText + u' ' + timeText;
+  Put(out, int(ms / 3600000), 2);
+  *out++ = ':';
+  Put(out, int(ms / 60000 % 60), 2);
+  *out++ = ':';
+  Put(out, int(ms / 1000 % 60), 2);
+  if (const int z = int(ms % 1000)) {
+    *out++ = '.';
+    Put(out, z, 3);
+  }
+  return QByteArray(buffer, int(out - buffer));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -19,5 +20,7 @@ std::optional<double> Parse(const QString& text, Kind kind);
 // The number as "YYYY-MM-DD", "HH:MM:SS" or "YYYY-MM-DD HH:MM:SS"; ".zzz" is added
 // to the seconds only when there are milliseconds.
 QString Format(double value, Kind kind);
+// The same text as bytes (ASCII), without a QString in between.
+QByteArray FormatUtf8(double value, Kind kind);
 
 }  // namespace TDateTimeText

@@ -134,14 +134,20 @@ QString TField::AsString() const {
 }
 
 QByteArray TField::AsUtf8() const {
+  if (m_dataType == ftBytes || m_dataType == ftVarBytes || m_dataType == ftBoolean)
+    return AsString().toUtf8();
   const TFieldValue& v = Value();
-  // Stored text is already UTF-8 for every kind that shows it unchanged.
-  if (v.kind == TFieldValue::Text && !IsDateKind(m_dataType) && m_dataType != ftBoolean &&
-      m_dataType != ftBytes && m_dataType != ftVarBytes)
-    return v.bytes;
-  if (v.kind == TFieldValue::Integer && (IsIntegerKind(m_dataType) || IsTextKind(m_dataType)))
-    return QByteArray::number(v.integer);
-  return AsString().toUtf8();
+  if (v.IsNull()) return QByteArray();
+  if (IsDateKind(m_dataType)) {
+    const auto d = DateValue(v, m_dataType);
+    return d ? TDateTimeText::FormatUtf8(*d, DateKind(m_dataType)) : QByteArray();
+  }
+  // Every other kind shows its stored value as it is; text is already UTF-8.
+  switch (v.kind) {
+    case TFieldValue::Integer: return QByteArray::number(v.integer);
+    case TFieldValue::Float: return TFloatText::GeneralUtf8(v.real);
+    default: return v.bytes;
+  }
 }
 
 double TField::AsFloat() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 // The general number format used for the text value of float, currency and BCD
@@ -10,4 +11,5 @@
 // not depend on the regional settings (those belong to the presentation layer).
 namespace TFloatText {
 QString General(double value);
+QByteArray GeneralUtf8(double value);  // the same text as bytes (ASCII)
 }

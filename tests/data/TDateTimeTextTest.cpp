@@ -38,6 +38,14 @@ const ParseCase kParseCases[] = {
     {"2000-01-0112:00", K::DateTime, false, 0},
     {"", K::Date, false, 0},
     {"2000-1-1", K::Date, false, 0},
+    {"7:05", K::Time, true, (7 * 60 + 5) / 1440.0},
+    {"2000-01-01  06:00", K::DateTime, true, 36526.25},
+    {"2000-01-01T", K::DateTime, false, 0},
+    {"12:00:00.", K::Time, false, 0},
+    {"12:00:00.1234567890", K::Time, false, 0},
+    {"12:00:00Z", K::Time, false, 0},
+    {"2000-01-01 12", K::DateTime, false, 0},
+    {"-2000-01-01", K::Date, false, 0},
 };
 
 class DateParseTest : public testing::TestWithParam<ParseCase> {};

@@ -1,0 +1,130 @@
+// bench-data DATABASE TABLE [ROUNDS]
+//
+// Measures, for one table: opening it and reading a first window of 40 records the way
+// a grid does (median of ROUNDS fresh opens, default 15); then, on one open table,
+// walking First..Eof reading every field, with the forward cursors that took and the
+// resident memory before and after; then Last, and RecNo after a bookmark near the end.
+// Prints one "key value" line per figure for run.sh to compare.
+#include "TDataLink.h"
+#include "TDataSource.h"
+#include "TField.h"
+#include "TTable.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kWindow = 40;
+
+// "VmRSS" or "VmHWM" of this process, in kilobytes.
+long StatusKb(const char* key) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(key)) return line.mid(int(qstrlen(key)) + 1).simplified().split(' ').value(0).toLong();
+  return -1;
+}
+
+// Reads every field of every window row through the link, as painting does.
+qint64 ReadWindow(TDataLink& link, TTable& table) {
+  qint64 bytes = 0;
+  const int saved = link.ActiveRecord();
+  for (int row = 0; row < link.RecordCount(); ++row) {
+    link.SetActiveRecord(row);
+    for (const auto& field : table.Fields()) bytes += field->GridText().size();
+  }
+  link.SetActiveRecord(saved);
+  return bytes;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: bench-data DATABASE TABLE [ROUNDS]\n");
+    return 2;
+  }
+  const QString database = QString::fromLocal8Bit(argv[1]);
+  const QString tableName = QString::fromLocal8Bit(argv[2]);
+  const int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 15;
+
+  try {
+    std::vector<double> openMs;
+    qint64 shown = 0;
+    for (int i = 0; i < rounds; ++i) {
+      QElapsedTimer timer;
+      timer.start();
+      TTable table;
+      TDataSource source(&table);
+      TDataLink link;
+      link.SetDataSource(&source);
+      link.SetBufferCount(kWindow);
+      table.SetDatabaseName(database);
+      table.SetTableName(tableName);
+      table.Open();
+      shown = ReadWindow(link, table);
+      openMs.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("open_first_window_ms %.3f\n", Median(openMs));
+    std::printf("first_window_chars %lld\n", static_cast<long long>(shown));
+
+    TTable table;
+    TDataSource source(&table);
+    TDataLink link;
+    link.SetDataSource(&source);
+    link.SetBufferCount(kWindow);
+    table.SetDatabaseName(database);
+    table.SetTableName(tableName);
+    table.Open();
+    const long rssBefore = StatusKb("VmRSS:");
+    QElapsedTimer timer;
+    timer.start();
+    qint64 rows = 0, bytes = 0;
+    table.DisableControls();
+    for (table.First(); !table.Eof(); table.Next(), ++rows)
+      for (const auto& field : table.Fields()) bytes += field->AsUtf8().size();
+    table.EnableControls();
+    const double walkMs = timer.nsecsElapsed() / 1e6;
+    std::printf("walk_rows %lld\n", static_cast<long long>(rows));
+    std::printf("walk_ms %.1f\n", walkMs);
+    std::printf("walk_rows_per_s %.0f\n", rows / std::max(walkMs / 1000, 1e-9));
+    std::printf("walk_cursors %d\n", table.CursorsOpened());
+    std::printf("window_records %d\n", table.WindowSize());
+    std::printf("rss_before_walk_kb %ld\n", rssBefore);
+    std::printf("rss_after_walk_kb %ld\n", StatusKb("VmRSS:"));
+    std::printf("rss_peak_kb %ld\n", StatusKb("VmHWM:"));
+
+    timer.restart();
+    table.Last();
+    ReadWindow(link, table);
+    std::printf("last_ms %.3f\n", timer.nsecsElapsed() / 1e6);
+    table.MoveBy(-kWindow / 2);
+    const TBookmark mark = table.GetBookmark();
+    table.First();
+    timer.restart();
+    table.GotoBookmark(mark);
+    ReadWindow(link, table);
+    std::printf("goto_bookmark_ms %.3f\n", timer.nsecsElapsed() / 1e6);
+    timer.restart();
+    const int recNo = table.RecNo();
+    std::printf("recno_after_bookmark_ms %.3f\n", timer.nsecsElapsed() / 1e6);
+    timer.restart();
+    const int count = table.RecordCount();
+    std::printf("record_count_ms %.3f\n", timer.nsecsElapsed() / 1e6);
+    std::printf("record_count %d\n", count);
+    std::printf("recno_after_bookmark %d\n", recNo);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench-data: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
