@@ -24,15 +24,16 @@
 // - "0" a digit, always written; "#" a digit, written only when significant. Before
 //   the decimal point the first placeholder takes every extra leading digit;
 //   after it the number of placeholders is the number of decimals, and trailing
-//   zeros are dropped down to the last "0".
+//   zeros are dropped down to the last "0". A zero integer part under "#" only is
+//   not written: "#.##" gives ".5" for 0.5 and an empty text for 0.
 // - "." the decimal point (the first one; later ones are ignored); written as the
 //   locale's separator, and only when a decimal digit follows.
 // - "," anywhere before the decimal point switches on the locale's thousands
 //   separator (every three digits); a "," after the point is ignored.
 // - "E+", "E-", "e+", "e-" followed by up to four "0" switch to scientific form: the
 //   digit placeholders before the point give the mantissa's integer digits, the
-//   zeros the least number of exponent digits; "+" writes the exponent's sign
-//   always, "-" only when negative.
+//   zeros the least number of exponent digits (at least one); "+" writes the sign
+//   of the exponent always, "-" only when it is negative.
 // - text in '...' or "..." and every other character are written as they stand.
 // - rounding is half away from zero on the value's 15-significant-digit decimal
 //   form, so 2.675 with "0.00" gives "2.68" although the binary double lies below.
