@@ -252,8 +252,8 @@ void TDBGrid::InternalLayout() {
     if (indicator) SetColWidths(0, kIndicatorWidth);
     for (int i = 0; i < m_columns.Count(); ++i) {
       const TColumn* column = m_columns.Items(i);
-      // A hidden column keeps its place with no pixels (its gap is eaten too).
-      SetColWidths(indicator + i, column->Visible() ? column->Width() : -1);
+      // A hidden column keeps its place with no pixels: its width cancels its gap.
+      SetColWidths(indicator + i, column->Visible() ? column->Width() : -std::max(0, GridLineWidth()));
     }
     if (m_columns.Count() == 0) SetColWidths(indicator, DefaultColWidth());
   }

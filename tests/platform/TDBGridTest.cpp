@@ -3,6 +3,7 @@
 #include "TDBGrid.h"
 
 #include "EDatabaseError.h"
+#include "FieldText.h"
 #include "GfxTestApp.h"
 #include "TApplication.h"
 #include "TDataSource.h"
@@ -374,6 +375,68 @@ TEST(DBGridLinkTest, SelectedIndexIsClampedToTheDataColumns) {
     EXPECT_EQ(f.grid.Col(), c.expected + f.grid.IndicatorOffset());
     EXPECT_EQ(f.grid.SelectedField(), f.grid.Columns().Items(c.expected)->Field());
   }
+}
+
+TEST(DBGridLinkTest, AHiddenColumnTakesNoPixels) {
+  GridFixture f;
+  f.Open();
+  const TRect nameCell = f.grid.CellRect(2, 1);
+  f.grid.Columns().Items(1)->SetVisible(false);
+  EXPECT_EQ(f.grid.ColCount(), 5) << "the column keeps its place";
+  EXPECT_EQ(f.grid.CellRect(3, 1).Left, nameCell.Left) << "the next column moves up";
+  EXPECT_EQ(f.grid.MouseCoord(nameCell.Left + 1, nameCell.Top + 1).X, 3);
+  f.grid.Columns().Items(1)->SetVisible(true);
+  EXPECT_EQ(f.grid.CellRect(2, 1), nameCell);
+}
+
+// --- display text -----------------------------------------------------------------------
+
+TEST(DBGridFieldTextTest, DisplaySettingsApplyByKind) {
+  QApplication& app = GfxTestApp();
+  Q_UNUSED(app);
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  PeopleDb db(0);
+  db.Exec(QStringLiteral(
+      "CREATE TABLE k (f REAL, c MONEY, d DATE, t TIME, dt DATETIME, m MEMO, i INTEGER, s "
+      "VARCHAR(5), g GRAPHIC);"
+      "INSERT INTO k VALUES (1234.5, 1234.5, '2021-03-04', '13:05:09', '2021-03-04 00:00:00', "
+      "'memo text', 42, 'abc', x'00');"
+      "INSERT INTO k VALUES (NULL, NULL, NULL, NULL, '2021-03-04 06:30:00', NULL, NULL, NULL, "
+      "NULL);"));
+  TTable table;
+  table.SetDatabaseName(db.Path());
+  table.SetTableName(QStringLiteral("k"));
+  table.Open();
+  auto field = [&](const char* name) { return table.FieldByName(QString::fromLatin1(name)); };
+  field("f")->SetDisplayFormat(QStringLiteral("#,##0.00"));
+  struct Case {
+    const char* scenario;
+    const char* field;
+    int record;  // 1 or 2
+    QString expected;
+  };
+  const Case cases[] = {
+      {"FloatWithDisplayFormat", "f", 1, QStringLiteral("1,234.50")},
+      {"CurrencyField", "c", 1, QStringLiteral("$1,234.50")},
+      {"DateInShortDateFormat", "d", 1, QStringLiteral("3/4/2021")},
+      {"TimeInLongTimeFormat", "t", 1, QStringLiteral("1:05:09 PM")},
+      {"DateTimeAtMidnightWithoutTime", "dt", 1, QStringLiteral("3/4/2021")},
+      {"DateTimeWithTime", "dt", 2, QStringLiteral("3/4/2021 6:30:00 AM")},
+      {"MemoShowsItsKind", "m", 1, QStringLiteral("(Memo)")},
+      {"GraphicShowsItsKind", "g", 1, QStringLiteral("(Graphic)")},
+      {"IntegerUnformatted", "i", 1, QStringLiteral("42")},
+      {"StringUnchanged", "s", 1, QStringLiteral("abc")},
+      {"NullFloatIsEmpty", "f", 2, QString()},
+      {"NullCurrencyIsEmpty", "c", 2, QString()},
+      {"NullDateIsEmpty", "d", 2, QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    table.First();
+    table.MoveBy(c.record - 1);
+    EXPECT_EQ(FieldText::DisplayText(*field(c.field)), c.expected);
+  }
+  QLocale::setDefault(QLocale::system());
 }
 
 // --- painting ---------------------------------------------------------------------------
