@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QBuffer>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -103,8 +104,9 @@ TBitmapReader::TBitmapReader(const QByteArray& content) : m_content(content) {
     if (!fits) ThrowInvalid();  // kJpeg, kPng and unknown kinds included
   }
   m_topDown = height < 0;
+  const qint64 rows = height < 0 ? -height : height;  // -2^31 has no 32-bit magnitude
   m_width = static_cast<int>(width);
-  m_height = static_cast<int>(height < 0 ? -height : height);
+  m_height = static_cast<int>(qMin<qint64>(rows, std::numeric_limits<int>::max()));
 
   // Where the colour table and the pixel rows end; all in 64 bits so that absurd
   // header values only make the content "too short".
@@ -119,12 +121,12 @@ TBitmapReader::TBitmapReader(const QByteArray& content) : m_content(content) {
   }
   const qint64 pixelsAt = pixelOffset >= kFileHeaderSize + headerSize ? pixelOffset : tableEnd;
   qint64 pixelBytes = 0;
-  if (m_width > 0 && m_height > 0) {
+  if (width > 0 && rows > 0) {
     if (compression == kRle8 || compression == kRle4) {
       pixelBytes = imageSize;
     } else {
       const qint64 stride = (width * m_bitCount + 31) / 32 * 4;
-      pixelBytes = stride * m_height;
+      pixelBytes = stride * rows;
     }
   }
   if (m_fileSize < tableEnd || m_fileSize < pixelsAt + pixelBytes) ThrowReadError();

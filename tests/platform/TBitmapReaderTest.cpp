@@ -126,6 +126,8 @@ TEST(TBitmapReaderTest, ErrorsCarryThePlatformTexts) {
   Put32(jpegInside, 30, 4);
   QByteArray badBitCount = bmp;
   Put16(badBitCount, 28, 7);
+  QByteArray tallestTopDown = bmp;
+  Put32(tallestTopDown, 22, 0x80000000u);
   QByteArray hugePalette = bmp;
   Put16(hugePalette, 28, 8);
   Put32(hugePalette, 46, 0x7FFFFFFF);
@@ -145,6 +147,7 @@ TEST(TBitmapReaderTest, ErrorsCarryThePlatformTexts) {
       {"embedded JPEG", jpegInside, true},
       {"impossible bit count", badBitCount, true},
       {"colour table larger than the content", hugePalette, false},
+      {"top-down height -2^31 announces more rows than there are", tallestTopDown, false},
       {"wrong size in graphic header: not skipped", WithGraphicHeader(bmp, 1, 0x0100, 1), true},
       {"count 2: not skipped", WithGraphicHeader(bmp, 2), true},
       {"type 0x0200: not skipped", WithGraphicHeader(bmp, 1, 0x0200), true},
