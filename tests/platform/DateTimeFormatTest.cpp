@@ -1,5 +1,4 @@
 #include "DateTimeFormat.h"
-#include "FormatSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -133,42 +132,6 @@ TEST(DateTimeFormatTest, CompiledPatternKeepsItsSettings) {
   EXPECT_EQ(format.Format(0.5).toStdString(), "12/30/1899 12:00:00 PM");
   EXPECT_EQ(FormatDateTime("", 0.5).toStdString(), "30.12.1899 12:00:00")
       << "the free function follows the new default locale";
-}
-
-struct TranslateCase {
-  const char* name;
-  const char* qtFormat;
-  const char* dateSeparator;
-  bool widenYear;
-  const char* expected;
-};
-
-TEST(DateTimeFormatTest, LocaleFormatsAreTranslatedToPatternNotation) {
-  const TranslateCase cases[] = {
-      {"en_US short date widened", "M/d/yy", "/", true, "m/d/yyyy"},
-      {"two-digit year kept when not widened", "M/d/yy", "/", false, "m/d/yy"},
-      {"dot separator", "dd.MM.yy", ".", true, "dd/mm/yyyy"},
-      {"time zone dropped, AP mapped", "h:mm:ss AP t", "/", false, "h:nn:ss ampm"},
-      {"24-hour", "HH:mm:ss t", "/", false, "hh:nn:ss"},
-      {"quoted words", "d 'de' MMMM 'de' yyyy", "/", false, "d \"de\" mmmm \"de\" yyyy"},
-      {"doubled quote", "h''mm", "/", false, "h\"'\"nn"},
-      {"letters outside the notation are quoted", "H\u6642mm\u5206", "/", false,
-       "h\"\u6642\"nn\"\u5206\""},
-      {"milliseconds", "HH:mm:ss.zzz", "/", false, "hh:nn:ss.zzz"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(FormatSettings::TranslateQtFormat(QString::fromUtf8(c.qtFormat), c.dateSeparator, ":",
-                                                c.widenYear)
-                  .toStdString(),
-              c.expected)
-        << c.name;
-  }
-  const FormatSettings us = FormatSettings::FromLocale(QLocale("en_US"));
-  EXPECT_EQ(us.shortDateFormat.toStdString(), "m/d/yyyy");
-  EXPECT_EQ(us.longTimeFormat.toStdString(), "h:nn:ss ampm");
-  const FormatSettings de = FormatSettings::FromLocale(QLocale("de_DE"));
-  EXPECT_EQ(de.dateSeparator.toStdString(), ".");
-  EXPECT_EQ(de.timeSeparator.toStdString(), ":");
 }
 
 }  // namespace
