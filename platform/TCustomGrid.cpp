@@ -80,13 +80,15 @@ TCustomGrid::~TCustomGrid() {
 // --- geometry -----------------------------------------------------------------------
 
 void TCustomGrid::SetColCount(int count) {
-  count = std::max(count, FixedCols() + 1);
+  count = std::max(count, 1);
   const int oldCols = ColCount();
   if (count == oldCols) return;
   const int oldRows = RowCount();
+  // At least one scrolling column stays: fewer columns take fixed ones away.
+  if (count <= FixedCols()) m_geom.Cols().SetFixedCount(count - 1);
   m_geom.Cols().SetCount(count);
-  m_col = std::min(m_col, count - 1);
-  m_anchorCol = std::min(m_anchorCol, count - 1);
+  m_col = std::clamp(m_col, FixedCols(), count - 1);
+  m_anchorCol = std::clamp(m_anchorCol, FixedCols(), count - 1);
   SizeChanged(oldCols, oldRows);
   UpdateScrollBars();
   UpdateEditor();
@@ -94,13 +96,14 @@ void TCustomGrid::SetColCount(int count) {
 }
 
 void TCustomGrid::SetRowCount(int count) {
-  count = std::max(count, FixedRows() + 1);
+  count = std::max(count, 1);
   const int oldRows = RowCount();
   if (count == oldRows) return;
   const int oldCols = ColCount();
+  if (count <= FixedRows()) m_geom.Rows().SetFixedCount(count - 1);
   m_geom.Rows().SetCount(count);
-  m_row = std::min(m_row, count - 1);
-  m_anchorRow = std::min(m_anchorRow, count - 1);
+  m_row = std::clamp(m_row, FixedRows(), count - 1);
+  m_anchorRow = std::clamp(m_anchorRow, FixedRows(), count - 1);
   SizeChanged(oldCols, oldRows);
   UpdateScrollBars();
   UpdateEditor();
@@ -298,6 +301,7 @@ void TCustomGrid::SetOptions(TGridOptions options) {
     m_anchorCol = m_col;
     m_anchorRow = m_row;
   }
+  UpdateScrollBars();  // goThumbTracking
   InvalidateGrid();
 }
 
@@ -920,7 +924,10 @@ void TCustomGrid::KeyDown(int& Key, TShiftState Shift) {
   if (Key == VK_F2) {
     if ((m_options & goEditing) && CanEditShow()) {
       if (!m_editorMode) ShowEditor();
-      if (m_editorMode && m_editor) m_editor->deselect(), m_editor->end(false);
+      if (m_editorMode && m_editor) {
+        m_editor->deselect();
+        m_editor->end(false);
+      }
       Key = 0;
     }
     return;

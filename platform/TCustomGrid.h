@@ -84,7 +84,9 @@ class TCustomGrid : public QAbstractScrollArea {
 
   // --- geometry -------------------------------------------------------------------
   int ColCount() const { return m_geom.Cols().Count(); }
-  void SetColCount(int count);  // calls SizeChanged; the current cell is kept inside
+  // At least 1; a count not above FixedCols lowers FixedCols to count - 1. Calls
+  // SizeChanged; the current cell is kept inside.
+  void SetColCount(int count);
   int RowCount() const { return m_geom.Rows().Count(); }
   void SetRowCount(int count);
   int FixedCols() const { return m_geom.Cols().FixedCount(); }

@@ -7,18 +7,32 @@
 #include <QRegion>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "TCustomGridPaintTest";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
+// The application lives from before the first test to after the last one, and is gone
+// before the process's exit handlers run (Qt's own statics go first then).
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "TCustomGridPaintTest";
+    static char* argv[] = {name, nullptr};
+    m_app = std::make_unique<QApplication>(argc, argv);
+  }
+  void TearDown() override { m_app.reset(); }
+
+ private:
+  std::unique_ptr<QApplication> m_app;
+};
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+void App() { ASSERT_NE(QApplication::instance(), nullptr); }
 
 struct DrawCall {
   int col;

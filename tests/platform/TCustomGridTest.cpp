@@ -9,19 +9,33 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "TCustomGridTest";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
+// The application lives from before the first test to after the last one, and is gone
+// before the process's exit handlers run (Qt's own statics go first then).
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "TCustomGridTest";
+    static char* argv[] = {name, nullptr};
+    m_app = std::make_unique<QApplication>(argc, argv);
+  }
+  void TearDown() override { m_app.reset(); }
+
+ private:
+  std::unique_ptr<QApplication> m_app;
+};
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+void App() { ASSERT_NE(QApplication::instance(), nullptr); }
 
 class HookGrid : public TCustomGrid {
  public:
@@ -89,9 +103,10 @@ void Key(QWidget* target, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier
   QApplication::sendEvent(target, &event);
 }
 
+// The application comes first: derived fixtures hold grids as members.
 class TCustomGridTest : public ::testing::Test {
  protected:
-  void SetUp() override { App(); }
+  TCustomGridTest() { App(); }
 };
 
 // --- row heights -----------------------------------------------------------------
@@ -148,6 +163,22 @@ TEST_F(TCustomGridTest, GrowingRowCountGivesNewRowsTheDefault) {
   grid.SetRowCount(3);
   grid.SetRowCount(6);
   EXPECT_EQ(grid.RowHeights(4), 24) << "a row removed and added again starts afresh";
+}
+
+TEST_F(TCustomGridTest, CountsKeepOneScrollingCellAndTheCurrentCellInside) {
+  HookGrid grid;
+  grid.SetColCount(8);
+  grid.SetRowCount(8);
+  grid.SetCol(7);
+  grid.SetRow(6);
+  grid.SetColCount(4);
+  EXPECT_EQ(grid.Col(), 3);
+  EXPECT_EQ(grid.Row(), 6);
+  grid.SetRowCount(1);
+  EXPECT_EQ(grid.RowCount(), 1);
+  EXPECT_EQ(grid.FixedRows(), 0) << "the fixed row gives way to the last scrolling row";
+  EXPECT_EQ(grid.Row(), 0);
+  EXPECT_THROW(grid.SetFixedCols(4), std::out_of_range);
 }
 
 // --- scrolling ---------------------------------------------------------------------
@@ -223,7 +254,6 @@ TEST_F(TCustomGridTest, ProgramMoveAsksSelectCellThenClicks) {
 class RefusingGridTest : public TCustomGridTest {
  protected:
   void SetUp() override {
-    TCustomGridTest::SetUp();
     grid.SetColCount(2);
     grid.SetRowCount(20);
     grid.SetFixedCols(0);

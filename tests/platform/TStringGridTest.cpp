@@ -11,19 +11,33 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "TStringGridTest";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
+// The application lives from before the first test to after the last one, and is gone
+// before the process's exit handlers run (Qt's own statics go first then).
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "TStringGridTest";
+    static char* argv[] = {name, nullptr};
+    m_app = std::make_unique<QApplication>(argc, argv);
+  }
+  void TearDown() override { m_app.reset(); }
+
+ private:
+  std::unique_ptr<QApplication> m_app;
+};
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+void App() { ASSERT_NE(QApplication::instance(), nullptr); }
 
 class EditGrid : public TStringGrid {
  public:
@@ -55,9 +69,10 @@ void Type(QWidget* target, const QString& text) {
   for (QChar ch : text) Key(target, ch.toUpper().unicode(), QString(ch));
 }
 
+// The application comes first: derived fixtures hold grids as members.
 class TStringGridTest : public ::testing::Test {
  protected:
-  void SetUp() override { App(); }
+  TStringGridTest() { App(); }
 };
 
 TEST_F(TStringGridTest, CellsHoldTextsForEveryCellAndFollowTheSize) {
@@ -203,7 +218,6 @@ TEST_F(TStringGridTest, DraggedColumnTakesItsTextsAlong) {
 class EditorTest : public TStringGridTest {
  protected:
   void SetUp() override {
-    TStringGridTest::SetUp();
     grid.SetOptions(grid.Options() | goEditing);
     grid.SetCells(1, 1, "old");
     grid.SetCells(1, 2, "below");
