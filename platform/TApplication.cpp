@@ -36,7 +36,10 @@ void Show(const TMessageBoxRequest& request) {
 
 THelpWindow* EnsureHelpWindow() {
   if (!HaveWidgets()) return nullptr;
-  if (g_helpWindow.isNull()) g_helpWindow = new THelpWindow;
+  if (g_helpWindow.isNull()) {
+    g_helpWindow = new THelpWindow;
+    g_helpWindow->setWindowTitle(TApplication::Title() + QStringLiteral(" Help"));
+  }
   return g_helpWindow.data();
 }
 

@@ -12,6 +12,8 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_brows
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_browser);
   m_browser->setOpenExternalLinks(true);
+  // Help never keeps the program alive: closing the main window ends it, help open or not.
+  setAttribute(Qt::WA_QuitOnClose, false);
   resize(520, 600);
 }
 

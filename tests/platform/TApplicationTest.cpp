@@ -162,6 +162,8 @@ TEST(TApplicationHelp, ContentsTopicsAndJumps) {
   THelpWindow* window = TApplication::HelpWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), "Tapplicationtest Help");
+  EXPECT_FALSE(window->testAttribute(Qt::WA_QuitOnClose));
   EXPECT_EQ(window->CurrentFile(), file);
   EXPECT_EQ(window->CurrentAnchor(), "topic5");
   EXPECT_TRUE(window->Browser()->toPlainText().contains("Topic 19"));
