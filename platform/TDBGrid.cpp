@@ -541,7 +541,10 @@ void TDBGrid::ColWidthsChanged() {
 void TDBGrid::ColumnMoved(int from, int to) {
   TCustomGrid::ColumnMoved(from, to);
   const int indicator = IndicatorOffset();
-  if (from < indicator || to < indicator) return;
+  if (from < indicator || to < indicator) {
+    LayoutChanged();  // the indicator stays first: put the cells back
+    return;
+  }
   m_columns.Move(from - indicator, to - indicator);  // lays out again
 }
 

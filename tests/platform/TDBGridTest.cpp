@@ -389,6 +389,24 @@ TEST(DBGridLinkTest, AHiddenColumnTakesNoPixels) {
   EXPECT_EQ(f.grid.CellRect(2, 1), nameCell);
 }
 
+TEST(DBGridLinkTest, AMovedColumnKeepsItsPlaceThroughLayoutPasses) {
+  GridFixture f;
+  f.Open();
+  TColumn* amount = f.grid.Columns().Items(2);
+  amount->SetWidth(123);
+  f.grid.MoveColumn(3, 1);  // what a title drag ends with
+  EXPECT_EQ(f.grid.Columns().Items(0), amount);
+  EXPECT_EQ(f.grid.Fields(0), amount->Field());
+  f.grid.InternalLayout();
+  EXPECT_EQ(f.grid.Columns().Items(0), amount);
+  EXPECT_EQ(f.grid.ColWidths(1), 123);
+  // A column cannot go before the indicator.
+  f.grid.MoveColumn(2, 0);
+  EXPECT_EQ(f.grid.ColWidths(0), TDBGrid::kIndicatorWidth);
+  EXPECT_EQ(f.grid.Columns().Items(0), amount);
+  EXPECT_EQ(f.grid.ColWidths(1), 123);
+}
+
 // --- display text -----------------------------------------------------------------------
 
 TEST(DBGridFieldTextTest, DisplaySettingsApplyByKind) {
