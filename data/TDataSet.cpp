@@ -209,12 +209,19 @@ void TDataSet::LoadWindowAround(const TRecordKey* key, int preferredIndex, bool 
   }
   // Read everything before touching the window: a failure leaves the position as it was.
   preferredIndex = std::clamp(preferredIndex, 0, m_bufferCount - 1);
-  auto after = DoFetch(Seek::AtOrAfter, key, m_bufferCount - preferredIndex);
+  const int wantAfter = m_bufferCount - preferredIndex;
+  auto after = DoFetch(Seek::AtOrAfter, key, wantAfter);
   if (mustExist && (after.empty() || !(after.front().key == *key)))
     throw EDatabaseError(QStringLiteral("Record not found"));
   const int before = m_bufferCount - static_cast<int>(after.size());
   auto prior = before > 0 ? DoFetch(Seek::Before, key, before) : std::vector<TRecord>();
   ResetWindow();
+  // Where the window touches either end of the table its position is known without
+  // counting (RecNo otherwise counts the records before it).
+  if (before > 0 && static_cast<int>(prior.size()) < before)
+    m_windowFirstRecNo = 1;
+  else if (static_cast<int>(after.size()) < wantAfter && m_recordCount >= 0)
+    m_windowFirstRecNo = m_recordCount - static_cast<qint64>(prior.size() + after.size()) + 1;
   for (auto& r : prior) m_window.push_front(std::move(r));
   m_current = static_cast<int>(m_window.size());
   for (auto& r : after) m_window.push_back(std::move(r));
@@ -582,7 +589,7 @@ void TDataSet::Post() {
   const TRecord& record = CurrentRecord();
   const bool inserting = m_state == dsInsert;
   const TRecordKey key = inserting ? DoInsert(record, changed) : DoUpdate(record, changed);
-  if (inserting) m_recordCount = -1;
+  if (inserting && m_recordCount >= 0) ++m_recordCount;
   m_modified = false;
   m_state = dsBrowse;
   LoadWindowAround(&key, m_current, false);
@@ -625,7 +632,7 @@ void TDataSet::Delete() {
   CloseCursor();
   const TRecordKey key = CurrentRecord().key;
   DoDelete(key);
-  m_recordCount = -1;
+  if (m_recordCount > 0) --m_recordCount;
   LoadWindowAround(&key, m_current, false);
   NotifyChanged();
 }

@@ -59,8 +59,15 @@ public:
   bool Eof() const { return m_eof; }
   bool Bof() const { return m_bof; }
   bool IsEmpty() const;
-  int RecNo() const;        // 1-based position of the current record, 0 when empty
-  int RecordCount() const;  // may cost a count query on first use; never at Open
+  // 1-based position of the current record, 0 when empty (-1 while inserting). Kept
+  // up to date by moves; after a jump into the middle of the table (bookmark, post,
+  // delete, refresh) the first call counts the records before the window, which
+  // costs time in proportion to the position (seconds at ten million rows).
+  int RecNo() const;
+  // Counted on first use (a full count: seconds at ten million rows), then kept, and
+  // adjusted by this dataset's own inserts and deletes, until Refresh; never counted
+  // at Open.
+  int RecordCount() const;
   void Refresh();           // re-reads the window around the current record
 
   TBookmark GetBookmark() const;

@@ -32,7 +32,11 @@ class TDataSet;
 // - a text in a date-time column that is no ISO date-time reads as null (IsNull true,
 //   empty text, 0) — it cannot be told apart from garbage, and null is what the
 //   presentation layer already handles;
-// - a blob in a non-blob column reads as its bytes taken as UTF-8 text.
+// - a blob in a non-blob column reads as its bytes taken as UTF-8 text, and as 0
+//   numerically.
+// (SQLite's column affinity already turns a text that is a number into that number
+// when it is written to a numeric or date-time column, so '7' in an INTEGER column
+// and '36526' in a DATE column arrive here as the numbers 7 and 36526.)
 // A null value gives an empty text (except bytes kinds), 0, false and empty bytes.
 class TField {
 public:

@@ -65,6 +65,19 @@ const ValueCase kValueCases[] = {
     {"BlobAsText", "BLOB", "x'414243'", ftBlob, "ABC", 0, false},
     {"UnknownType", "JSON", "'{\"a\":1}'", ftUnknown, "{\"a\":1}", 0, false},
     {"NoType", "", "5", ftUnknown, "5", 5, false},
+    // Stored values that do not fit their column's kind.
+    {"SmallintOutOfRange", "SMALLINT", "100000", ftSmallint, "100000", 100000, false},
+    {"IntegerHoldingBlob", "INTEGER", "x'3132'", ftInteger, "12", 0, false},
+    // The column's affinity turns a text that is a number into that number on writing.
+    {"IntegerGivenNumberText", "INTEGER", "' 7 '", ftInteger, "7", 7, false},
+    {"BooleanHoldingFraction", "BOOLEAN", "0.5", ftBoolean, "True", 1, false},
+    {"DateGivenNumberText", "DATE", "'36526'", ftDate, "2000-01-01", 36526, false},
+    {"DateHoldingOtherDateForm", "DATE", "'01/02/2000'", ftDate, "", 0, true},
+    {"DateHoldingBlob", "DATE", "x'00'", ftDate, "", 0, true},
+    {"TimeHoldingImpossibleTime", "TIME", "'24:00'", ftTime, "", 0, true},
+    {"BytesHoldingText", "BYTES", "'text'", ftBytes, "(Bytes)", 0, false},
+    {"MemoHoldingNumber", "MEMO", "2.50", ftMemo, "2.5", 2.5, false},
+    {"GraphicHoldingText", "GRAPHIC", "'not a picture'", ftGraphic, "not a picture", 0, false},
 };
 
 class FieldValueTest : public testing::TestWithParam<ValueCase> {

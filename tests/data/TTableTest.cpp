@@ -148,6 +148,27 @@ TEST_F(TableTest, BookmarksReturnToTheirRecord) {
   EXPECT_EQ(V(), "90");
 }
 
+TEST_F(TableTest, RecNoAfterJumpingToEveryBookmark) {
+  OpenTable(QStringLiteral("nums"));
+  TDataSource source(&table);
+  TDataLink link;
+  link.SetDataSource(&source);
+  link.SetBufferCount(3);
+  std::vector<TBookmark> marks;
+  for (table.First(); !table.Eof(); table.Next()) marks.push_back(table.GetBookmark());
+  for (bool counted : {false, true}) {
+    if (counted) EXPECT_EQ(table.RecordCount(), 10);
+    for (int i = 0; i < 10; ++i) {
+      table.Refresh();  // forgets the count and the window's position
+      if (counted) table.RecordCount();
+      i % 2 ? table.First() : table.Last();
+      table.GotoBookmark(marks[i]);
+      EXPECT_EQ(table.RecNo(), i + 1) << (counted ? "counted " : "") << i;
+      EXPECT_EQ(V(), kAll[i]);
+    }
+  }
+}
+
 TEST_F(TableTest, BookmarkOfADeletedRecordIsNotFound) {
   OpenTable(QStringLiteral("nums"));
   table.MoveBy(2);
@@ -335,6 +356,7 @@ TEST_F(TableTest, MovingOffAnEditedRecordPostsIt) {
 
 TEST_F(TableTest, InsertAppendAndDelete) {
   OpenTable(QStringLiteral("nums"));
+  EXPECT_EQ(table.RecordCount(), 10);  // known from here on: inserts and deletes adjust it
   table.Append();
   EXPECT_EQ(table.State(), dsInsert);
   table.FieldByName(QStringLiteral("v"))->SetAsInteger(130);
@@ -357,6 +379,9 @@ TEST_F(TableTest, InsertAppendAndDelete) {
   table.Cancel();
   EXPECT_EQ(V(), "120");
   EXPECT_EQ(table.RecordCount(), 9);
+  table.Refresh();
+  EXPECT_EQ(table.RecordCount(), 9);
+  EXPECT_EQ(table.RecNo(), 9);
 }
 
 class ConstrainedTableTest : public TableTest {
