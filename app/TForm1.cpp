@@ -5,6 +5,7 @@
 #include "TColorDialog.h"
 #include "TCustomPanel.h"
 #include "TDataSource.h"
+#include "TDialogKeys.h"
 #include "TFlatSpdBtn.h"
 #include "TFontDialog.h"
 #include "TPropertyInspector.h"
@@ -131,6 +132,9 @@ TForm1::TForm1(QWidget* parent)
   BuildInspector();
   BuildMenu();
   ConnectHandlers();
+
+  // Typed characters that no control takes reach the flat buttons as accelerators.
+  TDialogKeys::Install(this);
 
   TApplication::Guard([this] { FormCreate(); });
 }

@@ -3,6 +3,7 @@
 #include "EInOutError.h"
 #include "TApplication.h"
 #include "TColor.h"
+#include "TDialogKeys.h"
 #include "TFlatSpdBtn.h"
 #include "TFont.h"
 #include "TRandom.h"
@@ -84,6 +85,9 @@ TTipsForm::TTipsForm(QWidget* parent) : QWidget(parent) {
   m_FlatSpdBtn1->OnClick = [this](QObject* sender) {
     TApplication::Guard([this, sender] { FlatSpdBtn1Click(sender); });
   };
+
+  // Typed characters that no control takes reach the flat buttons as accelerators.
+  TDialogKeys::Install(this);
 
   TApplication::Guard([this] { FormCreate(); });
 }

@@ -63,7 +63,7 @@ private:
 };
 
 // A folder holding demo.db (the alias DEMO), a file that is not a database (the alias
-// BROKEN, from the alias file) and the temporary folder the stored HTML file name
+// WRECKED, from the alias file) and the temporary folder the stored HTML file name
 // points into.
 class DemoFolder {
 public:
@@ -78,13 +78,13 @@ public:
          "('Chile', 756102);"
          "CREATE TABLE Beta (x INTEGER);"
          "CREATE TABLE alpha (y VARCHAR(10));");
-    QFile broken(Path(QStringLiteral("broken.db")));
+    QFile broken(Path(QStringLiteral("wrecked.db")));
     EXPECT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("this is not a database file, whatever its name says\n");
     broken.close();
     QFile aliases(Path(QStringLiteral("aliases.ini")));
     EXPECT_TRUE(aliases.open(QIODevice::WriteOnly));
-    aliases.write("[BROKEN]\ndriver=sqlite\npath=broken.db\n");
+    aliases.write("[WRECKED]\ndriver=sqlite\npath=wrecked.db\n");
     aliases.close();
     QDir(m_dir.path()).mkdir(QStringLiteral("tmp"));
 

@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_F(Form1Test, StartsWithTheDatabaseListAndNothingChosen) {
-  EXPECT_EQ(Items(m_form->dbcombo()), (QStringList{"BROKEN", "DEMO"}));
+  EXPECT_EQ(Items(m_form->dbcombo()), (QStringList{"DEMO", "WRECKED"}));
   EXPECT_EQ(m_form->dbcombo()->currentIndex(), -1);
   EXPECT_EQ(m_form->dbcombo()->currentText(), QString());
   EXPECT_EQ(m_form->Tablecombo()->count(), 0);
@@ -107,8 +107,6 @@ TEST_F(Form1Test, LaysOutTheStoredComponents) {
   const int panel1Height = m_form->Panel1()->height();
   const Expected expected[] = {
       {m_form->Panel1(), "Panel1", QRect(0, 0, 190, 0)},
-      {m_form->Panel2(), "Panel2", QRect()},
-      {m_form->Panel5(), "Panel5", QRect()},
       {m_form->Label1(), "Label1", QRect(14, 29, 0, 0)},
       {m_form->Label2(), "Label2", QRect(14, 46, 0, 0)},
       {m_form->dbcombo(), "dbcombo", QRect(83, 22, 95, 21)},
@@ -122,6 +120,10 @@ TEST_F(Form1Test, LaysOutTheStoredComponents) {
     if (e.geometry.width() > 0) EXPECT_EQ(e.control->width(), e.geometry.width());
     if (e.geometry.height() > 0) EXPECT_EQ(e.control->height(), e.geometry.height());
   }
+  // Panel1's single-line border is a 2-pixel sunken edge; its aligned panels lie inside.
+  EXPECT_EQ(m_form->Panel2()->objectName(), QStringLiteral("Panel2"));
+  EXPECT_EQ(m_form->Panel2()->geometry(), QRect(2, 2, 186, 70));
+  EXPECT_EQ(m_form->Panel5()->geometry(), QRect(0, 0, 186, 20));
   EXPECT_EQ(m_form->Panel2()->height(), 70);
   EXPECT_EQ(m_form->Panel5()->height(), 20);
   EXPECT_EQ(m_form->Panel5()->Caption(), QStringLiteral("  Tessera Properties"));
@@ -199,7 +201,7 @@ TEST_F(Form1Test, ChoosingATableOpensIt) {
 
 TEST_F(Form1Test, ChoosingADatabaseAgainClosesTheTableAndEmptiesTheTableBox) {
   OpenCountries();
-  Choose(m_form->dbcombo(), QStringLiteral("BROKEN"));
+  Choose(m_form->dbcombo(), QStringLiteral("WRECKED"));
   Choose(m_form->dbcombo(), QStringLiteral("DEMO"));
   EXPECT_FALSE(m_form->Table1()->Active());
   EXPECT_EQ(m_form->Tablecombo()->currentText(), QString());
@@ -236,7 +238,7 @@ TEST_F(Form1Test, TypingANameReportsEveryIncompletePrefix) {
 
 TEST_F(Form1Test, ADatabaseThatCannotBeListedLeavesTheTableAsItWas) {
   OpenCountries();
-  Choose(m_form->dbcombo(), QStringLiteral("BROKEN"));
+  Choose(m_form->dbcombo(), QStringLiteral("WRECKED"));
   ASSERT_EQ(m_log->Messages().size(), 1u);
   EXPECT_EQ(m_log->Messages().front().Kind, mbkError);
   EXPECT_TRUE(m_log->Messages().front().Text.endsWith(QLatin1Char('.')));
@@ -249,7 +251,7 @@ TEST_F(Form1Test, ADatabaseThatCannotBeListedLeavesTheTableAsItWas) {
 }
 
 TEST_F(Form1Test, TheProgramSettingTheBoxesRunsNoChangeHandling) {
-  m_form->dbcombo()->setEditText(QStringLiteral("BROKEN"));
+  m_form->dbcombo()->setEditText(QStringLiteral("WRECKED"));
   m_form->dbcombo()->setCurrentIndex(1);
   EXPECT_EQ(m_form->Tablecombo()->count(), 0);
   EXPECT_EQ(m_form->Table1()->DatabaseName(), QString());

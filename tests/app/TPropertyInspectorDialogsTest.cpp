@@ -1,0 +1,165 @@
+// The colour and font dialogs the inspector opens: the real modal dialogs answered by a
+// "user" from the event loop, and the test hook that replaces the modal loop.
+#include "TColorDialog.h"
+#include "TFontDialog.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QApplication& App() {
+  static QApplication* app = [] {
+    static int argc = 1;
+    static char name[] = "tessera-dialog-tests";
+    static char* argv[] = {name, nullptr};
+    return new QApplication(argc, argv);
+  }();
+  return *app;
+}
+
+// Answers the next modal dialog of type Dialog once it is up, as a user would.
+template <class Dialog>
+void AnswerNextDialog(std::function<void(Dialog&)> answer) {
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [answer, poll] {
+    if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+      answer(*dialog);
+      return;
+    }
+    QTimer::singleShot(10, *poll);
+  };
+  QTimer::singleShot(0, *poll);
+}
+
+class DialogTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { App(); }
+  void TearDown() override {
+    TColorDialog::ExecuteHook = nullptr;
+    TFontDialog::ExecuteHook = nullptr;
+  }
+  QWidget m_owner;
+};
+
+TEST_F(DialogTest, ColourDialogStartsFromTheLoadedColourAndReturnsTheConfirmedOne) {
+  TColorDialog dialog(&m_owner);
+  dialog.SetColor(clNavy);
+  QColor shown;
+  AnswerNextDialog<QColorDialog>([&](QColorDialog& d) {
+    shown = d.currentColor();
+    EXPECT_FALSE(d.testOption(QColorDialog::ShowAlphaChannel));
+    d.setCurrentColor(QColor(0x12, 0x34, 0x56));
+    d.accept();
+  });
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(shown, QColor(0, 0, 0x80));
+  EXPECT_EQ(dialog.Color(), TColor(0x00563412));  // 0x00BBGGRR
+}
+
+TEST_F(DialogTest, CancelledColourDialogKeepsTheLoadedColour) {
+  TColorDialog dialog(&m_owner);
+  dialog.SetColor(clBtnFace);
+  AnswerNextDialog<QColorDialog>([](QColorDialog& d) {
+    d.setCurrentColor(Qt::red);
+    d.reject();
+  });
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_EQ(dialog.Color(), clBtnFace);
+}
+
+TEST_F(DialogTest, FontDialogKeepsTheStoredNameWhenTheFaceStays) {
+  TFontDialog dialog(&m_owner);
+  TFont font;
+  font.SetName(QStringLiteral("MS Sans Serif"));
+  font.SetHeight(-11);
+  font.SetColor(clMaroon);
+  dialog.SetFont(font);
+  AnswerNextDialog<QFontDialog>([](QFontDialog& d) {
+    QFont chosen = d.currentFont();
+    chosen.setBold(true);
+    chosen.setPointSize(12);
+    d.setCurrentFont(chosen);
+    d.accept();
+
+  });
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.Font().Name(), QStringLiteral("MS Sans Serif"));
+  EXPECT_TRUE(dialog.Font().Style().testFlag(fsBold));
+  EXPECT_EQ(dialog.Font().Color(), clMaroon) << "the dialog offers no colour: it stays";
+  EXPECT_EQ(dialog.Font().Height(), -16) << "12 points at 96 dpi";
+}
+
+TEST_F(DialogTest, FontDialogConfirmedUnchangedGivesBackTheLoadedFont) {
+  TFontDialog dialog(&m_owner);
+  TFont font;
+  font.SetName(QStringLiteral("MS Sans Serif"));
+  font.SetHeight(-11);
+  font.SetStyle(fsUnderline);
+  dialog.SetFont(font);
+  QFont shown;
+  AnswerNextDialog<QFontDialog>([&](QFontDialog& d) {
+    shown = d.currentFont();
+    d.accept();
+  });
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(shown.pointSize(), 8) << "height -11 is 8 points";
+  EXPECT_TRUE(dialog.Font() == font) << dialog.Font().Name().toStdString() << " "
+                                      << dialog.Font().Height();
+}
+
+TEST_F(DialogTest, CancelledFontDialogKeepsTheLoadedFont) {
+  TFontDialog dialog(&m_owner);
+  TFont font;
+  font.SetHeight(-13);
+  font.SetStyle(fsItalic);
+  dialog.SetFont(font);
+  AnswerNextDialog<QFontDialog>([](QFontDialog& d) {
+    QFont chosen = d.currentFont();
+    chosen.setBold(true);
+    d.setCurrentFont(chosen);
+    d.reject();
+  });
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_TRUE(dialog.Font() == font);
+}
+
+TEST_F(DialogTest, HooksAnswerWithoutAModalLoopAndACancelUndoesTheirChanges) {
+  TColorDialog colour;
+  colour.SetColor(clTeal);
+  TColor seen = 0;
+  TColorDialog::ExecuteHook = [&](TColorDialog& d) {
+    seen = d.Color();
+    d.SetColor(clLime);
+    return false;
+  };
+  EXPECT_FALSE(colour.Execute());
+  EXPECT_EQ(seen, clTeal);
+  EXPECT_EQ(colour.Color(), clTeal);
+  TColorDialog::ExecuteHook = [](TColorDialog& d) {
+    d.SetColor(clLime);
+    return true;
+  };
+  EXPECT_TRUE(colour.Execute());
+  EXPECT_EQ(colour.Color(), clLime);
+
+  TFontDialog fontDialog;
+  TFont loaded;
+  loaded.SetName(QStringLiteral("Courier New"));
+  fontDialog.SetFont(loaded);
+  TFontDialog::ExecuteHook = [](TFontDialog& d) {
+    d.Font().SetName(QStringLiteral("Serif"));
+    return false;
+  };
+  EXPECT_FALSE(fontDialog.Execute());
+  EXPECT_EQ(fontDialog.Font().Name(), QStringLiteral("Courier New"));
+}
+
+}  // namespace
