@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QShowEvent>
 
 #include <functional>
@@ -386,6 +387,14 @@ void TForm1::ShowTips() {
 }
 
 void TForm1::showEvent(QShowEvent* event) {
+  if (!m_centred && !event->spontaneous()) {
+    m_centred = true;
+    if (QScreen* screen = this->screen()) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(screen->geometry().center());
+      move(frame.topLeft());
+    }
+  }
   QMainWindow::showEvent(event);
   if (!event->spontaneous()) TApplication::Guard([this] { FormShow(); });
 }

@@ -156,4 +156,5 @@ private:
 
   TTipsForm* m_tipsForm = nullptr;
   QSize m_laidOutSize;  // the size the last FormResize ran for
+  bool m_centred = false;  // centred on the screen at the first showing
 };

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 
 #include <memory>
@@ -146,6 +147,8 @@ TEST_F(Form1Test, LaysOutTheStoredComponents) {
   EXPECT_EQ(m_form->sg1()->parentWidget(), m_form->Panel3());
   EXPECT_TRUE(m_form->dbcombo()->isEditable());
   EXPECT_TRUE(m_form->Tablecombo()->isEditable());
+  const QPoint screenCentre = m_form->screen()->geometry().center();
+  EXPECT_LE((m_form->frameGeometry().center() - screenCentre).manhattanLength(), 1);
 }
 
 TEST_F(Form1Test, MenuHoldsTheStoredItems) {

@@ -41,7 +41,8 @@ foreach(expected "<TABLE" "</TABLE>" "</HTML>")
   endif()
 endforeach()
 
-file(GLOB pictures ${WORK_DIR}/tmp/HTM1_*.bmp)
+# Pictures are named after the document, in lower case: htm1_<record>.bmp.
+file(GLOB pictures ${WORK_DIR}/tmp/*.bmp)
 list(LENGTH pictures picture_count)
 if(picture_count EQUAL 0)
   message(FATAL_ERROR "GenerateHTML wrote no picture files beside ${html}")
