@@ -154,6 +154,33 @@ TEST(TCustomGridPaintTest, SelectedCellIsHighlightedWhenNotFocused) {
   EXPECT_EQ(Name(image.pixel(other.Left + 5, other.Top + 5)), Name(Rgb(clWhite)));
 }
 
+TEST(TCustomGridPaintTest, FocusedCellShowsTheFocusFrameInsteadOfTheHighlight) {
+  App();
+  RecordingGrid grid;
+  grid.SetColor(clWhite);
+  Place(grid, 400, 200);
+  grid.activateWindow();
+  grid.setFocus();
+  QApplication::processEvents();
+  if (!grid.hasFocus()) GTEST_SKIP() << "this platform plugin gives no keyboard focus";
+  grid.calls.clear();
+  const QImage image = grid.PaintToImage();
+  const TRect r = grid.CellRect(1, 1);
+  EXPECT_EQ(Name(image.pixel(r.Left + 5, r.Top + 5)), Name(Rgb(clWhite)));
+  // The dotted frame changes every other pixel of the cell's outer ring.
+  int changed = 0;
+  for (int x = r.Left; x < r.Right; ++x)
+    if (image.pixel(x, r.Top) != Rgb(clWhite)) ++changed;
+  EXPECT_GE(changed, (r.Right - r.Left) / 2 - 1);
+  EXPECT_LE(changed, (r.Right - r.Left) / 2 + 1);
+  for (const DrawCall& call : grid.calls)
+    EXPECT_EQ(call.state.testFlag(gdFocused), call.col == 1 && call.row == 1);
+
+  grid.SetOptions(grid.Options() | goDrawFocusSelected);
+  const QImage selected = grid.PaintToImage();
+  EXPECT_EQ(Name(selected.pixel(r.Left + 5, r.Top + 5)), Name(Rgb(clHighlight)));
+}
+
 TEST(TCustomGridPaintTest, CellsArePaintedRegionByRegion) {
   App();
   RecordingGrid grid;

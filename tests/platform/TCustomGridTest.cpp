@@ -328,6 +328,47 @@ TEST_F(TCustomGridTest, DoubleClickSecondPressOnlyCallsDblClick) {
   EXPECT_TRUE(downs[1].testFlag(ssDouble));
 }
 
+TEST_F(TCustomGridTest, MouseHandlersSeeTheNewCurrentCellAndComeInOrder) {
+  HookGrid grid;
+  Place(grid, 400, 200);
+  grid.OnMouseDown = [&](QObject*, TMouseButton b, TShiftState, int x, int y) {
+    grid.log.push_back("down " + std::to_string(b) + " " + std::to_string(x) + "," +
+                       std::to_string(y) + " at " + std::to_string(grid.Col()) + "," +
+                       std::to_string(grid.Row()));
+  };
+  grid.OnMouseUp = [&](QObject*, TMouseButton, TShiftState, int, int) { grid.log.push_back("up"); };
+  const TRect cell = grid.CellRect(3, 2);
+  const QPoint p(cell.Left + 4, cell.Top + 6);
+  Press(grid, p);
+  Release(grid, p);
+  EXPECT_EQ(grid.log, (std::vector<std::string>{"select 3,2", "down 0 " + std::to_string(p.x()) +
+                                                    "," + std::to_string(p.y()) + " at 3,2",
+                                                "up", "click"}));
+  grid.log.clear();
+  Mouse(grid.viewport(), QEvent::MouseButtonPress, QPoint(10, 60), Qt::RightButton,
+        Qt::RightButton);
+  Mouse(grid.viewport(), QEvent::MouseButtonRelease, QPoint(10, 60), Qt::RightButton,
+        Qt::NoButton);
+  EXPECT_EQ(grid.log, (std::vector<std::string>{"down 1 10,60 at 3,2", "up"}))
+      << "a right press moves nothing and a right release clicks nothing";
+}
+
+TEST_F(TCustomGridTest, RecreateWndKeepsStateAndGivesTheFocusBack) {
+  HookGrid grid;
+  grid.SetRowCount(30);
+  Place(grid, 300, 200);
+  grid.activateWindow();
+  grid.setFocus();
+  QApplication::processEvents();
+  if (!grid.hasFocus()) GTEST_SKIP() << "this platform plugin gives no keyboard focus";
+  grid.SetTopRow(4);
+  grid.SetRow(6);
+  grid.RecreateWnd();
+  EXPECT_TRUE(grid.hasFocus());
+  EXPECT_EQ(grid.TopRow(), 4);
+  EXPECT_EQ(grid.Row(), 6);
+}
+
 // --- keyboard navigation -------------------------------------------------------------
 
 struct NavCase {

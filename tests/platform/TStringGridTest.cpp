@@ -281,6 +281,24 @@ TEST_F(EditorTest, LeftAndRightMoveTheCaretUntilTheTextEnds) {
   EXPECT_EQ(grid.Col(), 2) << "Right at the end of the text moves to the next cell";
 }
 
+TEST_F(EditorTest, EditorClosesWhenItsCellScrollsAway) {
+  grid.SetRowCount(40);
+  Type(&grid, "kept");
+  ASSERT_TRUE(grid.EditorMode());
+  grid.SetTopRow(20);
+  EXPECT_FALSE(grid.EditorMode());
+  EXPECT_FALSE(grid.InplaceEditor()->isVisible());
+  EXPECT_EQ(grid.Cells(1, 1), "kept");
+  EXPECT_EQ(grid.Row(), 1) << "scrolling leaves the current cell where it is";
+}
+
+TEST_F(EditorTest, EditorFollowsItsCellWhenAColumnBeforeItGrows) {
+  Type(&grid, "a");
+  grid.SetColWidths(0, 100);
+  EXPECT_EQ(TRect::FromQRect(grid.InplaceEditor()->geometry()), grid.CellRect(1, 1));
+  EXPECT_EQ(grid.CellRect(1, 1).Left, 101);
+}
+
 TEST_F(EditorTest, NothingOpensWithoutGoEditing) {
   grid.SetOptions(grid.Options() & ~TGridOptions(goEditing));
   Type(&grid, "x");
