@@ -310,6 +310,7 @@ int TDataSet::MoveBy(int distance) {
     if (distance < 0) m_bof = true;
     return 0;
   }
+  if (const auto jumped = Jump(distance)) return *jumped;
   m_eof = m_bof = false;
   int moved = 0;
   int slid = 0;  // how far the window moved, in records (negative: toward the start)
@@ -359,6 +360,49 @@ int TDataSet::MoveBy(int distance) {
   else if (moved != 0 || slid != 0)
     NotifyScrolled(slid);
   return moved;
+}
+
+// A move that lands more than a window beyond the window reads only the window at the
+// target: the records in between are skipped by the database, not copied one by one
+// (a thumb dragged to the middle of ten million rows). Nothing when the table ends
+// before the skipped stretch does; the caller then steps.
+std::optional<int> TDataSet::Jump(int distance) {
+  const int size = static_cast<int>(m_window.size());
+  const int oldCurrent = m_current;
+  const qint64 oldFirst = m_windowFirstRecNo;
+  const int limit = m_bufferCount;
+  if (distance > 0) {
+    const qint64 beyond = qint64(distance) - (size - 1 - m_current);  // past the window's end
+    if (beyond <= limit || m_window.back().inserted) return std::nullopt;
+    const qint64 skip = beyond - limit;
+    auto records = DoFetch(Seek::After, &m_window.back().key, limit, skip);
+    if (records.empty()) return std::nullopt;
+    const int got = static_cast<int>(records.size());
+    ResetWindow();
+    for (auto& r : records) m_window.push_back(std::move(r));
+    m_current = got - 1;
+    m_windowFirstRecNo = oldFirst > 0 ? oldFirst + size + skip : -1;
+    m_bof = false;
+    m_eof = got < limit;  // the target lies beyond the last record
+    AfterMove();
+    NotifyChanged();
+    return got < limit ? static_cast<int>(size - 1 - oldCurrent + skip + got) : distance;
+  }
+  const qint64 beyond = -qint64(distance) - m_current;  // before the window's start
+  if (beyond <= limit || m_window.front().inserted) return std::nullopt;
+  const qint64 skip = beyond - limit;
+  auto records = DoFetch(Seek::Before, &m_window.front().key, limit, skip);
+  if (records.empty()) return std::nullopt;
+  const int got = static_cast<int>(records.size());
+  ResetWindow();
+  for (auto& r : records) m_window.push_front(std::move(r));
+  m_current = 0;
+  m_windowFirstRecNo = got < limit ? 1 : oldFirst > 0 ? oldFirst - skip - got : -1;
+  m_eof = false;
+  m_bof = got < limit;  // the target lies before the first record
+  AfterMove();
+  NotifyChanged();
+  return got < limit ? -static_cast<int>(oldCurrent + skip + got) : distance;
 }
 
 bool TDataSet::IsEmpty() const { return m_window.empty(); }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QObject;
@@ -133,9 +134,10 @@ protected:
   virtual void DoClose() = 0;
   // Fetch up to `limit` records (limit < 0: no limit) in key order from `key`: After /
   // AtOrAfter ascending, Before / AtOrBefore descending; a null `key` starts at the
-  // first (ascending) or last (descending) record. The returned records come in the
-  // order of the walk.
-  virtual std::vector<TRecord> DoFetch(Seek seek, const TRecordKey* key, int limit) = 0;
+  // first (ascending) or last (descending) record. The first `skip` records of the
+  // walk are passed over unread. The returned records come in the order of the walk.
+  virtual std::vector<TRecord> DoFetch(Seek seek, const TRecordKey* key, int limit,
+                                       qint64 skip = 0) = 0;
   // Forward cursor: opens an ascending walk after `key` (from the start when null) and
   // steps it one record at a time; DoStep returns false at the end.
   virtual void DoOpenCursor(const TRecordKey* key) = 0;
@@ -171,6 +173,7 @@ private:
   bool FetchOneAfterWindow(TRecord& record);
   void CloseCursor();
   int SlideBack(int count);
+  std::optional<int> Jump(int distance);
   void AfterMove();
   void SetFieldValue(int index, TFieldValue value, TField* field);
   TRecord& CurrentRecord();

@@ -58,10 +58,10 @@ void TTable::DoClose() {
   m_connection.reset();
 }
 
-std::vector<TRecord> TTable::DoFetch(Seek seek, const TRecordKey* key, int limit) {
+std::vector<TRecord> TTable::DoFetch(Seek seek, const TRecordKey* key, int limit, qint64 skip) {
   static_assert(int(Seek::AtOrBefore) == int(TDriverTable::Seek::AtOrBefore) &&
                 int(Seek::After) == int(TDriverTable::Seek::After));
-  return m_table->Fetch(static_cast<TDriverTable::Seek>(seek), key, limit);
+  return m_table->Fetch(static_cast<TDriverTable::Seek>(seek), key, limit, skip);
 }
 
 void TTable::DoOpenCursor(const TRecordKey* key) { m_table->OpenCursor(key); }

@@ -26,7 +26,8 @@ public:
 protected:
   std::vector<FieldDef> DoOpen() override;
   void DoClose() override;
-  std::vector<TRecord> DoFetch(Seek seek, const TRecordKey* key, int limit) override;
+  std::vector<TRecord> DoFetch(Seek seek, const TRecordKey* key, int limit,
+                               qint64 skip = 0) override;
   void DoOpenCursor(const TRecordKey* key) override;
   bool DoStep(TRecord& record) override;
   void DoCloseCursor() override;

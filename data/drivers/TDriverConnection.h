@@ -44,7 +44,8 @@ public:
   virtual QString Name() const = 0;  // as the database spells it
   virtual const std::vector<TDriverColumn>& Columns() const = 0;
 
-  virtual std::vector<TRecord> Fetch(Seek seek, const TRecordKey* key, int limit) = 0;
+  virtual std::vector<TRecord> Fetch(Seek seek, const TRecordKey* key, int limit,
+                                     qint64 skip) = 0;
   virtual void OpenCursor(const TRecordKey* key) = 0;
   virtual bool Step(TRecord& record) = 0;
   virtual void CloseCursor() = 0;

@@ -168,10 +168,10 @@ void TSqliteTable::ReadRecord(TSqliteStatement& st, TRecord& record) const {
   record.inserted = false;
 }
 
-std::vector<TRecord> TSqliteTable::Fetch(Seek seek, const TRecordKey* key, int limit) {
+std::vector<TRecord> TSqliteTable::Fetch(Seek seek, const TRecordKey* key, int limit, qint64 skip) {
   const bool descending = seek == Seek::Before || seek == Seek::AtOrBefore;
   auto sql = [&](const QString& where) {
-    return QStringLiteral("SELECT %1 FROM %2 %3 ORDER BY %4 LIMIT ?")
+    return QStringLiteral("SELECT %1 FROM %2 %3 ORDER BY %4 LIMIT ? OFFSET ?")
         .arg(SelectList(), m_quotedName, where, KeyOrder(descending));
   };
   TSqliteStatement* st = nullptr;
@@ -189,6 +189,7 @@ std::vector<TRecord> TSqliteTable::Fetch(Seek seek, const TRecordKey* key, int l
     next += static_cast<int>(key->size());
   }
   st->BindInt(next, limit);
+  st->BindInt(next + 1, skip);
   std::vector<TRecord> records;
   TRecord record;
   while (st->Step()) {

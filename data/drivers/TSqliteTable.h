@@ -19,7 +19,7 @@ public:
   QString Name() const override { return m_name; }
   const std::vector<TDriverColumn>& Columns() const override { return m_columns; }
 
-  std::vector<TRecord> Fetch(Seek seek, const TRecordKey* key, int limit) override;
+  std::vector<TRecord> Fetch(Seek seek, const TRecordKey* key, int limit, qint64 skip) override;
   void OpenCursor(const TRecordKey* key) override;
   bool Step(TRecord& record) override;
   void CloseCursor() override;

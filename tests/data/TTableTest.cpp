@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -126,6 +127,46 @@ TEST_F(TableTest, MoveByRecNoAndRecordCount) {
     EXPECT_EQ(V(), kAll[c.recNo - 1]);
     EXPECT_EQ(table.Eof(), c.eof);
     EXPECT_EQ(table.Bof(), c.bof);
+  }
+}
+
+// Every start, distance and window size: long moves skip in the database, short ones
+// step; both must land where counting by hand says.
+TEST_F(TableTest, MoveByLandsOnTheRightRecordFromEverywhere) {
+  OpenTable(QStringLiteral("nums"));
+  TDataSource source(&table);
+  TDataLink link;
+  link.SetDataSource(&source);
+  for (int window : {1, 2, 3}) {
+    link.SetBufferCount(window);
+    for (int start = 1; start <= 10; ++start) {
+      for (int distance = -12; distance <= 12; ++distance) {
+        if (distance == 0) continue;
+        SCOPED_TRACE(testing::Message() << "window " << window << " start " << start
+                                        << " distance " << distance);
+        for (bool known : {false, true}) {  // with and without a known window position
+          table.First();
+          table.MoveBy(start - 1);
+          if (!known) {
+            table.Refresh();
+            ASSERT_EQ(V(), kAll[start - 1]);
+          }
+          const int target = std::clamp(start + distance, 1, 10);
+          EXPECT_EQ(table.MoveBy(distance), target - start);
+          EXPECT_EQ(V(), kAll[target - 1]);
+          EXPECT_EQ(table.RecNo(), target);
+          EXPECT_EQ(table.Eof(), start + distance > 10);
+          EXPECT_EQ(table.Bof(), start + distance < 1);
+          // The link's rows are consecutive records around the current one.
+          const int first = table.RecNo() - link.CurrentRecordIndex();
+          for (int row = 0; row < link.RecordCount(); ++row) {
+            link.SetActiveRecord(row);
+            EXPECT_EQ(V(), kAll[first + row - 1]) << "row " << row;
+          }
+          link.SetActiveRecord(link.CurrentRecordIndex());
+        }
+      }
+    }
   }
 }
 
