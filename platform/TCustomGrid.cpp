@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -374,6 +375,11 @@ void TCustomGrid::ShowEditor() {
   const bool hadFocus = HasFocusWithin();
   m_editOriginal = GetEditText(m_col, m_row);
   m_editor->setFont(m_font.ToQFont());
+  // The editor wears the cell's colours, so opening it does not flash a white box.
+  QPalette palette = m_editor->palette();
+  palette.setColor(QPalette::Base, ToQColor(m_color));
+  palette.setColor(QPalette::Text, ToQColor(m_font.Color()));
+  m_editor->setPalette(palette);
   m_editor->setReadOnly(!CanEditModify());
   m_editor->setText(m_editOriginal);
   m_editor->selectAll();

@@ -203,6 +203,12 @@ class TCustomGrid : public QAbstractScrollArea {
   // the keyboard focus back if the grid (or its editor) had it.
   virtual void RecreateWnd();
 
+  // Called by whoever sets the stored properties (the form set-up), once they are all
+  // set; the base does nothing. Public, unlike the other hooks, because the caller is
+  // outside the class hierarchy (overrides may stay protected: callers go through the
+  // base).
+  virtual void Loaded();
+
   // Moves column `from` to position `to` (widths go along), then calls ColumnMoved.
   void MoveColumn(int from, int to);
   void MoveRow(int from, int to);
@@ -280,8 +286,6 @@ class TCustomGrid : public QAbstractScrollArea {
   virtual void Resize();
   // The grid's Font changed; the base hands it to the editor and repaints.
   virtual void FontChanged();
-  // The program finished setting the stored properties; the base does nothing.
-  virtual void Loaded();
   // The text the editor starts with; the base returns an empty text.
   virtual QString GetEditText(int ACol, int ARow);
   // Called with the editor's text on every keystroke that changes it and on cancelling
