@@ -79,39 +79,39 @@ QStringList TSession::DatabaseNames() const {
   return names;
 }
 
-TDatabaseSpec TSession::Resolve(const QString& databaseName) const {
+TDatabaseParams TSession::Resolve(const QString& databaseName) const {
   const QString fileName = AliasFileName();
   for (const auto& section : ReadAliasFile(fileName)) {
     if (section.name.compare(databaseName, Qt::CaseInsensitive) != 0) continue;
-    TDatabaseSpec spec;
-    spec.name = section.name;
-    spec.settings = section.settings;
-    spec.driver = section.settings.value(QStringLiteral("driver")).trimmed().toLower();
-    if (spec.driver.isEmpty())
+    TDatabaseParams params;
+    params.name = section.name;
+    params.settings = section.settings;
+    params.driver = section.settings.value(QStringLiteral("driver")).trimmed().toLower();
+    if (params.driver.isEmpty())
       throw EDatabaseError(QStringLiteral("Alias '%1' in '%2' names no driver")
                                .arg(section.name, fileName));
-    if (spec.driver == QLatin1String("sqlite")) {
+    if (params.driver == QLatin1String("sqlite")) {
       const QString path = section.settings.value(QStringLiteral("path"));
       if (path.isEmpty())
         throw EDatabaseError(QStringLiteral("Alias '%1' in '%2' names no path")
                                  .arg(section.name, fileName));
-      spec.path = QFileInfo(QFileInfo(fileName).absoluteDir(), path).absoluteFilePath();
+      params.path = QFileInfo(QFileInfo(fileName).absoluteDir(), path).absoluteFilePath();
     }
-    return spec;
+    return params;
   }
   if (databaseName.compare(kDemo, Qt::CaseInsensitive) == 0) {
-    TDatabaseSpec spec;
-    spec.name = kDemo;
-    spec.driver = QStringLiteral("sqlite");
-    spec.path = QDir(DemoDirectory()).filePath(QStringLiteral("demo.db"));
-    return spec;
+    TDatabaseParams params;
+    params.name = kDemo;
+    params.driver = QStringLiteral("sqlite");
+    params.path = QDir(DemoDirectory()).filePath(QStringLiteral("demo.db"));
+    return params;
   }
   if (!databaseName.isEmpty() && QFileInfo(databaseName).isFile()) {
-    TDatabaseSpec spec;
-    spec.name = databaseName;
-    spec.driver = QStringLiteral("sqlite");
-    spec.path = databaseName;
-    return spec;
+    TDatabaseParams params;
+    params.name = databaseName;
+    params.driver = QStringLiteral("sqlite");
+    params.path = databaseName;
+    return params;
   }
   throw EDatabaseError(
       QStringLiteral("Database '%1' is not an alias and not a database file").arg(databaseName));

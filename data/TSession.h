@@ -1,5 +1,5 @@
 #pragma once
-#include "TDatabaseSpec.h"
+#include "TDatabaseParams.h"
 #include <QString>
 #include <QStringList>
 
@@ -39,7 +39,7 @@ public:
   // What a database name stands for. Raises "Database 'X' is not an alias and not a
   // database file" for a name that is neither, and names the alias file and entry for
   // an alias without a usable driver or path.
-  TDatabaseSpec Resolve(const QString& databaseName) const;
+  TDatabaseParams Resolve(const QString& databaseName) const;
 
   // The folder where DEMO's demo.db lies; by default the program's folder
   // (QCoreApplication::applicationDirPath(), or the working folder without an

@@ -3,7 +3,8 @@
 // Measures, for one table: opening it and reading a first window of 40 records the way
 // a grid does (median of ROUNDS fresh opens, default 15); then, on one open table,
 // walking First..Eof reading every field, with the forward cursors that took and the
-// resident memory before and after; then Last, and RecNo after a bookmark near the end.
+// resident memory before and after; then Last, RecNo after a bookmark near the end,
+// the record count, and MoveBy from the first record to the middle.
 // Prints one "key value" line per figure for run.sh to compare.
 #include "TDataLink.h"
 #include "TDataSource.h"
@@ -122,6 +123,12 @@ int main(int argc, char** argv) {
     std::printf("record_count_ms %.3f\n", timer.nsecsElapsed() / 1e6);
     std::printf("record_count %d\n", count);
     std::printf("recno_after_bookmark %d\n", recNo);
+    table.First();
+    timer.restart();
+    table.MoveBy(count / 2);
+    ReadWindow(link, table);
+    std::printf("moveby_half_ms %.3f\n", timer.nsecsElapsed() / 1e6);
+    std::printf("moveby_half_recno %d\n", table.RecNo());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench-data: %s\n", e.what());
     return 1;

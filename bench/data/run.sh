@@ -58,6 +58,7 @@ rows = [
     ("GotoBookmark near the end + window (ms)", "goto_bookmark_ms"),
     ("RecNo after that bookmark (ms)", "recno_after_bookmark_ms"),
     ("RecordCount (ms, counted once)", "record_count_ms"),
+    ("MoveBy from First to the middle + window (ms)", "moveby_half_ms"),
 ]
 print(f"{'figure':45} {small + ' rows':>14} {large + ' rows':>16} {'ratio':>8}")
 for label, key in rows:

@@ -1,5 +1,5 @@
 #pragma once
-#include "../TDatabaseSpec.h"
+#include "../TDatabaseParams.h"
 #include "../TFieldValue.h"
 #include <QString>
 #include <QStringList>
@@ -24,8 +24,8 @@ class TDriverConnection {
 public:
   virtual ~TDriverConnection() = default;
 
-  // Opens the database that `spec` names, by its driver.
-  static std::unique_ptr<TDriverConnection> Connect(const TDatabaseSpec& spec);
+  // Opens the database that `params` names, by its driver.
+  static std::unique_ptr<TDriverConnection> Connect(const TDatabaseParams& params);
 
   virtual QString DatabaseName() const = 0;  // for messages
   // User tables, and the system tables too when asked; unsorted.

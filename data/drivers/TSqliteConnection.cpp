@@ -11,7 +11,7 @@ namespace {
 constexpr int kBusyTimeoutMs = 2000;
 }
 
-TSqliteConnection::TSqliteConnection(const TDatabaseSpec& spec) : m_name(spec.name), m_path(spec.path) {
+TSqliteConnection::TSqliteConnection(const TDatabaseParams& params) : m_name(params.name), m_path(params.path) {
   const QFileInfo info(m_path);
   if (m_path.isEmpty() || !info.exists()) {
     throw EDatabaseError(m_name == m_path

@@ -8,7 +8,7 @@ struct sqlite3;
 // seconds for a lock held by another program before reporting it.
 class TSqliteConnection : public TDriverConnection {
 public:
-  explicit TSqliteConnection(const TDatabaseSpec& spec);
+  explicit TSqliteConnection(const TDatabaseParams& params);
   ~TSqliteConnection() override;
 
   QString DatabaseName() const override { return m_name; }

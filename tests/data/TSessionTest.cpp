@@ -43,7 +43,7 @@ protected:
 TEST_F(SessionTest, WithoutAnAliasFileOnlyDemoExists) {
   EXPECT_EQ(TSession::Instance().DatabaseNames(), QStringList{"DEMO"});
   EXPECT_EQ(TSession::Instance().AliasFileName(), aliases);
-  const TDatabaseSpec demo = TSession::Instance().Resolve(QStringLiteral("demo"));
+  const TDatabaseParams demo = TSession::Instance().Resolve(QStringLiteral("demo"));
   EXPECT_EQ(demo.name, "DEMO");
   EXPECT_EQ(demo.driver, "sqlite");
   EXPECT_EQ(demo.path, QDir(db.Dir().path()).filePath(QStringLiteral("demo.db")));

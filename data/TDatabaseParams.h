@@ -3,7 +3,7 @@
 #include <QString>
 
 // What a database name stands for: the driver and its connection settings.
-struct TDatabaseSpec {
+struct TDatabaseParams {
   QString name;    // the name as the caller gave it (for messages)
   QString driver;  // "sqlite" (later "postgresql")
   QString path;    // sqlite: the database file
