@@ -213,6 +213,25 @@ TEST_F(TStringGridTest, DraggedColumnTakesItsTextsAlong) {
   EXPECT_EQ(row.join(","), "0,2,3,4,1");
 }
 
+TEST_F(TStringGridTest, DraggedRowTakesItsTextsAlong) {
+  TStringGrid grid;
+  grid.SetOptions(grid.Options() | goRowMoving);
+  for (int r = 0; r < 5; ++r) grid.SetCells(2, r, QString::number(r));
+  Place(grid, 400, 200);
+  const TRect from = grid.CellRect(0, 3);
+  const TRect to = grid.CellRect(0, 1);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, from.Top + 5), QPointF(), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, to.Top + 5), QPointF(),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(grid.viewport(), &press);
+  QApplication::sendEvent(grid.viewport(), &release);
+  QStringList column;
+  for (int r = 0; r < 5; ++r) column << grid.Cells(2, r);
+  EXPECT_EQ(column.join(","), "0,3,1,2,4");
+  EXPECT_EQ(grid.Row(), 2) << "the current row (1) was pushed down by one";
+}
+
 // --- the in-place editor -------------------------------------------------------------
 
 class EditorTest : public TStringGridTest {
