@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QTimer>
@@ -83,8 +84,11 @@ TEST_F(DialogTest, FontDialogKeepsTheStoredNameWhenTheFaceStays) {
   font.SetColor(clMaroon);
   dialog.SetFont(font);
   AnswerNextDialog<QFontDialog>([](QFontDialog& d) {
+    // The user picks the face's bold, non-slanted style and 12 points.
     QFont chosen = d.currentFont();
-    chosen.setBold(true);
+    for (const QString& style : QFontDatabase::styles(chosen.family()))
+      if (QFontDatabase::bold(chosen.family(), style) && !QFontDatabase::italic(chosen.family(), style))
+        chosen.setStyleName(style);
     chosen.setPointSize(12);
     d.setCurrentFont(chosen);
     d.accept();
@@ -98,21 +102,27 @@ TEST_F(DialogTest, FontDialogKeepsTheStoredNameWhenTheFaceStays) {
 }
 
 TEST_F(DialogTest, FontDialogConfirmedUnchangedGivesBackTheLoadedFont) {
-  TFontDialog dialog(&m_owner);
-  TFont font;
-  font.SetName(QStringLiteral("MS Sans Serif"));
-  font.SetHeight(-11);
-  font.SetStyle(fsUnderline);
-  dialog.SetFont(font);
-  QFont shown;
-  AnswerNextDialog<QFontDialog>([&](QFontDialog& d) {
-    shown = d.currentFont();
-    d.accept();
-  });
-  ASSERT_TRUE(dialog.Execute());
-  EXPECT_EQ(shown.pointSize(), 8) << "height -11 is 8 points";
-  EXPECT_TRUE(dialog.Font() == font) << dialog.Font().Name().toStdString() << " "
-                                      << dialog.Font().Height();
+  const TFontStyles styles[] = {TFontStyles(), TFontStyles(fsUnderline), TFontStyles(fsBold),
+                                TFontStyles(fsItalic), fsBold | fsItalic | fsStrikeOut};
+  for (const TFontStyles style : styles) {
+    TFontDialog dialog(&m_owner);
+    TFont font;
+    font.SetName(QStringLiteral("MS Sans Serif"));
+    font.SetHeight(-11);
+    font.SetStyle(style);
+    dialog.SetFont(font);
+    QFont shown;
+    AnswerNextDialog<QFontDialog>([&](QFontDialog& d) {
+      shown = d.currentFont();
+      d.accept();
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(shown.pointSize(), 8) << "height -11 is 8 points";
+    EXPECT_EQ(dialog.Font().Name(), font.Name());
+    EXPECT_EQ(dialog.Font().Height(), font.Height());
+    EXPECT_EQ(dialog.Font().Style(), font.Style()) << "style " << int(style);
+    EXPECT_EQ(dialog.Font().Color(), font.Color());
+  }
 }
 
 TEST_F(DialogTest, CancelledFontDialogKeepsTheLoadedFont) {
