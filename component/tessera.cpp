@@ -9,14 +9,24 @@
 #include "TField.h"
 #include "THTMLExport.h"
 #include "THTMLText.h"
+#include "TCellFrame.h"
+#include "TMemoCell.h"
+#include "TPictureCell.h"
+
+#include <QPaintEvent>
 
 TTessera::TTessera(QWidget* owner) : TDBGrid(owner) {
   SetGridOptions(GridOptions() | goRowSizing);
   // The base grid starts at clWindow; this grid's cells default to the button face.
   SetColor(clBtnFace);
+  SetCellstyle(csNone);
 }
 
-TTessera::~TTessera() = default;
+TTessera::~TTessera() {
+  // Row-height handling must not run on a grid that is half taken down.
+  m_destroying = true;
+  DestroyColumnDialogs();
+}
 
 void TTessera::SetDefaultRowHeight(int height) {
   m_requestedRowHeight = height;
@@ -67,6 +77,8 @@ void TTessera::Loaded() {
 
 void TTessera::LinkActive(bool active) {
   TDBGrid::LinkActive(active);
+  // A column dialog edits a column of the dataset that just closed.
+  if (!active) DestroyColumnDialogs();
   m_dataLinkActive = active;
 }
 
@@ -135,4 +147,97 @@ bool TTessera::GenerateHTML() {
   run.SetBusyPointer = [](bool busy) { TScreen::SetCursor(busy ? crHourGlass : crDefault); };
   run.Run();
   return true;
+}
+
+// --- display: properties, row geometry, painting ----------------------------------------
+
+void TTessera::SetCellstyle(Tcellstyle value) {
+  m_cellstyle = value;
+  InvalidateGrid();
+}
+
+void TTessera::SetCellSpacing(int value) {
+  if (value < -1 || value > 32) return;
+  SetGridLineWidth(value);
+}
+
+void TTessera::AdoptColumnDialog(QWidget* dialog) {
+  if (dialog) m_columnDialogs.emplace_back(dialog);
+}
+
+std::vector<QWidget*> TTessera::ColumnDialogs() const {
+  std::vector<QWidget*> alive;
+  for (const QPointer<QWidget>& dialog : m_columnDialogs)
+    if (dialog) alive.push_back(dialog.data());
+  return alive;
+}
+
+void TTessera::DestroyColumnDialogs() {
+  // Taken out of the member first: a dialog's destruction may reach back into the grid.
+  std::vector<QPointer<QWidget>> dialogs;
+  dialogs.swap(m_columnDialogs);
+  for (QPointer<QWidget>& dialog : dialogs) delete dialog.data();
+}
+
+int TTessera::TextHeightIn(const TFont& font) {
+  TCanvas& canvas = Canvas();
+  const TFont saved = canvas.Font();
+  canvas.Font().Assign(font);
+  const int height = canvas.TextHeight(QStringLiteral("Wg"));
+  canvas.Font().Assign(saved);
+  return height;
+}
+
+void TTessera::RowHeightsChanged() {
+  if (m_destroying) return;
+  const int height = DefaultRowHeight();
+  // The title row is sized from the title font and never sets the data rows' height.
+  for (int row = TitleOffset(); row < RowCount(); ++row) {
+    const int dragged = RowHeights(row);
+    if (dragged == height) continue;
+    SetDefaultRowHeight(dragged);
+    RecreateWnd();
+    break;
+  }
+  TDBGrid::RowHeightsChanged();
+}
+
+void TTessera::FontChanged() {
+  TDBGrid::FontChanged();
+  // A font taller than the requested height would clip its text, so the rows grow to
+  // it; a smaller font keeps the platform's height until the next layout change.
+  const int height = TextHeightIn(Font());
+  if (height > m_requestedRowHeight) SetDefaultRowHeight(height);
+}
+
+void TTessera::Resize() {
+  TDBGrid::Resize();
+  InvalidateGrid();
+}
+
+void TTessera::paintEvent(QPaintEvent* event) {
+  // The frames use the width of the grid lines this paint draws; with none drawn they
+  // keep the width of the last lines drawn.
+  const bool lines = Options().testFlag(dgColLines) || Options().testFlag(dgRowLines);
+  if (CellSpacing() >= 1 && lines) m_framePenWidth = CellSpacing();
+  TDBGrid::paintEvent(event);
+}
+
+void TTessera::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
+  const TRect cell = ARect;
+  TDBGrid::DrawCell(ACol, ARow, ARect, AState);
+  if (const std::optional<TCellFrame> frame = TCellFrame::For(m_cellstyle, cell))
+    frame->Draw(Canvas(), m_framePenWidth);
+}
+
+void TTessera::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column,
+                              TGridDrawState State) {
+  TDBGrid::DrawColumnCell(Rect, DataCol, Column, State);
+  const TField* field = Column ? Column->Field() : nullptr;
+  if (!field) return;
+  const TCellKind kind = ColumnKind(DataCol);
+  if (kind == ckPicture && m_showImages)
+    TPictureCell::Paint(Canvas(), Rect, *field);
+  else if (kind == ckMemo && m_showMemoText)
+    TMemoCell::Paint(Canvas(), Rect, field->AsString());
 }

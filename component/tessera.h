@@ -2,8 +2,11 @@
 #include "TCellKind.h"
 #include "TDBGrid.h"
 #include "THTMLBreakAction.h"
+#include "Tcellstyle.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <vector>
 
 class THTMLExport;
@@ -37,6 +40,28 @@ public:
   // Sets RequestedRowHeight and applies it: every row takes the height; with titles on
   // the title row then takes the title font's "Wg" height plus 4. No bounds.
   void SetDefaultRowHeight(int height);
+
+  // --- display ---------------------------------------------------------------------
+  // The 3-D frame of every cell; setting always repaints, even to the same value.
+  Tcellstyle Cellstyle() const { return m_cellstyle; }
+  void SetCellstyle(Tcellstyle value);
+  // The grid's own press and release handlers; they hide the base control's fields of
+  // the same names, which stay unassigned.
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  // The gap between cells: another name for GridLineWidth. A value from -1 to 32 is
+  // taken; any other is ignored.
+  int CellSpacing() const { return GridLineWidth(); }
+  void SetCellSpacing(int value);
+  // Client coordinates of the latest mouse press on the grid; 0 after construction.
+  int LastMouseX() const { return m_lastMouseX; }
+  int LastMouseY() const { return m_lastMouseY; }
+
+  // Column dialogs the grid owns: destroyed when the data link goes inactive and with
+  // the grid. A dialog destroyed elsewhere simply drops out of the list.
+  void AdoptColumnDialog(QWidget* dialog);
+  // The owned dialogs still alive.
+  std::vector<QWidget*> ColumnDialogs() const;
 
   bool ShowImages() const { return m_showImages; }
   void SetShowImages(bool value);      // repaints only on a change
@@ -88,12 +113,31 @@ protected:
   void LinkActive(bool active) override;
   void LayoutChanged() override;
   void Loaded() override;
+  // Row geometry and painting (display side).
+  void RowHeightsChanged() override;
+  void FontChanged() override;
+  void Resize() override;
+  void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
+  void DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column,
+                      TGridDrawState State) override;
+  void paintEvent(QPaintEvent* event) override;
 
 private:
   THTMLExportSettings ExportSettings() const;
   std::vector<THTMLExportColumn> ExportColumns() const;
 
+  void DestroyColumnDialogs();
+  int TextHeightIn(const TFont& font);
+
   bool m_dataLinkActive = false;
+  Tcellstyle m_cellstyle = csNone;
+  int m_lastMouseX = 0;
+  int m_lastMouseY = 0;
+  // The width of the grid lines drawn in the latest paint that drew any (1 before any):
+  // the frames' pen, so that a frame always matches the lines beside it.
+  int m_framePenWidth = 1;
+  bool m_destroying = false;
+  std::vector<QPointer<QWidget>> m_columnDialogs;
   int m_requestedRowHeight = 17;
   bool m_showImages = true;
   bool m_showMemoText = true;
