@@ -272,7 +272,8 @@ class TCustomGrid : public QAbstractScrollArea {
   // the sizing pointer over boundaries; it raises OnMouseMove last.
   virtual void MouseMove(TShiftState Shift, int X, int Y);
   // A left press and release inside the client area (not the release of a double
-  // click's second press), or a keyboard or program move (FocusCell). Raises OnClick.
+  // click's second press; also the release that ends a sizing or moving drag, after
+  // MouseUp has applied it), or a keyboard or program move (FocusCell). Raises OnClick.
   virtual void Click();
   // Raises OnDblClick.
   virtual void DblClick();
