@@ -144,6 +144,8 @@ class TDBGrid : public TCustomGrid, public TColumnsOwner {
   const TFont& ColumnsFont() const override { return TCustomGrid::Font(); }
   TColor ColumnsTitleColor() const override { return FixedColor(); }
   const TFont& ColumnsTitleFont() const override { return m_titleFont; }
+  // DisplayWidth times the width of "0" in Font, at least the title caption's width in
+  // its font while dgTitles, plus 4; DefaultColWidth for a column without a field.
   int ColumnsDefaultWidth(const TColumn& column) const override;
   TField* ColumnsFindField(const QString& fieldName) const override;
   void ColumnsChanged(TColumn* column, TChange change) override;
