@@ -24,6 +24,8 @@ TestDatabase::TestDatabase(const QString& sql) : m_path(m_dir.filePath(QStringLi
 void TestDatabase::Exec(const QString& sql) const {
   Db db(m_path);
   char* error = nullptr;
+  // Temporary files need no flushing to the disk; it would only slow the tests down.
+  sqlite3_exec(db.db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
   const int rc = sqlite3_exec(db.db, sql.toUtf8().constData(), nullptr, nullptr, &error);
   EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << " in: " << sql.toStdString();
   sqlite3_free(error);
