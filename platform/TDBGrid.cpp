@@ -568,7 +568,9 @@ void TDBGrid::Loaded() {
 
 void TDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomGrid::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft || Shift.testFlag(ssDouble) || GridState() != gsNormal) return;
+  // Sizing and moving drags are the base's; a press on a cell leaves it selecting.
+  const bool onCell = GridState() == gsNormal || GridState() == gsSelecting;
+  if (Button != mbLeft || Shift.testFlag(ssDouble) || !onCell) return;
   if (!m_dataLink->Active()) return;
   const TGridCoord cell = MouseCoord(X, Y);
   const int title = TitleOffset();

@@ -88,6 +88,11 @@ class ProbeGrid : public TDBGrid {
   using TDBGrid::InternalLayout;
   void CallLoaded() { Loaded(); }
   void Key(int key, TShiftState shift = {}) { KeyDown(key, shift); }
+  void Press(int col, int row, TShiftState shift = {}) {
+    const TRect cell = CellRect(col, row);
+    MouseDown(mbLeft, shift | ssLeft, cell.Left + cell.Width() / 2, cell.Top + cell.Height() / 2);
+    MouseUp(mbLeft, shift, cell.Left + cell.Width() / 2, cell.Top + cell.Height() / 2);
+  }
   void Type(const QString& text) { SetEditText(Col(), Row(), text); }
   QString EditText() { return GetEditText(Col(), Row()); }
   void LoseFocus() {
@@ -377,6 +382,27 @@ TEST(DBGridLinkTest, SelectedIndexIsClampedToTheDataColumns) {
   }
 }
 
+TEST(DBGridLinkTest, PressesOnTheIndicatorAndMultiSelection) {
+  GridFixture f;
+  f.Open();
+  f.grid.Press(0, 4);
+  EXPECT_EQ(f.Id(), 4) << "a press on the indicator goes to that record";
+  f.grid.Press(2, 2);
+  EXPECT_EQ(f.Id(), 2);
+  EXPECT_EQ(f.grid.SelectedIndex(), 1);
+
+  f.grid.SetOptions(f.grid.Options() | dgMultiSelect);
+  f.grid.Press(2, 3, ssCtrl);
+  f.grid.Press(2, 5, ssCtrl);
+  EXPECT_EQ(f.grid.SelectedRows().size(), 2u);
+  f.grid.Press(2, 3, ssCtrl);  // toggles record 3 off
+  ASSERT_EQ(f.grid.SelectedRows().size(), 1u);
+  f.table.GotoBookmark(f.grid.SelectedRows()[0]);
+  EXPECT_EQ(f.Id(), 5);
+  f.grid.Press(2, 2);  // a plain press starts afresh
+  EXPECT_TRUE(f.grid.SelectedRows().empty());
+}
+
 TEST(DBGridLinkTest, AHiddenColumnTakesNoPixels) {
   GridFixture f;
   f.Open();
@@ -503,6 +529,30 @@ TEST(DBGridPaintTest, HighlightedDataCellAndPlainOne) {
   f.grid.clearFocus();
   const QImage unfocused = f.grid.PaintToImage();
   EXPECT_EQ(unfocused.pixel(selected.Right - 1, selected.Bottom - 1), Rgb(clAqua));
+}
+
+TEST(DBGridPaintTest, FocusRectangleOnlyOnTheActiveControl) {
+  GridFixture f;
+  f.Open();
+  f.grid.SetOptions(f.grid.Options() | dgAlwaysShowSelection);
+  f.grid.SetSelectedIndex(1);
+  const TRect cell = f.grid.CellRect(2, 1);
+  f.grid.clearFocus();
+  const QImage plain = f.grid.PaintToImage();
+  f.grid.setFocus();
+  ASSERT_EQ(f.grid.window()->focusWidget(), &f.grid);
+  const QImage focused = f.grid.PaintToImage();
+  int changed = 0;
+  for (int x = cell.Left; x < cell.Right; ++x)
+    if (plain.pixel(x, cell.Top) != focused.pixel(x, cell.Top)) ++changed;
+  EXPECT_GT(changed, cell.Width() / 4) << "a dotted frame on the cell's edge";
+  EXPECT_EQ(plain.pixel(cell.Left + cell.Width() / 2, cell.Top + cell.Height() / 2),
+            focused.pixel(cell.Left + cell.Width() / 2, cell.Top + cell.Height() / 2));
+  // Not with row selection.
+  f.grid.SetOptions(f.grid.Options() | dgRowSelect);
+  const QImage rowSelect = f.grid.PaintToImage();
+  EXPECT_EQ(rowSelect.pixel(cell.Left + 1, cell.Top), Rgb(clHighlight));
+  f.grid.clearFocus();
 }
 
 TEST(DBGridPaintTest, EachRowIsTheActiveRecordWhileItPaints) {
