@@ -11,39 +11,9 @@
 #include <QPoint>
 #include <QWidget>
 
-#include <optional>
+#include <utility>
 
 namespace {
-
-// Cellstyle and CellSpacing arrive on the grid with its display code. Until they do, their
-// rows show an empty value and typing or cycling there changes nothing; the moment the
-// grid has them, these pick them up without further edits.
-template <class Grid>
-std::optional<int> CellstyleOrdinal(const Grid& grid) {
-  if constexpr (requires { grid.Cellstyle(); })
-    return static_cast<int>(grid.Cellstyle());
-  else
-    return std::nullopt;
-}
-
-template <class Grid>
-void SetCellstyleOrdinal(Grid& grid, int ordinal) {
-  if constexpr (requires { grid.SetCellstyle(grid.Cellstyle()); })
-    grid.SetCellstyle(static_cast<decltype(grid.Cellstyle())>(ordinal));
-}
-
-template <class Grid>
-std::optional<int> CellSpacingOf(const Grid& grid) {
-  if constexpr (requires { grid.CellSpacing(); })
-    return grid.CellSpacing();
-  else
-    return std::nullopt;
-}
-
-template <class Grid>
-void SetCellSpacingOf(Grid& grid, int value) {
-  if constexpr (requires { grid.SetCellSpacing(value); }) grid.SetCellSpacing(value);
-}
 
 // Yes when the text starts with "t" or "T" ("True", "true", "tralala"); everything else,
 // the empty text included, is no.
@@ -125,12 +95,8 @@ void TPropertyInspector::ShowPropertyValue(int row) {
   QString text;
   switch (row) {
     case rowBorderStyle: text = NameAt(BorderStyleNames, m_grid.BorderStyle()); break;
-    case rowCellSpacing:
-      if (const auto spacing = CellSpacingOf(m_grid)) text = QString::number(*spacing);
-      break;
-    case rowCellStyle:
-      if (const auto style = CellstyleOrdinal(m_grid)) text = NameAt(CellStyleNames, *style);
-      break;
+    case rowCellSpacing: text = QString::number(m_grid.CellSpacing()); break;
+    case rowCellStyle: text = NameAt(CellStyleNames, m_grid.Cellstyle()); break;
     case rowColor:
     case rowFixedColor: text = QString::fromLatin1(kColorLabel); break;
     case rowCtl3D: text = NameAt(BooleanNames, m_grid.Ctl3D() ? 1 : 0); break;
@@ -162,8 +128,10 @@ void TPropertyInspector::ApplyPropertyValue(int row) {
     case rowBorderStyle:
       m_grid.SetBorderStyle(static_cast<TBorderStyle>(FindEnumIndex(BorderStyleNames, text)));
       break;
-    case rowCellSpacing: SetCellSpacingOf(m_grid, IntegerValue(text)); break;
-    case rowCellStyle: SetCellstyleOrdinal(m_grid, FindEnumIndex(CellStyleNames, text)); break;
+    case rowCellSpacing: m_grid.SetCellSpacing(IntegerValue(text)); break;
+    case rowCellStyle:
+      m_grid.SetCellstyle(static_cast<Tcellstyle>(FindEnumIndex(CellStyleNames, text)));
+      break;
     case rowCtl3D: m_grid.SetCtl3D(YesNoValue(text)); break;
     case rowDefaultRowHeight: m_grid.SetDefaultRowHeight(IntegerValue(text)); break;
     case rowHTMLBorder: m_grid.SetHTMLBorder(IntegerValue(text)); break;
@@ -209,6 +177,9 @@ void TPropertyInspector::sg1SelectCell(QObject*, int ACol, int, bool& CanSelect)
   const int leaving = m_sg1.Row();
   ApplyPropertyValue(leaving);
   ShowPropertyValue(leaving);
+  // A refused move keeps the in-place editor open over the cell just shown again; close
+  // it so that the user sees the value the grid took, not the text that was typed.
+  if (!CanSelect && m_sg1.EditorMode()) m_sg1.SetEditorMode(false);
 }
 
 void TPropertyInspector::sg1Click(QObject*) {
@@ -307,8 +278,15 @@ void ConfigureInspectorGrid(TStringGrid& sg1) {
   sg1.SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing |
                  goEditing);
   // A freshly loaded grid without fixed cells starts on the top-left cell; set-up then
-  // moves it to column 1 through the select-cell rule.
-  if (sg1.Col() != 0 || sg1.Row() != 0) sg1.FocusCell(0, 0);
+  // moves it to column 1 through the select-cell rule. Handlers already installed must not
+  // see this move: it is part of the stored form, not a user's or the program's move.
+  if (sg1.Col() != 0 || sg1.Row() != 0) {
+    const TSelectCellEvent onSelectCell = std::exchange(sg1.OnSelectCell, nullptr);
+    const TNotifyEvent onClick = std::exchange(sg1.OnClick, nullptr);
+    sg1.FocusCell(0, 0);
+    sg1.OnSelectCell = onSelectCell;
+    sg1.OnClick = onClick;
+  }
 }
 
 void ConfigureValueButton(TFlatSpdBtn& button) {

@@ -76,7 +76,12 @@ TEST_F(InspectorFormTest, ShowsTheMainWindowsGridSettingsAfterStartUp) {
     QString text;
   };
   const Expected expected[] = {
+      {1, QStringLiteral("1")},
+      {2, QStringLiteral("csNone")},
+      {3, QStringLiteral("(TColor)...")},
       {5, QStringLiteral("17")},
+      {6, QStringLiteral("(TColor)...")},
+      {7, QStringLiteral("(TFont)...")},
       {8, QStringLiteral("1")},
       {9, QString()},
       {10, QStringLiteral("baNone")},
@@ -88,6 +93,7 @@ TEST_F(InspectorFormTest, ShowsTheMainWindowsGridSettingsAfterStartUp) {
       {16, QString()},
       {17, QStringLiteral("True")},
       {18, QStringLiteral("True")},
+      {19, QStringLiteral("(TFont)...")},
   };
   for (const Expected& e : expected) EXPECT_EQ(Value(e.row), e.text) << "row " << e.row;
   for (int row = 0; row < TPropertyInspector::kRowCount; ++row)

@@ -39,32 +39,6 @@ QApplication& App() {
 
 const QString kStoredFileName = QStringLiteral("/tmp/HTM1.htm");
 
-// The grid's cell style and cell spacing come with its display code; the tests of those
-// two rows skip while the grid lacks them.
-template <class Grid>
-std::optional<int> CellstyleOf(const Grid& grid) {
-  if constexpr (requires { grid.Cellstyle(); })
-    return static_cast<int>(grid.Cellstyle());
-  else
-    return std::nullopt;
-}
-template <class Grid>
-void SetCellstyleOf(Grid& grid, int ordinal) {
-  if constexpr (requires { grid.SetCellstyle(grid.Cellstyle()); })
-    grid.SetCellstyle(static_cast<decltype(grid.Cellstyle())>(ordinal));
-}
-template <class Grid>
-std::optional<int> CellSpacingOf(const Grid& grid) {
-  if constexpr (requires { grid.CellSpacing(); })
-    return grid.CellSpacing();
-  else
-    return std::nullopt;
-}
-constexpr int kRaised = 0, kLowered = 1, kNone = 2;  // Cellstyle ordinals
-#define SKIP_WITHOUT_DISPLAY_SETTINGS(grid)                                             \
-  if (!CellstyleOf(grid) || !CellSpacingOf(grid))                                       \
-    GTEST_SKIP() << "the grid has no Cellstyle / CellSpacing yet"
-
 // A window laid out like the main window's left side: a bordered panel (Panel3) holding
 // sg1 and the two value buttons, and beside it the grid whose settings are edited, with
 // the settings the main window gives it.
@@ -96,7 +70,7 @@ protected:
     m_grid = new TTessera(m_window.get());
     m_grid->setObjectName(QStringLiteral("Tessera1"));
     m_grid->setGeometry(190, 0, 310, 280);
-    SetCellstyleOf(*m_grid, kNone);
+    m_grid->SetCellstyle(csNone);
     m_grid->SetDefaultRowHeight(17);
     m_grid->SetHTMLFileName(kStoredFileName);
     m_grid->SetHTMLCellSpacing(0);
@@ -217,19 +191,13 @@ TEST_F(InspectorTest, StartsWithNamesAndTheGridsSettings) {
       {8, QStringLiteral("1")},        {9, QString()},          {10, QStringLiteral("baNone")},
       {11, QStringLiteral("0")},       {12, QStringLiteral("0")}, {13, kStoredFileName},
       {14, QStringLiteral("False")},   {15, QStringLiteral("100")}, {16, QString()},
-      {3, QStringLiteral("(TColor)...")},
+      {1, QStringLiteral("1")},        {2, QStringLiteral("csNone")}, {3, QStringLiteral("(TColor)...")},
       {5, QStringLiteral("17")},       {6, QStringLiteral("(TColor)...")}, {7, QStringLiteral("(TFont)...")},
       {17, QStringLiteral("True")},    {18, QStringLiteral("True")}, {19, QStringLiteral("(TFont)...")},
   };
   for (const Expected& e : expected) EXPECT_EQ(Value(e.row), e.text) << "row " << e.row;
   EXPECT_EQ(Value(0), QString::fromLatin1(TPropertyInspector::BorderStyleNames[m_grid->BorderStyle()]));
   EXPECT_EQ(Value(4), m_grid->Ctl3D() ? QStringLiteral("True") : QStringLiteral("False"));
-}
-
-TEST_F(InspectorTest, StartsWithTheGridsDisplaySettings) {
-  SKIP_WITHOUT_DISPLAY_SETTINGS(*m_grid);
-  EXPECT_EQ(Value(1), QStringLiteral("1"));
-  EXPECT_EQ(Value(2), QStringLiteral("csNone"));
 }
 
 TEST_F(InspectorTest, SetupLeavesTheCurrentCellOnRowZeroWithItsCycleButton) {
@@ -285,6 +253,22 @@ TEST(InspectorGridForm, IsStoredAsTheMainWindowHasIt) {
                                         goHorzLine | goColSizing | goEditing));
   EXPECT_EQ(sg1.Col(), 0);
   EXPECT_EQ(sg1.Row(), 0);
+}
+
+TEST(InspectorGridForm, StartsOnTheTopLeftCellWithoutTellingHandlers) {
+  App();
+  TStringGrid sg1;
+  int calls = 0;
+  sg1.OnSelectCell = [&](QObject*, int, int, bool&) { ++calls; };
+  sg1.OnClick = [&](QObject*) { ++calls; };
+  ConfigureInspectorGrid(sg1);
+  EXPECT_EQ(sg1.Col(), 0);
+  EXPECT_EQ(sg1.Row(), 0);
+  EXPECT_EQ(calls, 0);
+  ASSERT_TRUE(sg1.OnSelectCell);
+  ASSERT_TRUE(sg1.OnClick);
+  sg1.SetRow(3);
+  EXPECT_EQ(calls, 2) << "the handlers are back in place";
 }
 
 TEST(InspectorValueButton, LooksLikeALink) {
@@ -363,7 +347,6 @@ TEST_F(InspectorTest, OtherIntegerRowsGoThroughTheirSetters) {
 }
 
 TEST_F(InspectorTest, CellSpacingGoesThroughItsSetter) {
-  SKIP_WITHOUT_DISPLAY_SETTINGS(*m_grid);
   GoToRow(1);
   Type(QStringLiteral("3"));
   Press(Qt::Key_Down);
@@ -428,16 +411,15 @@ TEST_F(InspectorTest, TypedNamesFollowTheNameRule) {
 }
 
 TEST_F(InspectorTest, TypedCellStyleFollowsTheNameRule) {
-  SKIP_WITHOUT_DISPLAY_SETTINGS(*m_grid);
   GoToRow(2);
   Type(QStringLiteral("CSLOWERED"));
   Press(Qt::Key_Down);
-  EXPECT_EQ(CellstyleOf(*m_grid), kLowered);
+  EXPECT_EQ(m_grid->Cellstyle(), csLowered);
   EXPECT_EQ(Value(2), QStringLiteral("csLowered"));
   GoToRow(2);
   Type(QStringLiteral("lowered"));
   Press(Qt::Key_Down);
-  EXPECT_EQ(CellstyleOf(*m_grid), kRaised);
+  EXPECT_EQ(m_grid->Cellstyle(), csRaised);
   EXPECT_EQ(Value(2), QStringLiteral("csRaised"));
 }
 
@@ -494,6 +476,7 @@ TEST_F(InspectorTest, AClickOnANameAppliesTheRowButKeepsTheCurrentCell) {
   EXPECT_EQ(m_sg1->Row(), 8);
   EXPECT_EQ(m_grid->HTMLBorder(), 64);
   EXPECT_EQ(Value(8), QStringLiteral("64"));
+  EXPECT_FALSE(m_sg1->EditorMode()) << "the typed 500 would hide the 64 the grid took";
   EXPECT_FALSE(m_bitbtn->isVisible());
   EXPECT_FALSE(m_ellipbtn->isVisible());
 
@@ -576,26 +559,24 @@ TEST_F(InspectorTest, LayoutShowsEveryRowFromTheGridAgain) {
 // --- the cycle button --------------------------------------------------------------------
 
 TEST_F(InspectorTest, ThreeCyclesOfTheCellStyleComeBackToTheStart) {
-  SKIP_WITHOUT_DISPLAY_SETTINGS(*m_grid);
   GoToRow(2);
   const char* expected[] = {"csRaised", "csLowered", "csNone"};
-  const int styles[] = {kRaised, kLowered, kNone};
+  const Tcellstyle styles[] = {csRaised, csLowered, csNone};
   for (int i = 0; i < 3; ++i) {
     ClickButton(m_bitbtn);
     EXPECT_EQ(Value(2), QString::fromLatin1(expected[i]));
     EXPECT_EQ(m_bitbtn->Caption(), QString::fromLatin1(expected[i]));
-    EXPECT_EQ(CellstyleOf(*m_grid), styles[i]);
+    EXPECT_EQ(m_grid->Cellstyle(), styles[i]);
   }
 }
 
 TEST_F(InspectorTest, CyclingFromAnUnknownNameStepsFromTheFirst) {
-  SKIP_WITHOUT_DISPLAY_SETTINGS(*m_grid);
   GoToRow(2);
   Type(QStringLiteral("xyz"));  // into the editor under the button; not applied yet
   ASSERT_EQ(Value(2), QStringLiteral("xyz"));
   ClickButton(m_bitbtn);
   EXPECT_EQ(Value(2), QStringLiteral("csLowered"));
-  EXPECT_EQ(CellstyleOf(*m_grid), kLowered);
+  EXPECT_EQ(m_grid->Cellstyle(), csLowered);
 }
 
 TEST_F(InspectorTest, CyclingAYesOrNoRowFromAnUnknownNameGivesTrue) {
@@ -753,6 +734,14 @@ TEST_F(InspectorTest, F1AsksForTheTopicOfTheCurrentRow) {
   }
   EXPECT_EQ(anchors, (std::vector<QString>{QStringLiteral("topic5"), QStringLiteral("topic0"),
                                            QStringLiteral("topic19")}));
+  // Also while a value is being typed: the key then reaches the grid from its editor.
+  GoToRow(8);
+  Type(QStringLiteral("4"));
+  ASSERT_TRUE(m_sg1->EditorMode());
+  Press(Qt::Key_F1);
+  EXPECT_EQ(TApplication::HelpWindow()->CurrentAnchor(), QStringLiteral("topic8"));
+  EXPECT_EQ(Value(8), QStringLiteral("4"));
+  EXPECT_EQ(m_grid->HTMLBorder(), 1) << "F1 applies nothing";
   TApplication::HelpWindow()->hide();
   TApplication::SetHelpFile(oldHelpFile);
 }
