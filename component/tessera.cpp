@@ -13,8 +13,6 @@
 #include "TMemoCell.h"
 #include "TPictureCell.h"
 
-#include <QPaintEvent>
-
 TTessera::TTessera(QWidget* owner) : TDBGrid(owner) {
   SetGridOptions(GridOptions() | goRowSizing);
   // The base grid starts at clWindow; this grid's cells default to the button face.
@@ -215,16 +213,13 @@ void TTessera::Resize() {
   InvalidateGrid();
 }
 
-void TTessera::paintEvent(QPaintEvent* event) {
-  // The frames use the width of the grid lines this paint draws; with none drawn they
-  // keep the width of the last lines drawn.
-  const bool lines = Options().testFlag(dgColLines) || Options().testFlag(dgRowLines);
-  if (CellSpacing() >= 1 && lines) m_framePenWidth = CellSpacing();
-  TDBGrid::paintEvent(event);
-}
-
 void TTessera::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
   const TRect cell = ARect;
+  // The frames use the width of the grid lines this paint draws; with none drawn they
+  // keep the width of the last lines drawn. Nothing here changes during one paint, so
+  // following it cell by cell is following it paint by paint.
+  const bool lines = Options().testFlag(dgColLines) || Options().testFlag(dgRowLines);
+  if (CellSpacing() >= 1 && lines) m_framePenWidth = CellSpacing();
   TDBGrid::DrawCell(ACol, ARow, ARect, AState);
   if (const std::optional<TCellFrame> frame = TCellFrame::For(m_cellstyle, cell))
     frame->Draw(Canvas(), m_framePenWidth);

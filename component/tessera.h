@@ -120,7 +120,6 @@ protected:
   void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
   void DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column,
                       TGridDrawState State) override;
-  void paintEvent(QPaintEvent* event) override;
 
 private:
   THTMLExportSettings ExportSettings() const;

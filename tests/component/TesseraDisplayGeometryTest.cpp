@@ -1,0 +1,270 @@
+#include "TesseraDisplayFixture.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPointer>
+
+using namespace display;
+
+namespace {
+
+// The "Wg" height of a font as the grid measures it.
+int WgHeight(TTessera& grid, const TFont& font) {
+  TCanvas& canvas = grid.Canvas();
+  const TFont saved = canvas.Font();
+  canvas.Font().Assign(font);
+  const int h = canvas.TextHeight(QStringLiteral("Wg"));
+  canvas.Font().Assign(saved);
+  return h;
+}
+
+// A font of the grid's face whose "Wg" is `pixels` high, found by measuring the
+// installed font (pixel heights differ between faces); nullopt when none is.
+std::optional<TFont> FontOfHeight(TTessera& grid, int pixels) {
+  TFont font;
+  font.Assign(grid.Font());
+  for (int h = 4; h <= 60; ++h) {
+    font.SetHeight(-h);
+    if (WgHeight(grid, font) == pixels) return font;
+  }
+  return std::nullopt;
+}
+
+void ExpectDataRows(TTessera& grid, int height, int firstDataRow) {
+  for (int row = firstDataRow; row < grid.RowCount(); ++row)
+    EXPECT_EQ(grid.RowHeights(row), height) << "row " << row;
+}
+
+TEST(TesseraDisplayDefaults, NewGrid) {
+  App();
+  TTessera grid;
+  EXPECT_EQ(grid.CellSpacing(), 1);
+  EXPECT_EQ(grid.Cellstyle(), csNone);
+  EXPECT_TRUE(grid.ShowImages());
+  EXPECT_TRUE(grid.ShowMemoText());
+  EXPECT_EQ(grid.Color(), clBtnFace);
+  EXPECT_EQ(grid.DefaultRowHeight(), 24);
+  EXPECT_EQ(grid.RequestedRowHeight(), 17);
+  EXPECT_EQ(grid.LastMouseX(), 0);
+  EXPECT_EQ(grid.LastMouseY(), 0);
+  EXPECT_FALSE(grid.OnMouseDown);
+  EXPECT_FALSE(grid.OnMouseUp);
+  EXPECT_TRUE(grid.GridOptions().testFlag(goRowSizing));
+}
+
+TEST(TesseraDisplayDefaults, OwnMouseFieldsLeaveTheBaseControlsUnassigned) {
+  App();
+  TTessera grid;
+  grid.OnMouseDown = [](QObject*, TMouseButton, TShiftState, int, int) {};
+  grid.OnMouseUp = [](QObject*, TMouseButton, TShiftState, int, int) {};
+  TCustomGrid& base = grid;
+  EXPECT_FALSE(base.OnMouseDown);
+  EXPECT_FALSE(base.OnMouseUp);
+}
+
+struct SpacingCase {
+  const char* scenario;
+  int value;
+  int expected;  // after starting from 5
+};
+
+class CellSpacingTest : public ::testing::TestWithParam<SpacingCase> {};
+
+TEST_P(CellSpacingTest, TakesMinusOneTo32) {
+  App();
+  TTessera grid;
+  grid.SetCellSpacing(5);
+  grid.SetCellSpacing(GetParam().value);
+  EXPECT_EQ(grid.CellSpacing(), GetParam().expected);
+  EXPECT_EQ(grid.GridLineWidth(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, CellSpacingTest,
+                         ::testing::Values(SpacingCase{"Upper", 32, 32},
+                                           SpacingCase{"Lower", -1, -1},
+                                           SpacingCase{"Zero", 0, 0},
+                                           SpacingCase{"AboveUpper", 33, 5},
+                                           SpacingCase{"BelowLower", -2, 5},
+                                           SpacingCase{"Huge", 1000, 5}),
+                         [](const auto& info) { return std::string(info.param.scenario); });
+
+TEST(TesseraDisplayRepaint, CellstyleAlwaysRepaintsFlagsOnlyOnChange) {
+  GridFixture f;
+  f.Open();
+  auto paintsAfter = [&](const std::function<void()>& change) {
+    f.Settle();
+    const int before = f.grid.paints;
+    change();
+    f.Settle();
+    return f.grid.paints - before;
+  };
+  EXPECT_EQ(paintsAfter([] {}), 0) << "the fixture is quiet";
+  EXPECT_GT(paintsAfter([&] { f.grid.SetCellstyle(csNone); }), 0) << "same style repaints";
+  EXPECT_GT(paintsAfter([&] { f.grid.SetCellstyle(csRaised); }), 0);
+  EXPECT_EQ(paintsAfter([&] { f.grid.SetShowImages(true); }), 0);
+  EXPECT_GT(paintsAfter([&] { f.grid.SetShowImages(false); }), 0);
+  EXPECT_FALSE(f.grid.ShowImages());
+  EXPECT_EQ(paintsAfter([&] { f.grid.SetShowMemoText(true); }), 0);
+  EXPECT_GT(paintsAfter([&] { f.grid.SetShowMemoText(false); }), 0);
+  EXPECT_FALSE(f.grid.ShowMemoText());
+  EXPECT_GT(paintsAfter([&] { f.grid.resize(400, 190); }), 0) << "a size change repaints";
+}
+
+TEST(TesseraRowGeometry, FirstLayoutPassApplies17AndTheTitleFont) {
+  GridFixture f;
+  EXPECT_EQ(f.grid.DefaultRowHeight(), 17) << "attaching the data source ran a layout pass";
+  f.Open();
+  EXPECT_EQ(f.grid.DefaultRowHeight(), 17);
+  ExpectDataRows(f.grid, 17, 1);
+  EXPECT_EQ(f.grid.RowHeights(0), WgHeight(f.grid, f.grid.TitleFont()) + 4);
+  EXPECT_GT(f.grid.RowCount(), 3);
+}
+
+TEST(TesseraRowGeometry, FirstLayoutPassOnAGridWithoutData) {
+  App();
+  ProbeTessera loaded;
+  ASSERT_EQ(loaded.DefaultRowHeight(), 24);
+  loaded.Loaded();  // the form loader's last step runs a layout change
+  EXPECT_EQ(loaded.DefaultRowHeight(), 17);
+}
+
+// The end of a drag gives the row its height through SetRowHeights; a real drag in
+// the indicator column is driven once too.
+TEST(TesseraRowGeometry, DraggedDataRowPropagatesAndSurvivesAReopen) {
+  GridFixture f(8, 900, 300);
+  f.Open();
+  const int recreated = f.grid.recreations;
+  f.grid.SetRowHeights(3, 30);
+  EXPECT_EQ(f.grid.DefaultRowHeight(), 30);
+  EXPECT_EQ(f.grid.RequestedRowHeight(), 30);
+  ExpectDataRows(f.grid, 30, 1);
+  EXPECT_EQ(f.grid.RowHeights(0), WgHeight(f.grid, f.grid.TitleFont()) + 4);
+  EXPECT_EQ(f.grid.recreations, recreated + 1);
+  f.table.Close();
+  f.Open();
+  EXPECT_EQ(f.grid.DefaultRowHeight(), 30);
+  ExpectDataRows(f.grid, 30, 1);
+}
+
+TEST(TesseraRowGeometry, MouseDragInTheIndicatorColumn) {
+  GridFixture f(8, 900, 300);
+  f.Open();
+  QWidget* vp = f.grid.viewport();
+  const TRect row2 = f.grid.CellRect(0, 2);
+  const QPoint start(5, row2.Bottom);  // on the row's lower boundary
+  const QPoint end(5, row2.Top + 25);
+  auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, at, vp->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(vp, &e);
+  };
+  send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+  send(QEvent::MouseMove, end, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, end, Qt::NoButton);
+  EXPECT_NE(f.grid.DefaultRowHeight(), 17) << "the drag changed the height";
+  EXPECT_EQ(f.grid.RequestedRowHeight(), f.grid.DefaultRowHeight());
+  ExpectDataRows(f.grid, f.grid.DefaultRowHeight(), 1);
+}
+
+TEST(TesseraRowGeometry, TitleRowIsLeftAloneUntilTheNextLayoutChange) {
+  GridFixture f;
+  f.Open();
+  const int title = WgHeight(f.grid, f.grid.TitleFont()) + 4;
+  const int recreated = f.grid.recreations;
+  f.grid.SetRowHeights(0, title + 15);
+  EXPECT_EQ(f.grid.RowHeights(0), title + 15);
+  EXPECT_EQ(f.grid.DefaultRowHeight(), 17);
+  ExpectDataRows(f.grid, 17, 1);
+  EXPECT_EQ(f.grid.recreations, recreated);
+  f.grid.LayoutChanged();
+  EXPECT_EQ(f.grid.RowHeights(0), title);
+}
+
+TEST(TesseraRowGeometry, WithoutTitlesRowZeroIsADataRow) {
+  GridFixture f;
+  f.Open();
+  f.grid.SetOptions(f.grid.Options() & ~TDBGridOptions(dgTitles));
+  ASSERT_EQ(f.grid.TitleOffset(), 0);
+  ExpectDataRows(f.grid, 17, 0);
+  f.grid.SetRowHeights(0, 26);
+  EXPECT_EQ(f.grid.DefaultRowHeight(), 26);
+  ExpectDataRows(f.grid, 26, 0);
+  f.grid.SetDefaultRowHeight(22);
+  EXPECT_EQ(f.grid.RowHeights(0), 22) << "no title height is applied without titles";
+  ExpectDataRows(f.grid, 22, 0);
+}
+
+TEST(TesseraRowGeometry, SettingTheHeightTakesAnyValue) {
+  GridFixture f;
+  f.Open();
+  f.grid.SetDefaultRowHeight(5);
+  EXPECT_EQ(f.grid.RequestedRowHeight(), 5);
+  ExpectDataRows(f.grid, 5, 1);
+  f.grid.SetDefaultRowHeight(60);
+  EXPECT_EQ(f.grid.DefaultRowHeight(), 60);
+}
+
+TEST(TesseraRowGeometry, FontChangesGrowRowsButNeverShrinkTheRequest) {
+  GridFixture f;
+  f.Open();
+  const std::optional<TFont> big = FontOfHeight(f.grid, 20);
+  const std::optional<TFont> small = FontOfHeight(f.grid, 13);
+  if (!big || !small) GTEST_SKIP() << "the installed font has no 20- or 13-pixel \"Wg\"";
+  ASSERT_EQ(f.grid.RequestedRowHeight(), 17);
+  f.grid.SetFont(*big);
+  EXPECT_EQ(f.grid.DefaultRowHeight(), 20) << "the text height, no margin";
+  EXPECT_EQ(f.grid.RequestedRowHeight(), 20);
+  ExpectDataRows(f.grid, 20, 1);
+  f.grid.SetFont(*small);
+  EXPECT_EQ(f.grid.DefaultRowHeight(), 13 + 3 + 1) << "the platform's own height stays";
+  EXPECT_EQ(f.grid.RequestedRowHeight(), 20);
+  f.grid.LayoutChanged();
+  EXPECT_EQ(f.grid.DefaultRowHeight(), 20);
+  ExpectDataRows(f.grid, 20, 1);
+}
+
+TEST(TesseraColumnDialogs, ClosingTheDatasetDestroysShownAndHiddenDialogs) {
+  GridFixture f;
+  f.Open();
+  QPointer<QWidget> shown = new QWidget;
+  QPointer<QWidget> hidden = new QWidget;
+  shown->show();
+  f.grid.AdoptColumnDialog(shown);
+  f.grid.AdoptColumnDialog(hidden);
+  EXPECT_EQ(f.grid.ColumnDialogs().size(), 2u);
+  f.table.Close();
+  EXPECT_TRUE(shown.isNull());
+  EXPECT_TRUE(hidden.isNull());
+  EXPECT_TRUE(f.grid.ColumnDialogs().empty());
+}
+
+TEST(TesseraColumnDialogs, OpeningDestroysNoneAndTheGridTakesItsDialogsAlong) {
+  QPointer<QWidget> dialog;
+  QPointer<QWidget> goneEarly;
+  {
+    GridFixture f;
+    dialog = new QWidget;
+    goneEarly = new QWidget;
+    f.grid.AdoptColumnDialog(dialog);
+    f.grid.AdoptColumnDialog(goneEarly);
+    f.Open();
+    EXPECT_FALSE(dialog.isNull());
+    delete goneEarly.data();  // destroyed elsewhere: drops out of the list
+    EXPECT_EQ(f.grid.ColumnDialogs(), std::vector<QWidget*>{dialog.data()});
+    f.table.Close();  // the grid must go before its data source here
+    EXPECT_TRUE(dialog.isNull());
+    dialog = new QWidget;
+    f.grid.AdoptColumnDialog(dialog);
+  }
+  EXPECT_TRUE(dialog.isNull()) << "destroyed with the grid";
+}
+
+TEST(TesseraColumnDialogs, DataLinkActiveFollowsTheDataset) {
+  GridFixture f;
+  EXPECT_FALSE(f.grid.DataLinkActive());
+  f.Open();
+  EXPECT_TRUE(f.grid.DataLinkActive());
+  f.table.Close();
+  EXPECT_FALSE(f.grid.DataLinkActive());
+}
+
+}  // namespace
