@@ -65,6 +65,17 @@ TPropertyInspector::TPropertyInspector(TStringGrid& sg1, TFlatSpdBtn& bitbtn,
   m_ellipbtn.OnClick = [this](QObject* sender) { elipbtnClick(sender); };
 }
 
+TPropertyInspector::~TPropertyInspector() {
+  // The widgets may outlive the inspector by a little (their owner goes later); no event
+  // they raise meanwhile may reach a destroyed inspector.
+  m_sg1.OnSelectCell = nullptr;
+  m_sg1.OnClick = nullptr;
+  m_sg1.OnTopLeftChanged = nullptr;
+  m_sg1.OnKeyDown = nullptr;
+  m_bitbtn.OnClick = nullptr;
+  m_ellipbtn.OnClick = nullptr;
+}
+
 void TPropertyInspector::Setup() {
   // Applying row 0 below reads its value cell; an unfilled cell would reset the grid's
   // border style to the first name.

@@ -18,9 +18,10 @@ struct TRect;
 // the colour or font dialog).
 //
 // Ownership: the main window owns every widget and dialog passed in; the inspector only
-// keeps references and must not outlive them. The constructor installs the inspector's
-// handlers on sg1's OnSelectCell, OnClick, OnTopLeftChanged and OnKeyDown and on the two
-// buttons' OnClick, replacing whatever was assigned there.
+// keeps references and must be destroyed before them. The constructor installs the
+// inspector's handlers on sg1's OnSelectCell, OnClick, OnTopLeftChanged and OnKeyDown and
+// on the two buttons' OnClick, replacing whatever was assigned there; the destructor
+// takes them off again.
 //
 // Typed values take effect only when sg1's current cell is about to move (sg1SelectCell);
 // the row is then shown again from the grid, so a value cell always ends up holding the
@@ -72,6 +73,8 @@ public:
 
   TPropertyInspector(TStringGrid& sg1, TFlatSpdBtn& bitbtn, TFlatSpdBtn& ellipbtn,
                      TTessera& grid, TColorDialog& color1, TFontDialog& font1);
+  // Takes its handlers off sg1 and the buttons again.
+  ~TPropertyInspector();
   TPropertyInspector(const TPropertyInspector&) = delete;
   TPropertyInspector& operator=(const TPropertyInspector&) = delete;
 

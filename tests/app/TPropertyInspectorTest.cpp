@@ -271,6 +271,18 @@ TEST(InspectorGridForm, StartsOnTheTopLeftCellWithoutTellingHandlers) {
   EXPECT_EQ(calls, 2) << "the handlers are back in place";
 }
 
+TEST_F(InspectorTest, GoneInspectorLeavesNoHandlersBehind) {
+  m_inspector.reset();
+  EXPECT_FALSE(m_sg1->OnSelectCell);
+  EXPECT_FALSE(m_sg1->OnClick);
+  EXPECT_FALSE(m_sg1->OnTopLeftChanged);
+  EXPECT_FALSE(m_sg1->OnKeyDown);
+  EXPECT_FALSE(m_bitbtn->OnClick);
+  EXPECT_FALSE(m_ellipbtn->OnClick);
+  m_sg1->SetRow(5);  // the grid keeps working on its own
+  EXPECT_EQ(m_sg1->Row(), 5);
+}
+
 TEST(InspectorValueButton, LooksLikeALink) {
   App();
   TFlatSpdBtn button;
