@@ -1,5 +1,6 @@
 #pragma once
 #include "TCellKind.h"
+#include "TColumnDialogFactory.h"
 #include "TDBGrid.h"
 #include "THTMLBreakAction.h"
 #include "Tcellstyle.h"
@@ -62,6 +63,10 @@ public:
   void AdoptColumnDialog(QWidget* dialog);
   // The owned dialogs still alive.
   std::vector<QWidget*> ColumnDialogs() const;
+  // Installs the maker of the column properties window that a right press on a column
+  // title opens (one for the whole program); returns the one it replaces. Without one
+  // the press is still swallowed and selects the column, but nothing opens.
+  static TColumnDialogFactory SetColumnDialogFactory(TColumnDialogFactory factory);
 
   bool ShowImages() const { return m_showImages; }
   void SetShowImages(bool value);      // repaints only on a change
@@ -120,8 +125,19 @@ protected:
   void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
   void DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column,
                       TGridDrawState State) override;
+  // Mouse (TesseraMouse.cpp). Every press records LastMouseX/Y. A right press on row 0
+  // selects that column and opens the column window, and nothing else happens: no
+  // platform handling, no OnMouseDown. Other presses: the platform, then OnMouseDown.
+  // Releases: OnMouseUp, then the platform. Click and DblClick do nothing.
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void Click() override;
+  void DblClick() override;
 
 private:
+  // Destroys the owned column windows and opens a new one for the selected column at
+  // the latest press, unless no dataset is open or the column has no field.
+  void OpenColumnDialog();
   THTMLExportSettings ExportSettings() const;
   std::vector<THTMLExportColumn> ExportColumns() const;
 
