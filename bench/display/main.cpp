@@ -1,0 +1,146 @@
+// bench-display [ROUNDS]            repaint timings, "key value" lines
+// bench-display --screenshot FILE   the countries table in the grid, as a PNG
+//
+// Writes the demo database's countries table (about forty rows, a flag picture and a
+// memo each) to a temporary file and shows it in a TTessera offscreen, tall enough for
+// 40 data rows. Times full repaints (median of ROUNDS rounds of 20 paints, default 15)
+// with the picture and memo cells drawn, and of the same screen with ShowImages and
+// ShowMemoText off (the placeholder texts instead); prints both and their ratio, and
+// the share of one repaint spent reading and decoding the pictures.
+#include "TDataSource.h"
+#include "TDemoDatabase.h"
+#include "TField.h"
+#include "TPictureCell.h"
+#include "TTable.h"
+#include "tessera.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <iterator>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 40;
+constexpr int kPaintsPerRound = 20;
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Milliseconds per full repaint.
+double TimeRepaints(TTessera& grid, int rounds) {
+  grid.PaintToImage();  // warm caches of fonts and glyphs
+  std::vector<double> perPaint;
+  for (int r = 0; r < rounds; ++r) {
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kPaintsPerRound; ++i) grid.PaintToImage();
+    perPaint.push_back(timer.nsecsElapsed() / 1e6 / kPaintsPerRound);
+  }
+  return Median(perPaint);
+}
+
+// Milliseconds to read and decode the visible rows' pictures once, as a repaint does.
+double TimeDecodes(TTable& table, int rows, int rounds) {
+  TField* flag = table.FieldByName(QStringLiteral("flag"));
+  std::vector<double> times;
+  for (int r = 0; r < rounds; ++r) {
+    table.First();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < rows && !table.Eof(); ++i, table.Next()) {
+      try {
+        (void)TPictureCell::Decode(*flag);
+      } catch (...) {
+      }
+    }
+    times.push_back(timer.nsecsElapsed() / 1e6);
+  }
+  table.First();
+  return Median(times);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const bool screenshot = argc > 2 && QByteArray(argv[1]) == "--screenshot";
+  const int rounds = !screenshot && argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("demo.db"));
+  try {
+    TDemoDatabase demo(path);
+    demo.WriteCountries();
+    demo.Finish();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "cannot write the demo database: %s\n", e.what());
+    return 1;
+  }
+
+  TTable table;
+  table.SetDatabaseName(path);
+  table.SetTableName(QStringLiteral("countries"));
+  TDataSource source(&table);
+  TTessera grid;
+  grid.setObjectName(QStringLiteral("Tessera1"));
+  grid.SetBorderStyle(bsNone);
+  grid.SetDataSource(&source);
+  table.Open();
+
+  if (screenshot) {
+    grid.SetCellstyle(csRaised);
+    grid.SetDefaultRowHeight(48);
+    const int widths[] = {28, 86, 86, 64, 70, 84, 86, 66, 74, 70, 300};
+    int total = TDBGrid::kIndicatorWidth + grid.CellSpacing();
+    for (int i = 0; i < grid.Columns().Count() && i < int(std::size(widths)); ++i) {
+      grid.Columns().Items(i)->SetWidth(widths[i]);
+      total += widths[i] + grid.CellSpacing();
+    }
+    grid.resize(total, grid.RowHeights(0) + 1 + 9 * 49);
+    grid.show();
+    QApplication::processEvents();
+    if (!grid.PaintToImage().save(QString::fromLocal8Bit(argv[2]))) {
+      std::fprintf(stderr, "cannot write %s\n", argv[2]);
+      return 1;
+    }
+    return 0;
+  }
+
+  const int lineAndRow = grid.DefaultRowHeight() + grid.CellSpacing();
+  grid.resize(1400, grid.RowHeights(0) + grid.CellSpacing() + kRows * lineAndRow + 4);
+  grid.show();
+  QApplication::processEvents();
+  const int visible = grid.RowCount() - 1;
+
+  grid.SetCellstyle(csNone);
+  const double drawn = TimeRepaints(grid, rounds);
+  grid.SetShowImages(false);
+  grid.SetShowMemoText(false);
+  const double placeholders = TimeRepaints(grid, rounds);
+  grid.SetShowImages(true);
+  const double picturesOnly = TimeRepaints(grid, rounds);
+  grid.SetShowImages(false);
+  grid.SetShowMemoText(true);
+  const double memosOnly = TimeRepaints(grid, rounds);
+  grid.SetShowImages(true);
+  grid.SetCellstyle(csRaised);
+  const double framed = TimeRepaints(grid, rounds);
+  const double decodes = TimeDecodes(table, visible, rounds);
+
+  std::printf("visible_rows %d\n", visible);
+  std::printf("repaint_with_pictures_and_memos_ms %.3f\n", drawn);
+  std::printf("repaint_with_placeholders_ms %.3f\n", placeholders);
+  std::printf("ratio %.2f\n", placeholders > 0 ? drawn / placeholders : 0.0);
+  std::printf("repaint_pictures_only_ms %.3f\n", picturesOnly);
+  std::printf("repaint_memos_only_ms %.3f\n", memosOnly);
+  std::printf("repaint_raised_frames_ms %.3f\n", framed);
+  std::printf("picture_read_and_decode_ms %.3f\n", decodes);
+  std::printf("decode_share %.2f\n", drawn > 0 ? decodes / drawn : 0.0);
+  return 0;
+}
