@@ -196,7 +196,7 @@ void TDataSet::UpdateBufferCount() {
 
 void TDataSet::AfterMove() { m_activeRecord = m_current; }
 
-void TDataSet::LoadWindowAround(const TRecordKey* key, int preferredIndex, bool mustExist) {
+bool TDataSet::LoadWindowAround(const TRecordKey* key, int preferredIndex, bool mustExist) {
   if (!key) {
     auto records = DoFetch(Seek::AtOrAfter, nullptr, m_bufferCount);
     ResetWindow();
@@ -205,7 +205,7 @@ void TDataSet::LoadWindowAround(const TRecordKey* key, int preferredIndex, bool 
     m_eof = m_window.empty();
     m_bof = true;
     AfterMove();
-    return;
+    return !m_window.empty();
   }
   // Read everything before touching the window: a failure leaves the position as it was.
   preferredIndex = std::clamp(preferredIndex, 0, m_bufferCount - 1);
@@ -230,6 +230,7 @@ void TDataSet::LoadWindowAround(const TRecordKey* key, int preferredIndex, bool 
   if (m_current < 0) m_current = 0;
   m_eof = m_bof = m_window.empty();
   AfterMove();
+  return !after.empty();
 }
 
 bool TDataSet::FetchOneAfterWindow(TRecord& record) {
@@ -632,11 +633,17 @@ void TDataSet::Post() {
   // dataset stays in its edit state with the entered values, for the user to correct.
   const TRecord& record = CurrentRecord();
   const bool inserting = m_state == dsInsert;
+  const TRecordKey oldKey = record.key;
+  const qint64 recNo = !inserting && m_windowFirstRecNo > 0 ? m_windowFirstRecNo + m_current : -1;
   const TRecordKey key = inserting ? DoInsert(record, changed) : DoUpdate(record, changed);
   if (inserting && m_recordCount >= 0) ++m_recordCount;
   m_modified = false;
   m_state = dsBrowse;
   LoadWindowAround(&key, m_current, false);
+  // An edit that kept its key kept its place: no count is needed to know it.
+  if (recNo > 0 && key == oldKey && m_windowFirstRecNo < 0 && !m_window.empty() &&
+      m_window[m_current].key == key)
+    m_windowFirstRecNo = recNo - m_current;
   NotifyEditing();
   NotifyChanged();
 }
@@ -675,8 +682,12 @@ void TDataSet::Delete() {
   }
   CloseCursor();
   const TRecordKey key = CurrentRecord().key;
+  const qint64 recNo = m_windowFirstRecNo > 0 ? m_windowFirstRecNo + m_current : -1;
   DoDelete(key);
   if (m_recordCount > 0) --m_recordCount;
-  LoadWindowAround(&key, m_current, false);
+  const bool successor = LoadWindowAround(&key, m_current, false);
+  // The next record takes the deleted one's place; at the end the one before is current.
+  if (recNo > 0 && m_windowFirstRecNo < 0 && !m_window.empty())
+    m_windowFirstRecNo = (successor ? recNo : recNo - 1) - m_current;
   NotifyChanged();
 }

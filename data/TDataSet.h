@@ -168,7 +168,7 @@ private:
   void CheckBrowseMode();
   void SetState(TDataSetState state);
   void ResetWindow();
-  void LoadWindowAround(const TRecordKey* key, int preferredIndex, bool mustExist);
+  bool LoadWindowAround(const TRecordKey* key, int preferredIndex, bool mustExist);
   void FillWindowForward();
   bool FetchOneAfterWindow(TRecord& record);
   void CloseCursor();

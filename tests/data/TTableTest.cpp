@@ -425,6 +425,37 @@ TEST_F(TableTest, InsertAppendAndDelete) {
   EXPECT_EQ(table.RecNo(), 9);
 }
 
+TEST_F(TableTest, RecNoAfterPostAndDeleteAnywhere) {
+  OpenTable(QStringLiteral("nums"));
+  TDataSource source(&table);
+  TDataLink link;
+  link.SetDataSource(&source);
+  link.SetBufferCount(3);
+  for (int position = 1; position <= 10; ++position) {
+    SCOPED_TRACE(position);
+    table.First();
+    table.MoveBy(position - 1);
+    table.Edit();
+    table.FieldByName(QStringLiteral("name"))->SetAsString(QStringLiteral("edited"));
+    table.Post();
+    EXPECT_EQ(table.RecNo(), position);
+    EXPECT_EQ(V(), kAll[position - 1]);
+  }
+  QStringList left = kAll;
+  for (int position : {5, 1, 8, 7, 3}) {  // the last two are at the end when deleted
+    SCOPED_TRACE(position);
+    table.First();
+    table.MoveBy(position - 1);
+    ASSERT_EQ(V(), left[position - 1]);
+    table.Delete();
+    left.removeAt(position - 1);
+    const int now = std::min(position, int(left.size()));
+    EXPECT_EQ(table.RecNo(), now);
+    EXPECT_EQ(V(), left[now - 1]);
+  }
+  EXPECT_EQ(Walk(), left);
+}
+
 class ConstrainedTableTest : public TableTest {
 protected:
   ConstrainedTableTest()
