@@ -344,3 +344,63 @@ TEST(MemoCell, PaintsOverTheDrawColumnCellHandler) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cell Left 12, Top 19, Right 76, Bottom 36 on the grid itself: the first data cell
+// under an 18-pixel title row (a title font whose "Wg" is 14 pixels high) with rows of
+// 17 and columns of 64. Inside the cell and its gaps, the framed paint differs from the
+// unframed one exactly at the frame's pixels.
+struct ExactCase {
+  const char* scenario;
+  Tcellstyle style;
+  int bottomEdge;
+  QRgb first, second;
+};
+
+class GridExactFrameTest : public ::testing::TestWithParam<ExactCase> {};
+
+TEST_P(GridExactFrameTest, TheSpecifiedCell) {
+  const ExactCase& c = GetParam();
+  GridFixture f;
+  f.Open();
+  TFont title;
+  title.Assign(f.grid.TitleFont());
+  bool found = false;
+  for (int h = 4; h <= 40 && !found; ++h) {
+    title.SetHeight(-h);
+    TCanvas& canvas = f.grid.Canvas();
+    const TFont saved = canvas.Font();
+    canvas.Font().Assign(title);
+    found = canvas.TextHeight(QStringLiteral("Wg")) == 14;
+    canvas.Font().Assign(saved);
+  }
+  if (!found) GTEST_SKIP() << "the installed font has no 14-pixel \"Wg\"";
+  f.grid.SetTitleFont(title);
+  f.grid.SetDefaultRowHeight(17);
+  f.Widths(64);
+  ASSERT_EQ(f.grid.CellRect(1, 1), TRect(12, 19, 76, 36));
+  f.grid.SetCellstyle(csNone);
+  const QImage plain = f.grid.PaintToImage();
+  f.grid.SetCellstyle(c.style);
+  const QImage framed = f.grid.PaintToImage();
+  auto expected = [&](int x, int y) -> QRgb {
+    if (y == c.bottomEdge && x >= 12 && x <= 75) return Rgb(c.second);
+    if (x == 76 && y >= 20 && y <= c.bottomEdge) return Rgb(c.second);
+    if (x == 12 && y >= 19 && y < c.bottomEdge) return Rgb(c.first);
+    if (y == 19 && x >= 12 && x <= 75) return Rgb(c.first);
+    return At(plain, x, y);
+  };
+  for (int y = 19; y <= 36; ++y)
+    for (int x = 12; x <= 76; ++x)
+      ASSERT_EQ(At(framed, x, y), expected(x, y)) << "pixel (" << x << ", " << y << ")";
+  EXPECT_EQ(At(framed, 76, 19), At(plain, 76, 19)) << "the corner nobody paints";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, GridExactFrameTest,
+    ::testing::Values(ExactCase{"Raised", csRaised, 35, kWindow, kBtnShadow},
+                      ExactCase{"Lowered", csLowered, 36, kBtnShadow, kWindow}),
+    [](const auto& info) { return std::string(info.param.scenario); });
+
+}  // namespace
