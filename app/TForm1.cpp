@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
@@ -216,6 +217,7 @@ void TForm1::BuildGrid(QWidget* client) {
   TAlignLayout::SetAlign(m_Tessera1, alClient);
   m_Tessera1->SetColor(clBtnFace);
   m_Tessera1->SetDataSource(m_DataSource1.get());
+  m_Tessera1->SetCellstyle(csNone);
   m_Tessera1->SetDefaultRowHeight(17);
   m_Tessera1->SetHTMLFileName(StoredHTMLFileName());
   m_Tessera1->SetHTMLCellSpacing(0);
@@ -338,7 +340,13 @@ void TForm1::FormCreate() {
 
 void TForm1::FormShow() { ShowTips(); }
 
-void TForm1::FormResize() { m_inspector->LayoutInspector(); }
+void TForm1::FormResize() {
+  // A Qt scroll area shows or hides its scroll bars from a queued call after its range
+  // changed; the classic grid has done so before the window's resize handling runs, and
+  // the layout pass must see the inspector's final client width.
+  QCoreApplication::sendPostedEvents(m_sg1, QEvent::MetaCall);
+  m_inspector->LayoutInspector();
+}
 
 void TForm1::FormActivate() {}
 

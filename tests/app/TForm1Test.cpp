@@ -84,6 +84,7 @@ TEST_F(Form1Test, StartsWithTheStoredSizeCaptionHelpFileAndGridSettings) {
             QCoreApplication::applicationDirPath() + QStringLiteral("/tessera-help.html"));
   TTessera* grid = m_form->Tessera1();
   EXPECT_EQ(grid->HTMLFileName(), m_folder->TempDir() + QStringLiteral("/HTM1.htm"));
+  EXPECT_EQ(grid->Cellstyle(), csNone);
   EXPECT_EQ(grid->RequestedRowHeight(), 17);
   EXPECT_EQ(grid->HTMLCellSpacing(), 0);
   EXPECT_EQ(grid->HTMLCellPadding(), 0);
