@@ -6,7 +6,9 @@
 // 40 data rows. Times full repaints (median of ROUNDS rounds of 20 paints, default 15)
 // with the picture and memo cells drawn, and of the same screen with ShowImages and
 // ShowMemoText off (the placeholder texts instead); prints both and their ratio, and
-// the share of one repaint spent reading and decoding the pictures.
+// the share of one repaint spent reading and decoding the pictures, and the time the
+// canvas spends laying out (measuring only) and drawing the visible memos.
+#include "TCanvas.h"
 #include "TDataSource.h"
 #include "TDemoDatabase.h"
 #include "TField.h"
@@ -63,6 +65,37 @@ double TimeDecodes(TTable& table, int rows, int rounds) {
   }
   table.First();
   return Median(times);
+}
+
+// Milliseconds to lay out (measure only) and to lay out and draw the visible rows'
+// memos into areas of the memo cells' size, on an image.
+void TimeMemoText(TTable& table, int rows, int rounds, const TRect& cell, double& layout,
+                  double& draw) {
+  TField* notes = table.FieldByName(QStringLiteral("notes"));
+  QStringList texts;
+  table.First();
+  for (int i = 0; i < rows && !table.Eof(); ++i, table.Next()) texts << notes->AsString();
+  table.First();
+  QImage image(cell.Right + 1, cell.Bottom + 1, QImage::Format_RGB32);
+  TCanvas canvas(&image);
+  std::vector<double> layouts, draws;
+  for (int r = 0; r < rounds; ++r) {
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString& text : texts) {
+      TRect area = cell;
+      canvas.TextRect(area, text, TTextFormats(tfWordBreak) | tfNoPrefix | tfCalcRect);
+    }
+    layouts.push_back(timer.nsecsElapsed() / 1e6);
+    timer.restart();
+    for (const QString& text : texts) {
+      TRect area = cell;
+      canvas.TextRect(area, text, TTextFormats(tfWordBreak) | tfNoPrefix);
+    }
+    draws.push_back(timer.nsecsElapsed() / 1e6);
+  }
+  layout = Median(layouts);
+  draw = Median(draws);
 }
 
 }  // namespace
@@ -132,6 +165,12 @@ int main(int argc, char** argv) {
   grid.SetCellstyle(csRaised);
   const double framed = TimeRepaints(grid, rounds);
   const double decodes = TimeDecodes(table, visible, rounds);
+  int notesCol = -1;
+  for (int i = 0; i < grid.Columns().Count(); ++i)
+    if (grid.Columns().Items(i)->FieldName() == QLatin1String("notes")) notesCol = i + 1;
+  double memoLayout = 0, memoDraw = 0;
+  if (notesCol > 0)
+    TimeMemoText(table, visible, rounds, grid.CellRect(notesCol, 1), memoLayout, memoDraw);
 
   std::printf("visible_rows %d\n", visible);
   std::printf("repaint_with_pictures_and_memos_ms %.3f\n", drawn);
@@ -142,5 +181,7 @@ int main(int argc, char** argv) {
   std::printf("repaint_raised_frames_ms %.3f\n", framed);
   std::printf("picture_read_and_decode_ms %.3f\n", decodes);
   std::printf("decode_share %.2f\n", drawn > 0 ? decodes / drawn : 0.0);
+  std::printf("memo_text_layout_only_ms %.3f\n", memoLayout);
+  std::printf("memo_text_layout_and_draw_ms %.3f\n", memoDraw);
   return 0;
 }
