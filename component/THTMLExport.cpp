@@ -6,7 +6,10 @@
 #include "TBitmapReader.h"
 #include "TDataSet.h"
 #include "TField.h"
+#include "THTMLCurrency.h"
 #include "THTMLText.h"
+
+#include <charconv>
 
 #include <QDir>
 #include <QStringList>
@@ -24,8 +27,12 @@ struct THTMLExport::TPlan {
   QByteArray fontOpen;   // "<FONT ...>" CR LF, then the style tags
   QByteArray fontClose;  // the closing style tags, CR LF, "</FONT>" CR LF
   bool currency = false;
+  std::optional<THTMLCurrency> fastCurrency;  // the currency format learnt once
   std::unique_ptr<NumberFormat> numberFormat;
   std::unique_ptr<DateTimeFormat> dateTimeFormat;
+  // A Boolean's text depends only on its value while the run lasts.
+  QByteArray booleanText[2];
+  bool booleanKnown[2] = {false, false};
 };
 
 namespace {
@@ -51,8 +58,25 @@ QByteArray FontLine(const TFont& font) {
   return line;
 }
 
-bool IsFiller(const QByteArray& content) {
-  return content.size() == 7 && std::memcmp(content.constData(), THTMLText::kFiller, 7) == 0;
+bool IsFiller(std::string_view content) {
+  return content.size() == 7 && std::memcmp(content.data(), THTMLText::kFiller, 7) == 0;
+}
+
+void Append(std::string& out, const QByteArray& bytes) {
+  out.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+// UTF-16 to UTF-8 without a temporary for the common all-ASCII text.
+void AppendUtf8(std::string& out, const QString& text) {
+  const qsizetype n = text.size();
+  const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
+  for (qsizetype i = 0; i < n; ++i) {
+    if (p[i] >= 0x80) {
+      Append(out, text.mid(i).toUtf8());
+      return;
+    }
+    out.push_back(static_cast<char>(p[i]));
+  }
 }
 
 // Runs one clean-up step; a failure is kept only when no earlier one was.
@@ -171,6 +195,9 @@ void THTMLExport::Plan() {
     THTMLText::AppendAttribute(m_tableOpen, "BGCOLOR", ColorAttribute(m_settings.gridColor));
   m_tableOpen += ">\r\n";
 
+  // The regional settings are taken once for the whole run.
+  m_formatSettings = FormatSettings::Current();
+  const auto& settings = m_formatSettings;
   m_headerRow = "<TR>\r\n";
   m_plans.clear();
   m_plans.resize(m_columns.size());
@@ -221,12 +248,13 @@ void THTMLExport::Plan() {
     }
     if (plan.kind == ckDecimal) {
       plan.currency = plan.field && plan.field->Currency();
-      plan.numberFormat =
-          std::make_unique<NumberFormat>(plan.field ? plan.field->DisplayFormat() : QString());
+      if (plan.currency) plan.fastCurrency = THTMLCurrency::Learn(settings);
+      plan.numberFormat = std::make_unique<NumberFormat>(
+          plan.field ? plan.field->DisplayFormat() : QString(), settings);
     }
     if (plan.kind == ckDateTime)
-      plan.dateTimeFormat =
-          std::make_unique<DateTimeFormat>(plan.field ? plan.field->DisplayFormat() : QString());
+      plan.dateTimeFormat = std::make_unique<DateTimeFormat>(
+          plan.field ? plan.field->DisplayFormat() : QString(), settings);
   }
   m_headerRow += "</TR>\r\n";
 }
@@ -290,57 +318,97 @@ void THTMLExport::WriteDataRow() {
   for (TPlan& plan : m_plans) {
     if (plan.narrow) continue;
     if (plan.kind == ckPicture) ++pictureOrdinal;
-    QByteArray content = Content(plan, pictureOrdinal);
-    if (content.isEmpty()) content = QByteArray::fromRawData(THTMLText::kFiller, 7);
-    WriteCell(plan, content, false);
+    m_cell.clear();
+    Content(plan, pictureOrdinal, m_cell);
+    if (m_cell.empty()) m_cell.assign(THTMLText::kFiller, 7);
+    WriteCell(plan, m_cell, false);
   }
   m_out.Append(std::string_view("</TR>\r\n", 7));
 }
 
-void THTMLExport::WriteCell(const TPlan& plan, const QByteArray& content, bool sumRow) {
+void THTMLExport::WriteCell(const TPlan& plan, std::string_view content, bool sumRow) {
   std::string& out = m_out.Buffer();
-  out.append(plan.tdOpen.constData(), plan.tdOpen.size());
+  Append(out, plan.tdOpen);
   if (plan.hasFont && (sumRow || !IsFiller(content))) {
-    out.append(plan.fontOpen.constData(), plan.fontOpen.size());
-    out.append(content.constData(), content.size());
-    out.append(plan.fontClose.constData(), plan.fontClose.size());
+    Append(out, plan.fontOpen);
+    out.append(content);
+    Append(out, plan.fontClose);
   } else {
-    out.append(content.constData(), content.size());
+    out.append(content);
     out.append(kCrLf, 2);
   }
   out.append("</TD>\r\n", 7);
 }
 
-QByteArray THTMLExport::FormatDecimal(const TPlan& plan, double value) const {
-  if (plan.currency) return FormatCurrency(value).toUtf8();
-  return plan.numberFormat->Format(value).toUtf8();
+void THTMLExport::AppendDecimal(const TPlan& plan, double value, std::string& out) {
+  if (plan.currency) {
+    if (plan.fastCurrency)
+      plan.fastCurrency->AppendTo(out, value);
+    else
+      AppendUtf8(out, FormatCurrency(value, *m_formatSettings));
+    return;
+  }
+  m_text.resize(0);
+  plan.numberFormat->AppendTo(m_text, value);
+  AppendUtf8(out, m_text);
 }
 
-QByteArray THTMLExport::Content(TPlan& plan, int pictureOrdinal) {
+void THTMLExport::Content(TPlan& plan, int pictureOrdinal, std::string& out) {
   TField* field = plan.field;
-  if (!field) return QByteArray();
+  if (!field) return;
   const bool summing = m_settings.breakAction == baSum;
   const size_t index = static_cast<size_t>(&plan - m_plans.data());
   switch (plan.kind) {
     case ckPicture:
-      return m_settings.showImages ? PictureContent(plan, pictureOrdinal) : QByteArray();
+      if (m_settings.showImages) Append(out, PictureContent(plan, pictureOrdinal));
+      return;
     case ckDecimal: {
       const double value = field->AsFloat();
       if (summing) m_sums[index] = m_sums[index].value_or(0.0) + value;
-      return FormatDecimal(plan, value);
+      AppendDecimal(plan, value, out);
+      return;
     }
-    case ckInteger:
+    case ckInteger: {
+      const TFieldValue& value = field->Value();
       if (summing) m_sums[index] = m_sums[index].value_or(0.0) + field->AsFloat();
-      return field->AsUtf8();
+      if (value.kind == TFieldValue::Integer) {
+        // The same digits as the text value, without a temporary.
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value.integer).ptr;
+        out.append(digits, static_cast<size_t>(end - digits));
+      } else {
+        Append(out, field->AsUtf8());
+      }
+      return;
+    }
     case ckDateTime:
-      return plan.dateTimeFormat->Format(field->AsDateTime()).toUtf8();
+      m_text.resize(0);
+      plan.dateTimeFormat->AppendTo(m_text, field->AsDateTime());
+      AppendUtf8(out, m_text);
+      return;
     case ckMemo:
-      return m_settings.showMemoText ? field->AsUtf8() : QByteArray();
-    case ckBoolean:
+      if (m_settings.showMemoText) Append(out, field->AsUtf8());
+      return;
+    case ckBoolean: {
+      const TFieldValue& value = field->Value();
+      // A stored number's text is one of the two DisplayValues words; anything else
+      // (a stored text, say) goes the long way.
+      if (value.kind != TFieldValue::Integer) {
+        Append(out, field->AsUtf8());
+        return;
+      }
+      const int which = value.integer != 0 ? 1 : 0;
+      if (!plan.booleanKnown[which]) {
+        plan.booleanText[which] = field->AsUtf8();
+        plan.booleanKnown[which] = true;
+      }
+      Append(out, plan.booleanText[which]);
+      return;
+    }
     case ckText:
-      return field->AsUtf8();
+      Append(out, field->AsUtf8());
+      return;
   }
-  return QByteArray();
 }
 
 QByteArray THTMLExport::PictureContent(TPlan& plan, int pictureOrdinal) {
@@ -362,19 +430,20 @@ QByteArray THTMLExport::PictureContent(TPlan& plan, int pictureOrdinal) {
   return tag;
 }
 
-QByteArray THTMLExport::SumContent(const TPlan& plan) const {
+void THTMLExport::SumContent(const TPlan& plan, std::string& out) {
   const size_t index = static_cast<size_t>(&plan - m_plans.data());
   const std::optional<double>& sum = m_sums[index];
   switch (plan.kind) {
     case ckDecimal: {
       const double value = sum.value_or(0.0);
-      if (value == 0) return QByteArray();
-      return FormatDecimal(plan, value);
+      if (value != 0) AppendDecimal(plan, value, out);
+      return;
     }
     case ckInteger:
-      return sum ? FloatToStr(*sum).toUtf8() : QByteArray();
+      if (sum) AppendUtf8(out, FloatToStr(*sum, *m_formatSettings));
+      return;
     default:
-      return QByteArray();
+      return;
   }
 }
 
@@ -383,7 +452,9 @@ void THTMLExport::WriteTableEnd() {
     m_out.Append(std::string_view("<TR>\r\n", 6));
     for (const TPlan& plan : m_plans) {
       if (plan.narrow) continue;
-      WriteCell(plan, SumContent(plan), true);
+      m_cell.clear();
+      SumContent(plan, m_cell);
+      WriteCell(plan, m_cell, true);
     }
     m_out.Append(std::string_view("</TR>\r\n", 7));
   }

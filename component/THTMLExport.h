@@ -2,6 +2,7 @@
 #include "TCellKind.h"
 #include "TColor.h"
 #include "TFieldType.h"
+#include "FormatSettings.h"
 #include "TFont.h"
 #include "THTMLBreakAction.h"
 #include "THTMLBreakSpec.h"
@@ -12,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class TDataSet;
@@ -92,11 +95,12 @@ private:
   void WriteHeaderRow();
   void WriteDataRow();
   void WriteTableEnd();
-  void WriteCell(const TPlan& plan, const QByteArray& content, bool sumRow);
-  QByteArray Content(TPlan& plan, int pictureOrdinal);
+  void WriteCell(const TPlan& plan, std::string_view content, bool sumRow);
+  // Content texts are appended to out as UTF-8.
+  void Content(TPlan& plan, int pictureOrdinal, std::string& out);
   QByteArray PictureContent(TPlan& plan, int pictureOrdinal);
-  QByteArray SumContent(const TPlan& plan) const;
-  QByteArray FormatDecimal(const TPlan& plan, double value) const;
+  void SumContent(const TPlan& plan, std::string& out);
+  void AppendDecimal(const TPlan& plan, double value, std::string& out);
   QString BreakKeyOfCurrent() const;
 
   TDataSet& m_dataSet;
@@ -115,4 +119,7 @@ private:
   TField* m_breakField = nullptr;
   QString m_breakKey;
   std::vector<std::optional<double>> m_sums;  // one per grid column
+  std::shared_ptr<const FormatSettings> m_formatSettings;
+  std::string m_cell;  // the content text being worked out, reused cell after cell
+  QString m_text;      // formatter output, reused
 };

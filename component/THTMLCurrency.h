@@ -1,0 +1,31 @@
+#pragma once
+#include "FormatSettings.h"
+
+#include <QByteArray>
+#include <memory>
+#include <optional>
+#include <string>
+
+// Currency text for a million cells without going through QLocale for each one. The
+// regional currency format is learnt once from FormatCurrency (symbol, its place, the
+// form of negative amounts) and then applied by hand: the value rounded half away from
+// zero on its 15-significant-digit decimal form to two decimals, grouped by thousands.
+//
+// Learn() checks the learnt form against FormatCurrency on a set of awkward values
+// (ties, negatives that round to zero, large amounts) and gives nothing when any of
+// them differs, so a locale this does not model simply keeps the slow, exact path.
+class THTMLCurrency {
+public:
+  static std::optional<THTMLCurrency> Learn(std::shared_ptr<const FormatSettings> settings);
+
+  // Appends the text of value as UTF-8.
+  void AppendTo(std::string& out, double value) const;
+
+private:
+  // The number part without sign: integer digits grouped, the separator, two decimals.
+  void AppendAmount(std::string& out, double magnitude, bool& isZero) const;
+  QByteArray m_group;
+  QByteArray m_decimal;
+  QByteArray m_positivePrefix, m_positiveSuffix;
+  QByteArray m_negativePrefix, m_negativeSuffix;
+};

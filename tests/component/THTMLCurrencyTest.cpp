@@ -1,0 +1,56 @@
+#include "FormatSettings.h"
+#include "NumberFormat.h"
+#include "THTMLCurrency.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+// The learnt currency text must be FormatCurrency's text, value for value.
+TEST(THTMLCurrencyTest, MatchesFormatCurrency) {
+  for (const char* name : {"en_US", "de_DE", "fr_FR", "ja_JP"}) {
+    const auto settings = std::make_shared<const FormatSettings>(
+        FormatSettings::FromLocale(QLocale(QString::fromLatin1(name))));
+    const auto currency = THTMLCurrency::Learn(settings);
+    if (!currency) {
+      // Allowed (the slow path stays exact), but the two locales we rely on must learn.
+      EXPECT_STRNE(name, "en_US");
+      EXPECT_STRNE(name, "de_DE");
+      continue;
+    }
+    std::vector<double> values = {0, 0.5, 1.995, -1.995, 0.045, 10.005, 1234.5, -1234.5,
+                                  1e15, 123456789.125, -0.0049, 0.0051, 5e-7, 42};
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> wide(-1e9, 1e9);
+    for (int i = 0; i < 2000; ++i) {
+      double v = wide(random);
+      if (i % 3 == 0) v = std::round(v) / 1000.0;  // many exact thousandths: ties
+      values.push_back(v);
+    }
+    for (double v : values) {
+      std::string mine;
+      currency->AppendTo(mine, v);
+      ASSERT_EQ(QString::fromStdString(mine), FormatCurrency(v, *settings))
+          << name << " " << v;
+    }
+  }
+}
+
+TEST(THTMLCurrencyTest, UnitedStatesExamples) {
+  const auto settings = std::make_shared<const FormatSettings>(
+      FormatSettings::FromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
+  const auto currency = THTMLCurrency::Learn(settings);
+  ASSERT_TRUE(currency.has_value());
+  const std::pair<double, const char*> cases[] = {
+      {1234.5, "$1,234.50"}, {-5, "($5.00)"}, {0, "$0.00"}, {2.675, "$2.68"}, {999.995, "$1,000.00"}};
+  for (const auto& [value, text] : cases) {
+    std::string out;
+    currency->AppendTo(out, value);
+    EXPECT_EQ(out, text) << value;
+  }
+}
+
+}  // namespace
