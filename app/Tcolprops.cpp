@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QTabBar>
 
 #include <utility>
@@ -351,6 +352,14 @@ void Tcolprops::RestorebtnClick(QObject*) {
   m_column->RestoreDefaults();
   m_column->Title()->RestoreDefaults();
   LoadFromColumn();
+}
+
+void Tcolprops::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The first showing counts as an activation even where the window system does not
+  // hand the new window the activation (focus-stealing rules): the window must never
+  // show empty controls. An activation that follows loads the same values again.
+  if (!event->spontaneous()) TApplication::Guard([this] { FormActivate(this); });
 }
 
 void Tcolprops::changeEvent(QEvent* event) {

@@ -174,6 +174,18 @@ TEST_F(TcolpropsTest, OpensLoadedFromTheColumn) {
   EXPECT_EQ(dialog->ronly()->Caption(), QStringLiteral("R/Write"));
 }
 
+TEST_F(TcolpropsTest, FirstShowingLoadsEvenWithoutTheActivation) {
+  ColumnNamed("name")->Title()->SetCaption(QStringLiteral("Label"));
+  ColumnNamed("name")->SetColor(clOlive);
+  const TRect r = grid.CellRect(ColumnNamed("name")->Index() + grid.IndicatorOffset(), 0);
+  QTest::mousePress(grid.viewport(), Qt::RightButton, {}, QPoint(r.Left + 3, r.Top + 3));
+  ASSERT_EQ(grid.ColumnDialogs().size(), 1u);
+  auto* dialog = qobject_cast<Tcolprops*>(grid.ColumnDialogs().front());
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Label"));
+  EXPECT_EQ(Selected(dialog), QStringLiteral("clOlive"));
+}
+
 TEST_F(TcolpropsTest, ColoursWithoutAnEntrySelectNothingAndApplyUnchanged) {
   struct Case {
     const char* name;
