@@ -6,6 +6,8 @@
 
 using namespace display;
 
+#include <ostream>
+
 namespace {
 
 constexpr QRgb kPaper = qRgb(1, 2, 3);
@@ -17,6 +19,7 @@ struct FrameCase {
   QRgb first;      // left and top edges
   QRgb second;     // bottom and right edges
 };
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.scenario; }
 
 class CellFrameTest : public ::testing::TestWithParam<FrameCase> {
  protected:

@@ -12,6 +12,7 @@ struct LayoutCase {
   int width, height;
   TRect target;
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.scenario; }
 
 void PrintTo(const TRect& r, std::ostream* os) {
   *os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";

@@ -6,6 +6,8 @@
 
 using namespace display;
 
+#include <ostream>
+
 namespace {
 
 // The "Wg" height of a font as the grid measures it.
@@ -67,6 +69,7 @@ struct SpacingCase {
   int value;
   int expected;  // after starting from 5
 };
+void PrintTo(const SpacingCase& c, std::ostream* os) { *os << c.scenario; }
 
 class CellSpacingTest : public ::testing::TestWithParam<SpacingCase> {};
 

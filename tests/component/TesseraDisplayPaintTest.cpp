@@ -5,6 +5,8 @@
 
 using namespace display;
 
+#include <ostream>
+
 namespace {
 
 constexpr QRgb kRed = qRgb(230, 0, 0);
@@ -20,6 +22,7 @@ struct GridFrameCase {
   QRgb first, second;
   int bottomOffset;  // the bottom edge's row relative to the cell's Bottom
 };
+void PrintTo(const GridFrameCase& c, std::ostream* os) { *os << c.scenario; }
 
 class GridFrameTest : public ::testing::TestWithParam<GridFrameCase> {};
 
@@ -116,6 +119,7 @@ struct PictureCase {
   bool header;           // stored behind the 8-byte graphic header
   TRect target;          // relative to the cell's top-left; empty: nothing visible
 };
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.scenario; }
 
 class PictureCellTest : public ::testing::TestWithParam<PictureCase> {};
 
@@ -357,6 +361,7 @@ struct ExactCase {
   int bottomEdge;
   QRgb first, second;
 };
+void PrintTo(const ExactCase& c, std::ostream* os) { *os << c.scenario; }
 
 class GridExactFrameTest : public ::testing::TestWithParam<ExactCase> {};
 
