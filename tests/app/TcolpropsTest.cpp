@@ -3,6 +3,7 @@
 #include "AppTestFixture.h"
 #include "TCanvas.h"
 #include "TColumn.h"
+#include "TComponent.h"
 #include "TDataSource.h"
 #include "TField.h"
 #include "TFlatSpdBtn.h"
@@ -261,6 +262,34 @@ TEST_F(TcolpropsTest, WorkingValuesSurviveTabChangesAndApply) {
   EXPECT_EQ(name->Alignment(), taCenter);
   EXPECT_EQ(name->Title()->Color(), clYellow);
   EXPECT_EQ(name->Title()->Alignment(), taRightJustify);
+}
+
+TEST_F(TcolpropsTest, AppliedColourShowsInTheGridAtOnce) {
+  TColumn* name = ColumnNamed("name");
+  const TRect cell = grid.CellRect(name->Index() + grid.IndicatorOffset(), 2);
+  const QPoint probe(cell.Right - 2, cell.Bottom - 2);  // clear of the left-aligned text
+  const QRgb lime = ToQColor(clLime).rgb();
+  ASSERT_NE(grid.PaintToImage().pixel(probe), lime);
+  Tcolprops* dialog = Open("name");
+  ASSERT_TRUE(dialog);
+  ChooseColor(dialog, "clLime");
+  EXPECT_NE(grid.PaintToImage().pixel(probe), lime);  // a working value only
+  Click(dialog->FlatSpdBtn3());
+  EXPECT_EQ(grid.PaintToImage().pixel(probe), lime);
+}
+
+TEST_F(TcolpropsTest, HintsShowWhenTheGridShowsHints) {
+  for (bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "grid shows hints" : "grid shows none");
+    TComponent::SetShowHint(&grid, shown);
+    Tcolprops* dialog = Open("price");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(TComponent::ShowHint(dialog), shown);
+    EXPECT_EQ(dialog->lj()->ShowHint(), shown);
+    EXPECT_EQ(dialog->lj()->Hint(), QStringLiteral("Left Justify"));
+    EXPECT_EQ(TComponent::ShowHint(dialog->dpfmt()), shown);
+    EXPECT_EQ(TComponent::Hint(dialog->dpfmt()), QStringLiteral("DisplayFormat"));
+  }
 }
 
 TEST_F(TcolpropsTest, ReturningToTheWindowReloadsIt) {
