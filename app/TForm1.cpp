@@ -81,6 +81,13 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, int left, int top) {
   return combo;
 }
 
+void DeliverPendingResize(QWidget* control) {
+  if (!control->testAttribute(Qt::WA_PendingResizeEvent)) return;
+  control->setAttribute(Qt::WA_PendingResizeEvent, false);
+  QResizeEvent resize(control->size(), QSize());
+  QCoreApplication::sendEvent(control, &resize);
+}
+
 QAction* MakeItem(QMenu* menu, const char* name, const char* caption) {
   QAction* item = menu->addAction(QString::fromLatin1(caption));
   item->setObjectName(QString::fromLatin1(name));
@@ -295,14 +302,14 @@ void TForm1::FillList(QComboBox* combo, const std::function<QStringList()>& name
 }
 
 void TForm1::SizeWindow() {
-  // A hidden window gets its resize event only when shown; the classic window has its
-  // size (and its first resize handling) as soon as its native window exists, before
-  // the inspector's set-up. Lay the window out now and run the handling for that size.
+  // A hidden Qt widget gets its resize event only when it is shown; the classic window
+  // has its size, and every control its own, as soon as its native window exists, and
+  // runs its first resize handling then, before the inspector's set-up. Lay the window
+  // out now and hand every control its pending resize, parents before children (each
+  // parent's resize lays its children out), as showing the window would.
   if (QLayout* layout = this->layout()) layout->activate();
-  TAlignLayout::Of(m_client)->Realign();
-  TAlignLayout::Of(m_Panel1)->Realign();
-  TAlignLayout::Of(m_Panel2)->Realign();
-  TAlignLayout::Of(m_Panel3)->Realign();
+  DeliverPendingResize(this);
+  for (QWidget* control : findChildren<QWidget*>()) DeliverPendingResize(control);
   m_laidOutSize = size();
   FormResize();
 }

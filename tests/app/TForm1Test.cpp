@@ -172,6 +172,13 @@ TEST_F(Form1Test, SetsUpTheInspectorInPanel3) {
   EXPECT_EQ(m_form->sg1()->Row(), 0);
   EXPECT_EQ(m_form->sg1()->Cells(1, 8), QStringLiteral("1"));
   EXPECT_EQ(m_form->sg1()->Cells(1, 13), m_form->Tessera1()->HTMLFileName());
+  // The set-up's click rule placed the cycle button over row 0's value; showing the
+  // window, which does not change its size, leaves it there.
+  m_form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+  EXPECT_TRUE(m_form->bitbtn()->isVisible());
+  EXPECT_EQ(m_form->bitbtn()->Caption(), m_form->sg1()->Cells(1, 0));
+  EXPECT_TRUE(m_form->ellipbtn()->isHidden());
 }
 
 TEST_F(Form1Test, ResizingLaysTheInspectorOutAgain) {
