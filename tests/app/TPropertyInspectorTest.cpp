@@ -233,6 +233,32 @@ TEST(InspectorSetup, WithoutALayoutPassFirstKeepsTheBorderStyle) {
   EXPECT_EQ(sg1->Col(), 1);
 }
 
+// The main window runs its first layout pass before it is shown, when Qt has not yet
+// told sg1 its size.
+TEST(InspectorLayout, BeforeTheWindowIsShownFitsTheValueColumnToTheGivenSize) {
+  App();
+  QWidget panel;
+  panel.resize(190, 300);
+  auto* sg1 = new TStringGrid(&panel);
+  ConfigureInspectorGrid(*sg1);
+  sg1->setGeometry(2, 2, 186, 296);
+  auto* bitbtn = new TFlatSpdBtn(&panel);
+  ConfigureValueButton(*bitbtn);
+  auto* ellipbtn = new TFlatSpdBtn(&panel);
+  ConfigureValueButton(*ellipbtn);
+  TTessera grid;
+  TColorDialog color1;
+  TFontDialog font1;
+  TPropertyInspector inspector(*sg1, *bitbtn, *ellipbtn, grid, color1, font1);
+  ASSERT_FALSE(panel.isVisible());
+  inspector.LayoutInspector();
+  inspector.Setup();
+  panel.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  EXPECT_GT(sg1->ClientWidth(), 150);
+  EXPECT_EQ(sg1->ColWidths(1), sg1->ClientWidth() - sg1->ColWidths(0) - 2);
+}
+
 TEST(InspectorGridForm, IsStoredAsTheMainWindowHasIt) {
   App();
   TStringGrid sg1;
