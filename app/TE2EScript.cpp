@@ -140,7 +140,13 @@ bool TE2EScript::Press(const QString& controlName) {
 bool TE2EScript::Grab(const QString& fileName) {
   QScreen* screen = m_form.screen();
   if (!screen) return false;
-  const QPixmap picture = screen->grabWindow(0);
+  // The part of the screen the program's windows cover.
+  QRect area;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible()) area |= window->frameGeometry();
+  area &= screen->geometry();
+  if (area.isEmpty()) return false;
+  const QPixmap picture = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
   if (picture.isNull()) return false;
   return picture.save(fileName, "PNG");
 }

@@ -18,7 +18,8 @@ class TForm1;
 //                          key that changes the entry runs the box's change handling
 //   press <control>        a left press and release in the middle of the named control
 //   wait <ms>              let the program run for that long
-//   grab <file>            save a picture of the whole screen as PNG
+//   grab <file>            save a picture of the screen where the program's windows are
+//                          as PNG
 //   quit                   File, Exit
 // Message boxes do not wait while a script runs: each is written to standard error as
 // "box: <text>". A box raised by the last key of a choose, or by a press, fails the
