@@ -306,6 +306,22 @@ TEST_F(TesseraMouseTest, ClosingTheDatasetDestroysTheDialogShownOrHidden) {
   }
 }
 
+TEST_F(TesseraMouseTest, AColumnWithoutAFieldIsSelectedButOpensNothing) {
+  TColumn* orphan = grid.Columns().Add();
+  orphan->SetFieldName(QStringLiteral("nosuch"));
+  orphan->SetWidth(60);
+  QApplication::processEvents();
+  ASSERT_EQ(grid.Columns().Count(), 4);
+  ASSERT_EQ(orphan->Field(), nullptr);
+  RightClickAt(Centre(4, 0));
+  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(downs.empty());
+  EXPECT_EQ(grid.SelectedIndex(), 3);
+  // The fields' columns still open theirs.
+  RightClickAt(Centre(1, 0));
+  EXPECT_EQ(opened.size(), 1u);
+}
+
 TEST_F(TesseraMouseTest, DialogGoesWithTheGrid) {
   QPointer<QWidget> dialog;
   {
