@@ -15,6 +15,7 @@
 # A second part makes a 100,000-row table with one 64x64 BMP per row and reports
 # pictures written per second (PICTURE_ROWS overrides the count; 0 skips it).
 #
+# REUSE=1 keeps tables of the right size from an earlier run.
 # Work files go to $BENCH_DIR (default /tmp/tessera-bench-export); nothing else is
 # touched. Needs cmake, ninja, sqlite3, python3 and /usr/bin/time.
 set -euo pipefail
@@ -37,6 +38,11 @@ MAKEDB="$BUILD/bin/make-demo-db"
 # make_table DB ROWS [--pictures]
 make_table() {
   local db=$1 rows=$2 pictures=${3:-}
+  # REUSE=1 keeps a table made by an earlier run of the same size.
+  if [ "${REUSE:-0}" = 1 ] && [ -f "$db" ] &&
+     [ "$(sqlite3 "$db" 'SELECT count(*) FROM big' 2>/dev/null)" = "$rows" ]; then
+    return
+  fi
   rm -f "$db"
   if [ -x "$MAKEDB" ] && "$MAKEDB" "$db" --large "$rows" $pictures > /dev/null 2>&1; then
     return
@@ -72,9 +78,11 @@ PY
 timed() {
   local -n out=$1
   shift
-  local t
-  t=$( { /usr/bin/time -f "%e %M" "$@" > /dev/null 2> /dev/null; } 2>&1 | tail -1)
-  out+=("$t")
+  local f
+  f=$(mktemp)
+  /usr/bin/time -o "$f" -f "%e %M" "$@" > /dev/null 2>&1 || echo "failed: $*" >&2
+  out+=("$(tail -1 "$f")")
+  rm -f "$f"
 }
 
 median() {  # median of the first field of the given "a b" lines
@@ -113,7 +121,7 @@ if [ "$PICTURE_ROWS" -gt 0 ]; then
   echo "making $PICTURE_ROWS-row table with one 64x64 picture per row..."
   make_table "$PDB" "$PICTURE_ROWS" --pictures
   mkdir -p "$WORK/pictures"
-  rm -f "$WORK/pictures/"*.bmp
+  find "$WORK/pictures" -name "*.bmp" -delete
   pics=()
   timed pics "$EXPORT" "$PDB" big --set "HTMLFileName=$WORK/pictures/pics.htm"
   t=$(median "${pics[@]}")
