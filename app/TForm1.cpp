@@ -16,6 +16,7 @@
 #include "tessera.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -399,6 +400,11 @@ void TForm1::ShowTips() {
   m_tipsForm->show();
   m_tipsForm->raise();
   m_tipsForm->activateWindow();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  QMainWindow::closeEvent(event);
+  if (event->isAccepted()) emit Closed();
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -99,7 +99,12 @@ public:
   // The About box's text: four lines joined by CR LF.
   static QString AboutText();
 
+signals:
+  // The window was closed (File, Exit or the close box): the program ends.
+  void Closed();
+
 protected:
+  void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;

@@ -11,6 +11,8 @@ int main(int argc, char* argv[]) {
   TForm1 Form1;
   TTipsForm TipsForm;  // hidden until the main window shows it
   Form1.SetTipsForm(&TipsForm);
+  // The program lives as long as its main window, whatever else is open (tips, help).
+  QObject::connect(&Form1, &TForm1::Closed, &application, [] { QCoreApplication::exit(0); });
 
   // The end-to-end test drives the real program through its own widgets.
   std::unique_ptr<TE2EScript> script = TE2EScript::FromEnvironment(Form1);

@@ -336,6 +336,15 @@ TEST_F(Form1Test, HelpShowsTheContentsOfTheHelpFileBesideTheProgram) {
   help->hide();
 }
 
+TEST_F(Form1Test, ExitClosesTheWindowAndSaysSo) {
+  m_form->show();
+  int closed = 0;
+  QObject::connect(m_form.get(), &TForm1::Closed, [&closed] { ++closed; });
+  m_form->Exit1()->trigger();
+  EXPECT_FALSE(m_form->isVisible());
+  EXPECT_EQ(closed, 1);
+}
+
 TEST_F(Form1Test, ShowingTheWindowShowsTheTipsWindow) {
   TTipsForm tips;
   m_form->SetTipsForm(&tips);
