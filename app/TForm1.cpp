@@ -332,8 +332,8 @@ void TForm1::FormCreate() {
 
   try {
     m_Table1->Open();
-  } catch (const std::exception&) {
-    // A stored table that cannot be opened is forgotten silently: the user chooses one.
+  } catch (...) {
+    // A stored table that cannot be opened, for whatever reason, is forgotten silently: the user chooses one.
     m_Table1->SetDatabaseName(QString());
     m_Table1->SetTableName(QString());
   }
