@@ -119,7 +119,8 @@ TForm1::TForm1(QWidget* parent)
       m_DataSource1(std::make_unique<TDataSource>()) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Tessera v1.0 Demo"));
-  setFont(StoredFont().ToQFont());
+  m_font.SetColor(clWindowText);
+  setFont(m_font.ToQFont());
   QPalette palette = this->palette();
   palette.setColor(QPalette::WindowText, ToQColor(clWindowText));
   setPalette(palette);

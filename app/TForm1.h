@@ -1,4 +1,6 @@
 #pragma once
+#include "TFont.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -47,6 +49,10 @@ public:
   ~TForm1() override;
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
+
+  // The window's stored font ("MS Sans Serif", height -11, clWindowText), which its
+  // labels and boxes draw with; the name is kept, the system's sans-serif face draws it.
+  const TFont& Font() const { return m_font; }
 
   // The window shown by FormShow and by Help, Tip; may be null (nothing is shown).
   void SetTipsForm(TTipsForm* tipsForm) { m_tipsForm = tipsForm; }
@@ -159,6 +165,7 @@ private:
   QAction* m_Help2 = nullptr;
   QAction* m_Tip1 = nullptr;
 
+  TFont m_font;
   TTipsForm* m_tipsForm = nullptr;
   QSize m_laidOutSize;  // the size the last FormResize ran for
   bool m_centred = false;  // centred on the screen at the first showing

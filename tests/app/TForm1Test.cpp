@@ -80,6 +80,12 @@ TEST_F(Form1Test, StartsWithTheDatabaseListAndNothingChosen) {
 TEST_F(Form1Test, StartsWithTheStoredSizeCaptionHelpFileAndGridSettings) {
   EXPECT_EQ(m_form->size(), QSize(600, 420));
   EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Tessera v1.0 Demo"));
+  EXPECT_EQ(m_form->Font().Name(), QStringLiteral("MS Sans Serif"));
+  EXPECT_EQ(m_form->Font().Height(), -11);
+  EXPECT_EQ(m_form->Font().Color(), clWindowText);
+  for (QWidget* control : std::initializer_list<QWidget*>{m_form->Label1(), m_form->Label2(),
+                                                          m_form->dbcombo(), m_form->Tablecombo()})
+    EXPECT_EQ(control->font().pixelSize(), 11) << control->objectName().toStdString();
   EXPECT_EQ(TApplication::HelpFile(),
             QCoreApplication::applicationDirPath() + QStringLiteral("/tessera-help.html"));
   TTessera* grid = m_form->Tessera1();
