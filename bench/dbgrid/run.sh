@@ -14,53 +14,30 @@
 # is kept there and reused while its row count matches.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source bench/common.sh
 
 SMALL=${1:-1000}
 LARGE=${2:-1000000}
 WORK=${BENCH_DIR:-/tmp/tessera-bench-dbgrid}
 BUILD=${BUILD_DIR:-build-bench-dbgrid}
-mkdir -p "$WORK"
 
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF > /dev/null
-cmake --build "$BUILD" --target make-demo-db bench-dbgrid -j2 > /dev/null
+bench_build bench-dbgrid
 
-make_db() {  # make_db ROWS -> path
-  local rows=$1 db="$WORK/big-$1.db"
-  if [ ! -f "$db" ] || [ "$(sqlite3 "$db" 'SELECT count(*) FROM big' 2>/dev/null)" != "$rows" ]; then
-    local start=$SECONDS
-    "$BUILD/bin/make-demo-db" "$db" --large "$rows" >&2
-    echo "wrote $db ($rows rows) in $((SECONDS - start)) s" >&2
-  fi
-  echo "$db"
-}
-
-small_db=$(make_db "$SMALL")
-large_db=$(make_db "$LARGE")
+small_db=$(bench_make_db "$SMALL")
+large_db=$(bench_make_db "$LARGE")
 export QT_QPA_PLATFORM=offscreen
 "$BUILD/bin/bench-dbgrid" "$small_db" big > "$WORK/small.txt"
 "$BUILD/bin/bench-dbgrid" "$large_db" big > "$WORK/large.txt"
 
-python3 - "$WORK/small.txt" "$WORK/large.txt" "$SMALL" "$LARGE" <<'PY'
-import sys
-def read(p):
-    return {k: float(v) for k, v in (line.split() for line in open(p) if line.strip())}
-s, l = read(sys.argv[1]), read(sys.argv[2])
-small, large = sys.argv[3], sys.argv[4]
-rows = [
-    ("open + first paint (ms, median)", "open_first_paint_ms"),
-    ("scroll bar's record count after the paint (ms)", "scroll_bar_count_ms"),
-    ("visible rows (records buffered)", "visible_rows"),
-    ("Page Down presses, first to last record", "pages"),
-    ("paging to the last record (ms)", "page_to_end_ms"),
-    ("record number at the end", "last_record_no"),
-    ("records held by the dataset at the end", "dataset_window_records"),
-    ("resident memory before paging (KB)", "rss_before_scroll_kb"),
-    ("resident memory after paging (KB)", "rss_after_scroll_kb"),
-    ("peak resident memory (KB)", "rss_peak_kb"),
-]
-print(f"{'figure':50} {small + ' rows':>14} {large + ' rows':>16} {'ratio':>8}")
-for label, key in rows:
-    a, b = s.get(key, 0), l.get(key, 0)
-    ratio = f"{b / a:.2f}" if a else "-"
-    print(f"{label:50} {a:14.3f} {b:16.3f} {ratio:>8}")
-PY
+bench_report 50 "$WORK/small.txt" "$WORK/large.txt" <<'FIGURES'
+open_first_paint_ms open + first paint (ms, median)
+scroll_bar_count_ms scroll bar's record count after the paint (ms)
+visible_rows visible rows (records buffered)
+pages Page Down presses, first to last record
+page_to_end_ms paging to the last record (ms)
+last_record_no record number at the end
+dataset_window_records records held by the dataset at the end
+rss_before_scroll_kb resident memory before paging (KB)
+rss_after_scroll_kb resident memory after paging (KB)
+rss_peak_kb peak resident memory (KB)
+FIGURES
