@@ -1,5 +1,5 @@
 #include "TAlignLayout.h"
-#include "GfxTestApp.h"
+#include "TestApplication.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ QWidget* Child(QWidget* parent, int w, int h, TAlign align) {
 }
 
 TEST(TAlignLayout, TopAndBottomFirstThenLeftAndRightThenClient) {
-  GfxTestApp();
+  testsupport::TestApp();
   QWidget parent;
   parent.resize(200, 100);
   // Created in an order that differs from the passes on purpose.
@@ -54,7 +54,7 @@ TEST(TAlignLayout, TopAndBottomFirstThenLeftAndRightThenClient) {
 }
 
 TEST(TAlignLayout, RealigningAndUnaligningAControl) {
-  GfxTestApp();
+  testsupport::TestApp();
   QWidget parent;
   parent.resize(100, 60);
   QWidget* a = Child(&parent, 20, 10, alLeft);
@@ -73,7 +73,7 @@ TEST(TAlignLayout, RealigningAndUnaligningAControl) {
 }
 
 TEST(TAlignLayout, RealignAllLaysOutAHiddenWindowParentsFirst) {
-  GfxTestApp();
+  testsupport::TestApp();
   QWidget window;  // never shown: Qt sends it no resize events
   QWidget* left = Child(&window, 50, 10, alLeft);
   QWidget* inner = Child(left, 10, 8, alTop);

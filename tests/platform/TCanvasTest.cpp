@@ -1,5 +1,5 @@
 #include "TCanvas.h"
-#include "GfxTestApp.h"
+#include "TestApplication.h"
 
 #include <QImage>
 #include <QPainter>
@@ -21,7 +21,7 @@ QImage Blank(int w, int h) {
 }
 
 QImage Paint(int w, int h, const std::function<void(TCanvas&)>& draw) {
-  GfxTestApp();
+  testsupport::TestApp();
   QImage image = Blank(w, h);
   {
     TCanvas canvas(&image);
@@ -210,7 +210,7 @@ TEST(TCanvasText, ClipsToTheRectangle) {
 }
 
 TEST(TCanvasText, WordBreakingAndLineBreaks) {
-  GfxTestApp();
+  testsupport::TestApp();
   int lineHeight = 0, wordWidth = 0;
   Paint(1, 1, [&](TCanvas& c) {
     lineHeight = c.TextHeight("W");
@@ -326,7 +326,7 @@ TEST(TCanvasPicture, StretchDrawTakesTheNearestPixel) {
 }
 
 TEST(TCanvasState, FocusRectangleTwiceRestoresAndPainterIsLeftAsFound) {
-  GfxTestApp();
+  testsupport::TestApp();
   QImage image = Blank(20, 20);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing, true);

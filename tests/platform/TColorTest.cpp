@@ -1,5 +1,5 @@
 #include "TColor.h"
-#include "GfxTestApp.h"
+#include "TestApplication.h"
 
 #include <QPalette>
 #include <gtest/gtest.h>
@@ -74,7 +74,7 @@ TEST(TColorRgb, FixedColoursKeepTheirLowBytes) {
 }
 
 TEST(TColorRgb, SystemColoursFollowTheApplicationPaletteAtTheTimeOfUse) {
-  GfxTestApp();
+  testsupport::TestApp();
   const QPalette saved = QGuiApplication::palette();
   QPalette pinned;
   struct Case {

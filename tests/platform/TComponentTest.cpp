@@ -1,5 +1,5 @@
 #include "TComponent.h"
-#include "GfxTestApp.h"
+#include "TestApplication.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -8,7 +8,7 @@
 namespace {
 
 TEST(TComponent, AnOwnerListsDestroysAndFindsWhatItOwns) {
-  GfxTestApp();
+  testsupport::TestApp();
   auto* owner = new QWidget;
   auto* panel = new QWidget(owner);
   QPointer<QObject> first = new QObject;
@@ -44,7 +44,7 @@ TEST(TComponent, TagIsAPlainInteger) {
 }
 
 TEST(TComponent, HintsShowWhereShowHintHoldsThroughParentShowHint) {
-  GfxTestApp();
+  testsupport::TestApp();
   QWidget form;
   auto* panel = new QWidget(&form);
   auto* button = new QWidget(panel);

@@ -3,6 +3,8 @@
 // drags that size rows and columns.
 #include "TCustomGrid.h"
 
+#include "QtTestEnvironment.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -17,25 +19,7 @@
 
 namespace {
 
-// The application lives from before the first test to after the last one, and is gone
-// before the process's exit handlers run (Qt's own statics go first then).
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "TCustomGridTest";
-    static char* argv[] = {name, nullptr};
-    m_app = std::make_unique<QApplication>(argc, argv);
-  }
-  void TearDown() override { m_app.reset(); }
-
- private:
-  std::unique_ptr<QApplication> m_app;
-};
-[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-void App() { ASSERT_NE(QApplication::instance(), nullptr); }
+using testsupport::App;
 
 class HookGrid : public TCustomGrid {
  public:

@@ -1,5 +1,5 @@
 #include "TCustomPanel.h"
-#include "GfxTestApp.h"
+#include "TestApplication.h"
 
 #include <QImage>
 #include <QPalette>
@@ -15,7 +15,7 @@ const QColor kHighlight(250, 250, 250), kShadow(100, 100, 100), kDkShadow(10, 10
 class PanelPixels : public ::testing::Test {
 protected:
   void SetUp() override {
-    GfxTestApp();
+    testsupport::TestApp();
     m_saved = QGuiApplication::palette();
     QPalette p = m_saved;
     p.setColor(QPalette::Active, QPalette::Light, kHighlight);
@@ -144,7 +144,7 @@ TEST_F(PanelPixels, CaptionSitsInACentredStripAndIsClippedToIt) {
 }
 
 TEST(TCustomPanel, ChildrenAreAlignedInsideTheFrameAndMoveWhenItChanges) {
-  GfxTestApp();
+  testsupport::TestApp();
   TCustomPanel panel;
   panel.resize(100, 50);
   panel.SetBorderWidth(1);  // raised outer bevel of width 1 by default
@@ -163,7 +163,7 @@ TEST(TCustomPanel, ChildrenAreAlignedInsideTheFrameAndMoveWhenItChanges) {
 }
 
 TEST(TCustomPanel, FontFollowsTheParentPanelUntilSetItself) {
-  GfxTestApp();
+  testsupport::TestApp();
   TCustomPanel parent;
   parent.Font().SetName("Arial");
   EXPECT_FALSE(parent.ParentFont());
@@ -189,7 +189,7 @@ TEST(TCustomPanel, FontFollowsTheParentPanelUntilSetItself) {
 }
 
 TEST(TCustomPanel, CaptionFollowsTheNameWhileTheyAreEqual) {
-  GfxTestApp();
+  testsupport::TestApp();
   TCustomPanel panel;
   EXPECT_EQ(panel.Caption(), "");
   panel.SetName("Panel1");

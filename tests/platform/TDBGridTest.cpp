@@ -4,7 +4,7 @@
 
 #include "EDatabaseError.h"
 #include "FieldText.h"
-#include "GfxTestApp.h"
+#include "TestApplication.h"
 #include "TApplication.h"
 #include "TDataSource.h"
 #include "TField.h"
@@ -128,14 +128,14 @@ class ProbeGrid : public TDBGrid {
 // A grid on a table of `rows` people, shown offscreen with a client area of
 // width x height.
 struct GridFixture {
-  QApplication& app = GfxTestApp();  // before any widget
+  QApplication& app = testsupport::TestApp();  // before any widget
   PeopleDb db;
   TTable table;
   TDataSource source{&table};
   ProbeGrid grid;
 
   explicit GridFixture(int rows = 20, int width = 400, int height = 200) : db(rows) {
-    GfxTestApp();
+    testsupport::TestApp();
     table.SetDatabaseName(db.Path());
     table.SetTableName(QStringLiteral("people"));
     grid.SetBorderStyle(bsNone);
@@ -171,7 +171,7 @@ int CountPixels(const QImage& image, const TRect& rect, QRgb rgb, int tolerance 
 constexpr int kTextTolerance = 64;
 
 TEST(DBGridTest, ConstructionDefaults) {
-  GfxTestApp();
+  testsupport::TestApp();
   TDBGrid grid;
   EXPECT_EQ(grid.Options(), TDBGrid::kDefaultOptions);
   EXPECT_EQ(grid.GridLineWidth(), 1);
@@ -196,7 +196,7 @@ struct OptionCase {
 class OptionMappingTest : public ::testing::TestWithParam<OptionCase> {};
 
 TEST_P(OptionMappingTest, MapsOntoTheBaseOptionsAndKeepsOthers) {
-  GfxTestApp();
+  testsupport::TestApp();
   const OptionCase& c = GetParam();
   TDBGrid grid;
   grid.SetGridOptions(grid.GridOptions() | goRowSizing);  // not governed by the mapping
@@ -248,7 +248,7 @@ TEST(DBGridLayoutTest, RowHeightsComeFromTheFonts) {
 }
 
 TEST(DBGridLayoutTest, WithoutColumnsTheTitleRowFollowsTitleFont) {
-  GfxTestApp();
+  testsupport::TestApp();
   ProbeGrid grid;
   grid.TitleFont().SetHeight(-20);
   grid.CallLoaded();
@@ -436,7 +436,7 @@ TEST(DBGridLinkTest, AMovedColumnKeepsItsPlaceThroughLayoutPasses) {
 // --- display text -----------------------------------------------------------------------
 
 TEST(DBGridFieldTextTest, DisplaySettingsApplyByKind) {
-  QApplication& app = GfxTestApp();
+  QApplication& app = testsupport::TestApp();
   Q_UNUSED(app);
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   PeopleDb db(0);

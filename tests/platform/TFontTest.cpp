@@ -1,5 +1,5 @@
 #include "TFont.h"
-#include "GfxTestApp.h"
+#include "TestApplication.h"
 
 #include <QFontInfo>
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ TEST(TFont, NotifiesEachRealChangeAndAssignOnce) {
 }
 
 TEST(TFont, DrawsTheStoredNameWithASystemFaceAtThePixelHeight) {
-  GfxTestApp();
+  testsupport::TestApp();
   TFont font;
   font.SetStyle(fsBold | fsItalic | fsStrikeOut);
   const QFont q = font.ToQFont();
@@ -76,7 +76,7 @@ TEST(TFont, DrawsTheStoredNameWithASystemFaceAtThePixelHeight) {
 }
 
 TEST(TFont, TakesBackAChosenQFont) {
-  GfxTestApp();
+  testsupport::TestApp();
   TFont font;
   font.SetColor(clRed);
   QFont chosen(QStringLiteral("DejaVu Serif"));
