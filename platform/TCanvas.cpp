@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -136,8 +137,10 @@ bool IsBlank(QChar c) { return c == QLatin1Char(' '); }
 // Greedy breaking at blanks: a line that would grow wider than width ends before the
 // word that overflows it; the blanks at such a break belong to neither line. A word
 // wider than width stands alone on its line (and is clipped, not split).
+// Stops once lines holds maxLines lines.
 void BreakParagraph(const QString& text, qsizetype begin, qsizetype end, int width,
-                    const LineRenderer& renderer, std::vector<Line>& lines) {
+                    const LineRenderer& renderer, std::vector<Line>& lines,
+                    std::size_t maxLines) {
   qsizetype lineStart = begin;
   qsizetype lineEnd = begin;  // end of the last word accepted on this line
   qsizetype pos = begin;
@@ -151,6 +154,7 @@ void BreakParagraph(const QString& text, qsizetype begin, qsizetype end, int wid
     if (lineHasWord &&
         renderer.Width(QStringView(text).mid(lineStart, wordEnd - lineStart)) > width) {
       lines.push_back({lineStart, lineEnd - lineStart});
+      if (lines.size() >= maxLines) return;
       lineStart = wordStart;
     }
     lineEnd = wordEnd;
@@ -160,20 +164,21 @@ void BreakParagraph(const QString& text, qsizetype begin, qsizetype end, int wid
   lines.push_back({lineStart, end - lineStart});
 }
 
+// At most maxLines lines: the ones after them would be measured for nothing.
 std::vector<Line> LayOut(const QString& text, TTextFormats format, int width,
-                         const LineRenderer& renderer) {
+                         const LineRenderer& renderer, std::size_t maxLines) {
   std::vector<Line> lines;
   if (format.testFlag(tfSingleLine)) {
     lines.push_back({0, text.size()});
     return lines;
   }
   qsizetype start = 0;
-  for (;;) {
+  while (lines.size() < maxLines) {
     qsizetype brk = start;
     while (brk < text.size() && text[brk] != QLatin1Char('\n') && text[brk] != QLatin1Char('\r'))
       ++brk;
     if (format.testFlag(tfWordBreak))
-      BreakParagraph(text, start, brk, width, renderer, lines);
+      BreakParagraph(text, start, brk, width, renderer, lines, maxLines);
     else
       lines.push_back({start, brk - start});
     if (brk >= text.size()) break;
@@ -316,8 +321,17 @@ void TCanvas::TextRect(TRect& rect, const QString& text, TTextFormats format) {
   const LineRenderer renderer(font, format.testFlag(tfExpandTabs));
   const PlainText plain =
       format.testFlag(tfNoPrefix) ? PlainText{text, -1} : StripPrefixes(text);
-  const std::vector<Line> lines = LayOut(plain.Text, format, rect.Width(), renderer);
   const int lineHeight = renderer.Metrics().height();
+  // Lines start at rect.Top one under the other; under clipping, one that starts at or
+  // below rect.Bottom shows nothing, and laying out a long memo's hidden lines cost
+  // most of its paint.
+  std::size_t maxLines = std::numeric_limits<std::size_t>::max();
+  if (!format.testFlag(tfCalcRect) && !format.testFlag(tfNoClip) &&
+      !format.testFlag(tfSingleLine) && lineHeight > 0)
+    maxLines = static_cast<std::size_t>(
+        std::max(0, (rect.Height() + lineHeight - 1) / lineHeight));
+  const std::vector<Line> lines =
+      LayOut(plain.Text, format, rect.Width(), renderer, maxLines);
   const int totalHeight = lineHeight * static_cast<int>(lines.size());
 
   if (format.testFlag(tfCalcRect)) {
