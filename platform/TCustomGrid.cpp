@@ -803,6 +803,11 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
       }
     }
     if (m_state != gsNormal) viewport()->update();
+  } else if (Button == mbRight) {
+    // A context press acts on the cell under it (a handler's popup works on that cell)
+    // but starts no drag: the grid stays gsNormal, so the release applies nothing.
+    const TGridCoord cell = MouseCoord(X, Y);
+    if (cell.X >= FixedCols() && cell.Y >= FixedRows()) MoveCurrent(cell.X, cell.Y, true, true);
   }
   if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
 }

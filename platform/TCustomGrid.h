@@ -262,7 +262,8 @@ class TCustomGrid : public QAbstractScrollArea {
   // column boundary inside the fixed rows under goColSizing, of a row boundary inside the
   // fixed columns under goRowSizing), column or row moving (a press on a fixed-row or
   // fixed-column cell under goColMoving / goRowMoving), or moves the current cell to the
-  // pressed scrolling cell (no Click here: the release raises it). The base raises
+  // pressed scrolling cell (no Click here: the release raises it). A right press on a
+  // scrolling cell moves the current cell there too, without any drag. The base raises
   // OnMouseDown last.
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   // Ends a sizing drag (applying the new width / height through SetColWidths /
