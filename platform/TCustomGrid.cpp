@@ -197,8 +197,49 @@ void TCustomGrid::MouseToCell(int x, int y, int& col, int& row) const {
   row = coord.Y;
 }
 
-int TCustomGrid::ClientWidth() const { return viewport()->width(); }
-int TCustomGrid::ClientHeight() const { return viewport()->height(); }
+int TCustomGrid::ClientWidth() const {
+  FlushPendingResize();
+  return viewport()->width();
+}
+
+int TCustomGrid::ClientHeight() const {
+  FlushPendingResize();
+  return viewport()->height();
+}
+
+int TCustomGrid::VisibleRowCount() const {
+  FlushPendingResize();
+  return m_geom.Rows().FullyVisibleCount();
+}
+
+int TCustomGrid::VisibleColCount() const {
+  FlushPendingResize();
+  return m_geom.Cols().FullyVisibleCount();
+}
+
+void TCustomGrid::FlushPendingResize() const {
+  // Qt keeps back the resize event of a hidden widget until it is shown, so until then
+  // the viewport keeps its old size and the geometry its old client extents. Deliver the
+  // held-back events now, as show() would: the grid's places the viewport and scroll
+  // bars, the viewport's reaches resizeEvent() through the scroll area, and Resize()
+  // brings the geometry to the new size. A scroll bar shown or hidden by the new ranges
+  // resizes the viewport again, hence the passes. Each flag goes before its event, so a
+  // size read during the handling does not deliver it twice.
+  if (isVisible()) return;
+  auto* self = const_cast<TCustomGrid*>(this);
+  QWidget* const widgets[] = {self, viewport()};
+  for (int pass = 0; pass < 3; ++pass) {
+    bool delivered = false;
+    for (QWidget* widget : widgets) {
+      if (!widget->testAttribute(Qt::WA_PendingResizeEvent)) continue;
+      widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+      QResizeEvent resize(widget->size(), QSize(-1, -1));
+      QCoreApplication::sendEvent(widget, &resize);
+      delivered = true;
+    }
+    if (!delivered) return;
+  }
+}
 
 void TCustomGrid::SyncClientSize() {
   const int oldTop = TopRow();

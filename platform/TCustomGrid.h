@@ -130,8 +130,10 @@ class TCustomGrid : public QAbstractScrollArea {
   int LeftCol() const { return m_geom.Cols().First(); }
   void SetLeftCol(int col);
   // Scrolling rows / columns wholly visible from TopRow / LeftCol.
-  int VisibleRowCount() const { return m_geom.Rows().FullyVisibleCount(); }
-  int VisibleColCount() const { return m_geom.Cols().FullyVisibleCount(); }
+  // Like ClientWidth / ClientHeight, they follow the grid's current size even before it
+  // is first shown.
+  int VisibleRowCount() const;
+  int VisibleColCount() const;
 
   // See TGridGeometry::CellRect (client coordinates; empty when not visible).
   TRect CellRect(int col, int row) const { return m_geom.CellRect(col, row); }
@@ -339,6 +341,9 @@ class TCustomGrid : public QAbstractScrollArea {
   void UpdateFrame();
   void InvalidateSelection(const TGridRect& rect);
   void SyncClientSize();
+  // Delivers a resize Qt holds back while the grid is hidden, so that the viewport and the
+  // geometry match size().
+  void FlushPendingResize() const;
   void ResetTopLeft();
   void AfterScroll(int oldTop, int oldLeft);
   bool HandleTypedText(const QString& text);
