@@ -7,6 +7,8 @@
 #include "TTable.h"
 #include "tessera.h"
 
+#include "TestApplication.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QImage>
@@ -24,15 +26,7 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 namespace display {
 
 // One QApplication for the whole test program, never destroyed.
-inline QApplication& App() {
-  static QApplication* app = [] {
-    static int argc = 1;
-    static char name[] = "tessera-tests";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
+inline QApplication& App() { return testsupport::TestApp(); }
 
 // The system colours the display code uses, each distinct from the others and from
 // the grid lines (black, silver, grey).

@@ -6,6 +6,8 @@
 #include "TTable.h"
 #include "tessera.h"
 
+#include "TestApplication.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -18,15 +20,7 @@
 
 namespace {
 
-QApplication& App() {
-  static QApplication* app = [] {
-    static int argc = 1;
-    static char name[] = "tessera-mouse-tests";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
+QApplication& App() { return testsupport::TestApp(); }
 
 // Five records of (id INTEGER, name VARCHAR, price FLOAT).
 class PriceDb {

@@ -3,6 +3,8 @@
 #include "TFlatSpdBtn.h"
 #include "TImage.h"
 
+#include "TestApplication.h"
+
 #include <QApplication>
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -14,15 +16,7 @@
 
 namespace {
 
-QApplication& App() {
-  static QApplication* app = [] {
-    static int argc = 1;
-    static char name[] = "TFlatSpdBtnTest";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
+QApplication& App() { return testsupport::TestApp(); }
 
 void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint at = {5, 5}) {
   Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
