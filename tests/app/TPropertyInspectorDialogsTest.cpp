@@ -3,6 +3,8 @@
 #include "TColorDialog.h"
 #include "TFontDialog.h"
 
+#include "TestApplication.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFontDatabase>
@@ -16,15 +18,7 @@
 
 namespace {
 
-QApplication& App() {
-  static QApplication* app = [] {
-    static int argc = 1;
-    static char name[] = "tessera-dialog-tests";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
+QApplication& App() { return testsupport::TestApp(); }
 
 // Answers the next modal dialog of type Dialog once it is up, as a user would.
 template <class Dialog>

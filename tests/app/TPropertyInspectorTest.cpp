@@ -13,6 +13,8 @@
 
 #include "THelpWindow.h"
 
+#include "TestApplication.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QPoint>
@@ -27,15 +29,7 @@
 
 namespace {
 
-QApplication& App() {
-  static QApplication* app = [] {
-    static int argc = 1;
-    static char name[] = "tessera-inspector-tests";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
+QApplication& App() { return testsupport::TestApp(); }
 
 const QString kStoredFileName = QStringLiteral("/tmp/HTM1.htm");
 
