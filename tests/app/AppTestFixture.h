@@ -5,6 +5,9 @@
 #include "TApplication.h"
 #include "TSession.h"
 
+#include "SqliteScript.h"
+#include "TestApplication.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -19,26 +22,9 @@
 
 namespace apptest {
 
-inline QApplication& App() {
-  static QApplication* app = [] {
-    static int argc = 1;
-    static char name[] = "tessera-app-tests";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
+inline QApplication& App() { return testsupport::TestApp(); }
 
-inline void Exec(const QString& path, const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-  char* error = nullptr;
-  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-  const std::string message = error ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(db);
-  ASSERT_EQ(rc, SQLITE_OK) << message;
-}
+inline void Exec(const QString& path, const char* sql) { testsupport::RunSqlite(path, sql); }
 
 // Every box the program raised while a MessageLog lives, in order.
 class MessageLog {

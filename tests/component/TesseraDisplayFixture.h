@@ -7,6 +7,7 @@
 #include "TTable.h"
 #include "tessera.h"
 
+#include "SqliteScript.h"
 #include "TestApplication.h"
 
 #include <QApplication>
@@ -106,16 +107,7 @@ class ThingsDb {
   }
   const QString& Path() const { return m_path; }
 
-  void Exec(const std::string& sql) const {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(m_path.toUtf8().constData(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-  }
+  void Exec(const std::string& sql) const { testsupport::RunSqlite(m_path, sql); }
   // Binds bytes (as a blob) or text into one row's column.
   void Set(const char* column, int id, const QByteArray& bytes, bool asText = false) const {
     sqlite3* db = nullptr;
