@@ -316,7 +316,6 @@ int TDataSet::MoveBy(int distance) {
   int moved = 0;
   int slid = 0;  // how far the window moved, in records (negative: toward the start)
   if (distance > 0) {
-    TRecord record;
     while (moved < distance) {
       const int last = static_cast<int>(m_window.size()) - 1;
       if (m_current < last) {
@@ -325,15 +324,25 @@ int TDataSet::MoveBy(int distance) {
         moved += step;
         continue;
       }
-      if (!FetchOneAfterWindow(record)) {
+      if (!FetchOneAfterWindow(m_spare)) {
         m_eof = true;
         break;
       }
-      m_window.push_back(std::move(record));
-      if (static_cast<int>(m_window.size()) > m_bufferCount) {
-        m_window.pop_front();
+      if (static_cast<int>(m_window.size()) >= m_bufferCount) {
+        // The window is full: the new record takes the place of the oldest, whose
+        // buffers the next read reuses.
+        if (m_window.size() == 1) {
+          std::swap(m_window.front(), m_spare);
+        } else {
+          m_window.push_back(std::move(m_spare));
+          m_spare = std::move(m_window.front());
+          m_window.pop_front();
+        }
         if (m_windowFirstRecNo > 0) ++m_windowFirstRecNo;
         ++slid;
+      } else {
+        m_window.push_back(std::move(m_spare));
+        m_spare = TRecord();
       }
       m_current = static_cast<int>(m_window.size()) - 1;
       ++moved;

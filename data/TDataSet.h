@@ -184,6 +184,9 @@ private:
   std::vector<std::unique_ptr<TField>> m_fields;
   std::vector<TDataSource*> m_dataSources;
   std::deque<TRecord> m_window;
+  // The record that last left the window, kept for its buffers: Next past the window
+  // reads into it, so a long forward walk allocates no record per row.
+  TRecord m_spare;
   int m_current = 0;
   int m_activeRecord = 0;
   int m_bufferCount = 1;

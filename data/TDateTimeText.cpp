@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <cmath>
+#include <iterator>
 
 // Both directions are on the export's path for every date-time cell, so they work on
 // characters directly rather than through regular expressions and QString formatting.
@@ -74,10 +75,38 @@ void Put(char*& out, int value, int width) {
   out += width;
 }
 
+std::optional<double> ParseView(QStringView text, TDateTimeText::Kind kind);
+
 }  // namespace
 
 std::optional<double> TDateTimeText::Parse(const QString& text, Kind kind) {
-  const QStringView all = QStringView(text).trimmed();
+  return ParseView(text, kind);
+}
+
+std::optional<double> TDateTimeText::ParseUtf8(QByteArrayView utf8, Kind kind) {
+  // ASCII bytes are their own UTF-16 code units; widening them on the stack reads
+  // exactly what QString::fromUtf8 would give, without allocating.
+  char16_t wide[64];
+  if (utf8.size() <= qsizetype(std::size(wide))) {
+    bool ascii = true;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+      const auto c = static_cast<unsigned char>(utf8[i]);
+      if (c >= 0x80) {
+        ascii = false;
+        break;
+      }
+      wide[i] = c;
+    }
+    if (ascii) return ParseView(QStringView(wide, utf8.size()), kind);
+  }
+  return ParseView(QString::fromUtf8(utf8), kind);
+}
+
+namespace {
+
+std::optional<double> ParseView(QStringView text, TDateTimeText::Kind kind) {
+  using namespace TDateTimeText;
+  const QStringView all = text.trimmed();
   if (all.isEmpty()) return std::nullopt;
 
   qint64 days = 0, ms = 0;
@@ -111,6 +140,8 @@ std::optional<double> TDateTimeText::Parse(const QString& text, Kind kind) {
   if (kind == Time) days = 0;
   return Compose(days, ms);
 }
+
+}  // namespace
 
 QString TDateTimeText::Format(double value, Kind kind) {
   return QString::fromLatin1(FormatUtf8(value, kind));

@@ -91,7 +91,7 @@ std::optional<double> DateValue(const TFieldValue& v, TFieldType type) {
       if (type == ftTime) return std::fabs(d - std::trunc(d));
       return d;
     }
-    case TFieldValue::Text: return TDateTimeText::Parse(QString::fromUtf8(v.bytes), DateKind(type));
+    case TFieldValue::Text: return TDateTimeText::ParseUtf8(v.bytes, DateKind(type));
     default: return std::nullopt;
   }
 }

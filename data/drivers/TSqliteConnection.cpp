@@ -24,7 +24,10 @@ TSqliteConnection::TSqliteConnection(const TDatabaseParams& params) : m_name(par
 
   // Never SQLITE_OPEN_CREATE: a mistyped path must not leave an empty database behind.
   const QByteArray path = m_path.toUtf8();
-  int rc = sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+  // A connection is used by one thread only (the program's), so SQLite's per-call
+  // mutexes only cost time: every column read would take and release one.
+  int rc = sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
   if (rc != SQLITE_OK) {
     const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
     sqlite3_close(m_db);

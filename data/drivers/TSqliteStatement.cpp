@@ -2,6 +2,7 @@
 
 #include "TSqliteConnection.h"
 
+#include <cstring>
 #include <sqlite3.h>
 
 TSqliteStatement::TSqliteStatement(TSqliteConnection* connection, const QString& sql,
@@ -73,6 +74,52 @@ TFieldValue TSqliteStatement::Column(int index) const {
     }
     default: return TFieldValue();
   }
+}
+
+namespace {
+
+// Same value as QByteArray(p, n), in `bytes`' own buffer when that is safe to write.
+void AssignBytes(QByteArray& bytes, const char* p, int n) {
+  if (n > 0 && bytes.isDetached() && n <= bytes.capacity()) {
+    bytes.resize(n);
+    std::memcpy(bytes.data(), p, static_cast<size_t>(n));
+  } else {
+    bytes = QByteArray(p, n);  // keeps an empty blob's null-ness exactly as Column does
+  }
+}
+
+}  // namespace
+
+void TSqliteStatement::ReadColumn(int index, TFieldValue& into) const {
+  into.integer = 0;
+  into.real = 0;
+  switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_INTEGER:
+      into.kind = TFieldValue::Integer;
+      into.integer = sqlite3_column_int64(m_stmt, index);
+      break;
+    case SQLITE_FLOAT:
+      into.kind = TFieldValue::Float;
+      into.real = sqlite3_column_double(m_stmt, index);
+      break;
+    case SQLITE_TEXT: {
+      into.kind = TFieldValue::Text;
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+      AssignBytes(into.bytes, p, sqlite3_column_bytes(m_stmt, index));
+      return;
+    }
+    case SQLITE_BLOB: {
+      into.kind = TFieldValue::Blob;
+      const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
+      AssignBytes(into.bytes, p, sqlite3_column_bytes(m_stmt, index));
+      return;
+    }
+    default:
+      into.kind = TFieldValue::Null;
+      break;
+  }
+  // Numbers and nulls carry no bytes, as a value made by Column carries none.
+  if (!into.bytes.isNull()) into.bytes = QByteArray();
 }
 
 qint64 TSqliteStatement::ColumnInt(int index) const { return sqlite3_column_int64(m_stmt, index); }

@@ -22,6 +22,9 @@ public:
   bool Step();  // true when a row is ready; raises on error (after a reset)
   int ColumnCount() const;
   TFieldValue Column(int index) const;  // 0-based
+  // Column(index) written into `into`, whose text or blob buffer is reused when it is
+  // not shared and large enough: a record walk then allocates nothing per row.
+  void ReadColumn(int index, TFieldValue& into) const;
   qint64 ColumnInt(int index) const;
   QByteArray ColumnText(int index) const;
 

@@ -162,9 +162,11 @@ void TSqliteTable::BindKey(TSqliteStatement& st, int first, const TRecordKey& ke
 void TSqliteTable::ReadRecord(TSqliteStatement& st, TRecord& record) const {
   const int keys = static_cast<int>(m_keyColumns.size());
   record.key.resize(keys);
-  for (int i = 0; i < keys; ++i) record.key[i] = st.Column(i);
+  // Read into the buffers `record` already holds: a walk that hands the same record
+  // back for every row allocates nothing per row.
+  for (int i = 0; i < keys; ++i) st.ReadColumn(i, record.key[i]);
   record.values.resize(m_columns.size());
-  for (size_t i = 0; i < m_columns.size(); ++i) record.values[i] = st.Column(keys + static_cast<int>(i));
+  for (size_t i = 0; i < m_columns.size(); ++i) st.ReadColumn(keys + static_cast<int>(i), record.values[i]);
   record.inserted = false;
 }
 
