@@ -147,7 +147,7 @@ void THTMLExport::Run() {
   try {
     bookmark = m_dataSet.GetBookmark();
     m_sums.assign(m_columns.size(), std::nullopt);
-    m_break = THTMLBreakSpec::Parse(m_settings.breakText);
+    m_break = THTMLBreakRule::Parse(m_settings.breakText);
     if (SetBusyPointer) SetBusyPointer(true);
     m_recordNumber = 0;
     m_out.Create(m_outputPath);

@@ -5,7 +5,7 @@
 #include "FormatSettings.h"
 #include "TFont.h"
 #include "THTMLBreakAction.h"
-#include "THTMLBreakSpec.h"
+#include "THTMLBreakRule.h"
 #include "THTMLOutput.h"
 
 #include <QByteArray>
@@ -115,7 +115,7 @@ private:
   QByteArray m_tableOpen;      // the opening element line, CR LF included
   QByteArray m_headerRow;      // the whole header row, CR LF included
   long long m_recordNumber = 0;
-  THTMLBreakSpec m_break;
+  THTMLBreakRule m_break;
   TField* m_breakField = nullptr;
   QString m_breakKey;
   std::vector<std::optional<double>> m_sums;  // one per grid column

@@ -91,7 +91,7 @@ TEST_F(DialogTest, FontDialogKeepsTheStoredNameWhenTheFaceStays) {
   ASSERT_TRUE(dialog.Execute());
   EXPECT_EQ(dialog.Font().Name(), QStringLiteral("MS Sans Serif"));
   EXPECT_TRUE(dialog.Font().Style().testFlag(fsBold));
-  EXPECT_EQ(dialog.Font().Color(), clMaroon) << "the dialog offers no colour: it stays";
+  EXPECT_EQ(dialog.Font().Color(), clMaroon) << "the loaded colour stays selected when the user picks none";
   EXPECT_EQ(dialog.Font().Height(), -16) << "12 points at 96 dpi";
 }
 

@@ -397,7 +397,7 @@ TEST_F(ExportTest, BreaksStartNewSectionsWithSums) {
   EXPECT_EQ(table.RecNo(), 4);
 }
 
-TEST_F(ExportTest, BreakSpecifications) {
+TEST_F(ExportTest, BreakSettings) {
   Sql("CREATE TABLE t (country VARCHAR(20));"
       "INSERT INTO t VALUES ('Argentina'); INSERT INTO t VALUES ('Austria');"
       "INSERT INTO t VALUES ('Brazil'); INSERT INTO t VALUES ('Brazil')");

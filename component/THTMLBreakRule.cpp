@@ -1,12 +1,12 @@
-#include "THTMLBreakSpec.h"
+#include "THTMLBreakRule.h"
 
 #include "Exception.h"
 #include "IntegerText.h"
 
 #include <QStringList>
 
-THTMLBreakSpec THTMLBreakSpec::Parse(const QString& text) {
-  THTMLBreakSpec spec;
+THTMLBreakRule THTMLBreakRule::Parse(const QString& text) {
+  THTMLBreakRule spec;
   if (text.isEmpty()) return spec;
   const QStringList parts = text.split(QLatin1Char(','));
   // Only three slots exist for the pieces; a fourth has nowhere to go.
