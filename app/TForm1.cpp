@@ -1,4 +1,5 @@
 #include "TForm1.h"
+#include "CentreOnScreen.h"
 
 #include "TAlignLayout.h"
 #include "TApplication.h"
@@ -411,11 +412,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::showEvent(QShowEvent* event) {
   if (!m_centred && !event->spontaneous()) {
     m_centred = true;
-    if (QScreen* screen = this->screen()) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(screen->geometry().center());
-      move(frame.topLeft());
-    }
+    CentreOnScreen(*this);
   }
   QMainWindow::showEvent(event);
   if (!event->spontaneous()) TApplication::Guard([this] { FormShow(); });

@@ -1,4 +1,5 @@
 #include "TTipsForm.h"
+#include "CentreOnScreen.h"
 
 #include "EInOutError.h"
 #include "TApplication.h"
@@ -116,11 +117,7 @@ void TTipsForm::FlatSpdBtn1Click(QObject*) { close(); }
 void TTipsForm::showEvent(QShowEvent* event) {
   if (!m_centred && !event->spontaneous()) {
     m_centred = true;
-    if (QScreen* screen = this->screen()) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(screen->geometry().center());
-      move(frame.topLeft());
-    }
+    CentreOnScreen(*this);
   }
   QWidget::showEvent(event);
   if (!event->spontaneous()) TApplication::Guard([this] { FormShow(); });
