@@ -1,6 +1,7 @@
 #include "TDateTimeText.h"
 
-#include <QDate>
+#include "TCivilCalendar.h"
+
 #include <cmath>
 #include <iterator>
 
@@ -10,8 +11,6 @@
 namespace {
 
 constexpr qint64 kMsPerDay = 86400000;
-
-qint64 BaseJulianDay() { return QDate(1899, 12, 30).toJulianDay(); }
 
 double Compose(qint64 days, qint64 ms) {
   const double fraction = static_cast<double>(ms) / kMsPerDay;
@@ -118,9 +117,8 @@ std::optional<double> ParseView(QStringView text, TDateTimeText::Kind kind) {
     if (!Digits(all, pos, 4, year) || all[pos++] != u'-' || !Digits(all, pos, 2, month) ||
         pos >= all.size() || all[pos++] != u'-' || !Digits(all, pos, 2, day))
       return std::nullopt;
-    const QDate date(year, month, day);
-    if (!date.isValid()) return std::nullopt;
-    days = date.toJulianDay() - BaseJulianDay();
+    if (!TCivilCalendar::IsValid(year, month, day)) return std::nullopt;
+    days = TCivilCalendar::DaysFromDate(year, month, day);
     rest = all.mid(pos);
     if (!rest.isEmpty()) {
       // The time follows a "T" or blanks.
@@ -152,15 +150,16 @@ QByteArray TDateTimeText::FormatUtf8(double value, Kind kind) {
   const double whole = std::trunc(value);
   qint64 days = static_cast<qint64>(whole);
   qint64 ms = std::llround(std::fabs(value - whole) * kMsPerDay);
-  if (ms >= kMsPerDay) {  // rounding reached the next day
+  if (ms >= kMsPerDay) {  // rounding reached midnight of the following day
     ms -= kMsPerDay;
-    days += value < 0 ? -1 : 1;
+    ++days;
   }
   char buffer[40];
   char* out = buffer;
   if (kind != Time) {
-    int y = 0, m = 0, d = 0;
-    QDate::fromJulianDay(BaseJulianDay() + days).getDate(&y, &m, &d);
+    const TCivilCalendar::Date date = TCivilCalendar::DateFromDays(days);
+    int y = date.year;
+    const int m = date.month, d = date.day;
     if (y < 0) {
       *out++ = '-';
       y = -y;

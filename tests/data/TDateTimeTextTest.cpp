@@ -74,6 +74,10 @@ const FormatCase kFormatCases[] = {
     {(3600 + 0.25) / 86400.0, K::Time, "01:00:00.250"},
     {-1.25, K::DateTime, "1899-12-29 06:00:00"},
     {36526.99999999999, K::DateTime, "2000-01-02 00:00:00"},  // rounding reaches midnight
+    // Before the base day too the rounding moves forward to the following midnight.
+    {-1.99999999999, K::DateTime, "1899-12-30 00:00:00"},
+    {-0.99999999999, K::DateTime, "1899-12-31 00:00:00"},
+    {-693594, K::Date, "-0001-12-31"},  // no year 0
 };
 
 class DateFormatTest : public testing::TestWithParam<FormatCase> {};
