@@ -1,6 +1,8 @@
 #include "DateTimeFormat.h"
 
-#include <QDate>
+#include "TCivilCalendar.h"
+#include "TextSink.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -14,20 +16,16 @@ constexpr int kMaxDepth = 2;
 
 enum NestedFormat { kShortDate = 0, kLongDate = 1, kShortTime = 2, kLongTime = 3 };
 
-qint64 EpochJulianDay() {
-  static const qint64 epoch = QDate(1899, 12, 30).toJulianDay();
-  return epoch;
-}
-
-void AppendNumber(QString& out, int value, int minDigits) {
+template <typename Sink>
+void AppendNumber(Sink& out, int value, int minDigits) {
   char buf[16];
   const bool negative = value < 0;
   const auto res =
       std::to_chars(buf, buf + sizeof buf, negative ? -static_cast<qint64>(value) : value);
   const int digits = static_cast<int>(res.ptr - buf);
-  if (negative) out += u'-';
-  for (int k = digits; k < minDigits; ++k) out += u'0';
-  out.append(QLatin1StringView(buf, digits));
+  if (negative) out.Char('-');
+  for (int k = digits; k < minDigits; ++k) out.Char('0');
+  out.Ascii(buf, digits);
 }
 
 bool StartsWithNoCase(QStringView text, qsizetype at, QLatin1StringView word) {
@@ -80,10 +78,11 @@ bool DateTimeFormat::Decode(double value, Parts& parts) {
     ++days;
     msecs -= kMsecsPerDay;
   }
-  const QDate date = QDate::fromJulianDay(EpochJulianDay() + days);
-  if (!date.isValid()) return false;
-  date.getDate(&parts.year, &parts.month, &parts.day);
-  parts.dayOfWeek = date.dayOfWeek();
+  const TCivilCalendar::Date date = TCivilCalendar::DateFromDays(days);
+  parts.year = date.year;
+  parts.month = date.month;
+  parts.day = date.day;
+  parts.dayOfWeek = TCivilCalendar::DayOfWeek(days);
   parts.hour = static_cast<int>(msecs / 3600000);
   parts.minute = static_cast<int>(msecs / 60000 % 60);
   parts.second = static_cast<int>(msecs / 1000 % 60);
@@ -242,14 +241,15 @@ void DateTimeFormat::Parse(int depth) {
 
 const DateTimeFormat& DateTimeFormat::Nested(int which) const { return *m_nested[which]; }
 
-void DateTimeFormat::AppendParts(QString& out, const Parts& p) const {
+template <typename Sink>
+void DateTimeFormat::AppendParts(Sink& out, const Parts& p) const {
   using Kind = Token::Kind;
   const FormatSettings& s = *m_settings;
   const bool pm = p.hour >= 12;
   for (const Token& t : m_tokens) {
     switch (t.kind) {
       case Kind::Literal:
-        out += t.text;
+        out.Text(t.text);
         break;
       case Kind::Day:
         AppendNumber(out, p.day, 1);
@@ -258,10 +258,10 @@ void DateTimeFormat::AppendParts(QString& out, const Parts& p) const {
         AppendNumber(out, p.day, 2);
         break;
       case Kind::DayShort:
-        out += s.shortDayNames[p.dayOfWeek - 1];
+        out.Text(s.shortDayNames[p.dayOfWeek - 1]);
         break;
       case Kind::DayLong:
-        out += s.longDayNames[p.dayOfWeek - 1];
+        out.Text(s.longDayNames[p.dayOfWeek - 1]);
         break;
       case Kind::Month:
         AppendNumber(out, p.month, 1);
@@ -270,10 +270,10 @@ void DateTimeFormat::AppendParts(QString& out, const Parts& p) const {
         AppendNumber(out, p.month, 2);
         break;
       case Kind::MonthShort:
-        out += s.shortMonthNames[p.month - 1];
+        out.Text(s.shortMonthNames[p.month - 1]);
         break;
       case Kind::MonthLong:
-        out += s.longMonthNames[p.month - 1];
+        out.Text(s.longMonthNames[p.month - 1]);
         break;
       case Kind::Year2:
         AppendNumber(out, std::abs(p.year) % 100, 2);
@@ -310,22 +310,22 @@ void DateTimeFormat::AppendParts(QString& out, const Parts& p) const {
         AppendNumber(out, p.msec, 3);
         break;
       case Kind::AmPmWritten:
-        out += pm ? t.pmText : t.text;
+        out.Text(pm ? t.pmText : t.text);
         break;
       case Kind::AmPmLocale:
-        out += pm ? s.pmText : s.amText;
+        out.Text(pm ? s.pmText : s.amText);
         break;
       case Kind::DateSep:
-        out += s.dateSeparator;
+        out.Text(s.dateSeparator);
         break;
       case Kind::TimeSep:
-        out += s.timeSeparator;
+        out.Text(s.timeSeparator);
         break;
       case Kind::DateAndTime:
         if (!m_nested[kShortDate]) break;
         Nested(kShortDate).AppendParts(out, p);
         if (p.hour != 0 || p.minute != 0 || p.second != 0) {
-          out += u' ';
+          out.Char(' ');
           Nested(kLongTime).AppendParts(out, p);
         }
         break;
@@ -348,7 +348,15 @@ void DateTimeFormat::AppendParts(QString& out, const Parts& p) const {
 void DateTimeFormat::AppendTo(QString& out, double value) const {
   Parts parts;
   if (!Decode(value, parts)) return;
-  AppendParts(out, parts);
+  QStringSink sink{out};
+  AppendParts(sink, parts);
+}
+
+void DateTimeFormat::AppendUtf8(std::string& out, double value) const {
+  Parts parts;
+  if (!Decode(value, parts)) return;
+  Utf8Sink sink{out};
+  AppendParts(sink, parts);
 }
 
 QString DateTimeFormat::Format(double value) const {

@@ -2,6 +2,7 @@
 #include "FormatSettings.h"
 #include <QString>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Date-time formatting with the regional settings (FormatSettings).
@@ -45,6 +46,8 @@ class DateTimeFormat {
 
   QString Format(double value) const;
   void AppendTo(QString& out, double value) const;
+  // The same text appended as UTF-8 bytes.
+  void AppendUtf8(std::string& out, double value) const;
 
   // The calendar fields of a date-time value (see the convention above); false when
   // the value is out of range.
@@ -65,7 +68,8 @@ class DateTimeFormat {
  private:
   DateTimeFormat(const QString& pattern, std::shared_ptr<const FormatSettings> settings, int depth);
   void Parse(int depth);
-  void AppendParts(QString& out, const Parts& parts) const;
+  template <typename Sink>
+  void AppendParts(Sink& out, const Parts& parts) const;
   const DateTimeFormat& Nested(int which) const;
 
   QString m_pattern;

@@ -1,131 +1,70 @@
 #include "NumberFormat.h"
 
+#include "TDecimal.h"
+#include "TextSink.h"
+
 #include <charconv>
 #include <cmath>
 #include <string>
 
 namespace {
 
-constexpr int kSignificantDigits = 15;
+constexpr int kSignificantDigits = TDecimal::kSignificantDigits;
 constexpr int kMaxExponentDigits = 4;
+using Decimal = TDecimal;
 
-// A non-negative value as decimal digits: 0.d1 d2 ... dn x 10^pointPos, no trailing
-// zeros; count 0 means zero. Rounding works on these digits, which is what makes
-// "half away from zero" apply to the decimal value the user sees, not to the binary
-// double underneath.
-struct Decimal {
-  char digits[kSignificantDigits + 1] = {};
-  int count = 0;
-  int pointPos = 0;
-  bool negative = false;
-
-  char DigitAt(int index) const { return index >= 0 && index < count ? digits[index] : '0'; }
-};
-
-void StripTrailingZeros(Decimal& d) {
-  while (d.count > 0 && d.digits[d.count - 1] == '0') --d.count;
-  if (d.count == 0) d.pointPos = 0;
-}
-
-Decimal ToDecimal(double value) {
-  Decimal d;
-  d.negative = std::signbit(value);
-  if (value == 0.0) {
-    d.negative = false;
-    return d;
-  }
-  char buf[40];
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                                 std::chars_format::scientific, kSignificantDigits - 1);
-  // "d.dddddddddddddde+XX"
-  const char* p = buf;
-  d.digits[d.count++] = *p++;
-  if (*p == '.') ++p;
-  while (p < res.ptr && *p != 'e') d.digits[d.count++] = *p++;
-  int exponent = 0;
-  if (p < res.ptr) {
-    ++p;
-    if (*p == '+') ++p;
-    std::from_chars(p, res.ptr, exponent);
-  }
-  d.pointPos = exponent + 1;
-  StripTrailingZeros(d);
-  return d;
-}
-
-// Keeps the first `keep` digits, rounding half away from zero on the next one.
-void RoundAt(Decimal& d, int keep) {
-  if (d.count == 0 || keep >= d.count) return;
-  if (keep < 0) {
-    d.count = 0;
-    d.pointPos = 0;
-    return;
-  }
-  const bool up = d.digits[keep] >= '5';
-  d.count = keep;
-  if (up) {
-    int i = keep - 1;
-    while (i >= 0 && d.digits[i] == '9') --i;
-    if (i < 0) {
-      d.digits[0] = '1';
-      d.count = 1;
-      d.pointPos += 1;
-      return;
-    }
-    d.digits[i] += 1;
-    d.count = i + 1;
-  }
-  StripTrailingZeros(d);
-}
-
-void AppendInt(QString& out, int value) {
+template <typename Sink>
+void AppendInt(Sink& out, int value) {
   char buf[16];
   const auto res = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(QLatin1StringView(buf, res.ptr - buf));
+  out.Ascii(buf, res.ptr - buf);
 }
 
-bool AppendNonFinite(QString& out, double value) {
+template <typename Sink>
+bool AppendNonFinite(Sink& out, double value) {
   if (std::isnan(value)) {
-    out += QLatin1StringView("NAN");
+    out.Ascii("NAN", 3);
     return true;
   }
   if (std::isinf(value)) {
-    out += value < 0 ? QLatin1StringView("-INF") : QLatin1StringView("INF");
+    if (value < 0) out.Char('-');
+    out.Ascii("INF", 3);
     return true;
   }
   return false;
 }
 
-void AppendGeneral(QString& out, double value, const FormatSettings& settings) {
+template <typename Sink>
+void AppendGeneral(Sink& out, double value, const FormatSettings& settings) {
   if (AppendNonFinite(out, value)) return;
-  const Decimal d = ToDecimal(value);
+  const Decimal d = Decimal::Of(value);
   if (d.count == 0) {
-    out += u'0';
+    out.Char('0');
     return;
   }
-  if (d.negative) out += u'-';
+  if (d.negative) out.Char('-');
   const int exponent = d.pointPos - 1;
   if (exponent < -5 || exponent >= kSignificantDigits) {
-    out += QLatin1Char(d.digits[0]);
+    out.Char(d.digits[0]);
     if (d.count > 1) {
-      out += settings.decimalSeparator;
-      out.append(QLatin1StringView(d.digits + 1, d.count - 1));
+      out.Text(settings.decimalSeparator);
+      out.Ascii(d.digits + 1, d.count - 1);
     }
-    out += u'E';
+    out.Char('E');
     AppendInt(out, exponent);
     return;
   }
   if (d.pointPos <= 0) {
-    out += u'0';
-    out += settings.decimalSeparator;
-    out.append(QString(-d.pointPos, u'0'));
-    out.append(QLatin1StringView(d.digits, d.count));
+    out.Char('0');
+    out.Text(settings.decimalSeparator);
+    for (int i = d.pointPos; i < 0; ++i) out.Char('0');
+    out.Ascii(d.digits, d.count);
     return;
   }
-  for (int i = 0; i < d.pointPos; ++i) out += QLatin1Char(d.DigitAt(i));
+  for (int i = 0; i < d.pointPos; ++i) out.Char(d.DigitAt(i));
   if (d.count > d.pointPos) {
-    out += settings.decimalSeparator;
-    out.append(QLatin1StringView(d.digits + d.pointPos, d.count - d.pointPos));
+    out.Text(settings.decimalSeparator);
+    out.Ascii(d.digits + d.pointPos, d.count - d.pointPos);
   }
 }
 
@@ -137,7 +76,7 @@ struct NumberFormat::Section {
     Kind kind = Kind::Literal;
     QString literal;       // Literal
     int index = 0;         // IntDigit, FracDigit: position among its placeholders
-    QChar expChar;         // Exponent: 'E' or 'e' as written
+    char expChar = 'E';    // Exponent: 'E' or 'e' as written
     bool expPlus = false;  // Exponent: sign always written
     int expMinDigits = 1;  // Exponent
 
@@ -160,7 +99,8 @@ struct NumberFormat::Section {
 
   static Section Parse(QStringView text);
   bool RoundsToZero(Decimal d) const;
-  void Append(QString& out, Decimal d, const FormatSettings& settings) const;
+  template <typename Sink>
+  void Append(Sink& out, Decimal d, const FormatSettings& settings) const;
 };
 
 NumberFormat::Section NumberFormat::Section::Parse(QStringView text) {
@@ -215,7 +155,7 @@ NumberFormat::Section NumberFormat::Section::Parse(QStringView text) {
     if ((ch == u'E' || ch == u'e') && !s.scientific && i + 1 < n &&
         (text[i + 1] == u'+' || text[i + 1] == u'-')) {
       Token t = Token::Of(Kind::Exponent);
-      t.expChar = ch;
+      t.expChar = static_cast<char>(ch.unicode());
       t.expPlus = text[i + 1] == u'+';
       i += 2;
       int zeros = 0;
@@ -238,11 +178,12 @@ NumberFormat::Section NumberFormat::Section::Parse(QStringView text) {
 bool NumberFormat::Section::RoundsToZero(Decimal d) const {
   if (d.count == 0) return true;
   if (scientific) return false;
-  RoundAt(d, d.pointPos + fracCount);
+  d.RoundAt(d.pointPos + fracCount);
   return d.count == 0;
 }
 
-void NumberFormat::Section::Append(QString& out, Decimal d, const FormatSettings& settings) const {
+template <typename Sink>
+void NumberFormat::Section::Append(Sink& out, Decimal d, const FormatSettings& settings) const {
   // Integer digits and decimals as text first; the walk over the tokens below then
   // only places them between the literals.
   std::string intDigits;
@@ -250,14 +191,14 @@ void NumberFormat::Section::Append(QString& out, Decimal d, const FormatSettings
   int firstFrac = 0;  // index in d.digits of the first decimal
   if (scientific) {
     const int mantissaInt = qMax(intCount, 1);
-    RoundAt(d, mantissaInt + fracCount);
+    d.RoundAt(mantissaInt + fracCount);
     if (d.count > 0) {
       exponent = d.pointPos - mantissaInt;
       for (int k = 0; k < mantissaInt; ++k) intDigits += d.DigitAt(k);
     }
     firstFrac = mantissaInt;
   } else {
-    RoundAt(d, d.pointPos + fracCount);
+    d.RoundAt(d.pointPos + fracCount);
     for (int k = 0; k < d.pointPos; ++k) intDigits += d.DigitAt(k);
     firstFrac = d.pointPos;
   }
@@ -273,9 +214,9 @@ void NumberFormat::Section::Append(QString& out, Decimal d, const FormatSettings
   const int len = static_cast<int>(intDigits.size());
   bool intWritten = false;
   auto emitDigit = [&](int idx) {
-    out += QLatin1Char(intDigits[idx]);
+    out.Char(intDigits[idx]);
     const int fromRight = len - 1 - idx;
-    if (thousands && fromRight > 0 && fromRight % 3 == 0) out += settings.thousandSeparator;
+    if (thousands && fromRight > 0 && fromRight % 3 == 0) out.Text(settings.thousandSeparator);
   };
   auto emitAllInt = [&]() {
     if (intWritten) return;
@@ -286,7 +227,7 @@ void NumberFormat::Section::Append(QString& out, Decimal d, const FormatSettings
   for (const Token& t : tokens) {
     switch (t.kind) {
       case Kind::Literal:
-        out += t.literal;
+        out.Text(t.literal);
         break;
       case Kind::IntDigit: {
         const int last = len - intCount + t.index;
@@ -297,24 +238,24 @@ void NumberFormat::Section::Append(QString& out, Decimal d, const FormatSettings
       }
       case Kind::Point:
         if (intCount == 0) emitAllInt();
-        if (shown > 0) out += settings.decimalSeparator;
+        if (shown > 0) out.Text(settings.decimalSeparator);
         break;
       case Kind::FracDigit:
-        if (t.index < shown) out += QLatin1Char(frac[t.index]);
+        if (t.index < shown) out.Char(frac[t.index]);
         break;
       case Kind::Exponent: {
         if (intCount == 0) emitAllInt();
-        out += t.expChar;
+        out.Char(t.expChar);
         if (exponent < 0) {
-          out += u'-';
+          out.Char('-');
         } else if (t.expPlus) {
-          out += u'+';
+          out.Char('+');
         }
         char buf[16];
         const auto res = std::to_chars(buf, buf + sizeof buf, std::abs(exponent));
         const int digits = static_cast<int>(res.ptr - buf);
-        for (int k = digits; k < t.expMinDigits; ++k) out += u'0';
-        out.append(QLatin1StringView(buf, digits));
+        for (int k = digits; k < t.expMinDigits; ++k) out.Char('0');
+        out.Ascii(buf, digits);
         break;
       }
     }
@@ -350,12 +291,13 @@ NumberFormat::~NumberFormat() = default;
 NumberFormat::NumberFormat(NumberFormat&&) noexcept = default;
 NumberFormat& NumberFormat::operator=(NumberFormat&&) noexcept = default;
 
-void NumberFormat::AppendTo(QString& out, double value) const {
+template <typename Sink>
+void NumberFormat::AppendToSink(Sink& out, double value) const {
   if (m_sections.empty() || !std::isfinite(value)) {
     AppendGeneral(out, value, *m_settings);
     return;
   }
-  Decimal d = ToDecimal(value);
+  Decimal d = Decimal::Of(value);
   const bool negative = d.negative;
   d.negative = false;
   const Section* section = &m_sections[0];
@@ -378,8 +320,18 @@ void NumberFormat::AppendTo(QString& out, double value) const {
       d = Decimal{};
     }
   }
-  if (minus) out += u'-';
+  if (minus) out.Char('-');
   section->Append(out, d, *m_settings);
+}
+
+void NumberFormat::AppendTo(QString& out, double value) const {
+  QStringSink sink{out};
+  AppendToSink(sink, value);
+}
+
+void NumberFormat::AppendUtf8(std::string& out, double value) const {
+  Utf8Sink sink{out};
+  AppendToSink(sink, value);
 }
 
 QString NumberFormat::Format(double value) const {
@@ -391,7 +343,8 @@ QString NumberFormat::Format(double value) const {
 
 QString FloatToStr(double value, const FormatSettings& settings) {
   QString out;
-  AppendGeneral(out, value, settings);
+  QStringSink sink{out};
+  AppendGeneral(sink, value, settings);
   return out;
 }
 
@@ -405,8 +358,8 @@ QString FormatCurrency(double value, const FormatSettings& settings) {
   if (!std::isfinite(value)) return FloatToStr(value, settings);
   // Round on the decimal digits first; QLocale would round the binary value, and
   // 2.675 would become 2.67.
-  Decimal d = ToDecimal(value);
-  RoundAt(d, d.pointPos + 2);
+  Decimal d = Decimal::Of(value);
+  d.RoundAt(d.pointPos + 2);
   double rounded = 0.0;
   if (d.count > 0) {
     char buf[48];

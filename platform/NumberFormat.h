@@ -2,6 +2,7 @@
 #include "FormatSettings.h"
 #include <QString>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Number formatting with the regional settings (FormatSettings), in three forms:
@@ -64,12 +65,16 @@ class NumberFormat {
   QString Format(double value) const;
   // Appends the text to out, sparing a temporary string in loops.
   void AppendTo(QString& out, double value) const;
+  // The same text appended as UTF-8 bytes.
+  void AppendUtf8(std::string& out, double value) const;
 
   const QString& Pattern() const { return m_pattern; }
 
   struct Section;
 
  private:
+  template <typename Sink>
+  void AppendToSink(Sink& out, double value) const;
   QString m_pattern;
   std::shared_ptr<const FormatSettings> m_settings;
   std::vector<Section> m_sections;  // empty for the general format
