@@ -22,8 +22,7 @@ public:
   void AppendTo(std::string& out, double value) const;
 
 private:
-  // The number part without sign: integer digits grouped, the separator, two decimals.
-  void AppendAmount(std::string& out, double magnitude, bool& isZero) const;
+  std::shared_ptr<const FormatSettings> m_settings;
   QByteArray m_group;
   QByteArray m_decimal;
   QByteArray m_positivePrefix, m_positiveSuffix;

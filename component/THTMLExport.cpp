@@ -8,6 +8,7 @@
 #include "TField.h"
 #include "THTMLCurrency.h"
 #include "THTMLText.h"
+#include "TextSink.h"
 
 #include <charconv>
 
@@ -64,19 +65,6 @@ bool IsFiller(std::string_view content) {
 
 void Append(std::string& out, const QByteArray& bytes) {
   out.append(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
-
-// UTF-16 to UTF-8 without a temporary for the common all-ASCII text.
-void AppendUtf8(std::string& out, const QString& text) {
-  const qsizetype n = text.size();
-  const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
-  for (qsizetype i = 0; i < n; ++i) {
-    if (p[i] >= 0x80) {
-      Append(out, text.mid(i).toUtf8());
-      return;
-    }
-    out.push_back(static_cast<char>(p[i]));
-  }
 }
 
 // Runs one clean-up step; a failure is kept only when no earlier one was.
@@ -310,47 +298,61 @@ void THTMLExport::WriteHeaderRow() {
   if (m_settings.breakAction == baSum) std::fill(m_sums.begin(), m_sums.end(), std::nullopt);
 }
 
-void THTMLExport::WriteDataRow() {
-  // Contents are worked out cell by cell, each before its cell's first line, so an
+template <typename F>
+void THTMLExport::WriteCell(const TPlan& plan, bool sumRow, F&& content) {
+  // The content goes straight into the output after the opening lines. Contents are
+  // worked out cell by cell, each before its cell's first line is kept, so an
   // unreadable picture stops the file right after the previous cell.
-  m_out.Append(std::string_view("<TR>\r\n", 6));
-  int pictureOrdinal = 0;
-  for (TPlan& plan : m_plans) {
-    if (plan.narrow) continue;
-    if (plan.kind == ckPicture) ++pictureOrdinal;
-    m_cell.clear();
-    Content(plan, pictureOrdinal, m_cell);
-    if (m_cell.empty()) m_cell.assign(THTMLText::kFiller, 7);
-    WriteCell(plan, m_cell, false);
-  }
-  m_out.Append(std::string_view("</TR>\r\n", 7));
-}
-
-void THTMLExport::WriteCell(const TPlan& plan, std::string_view content, bool sumRow) {
   std::string& out = m_out.Buffer();
+  const size_t cellStart = out.size();
   Append(out, plan.tdOpen);
-  if (plan.hasFont && (sumRow || !IsFiller(content))) {
-    Append(out, plan.fontOpen);
-    out.append(content);
+  const size_t fontStart = out.size();
+  if (plan.hasFont) Append(out, plan.fontOpen);
+  const size_t contentStart = out.size();
+  try {
+    content(out);
+  } catch (...) {
+    out.resize(cellStart);
+    throw;
+  }
+  if (!sumRow) {
+    // An empty data cell holds the filler, which is never set in the column's font.
+    const std::string_view written(out.data() + contentStart, out.size() - contentStart);
+    if (written.empty() || IsFiller(written)) {
+      out.resize(fontStart);
+      out.append(THTMLText::kFiller, 7);
+      out.append(kCrLf, 2);
+      out.append("</TD>\r\n", 7);
+      return;
+    }
+  }
+  if (plan.hasFont) {
     Append(out, plan.fontClose);
   } else {
-    out.append(content);
     out.append(kCrLf, 2);
   }
   out.append("</TD>\r\n", 7);
 }
 
-void THTMLExport::AppendDecimal(const TPlan& plan, double value, std::string& out) {
-  if (plan.currency) {
-    if (plan.fastCurrency)
-      plan.fastCurrency->AppendTo(out, value);
-    else
-      AppendUtf8(out, FormatCurrency(value, *m_formatSettings));
-    return;
+void THTMLExport::WriteDataRow() {
+  m_out.Append(std::string_view("<TR>\r\n", 6));
+  int pictureOrdinal = 0;
+  for (TPlan& plan : m_plans) {
+    if (plan.narrow) continue;
+    if (plan.kind == ckPicture) ++pictureOrdinal;
+    WriteCell(plan, false, [&](std::string& out) { Content(plan, pictureOrdinal, out); });
   }
-  m_text.resize(0);
-  plan.numberFormat->AppendTo(m_text, value);
-  AppendUtf8(out, m_text);
+  m_out.Append(std::string_view("</TR>\r\n", 7));
+}
+
+void THTMLExport::AppendDecimal(const TPlan& plan, double value, std::string& out) {
+  if (!plan.currency) {
+    plan.numberFormat->AppendUtf8(out, value);
+  } else if (plan.fastCurrency) {
+    plan.fastCurrency->AppendTo(out, value);
+  } else {
+    Utf8Sink::AppendUtf8(out, FormatCurrency(value, *m_formatSettings));
+  }
 }
 
 void THTMLExport::Content(TPlan& plan, int pictureOrdinal, std::string& out) {
@@ -382,9 +384,7 @@ void THTMLExport::Content(TPlan& plan, int pictureOrdinal, std::string& out) {
       return;
     }
     case ckDateTime:
-      m_text.resize(0);
-      plan.dateTimeFormat->AppendTo(m_text, field->AsDateTime());
-      AppendUtf8(out, m_text);
+      plan.dateTimeFormat->AppendUtf8(out, field->AsDateTime());
       return;
     case ckMemo:
       if (m_settings.showMemoText) Append(out, field->AsUtf8());
@@ -440,7 +440,7 @@ void THTMLExport::SumContent(const TPlan& plan, std::string& out) {
       return;
     }
     case ckInteger:
-      if (sum) AppendUtf8(out, FloatToStr(*sum, *m_formatSettings));
+      if (sum) Utf8Sink::AppendUtf8(out, FloatToStr(*sum, *m_formatSettings));
       return;
     default:
       return;
@@ -452,9 +452,7 @@ void THTMLExport::WriteTableEnd() {
     m_out.Append(std::string_view("<TR>\r\n", 6));
     for (const TPlan& plan : m_plans) {
       if (plan.narrow) continue;
-      m_cell.clear();
-      SumContent(plan, m_cell);
-      WriteCell(plan, m_cell, true);
+      WriteCell(plan, true, [&](std::string& out) { SumContent(plan, out); });
     }
     m_out.Append(std::string_view("</TR>\r\n", 7));
   }

@@ -95,7 +95,9 @@ private:
   void WriteHeaderRow();
   void WriteDataRow();
   void WriteTableEnd();
-  void WriteCell(const TPlan& plan, std::string_view content, bool sumRow);
+  // Writes one cell; content(out) appends its text as UTF-8.
+  template <typename F>
+  void WriteCell(const TPlan& plan, bool sumRow, F&& content);
   // Content texts are appended to out as UTF-8.
   void Content(TPlan& plan, int pictureOrdinal, std::string& out);
   QByteArray PictureContent(TPlan& plan, int pictureOrdinal);
@@ -120,6 +122,4 @@ private:
   QString m_breakKey;
   std::vector<std::optional<double>> m_sums;  // one per grid column
   std::shared_ptr<const FormatSettings> m_formatSettings;
-  std::string m_cell;  // the content text being worked out, reused cell after cell
-  QString m_text;      // formatter output, reused
 };

@@ -54,12 +54,13 @@ void THTMLOutput::WriteAll(int fd, const char* data, size_t size, const QString&
 
 void THTMLOutput::Flush() {
   if (m_fd < 0 || m_buffer.empty()) return;
-  // The buffer is emptied before writing so that a failed write is not repeated by
-  // the Close() of the clean-up.
-  std::string pending;
-  pending.swap(m_buffer);
-  m_buffer.reserve(pending.capacity());
-  WriteAll(m_fd, pending.data(), pending.size(), m_path);
+  // The buffer is emptied however the write ends, so that a failed write is not
+  // repeated by the Close() of the clean-up; it keeps its memory for the next chunk.
+  struct Emptier {
+    std::string& buffer;
+    ~Emptier() { buffer.clear(); }
+  } emptier{m_buffer};
+  WriteAll(m_fd, m_buffer.data(), m_buffer.size(), m_path);
 }
 
 void THTMLOutput::Close() {

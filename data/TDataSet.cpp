@@ -539,13 +539,6 @@ void TDataSet::SetActiveRecord(int index) {
   m_activeRecord = std::clamp(index, 0, static_cast<int>(m_window.size()) - 1);
 }
 
-const TFieldValue& TDataSet::FieldValue(int index) const {
-  if (m_activeRecord < 0 || m_activeRecord >= static_cast<int>(m_window.size())) return s_null;
-  const auto& values = m_window[m_activeRecord].values;
-  if (index < 0 || index >= static_cast<int>(values.size())) return s_null;
-  return values[index];
-}
-
 TRecord& TDataSet::CurrentRecord() { return m_window.at(m_current); }
 
 // --- editing ---------------------------------------------------------------------

@@ -106,7 +106,13 @@ public:
   int ActiveRecord() const { return m_activeRecord; } // window index fields read
   void SetActiveRecord(int index);                    // clamped to the window
   // The value of field `index` in the active record (a null value when there is none).
-  const TFieldValue& FieldValue(int index) const;
+  // Inline: the export reads every value of every record through here.
+  const TFieldValue& FieldValue(int index) const {
+    if (m_activeRecord < 0 || m_activeRecord >= static_cast<int>(m_window.size())) return s_null;
+    const auto& values = m_window[static_cast<size_t>(m_activeRecord)].values;
+    if (index < 0 || index >= static_cast<int>(values.size())) return s_null;
+    return values[static_cast<size_t>(index)];
+  }
 
   // Diagnostics: database cursors opened since Open (First followed by Next to the
   // end opens one).
