@@ -26,7 +26,7 @@ struct THTMLExport::TPlan {
   bool hasFont = false;
   QByteArray tdOpen;     // "<TD ...>" CR LF
   QByteArray fontOpen;   // "<FONT ...>" CR LF, then the style tags
-  QByteArray fontClose;  // the closing style tags, CR LF, "</FONT>" CR LF
+  QByteArray cellClose;  // CR LF, or the closing style tags, CR LF, "</FONT>" CR LF; then "</TD>" CR LF
   bool currency = false;
   std::optional<THTMLCurrency> fastCurrency;  // the currency format learnt once
   std::unique_ptr<NumberFormat> numberFormat;
@@ -39,6 +39,9 @@ struct THTMLExport::TPlan {
 namespace {
 
 constexpr char kCrLf[] = "\r\n";
+// The filler's line and the cell's end, as an empty data cell has them.
+constexpr std::string_view kFillerCell("&nbsp; \r\n</TD>\r\n");
+static_assert(kFillerCell.substr(0, 7) == std::string_view(THTMLText::kFiller, 7));
 
 QByteArray ColorAttribute(TColor color) { return "#" + THTMLExport::HTMLColorText(color); }
 
@@ -231,9 +234,12 @@ void THTMLExport::Plan() {
       plan.hasFont = true;
       plan.fontOpen = FontLine(*column.font) + kCrLf +
                       THTMLText::DataStyleOpen(bold, italic, underline);
-      plan.fontClose = THTMLText::DataStyleClose(bold, italic, underline) + kCrLf +
+      plan.cellClose = THTMLText::DataStyleClose(bold, italic, underline) + kCrLf +
                        "</FONT>\r\n";
+    } else {
+      plan.cellClose = kCrLf;
     }
+    plan.cellClose += "</TD>\r\n";
     if (plan.kind == ckDecimal) {
       plan.currency = plan.field && plan.field->Currency();
       if (plan.currency) plan.fastCurrency = THTMLCurrency::Learn(settings);
@@ -320,18 +326,11 @@ void THTMLExport::WriteCell(const TPlan& plan, bool sumRow, F&& content) {
     const std::string_view written(out.data() + contentStart, out.size() - contentStart);
     if (written.empty() || IsFiller(written)) {
       out.resize(fontStart);
-      out.append(THTMLText::kFiller, 7);
-      out.append(kCrLf, 2);
-      out.append("</TD>\r\n", 7);
+      out.append(kFillerCell);
       return;
     }
   }
-  if (plan.hasFont) {
-    Append(out, plan.fontClose);
-  } else {
-    out.append(kCrLf, 2);
-  }
-  out.append("</TD>\r\n", 7);
+  Append(out, plan.cellClose);
 }
 
 void THTMLExport::WriteDataRow() {

@@ -18,6 +18,12 @@ enum NestedFormat { kShortDate = 0, kLongDate = 1, kShortTime = 2, kLongTime = 3
 
 template <typename Sink>
 void AppendNumber(Sink& out, int value, int minDigits) {
+  // Days, months, hours, minutes and seconds: one or two digits.
+  if (value >= 0 && value < 100 && minDigits <= 2) {
+    if (value >= 10 || minDigits == 2) out.Char(static_cast<char>('0' + value / 10));
+    out.Char(static_cast<char>('0' + value % 10));
+    return;
+  }
   char buf[16];
   const bool negative = value < 0;
   const auto res =

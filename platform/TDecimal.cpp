@@ -19,11 +19,15 @@ constexpr double kFifteenDigits = 1e15;
 // few multiplications instead of a conversion to text.
 bool FromShortDecimal(double magnitude, TDecimal& d) {
   for (int k = 0; k < static_cast<int>(std::size(kPowersOfTen)); ++k) {
-    const double m = std::nearbyint(magnitude * kPowersOfTen[k]);
-    if (m >= kFifteenDigits) return false;
-    if (m == 0 || m / kPowersOfTen[k] != magnitude) continue;
+    const double scaled = magnitude * kPowersOfTen[k];
+    if (scaled >= kFifteenDigits) return false;
+    // A scaled value that is not whole is passed over before the (slow) division that
+    // decides; a decimal missed that way only takes the long way below.
+    const long long m = static_cast<long long>(scaled);
+    if (m == 0 || static_cast<double>(m) != scaled) continue;
+    if (static_cast<double>(m) / kPowersOfTen[k] != magnitude) continue;
     char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(m));
+    const auto res = std::to_chars(buf, buf + sizeof buf, m);
     d.count = static_cast<int>(res.ptr - buf);
     std::memcpy(d.digits, buf, static_cast<size_t>(d.count));
     d.pointPos = d.count - k;

@@ -18,7 +18,13 @@ struct Utf8Sink {
   std::string& out;
   void Char(char c) { out.push_back(c); }
   void Ascii(const char* text, qsizetype size) { out.append(text, static_cast<size_t>(size)); }
-  void Text(const QString& text) { AppendUtf8(out, text); }
+  void Text(const QString& text) {
+    // Separators are one ASCII character.
+    if (text.size() == 1 && text.front().unicode() < 0x80)
+      out.push_back(static_cast<char>(text.front().unicode()));
+    else
+      AppendUtf8(out, text);
+  }
 
   // Locale texts are nearly always short ASCII: copied code unit by code unit, and
   // converted as a whole only from the first character that is not.
