@@ -1,7 +1,9 @@
 #include "TDateTimeText.h"
 
 #include <gtest/gtest.h>
+
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -94,6 +96,26 @@ TEST(DateTimeRoundTrip, FormatThenParseGivesTheValue) {
     const auto back = TDateTimeText::Parse(TDateTimeText::Format(v, K::DateTime), K::DateTime);
     ASSERT_TRUE(back.has_value()) << v;
     EXPECT_NEAR(*back, v, 1.0 / 86400000) << v;
+  }
+}
+
+// The byte reader takes a shortcut for short ASCII text; it must read every text as the
+// QString reader does, including text outside that shortcut.
+TEST(DateTimeParseUtf8, ReadsWhatTheTextReaderReads) {
+  std::vector<QString> texts;
+  for (const ParseCase& c : kParseCases) texts.push_back(QString::fromUtf8(c.text));
+  texts.push_back(QStringLiteral("\u00a02000-01-01"));           // no-break space: not trimmed
+  texts.push_back(QStringLiteral("2000-01-01\u3000"));           // ideographic space: trimmed
+  texts.push_back(QStringLiteral("\uff12\uff10\uff10\uff10-01-01"));  // full-width digits
+  texts.push_back(QString(60, u' ') + QStringLiteral("2000-01-01 06:00"));  // past the shortcut
+  texts.push_back(QString(60, u' ') + QStringLiteral("2000-01-0x"));
+  for (const QString& text : texts) {
+    for (K kind : {K::Date, K::Time, K::DateTime}) {
+      const auto expected = TDateTimeText::Parse(text, kind);
+      const auto actual = TDateTimeText::ParseUtf8(text.toUtf8(), kind);
+      ASSERT_EQ(actual.has_value(), expected.has_value()) << text.toStdString();
+      if (expected) EXPECT_EQ(*actual, *expected) << text.toStdString();
+    }
   }
 }
 
