@@ -93,25 +93,29 @@ void AssignBytes(QByteArray& bytes, const char* p, int n) {
 void TSqliteStatement::ReadColumn(int index, TFieldValue& into) const {
   into.integer = 0;
   into.real = 0;
-  switch (sqlite3_column_type(m_stmt, index)) {
+  // One lookup of the column, then its value read directly: every sqlite3_column_*
+  // call looks the column up again. The value is unprotected, which only matters to a
+  // connection shared between threads, and ours are opened without mutexes for one.
+  sqlite3_value* value = sqlite3_column_value(m_stmt, index);
+  switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
       into.kind = TFieldValue::Integer;
-      into.integer = sqlite3_column_int64(m_stmt, index);
+      into.integer = sqlite3_value_int64(value);
       break;
     case SQLITE_FLOAT:
       into.kind = TFieldValue::Float;
-      into.real = sqlite3_column_double(m_stmt, index);
+      into.real = sqlite3_value_double(value);
       break;
     case SQLITE_TEXT: {
       into.kind = TFieldValue::Text;
-      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
-      AssignBytes(into.bytes, p, sqlite3_column_bytes(m_stmt, index));
+      const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+      AssignBytes(into.bytes, p, sqlite3_value_bytes(value));
       return;
     }
     case SQLITE_BLOB: {
       into.kind = TFieldValue::Blob;
-      const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
-      AssignBytes(into.bytes, p, sqlite3_column_bytes(m_stmt, index));
+      const auto* p = static_cast<const char*>(sqlite3_value_blob(value));
+      AssignBytes(into.bytes, p, sqlite3_value_bytes(value));
       return;
     }
     default:
