@@ -18,10 +18,17 @@ enum NestedFormat { kShortDate = 0, kLongDate = 1, kShortTime = 2, kLongTime = 3
 
 template <typename Sink>
 void AppendNumber(Sink& out, int value, int minDigits) {
-  // Days, months, hours, minutes and seconds: one or two digits.
-  if (value >= 0 && value < 100 && minDigits <= 2) {
-    if (value >= 10 || minDigits == 2) out.Char(static_cast<char>('0' + value / 10));
-    out.Char(static_cast<char>('0' + value % 10));
+  // Nearly every field (day, month, year, time) has at most four digits: written
+  // without a general conversion.
+  if (value >= 0 && value < 10000 && minDigits <= 4) {
+    char digits[4];
+    int n = 0;
+    do {
+      digits[3 - n++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value > 0);
+    while (n < minDigits) digits[3 - n++] = '0';
+    out.Ascii(digits + 4 - n, n);
     return;
   }
   char buf[16];
