@@ -3,7 +3,7 @@
 #include "TCivilCalendar.h"
 
 #include <cmath>
-#include <iterator>
+#include <string_view>
 
 // Both directions are on the export's path for every date-time cell, so they work on
 // characters directly rather than through regular expressions and QString formatting.
@@ -18,52 +18,111 @@ double Compose(qint64 days, qint64 ms) {
   return days < 0 ? days - fraction : days + fraction;
 }
 
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+// The parser reads UTF-16 text (QString) and ASCII bytes (stored values) alike.
+template <typename Char>
+using Text = std::basic_string_view<Char>;
+
+template <typename Char>
+bool IsDigit(Char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Reads exactly `count` digits at `pos`, advancing it.
-bool Digits(QStringView text, qsizetype& pos, int count, int& value) {
-  if (pos + count > text.size()) return false;
+template <typename Char>
+bool Digits(Text<Char> text, size_t& pos, int count, int& value) {
+  if (pos + static_cast<size_t>(count) > text.size()) return false;
   value = 0;
   for (int i = 0; i < count; ++i) {
-    const QChar c = text[pos + i];
+    const Char c = text[pos + static_cast<size_t>(i)];
     if (!IsDigit(c)) return false;
-    value = value * 10 + (c.unicode() - u'0');
+    value = value * 10 + (c - '0');
   }
-  pos += count;
+  pos += static_cast<size_t>(count);
   return true;
 }
 
 // "H:MM", "HH:MM", optionally ":SS" and ".f" to ".fffffffff", up to the end of `text`.
-bool ParseTime(QStringView text, qint64& ms) {
-  qsizetype pos = 0;
+template <typename Char>
+bool ParseTime(Text<Char> text, qint64& ms) {
+  size_t pos = 0;
   int hour = 0, minute = 0, second = 0;
   const int hourDigits = text.size() > 1 && IsDigit(text[1]) ? 2 : 1;
   if (!Digits(text, pos, hourDigits, hour)) return false;
-  if (pos >= text.size() || text[pos] != u':') return false;
+  if (pos >= text.size() || text[pos] != ':') return false;
   ++pos;
   if (!Digits(text, pos, 2, minute)) return false;
   double fraction = 0;
   if (pos < text.size()) {
-    if (text[pos] != u':') return false;
+    if (text[pos] != ':') return false;
     ++pos;
     if (!Digits(text, pos, 2, second)) return false;
     if (pos < text.size()) {
-      if (text[pos] != u'.') return false;
+      if (text[pos] != '.') return false;
       ++pos;
-      const qsizetype start = pos;
+      const size_t start = pos;
       double scale = 0.1;
       while (pos < text.size() && IsDigit(text[pos])) {
-        fraction += (text[pos].unicode() - u'0') * scale;
+        fraction += (text[pos] - '0') * scale;
         scale /= 10;
         ++pos;
       }
-      const qsizetype length = pos - start;
+      const size_t length = pos - start;
       if (length < 1 || length > 9 || pos != text.size()) return false;
     }
   }
   if (hour > 23 || minute > 59 || second > 59) return false;
   ms = ((hour * 60LL + minute) * 60 + second) * 1000 + std::llround(fraction * 1000);
   return true;
+}
+
+// Surrounding white space as QString::trimmed sees it.
+template <typename Char>
+Text<Char> Trimmed(Text<Char> text) {
+  auto space = [](Char c) { return QChar::isSpace(static_cast<char32_t>(c)); };
+  size_t first = 0, end = text.size();
+  while (first < end && space(text[first])) ++first;
+  while (end > first && space(text[end - 1])) --end;
+  return text.substr(first, end - first);
+}
+
+template <typename Char>
+std::optional<double> ParseChars(Text<Char> text, TDateTimeText::Kind kind) {
+  using namespace TDateTimeText;
+  const Text<Char> all = Trimmed(text);
+  if (all.empty()) return std::nullopt;
+
+  qint64 days = 0, ms = 0;
+  // A date is four digits and a dash; anything else must be a time alone.
+  if (all.size() >= 10 && all[4] == '-') {
+    size_t pos = 0;
+    int year = 0, month = 0, day = 0;
+    if (!Digits(all, pos, 4, year) || all[pos++] != '-' || !Digits(all, pos, 2, month) ||
+        pos >= all.size() || all[pos++] != '-' || !Digits(all, pos, 2, day))
+      return std::nullopt;
+    if (!TCivilCalendar::IsValid(year, month, day)) return std::nullopt;
+    days = TCivilCalendar::DaysFromDate(year, month, day);
+    const Text<Char> rest = all.substr(pos);
+    if (!rest.empty()) {
+      // The time follows a "T" or blanks.
+      size_t skip = 0;
+      if (rest[0] == 'T') {
+        skip = 1;
+      } else {
+        while (skip < rest.size() && rest[skip] == ' ') ++skip;
+      }
+      if (skip == 0 || skip == rest.size()) return std::nullopt;
+      if (!ParseTime(rest.substr(skip), ms)) return std::nullopt;
+    }
+  } else if (!ParseTime(all, ms)) {
+    return std::nullopt;
+  }
+  if (kind == Date) ms = 0;
+  if (kind == Time) days = 0;
+  return Compose(days, ms);
+}
+
+std::optional<double> ParseUtf16(QStringView text, TDateTimeText::Kind kind) {
+  return ParseChars(Text<char16_t>(text.utf16(), static_cast<size_t>(text.size())), kind);
 }
 
 void Put(char*& out, int value, int width) {
@@ -74,72 +133,19 @@ void Put(char*& out, int value, int width) {
   out += width;
 }
 
-std::optional<double> ParseView(QStringView text, TDateTimeText::Kind kind);
-
 }  // namespace
 
 std::optional<double> TDateTimeText::Parse(const QString& text, Kind kind) {
-  return ParseView(text, kind);
+  return ParseUtf16(text, kind);
 }
 
 std::optional<double> TDateTimeText::ParseUtf8(QByteArrayView utf8, Kind kind) {
-  // ASCII bytes are their own UTF-16 code units; widening them on the stack reads
-  // exactly what QString::fromUtf8 would give, without allocating.
-  char16_t wide[64];
-  if (utf8.size() <= qsizetype(std::size(wide))) {
-    bool ascii = true;
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-      const auto c = static_cast<unsigned char>(utf8[i]);
-      if (c >= 0x80) {
-        ascii = false;
-        break;
-      }
-      wide[i] = c;
-    }
-    if (ascii) return ParseView(QStringView(wide, utf8.size()), kind);
-  }
-  return ParseView(QString::fromUtf8(utf8), kind);
+  // ASCII bytes are read as they are, exactly as their UTF-16 code units would be;
+  // anything else goes the long way.
+  for (const char c : utf8)
+    if (static_cast<unsigned char>(c) >= 0x80) return ParseUtf16(QString::fromUtf8(utf8), kind);
+  return ParseChars(Text<char>(utf8.data(), static_cast<size_t>(utf8.size())), kind);
 }
-
-namespace {
-
-std::optional<double> ParseView(QStringView text, TDateTimeText::Kind kind) {
-  using namespace TDateTimeText;
-  const QStringView all = text.trimmed();
-  if (all.isEmpty()) return std::nullopt;
-
-  qint64 days = 0, ms = 0;
-  QStringView rest = all;
-  // A date is four digits and a dash; anything else must be a time alone.
-  if (all.size() >= 10 && all.size() > 4 && all[4] == u'-') {
-    qsizetype pos = 0;
-    int year = 0, month = 0, day = 0;
-    if (!Digits(all, pos, 4, year) || all[pos++] != u'-' || !Digits(all, pos, 2, month) ||
-        pos >= all.size() || all[pos++] != u'-' || !Digits(all, pos, 2, day))
-      return std::nullopt;
-    if (!TCivilCalendar::IsValid(year, month, day)) return std::nullopt;
-    days = TCivilCalendar::DaysFromDate(year, month, day);
-    rest = all.mid(pos);
-    if (!rest.isEmpty()) {
-      // The time follows a "T" or blanks.
-      qsizetype skip = 0;
-      if (rest[0] == u'T') {
-        skip = 1;
-      } else {
-        while (skip < rest.size() && rest[skip] == u' ') ++skip;
-      }
-      if (skip == 0 || skip == rest.size()) return std::nullopt;
-      if (!ParseTime(rest.mid(skip), ms)) return std::nullopt;
-    }
-  } else if (!ParseTime(all, ms)) {
-    return std::nullopt;
-  }
-  if (kind == Date) ms = 0;
-  if (kind == Time) days = 0;
-  return Compose(days, ms);
-}
-
-}  // namespace
 
 QString TDateTimeText::Format(double value, Kind kind) {
   return QString::fromLatin1(FormatUtf8(value, kind));

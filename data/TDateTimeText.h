@@ -17,8 +17,8 @@ enum Kind { Date, Time, DateTime };
 // then keeps only its part (a date drops the time, a time the date). Nothing when the
 // text is not such a date-time or names an impossible one (2021-02-30, 25:00).
 std::optional<double> Parse(const QString& text, Kind kind);
-// Parse of UTF-8 text, without a QString in between when the text is short ASCII
-// (every stored date-time read by a walk over the table).
+// Parse of UTF-8 text, without a QString in between when the text is ASCII (every
+// stored date-time read by a walk over the table).
 std::optional<double> ParseUtf8(QByteArrayView utf8, Kind kind);
 
 // The number as "YYYY-MM-DD", "HH:MM:SS" or "YYYY-MM-DD HH:MM:SS"; ".zzz" is added

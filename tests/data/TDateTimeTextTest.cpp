@@ -99,7 +99,7 @@ TEST(DateTimeRoundTrip, FormatThenParseGivesTheValue) {
   }
 }
 
-// The byte reader takes a shortcut for short ASCII text; it must read every text as the
+// The byte reader reads ASCII bytes directly; it must read every text as the
 // QString reader does, including text outside that shortcut.
 TEST(DateTimeParseUtf8, ReadsWhatTheTextReaderReads) {
   std::vector<QString> texts;
@@ -107,7 +107,8 @@ TEST(DateTimeParseUtf8, ReadsWhatTheTextReaderReads) {
   texts.push_back(QStringLiteral("\u00a02000-01-01"));           // no-break space: not trimmed
   texts.push_back(QStringLiteral("2000-01-01\u3000"));           // ideographic space: trimmed
   texts.push_back(QStringLiteral("\uff12\uff10\uff10\uff10-01-01"));  // full-width digits
-  texts.push_back(QString(60, u' ') + QStringLiteral("2000-01-01 06:00"));  // past the shortcut
+  texts.push_back(QStringLiteral("\t2000-01-01 06:00\r\n"));           // ASCII white space
+  texts.push_back(QString(60, u' ') + QStringLiteral("2000-01-01 06:00"));  // long text
   texts.push_back(QString(60, u' ') + QStringLiteral("2000-01-0x"));
   for (const QString& text : texts) {
     for (K kind : {K::Date, K::Time, K::DateTime}) {
