@@ -68,6 +68,11 @@ void TDataLink::SetActiveRecord(int index) {
   if (TDataSet* ds = DataSet(); ds && ds->Active()) ds->SetActiveRecord(m_firstRecord + index);
 }
 
+TBookmark TDataLink::BookmarkOf(int index) const {
+  const TDataSet* ds = DataSet();
+  return ds && ds->Active() ? ds->BookmarkAt(m_firstRecord + index) : TBookmark();
+}
+
 int TDataLink::CurrentRecordIndex() const {
   const TDataSet* ds = DataSet();
   return ds && ds->Active() ? ds->CurrentIndex() - m_firstRecord : 0;

@@ -1,7 +1,10 @@
 #pragma once
+#include <QByteArray>
+
 class TDataSet;
 class TDataSource;
 class TField;
+using TBookmark = QByteArray;  // names one record (see TDataSet)
 
 // A client's view of a data source (VCL style). The dataset notifies every link of its
 // data source; while its disable-controls count is above 0 it notifies none (see
@@ -33,6 +36,7 @@ public:
   int ActiveRecord() const;         // window row that fields currently read
   void SetActiveRecord(int index);  // make fields read window row `index`
   int CurrentRecordIndex() const;   // window row of the dataset's current record
+  TBookmark BookmarkOf(int index) const;  // bookmark of window row `index` (absent if none)
 
   // Edits through the link (a grid's in-place editor): Edit() puts the dataset into
   // edit mode unless it already is; returns whether it is now editing.

@@ -486,9 +486,12 @@ bool TDataSet::DecodeKey(const TBookmark& bookmark, TRecordKey& key) {
   return in.status() == QDataStream::Ok && in.atEnd() && count > 0;
 }
 
-TBookmark TDataSet::GetBookmark() const {
-  if (!Active() || m_window.empty() || m_window[m_current].inserted) return TBookmark();
-  return EncodeKey(m_window[m_current].key);
+TBookmark TDataSet::GetBookmark() const { return BookmarkAt(m_current); }
+
+TBookmark TDataSet::BookmarkAt(int index) const {
+  if (!Active() || index < 0 || index >= static_cast<int>(m_window.size())) return TBookmark();
+  const TRecord& record = m_window[static_cast<size_t>(index)];
+  return record.inserted ? TBookmark() : EncodeKey(record.key);
 }
 
 bool TDataSet::BookmarkValid(const TBookmark& bookmark) const {

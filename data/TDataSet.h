@@ -72,6 +72,9 @@ public:
   void Refresh();           // re-reads the window around the current record
 
   TBookmark GetBookmark() const;
+  // The bookmark of the record at window index `index` (absent outside the window and
+  // for a record being inserted): a grid asks it for each painted row.
+  TBookmark BookmarkAt(int index) const;
   // An absent bookmark does nothing; a bookmark of a record that no longer exists
   // raises "Record not found".
   void GotoBookmark(const TBookmark& bookmark);

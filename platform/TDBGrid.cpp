@@ -684,11 +684,9 @@ bool TDBGrid::IsActiveControl() const {
 
 bool TDBGrid::IsRowSelected(int windowRow) const {
   if (m_selectedRows.empty()) return false;
-  TDataSet* dataSet = m_dataLink->DataSet();
-  // Bookmarks name records; only the current record's is at hand while painting.
-  if (!dataSet || windowRow != m_dataLink->CurrentRecordIndex()) return false;
-  return std::find(m_selectedRows.begin(), m_selectedRows.end(), dataSet->GetBookmark()) !=
-         m_selectedRows.end();
+  const TBookmark mark = m_dataLink->BookmarkOf(windowRow);
+  return !mark.isEmpty() &&
+         std::find(m_selectedRows.begin(), m_selectedRows.end(), mark) != m_selectedRows.end();
 }
 
 bool TDBGrid::IsHighlighted(int row, TGridDrawState state) {

@@ -531,6 +531,29 @@ TEST(DBGridPaintTest, HighlightedDataCellAndPlainOne) {
   EXPECT_EQ(unfocused.pixel(selected.Right - 1, selected.Bottom - 1), Rgb(clAqua));
 }
 
+TEST(DBGridPaintTest, EverySelectedRecordIsHighlighted) {
+  GridFixture f;
+  f.Open();
+  f.grid.SetOptions(f.grid.Options() | dgMultiSelect);
+  f.grid.Columns().Items(1)->SetColor(clAqua);
+  f.grid.Press(2, 2, ssCtrl);
+  f.grid.Press(2, 4, ssCtrl);
+  // The current record moves on; the selected ones stay highlighted where they are.
+  f.table.Next();
+  f.table.Next();
+  QApplication::processEvents();
+  f.grid.clearFocus();
+  ASSERT_EQ(f.Id(), 6);
+  ASSERT_EQ(f.grid.SelectedRows().size(), 2u);
+  const QImage image = f.grid.PaintToImage();
+  for (int row = 1; row <= 7; ++row) {
+    const TRect cell = f.grid.CellRect(2, row).Inflated(-1, -1);
+    const bool selected = row == 2 || row == 4;
+    EXPECT_EQ(image.pixel(cell.Right - 1, cell.Bottom - 1), Rgb(selected ? clHighlight : clAqua))
+        << "row " << row;
+  }
+}
+
 TEST(DBGridPaintTest, FocusRectangleOnlyOnTheActiveControl) {
   GridFixture f;
   f.Open();
