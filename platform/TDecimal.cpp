@@ -1,6 +1,5 @@
 #include "TDecimal.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -15,8 +14,10 @@ constexpr double kFifteenDigits = 1e15;
 // Most stored numbers are short decimals: m / 10^k for a whole m and a few decimals k.
 // When such a decimal reads back as exactly this double (m and 10^k are exact doubles
 // and the division rounds to nearest) and has at most 15 digits, it is the 15-digit
-// rounding, for the same reason the shortest text is (see below); finding it costs a
-// few multiplications instead of a conversion to text.
+// rounding: it lies within half a unit in the last place of the double, and for a
+// normal double half a unit in the 15th decimal digit is always wider than that.
+// Finding it costs a few multiplications instead of a conversion to text. (Subnormals
+// have wider units and are not tried.)
 bool FromShortDecimal(double magnitude, TDecimal& d) {
   for (int k = 0; k < static_cast<int>(std::size(kPowersOfTen)); ++k) {
     const double scaled = magnitude * kPowersOfTen[k];
@@ -48,18 +49,9 @@ TDecimal TDecimal::Of(double value) {
   }
   const double magnitude = std::fabs(value);
   if (magnitude >= std::numeric_limits<double>::min() && FromShortDecimal(magnitude, d)) return d;
-  // The shortest text that reads back as the same double is much cheaper to find
-  // than a rounding to 15 digits, and when it has at most 15 digits it is that
-  // rounding: it lies within half a unit in the last place of the double's exact value,
-  // and for a normal double half a unit in the 15th decimal digit is always wider than
-  // that. (Subnormals have wider units and take the long way.)
   char buf[40];
-  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
-  const char* mantissaEnd = std::find(buf, res.ptr, 'e');
-  const long mantissaDigits = (mantissaEnd - buf) - (mantissaEnd - buf > 1 ? 1 : 0);
-  if (mantissaDigits > kSignificantDigits || magnitude < std::numeric_limits<double>::min())
-    res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
-                        kSignificantDigits - 1);
+  const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+                                 kSignificantDigits - 1);
   // "d.ddde+XX"
   const char* p = buf;
   d.digits[d.count++] = *p++;

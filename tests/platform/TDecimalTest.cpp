@@ -46,7 +46,7 @@ TEST(TDecimalTest, DigitsAndPointOfTypicalValues) {
       {2.675, "2675", 1, false},
       {-1234.5, "12345", 4, true},
       {0.01, "1", -1, false},
-      {0.1 + 0.2, "3", 0, false},                      // 17 digits when shortest
+      {0.1 + 0.2, "3", 0, false},                      // no short decimal reads back as it
       {1.0 / 3.0, "333333333333333", 0, false},        // cut at 15 digits
       {2.0 / 3.0, "666666666666667", 0, false},        // and rounded
       {123456789012345678.0, "123456789012346", 18, false},
@@ -63,7 +63,7 @@ TEST(TDecimalTest, DigitsAndPointOfTypicalValues) {
   }
 }
 
-// The shortest-text shortcut must agree with the 15-digit rounding for every double:
+// The short-decimal shortcut must agree with the 15-digit rounding for every double:
 // random bit patterns cover every exponent, short decimals the values tables hold.
 TEST(TDecimalTest, AgreesWithFifteenDigitRounding) {
   std::mt19937_64 random(20261216);
