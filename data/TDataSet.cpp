@@ -285,12 +285,16 @@ void TDataSet::First() {
   NotifyChanged();
 }
 
-void TDataSet::Last() {
-  CheckActive();
-  CheckBrowseMode();
+void TDataSet::LoadLastWindow() {
   auto records = DoFetch(Seek::AtOrBefore, nullptr, m_bufferCount);
   ResetWindow();
   for (auto& r : records) m_window.push_front(std::move(r));
+}
+
+void TDataSet::Last() {
+  CheckActive();
+  CheckBrowseMode();
+  LoadLastWindow();
   m_current = std::max(0, static_cast<int>(m_window.size()) - 1);
   // A known count places the window without counting again.
   if (m_recordCount >= 0) m_windowFirstRecNo = m_recordCount - static_cast<qint64>(m_window.size()) + 1;
@@ -595,9 +599,7 @@ void TDataSet::Insert() {
 void TDataSet::Append() {
   CheckActive();
   CheckBrowseMode();
-  auto records = DoFetch(Seek::AtOrBefore, nullptr, m_bufferCount);
-  ResetWindow();
-  for (auto& r : records) m_window.push_front(std::move(r));
+  LoadLastWindow();
   m_insertHadNeighbour = !m_window.empty();
   if (m_insertHadNeighbour) m_insertNeighbour = m_window.back().key;
   TRecord blank;

@@ -179,6 +179,7 @@ private:
   void ResetWindow();
   bool LoadWindowAround(const TRecordKey* key, int preferredIndex, bool mustExist);
   void FillWindowForward();
+  void LoadLastWindow();  // the window holds the last records, none current yet
   bool FetchOneAfterWindow(TRecord& record);
   void CloseCursor();
   int SlideBack(int count);
