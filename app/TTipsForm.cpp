@@ -125,11 +125,5 @@ void TTipsForm::showEvent(QShowEvent* event) {
 
 void TTipsForm::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() != QEvent::ActivationChange) return;
-  if (!isActiveWindow()) {
-    m_leftForModalBox = QApplication::activeModalWidget() != nullptr;
-    return;
-  }
-  if (std::exchange(m_leftForModalBox, false)) return;
-  TApplication::Guard([this] { FormActivate(); });
+  if (m_activation.IsFreshActivation(*this, event)) TApplication::Guard([this] { FormActivate(); });
 }

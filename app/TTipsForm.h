@@ -1,4 +1,6 @@
 #pragma once
+#include "TActivationWatch.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -50,8 +52,7 @@ private:
   QLabel* m_Label2 = nullptr;
   TFlatSpdBtn* m_FlatSpdBtn1 = nullptr;
   bool m_centred = false;
-  // Set while the window lost the activation to a modal box (the error box of a failed
-  // load): coming back from it is not coming back from another window of the program,
-  // and loading again would only raise the same box once more, for ever.
-  bool m_leftForModalBox = false;
+  // Coming back from the error box of a failed load is no fresh activation: loading
+  // again would only raise the same box once more, for ever.
+  TActivationWatch m_activation;
 };

@@ -364,12 +364,5 @@ void Tcolprops::showEvent(QShowEvent* event) {
 
 void Tcolprops::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() != QEvent::ActivationChange) return;
-  if (!isActiveWindow()) {
-    m_leftForModalBox = QApplication::activeModalWidget() != nullptr;
-    return;
-  }
-  // Returning from the font chooser would otherwise throw away the font just chosen.
-  if (std::exchange(m_leftForModalBox, false)) return;
-  TApplication::Guard([this] { FormActivate(this); });
+  if (m_activation.IsFreshActivation(*this, event)) TApplication::Guard([this] { FormActivate(this); });
 }

@@ -4,6 +4,7 @@
 #include "TFieldType.h"  // TAlignment
 #include "TFont.h"
 
+#include "TActivationWatch.h"
 #include "TColorCombo.h"
 
 #include <QWidget>
@@ -116,9 +117,9 @@ private:
   TFont m_titleFont;
   TAlignment m_titleAlignment = taLeftJustify;
 
-  // Set while the window lost the activation to a modal box it opened (the font
-  // chooser): coming back from it is no return from another window of the program.
-  bool m_leftForModalBox = false;
+  // Coming back from the font chooser is no fresh activation: reloading would throw
+  // away the font just chosen.
+  TActivationWatch m_activation;
 
   QWidget* m_tabArea = nullptr;
   QTabBar* m_TabControl1 = nullptr;

@@ -1,5 +1,6 @@
 #include "DateTimeFormat.h"
 
+#include "PatternQuote.h"
 #include "TCivilCalendar.h"
 #include "TextSink.h"
 
@@ -141,14 +142,11 @@ void DateTimeFormat::Parse(int depth) {
   qsizetype i = 0;
   const qsizetype n = text.size();
   while (i < n) {
-    const QChar ch = text[i];
-    if (ch == u'"' || ch == u'\'') {
-      qsizetype end = i + 1;
-      while (end < n && text[end] != ch) ++end;
-      addLiteral(text.mid(i + 1, end - i - 1));
-      i = end + 1;
+    if (const auto quoted = QuotedLiteral(text, i)) {
+      addLiteral(*quoted);
       continue;
     }
+    const QChar ch = text[i];
     if (StartsWithNoCase(text, i, QLatin1StringView("am/pm")) ||
         StartsWithNoCase(text, i, QLatin1StringView("a/p"))) {
       const qsizetype half = text[i + 1] == u'/' ? 1 : 2;

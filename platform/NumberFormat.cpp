@@ -1,5 +1,6 @@
 #include "NumberFormat.h"
 
+#include "PatternQuote.h"
 #include "TDecimal.h"
 #include "TextSink.h"
 
@@ -120,14 +121,11 @@ NumberFormat::Section NumberFormat::Section::Parse(QStringView text) {
   qsizetype i = 0;
   const qsizetype n = text.size();
   while (i < n) {
-    const QChar ch = text[i];
-    if (ch == u'"' || ch == u'\'') {
-      qsizetype end = i + 1;
-      while (end < n && text[end] != ch) ++end;
-      addLiteral(text.mid(i + 1, end - i - 1));
-      i = end + 1;
+    if (const auto quoted = QuotedLiteral(text, i)) {
+      addLiteral(*quoted);
       continue;
     }
+    const QChar ch = text[i];
     if ((ch == u'0' || ch == u'#') && !s.scientific) {
       if (afterPoint) {
         if (ch == u'0') s.minFrac = s.fracCount + 1;

@@ -42,6 +42,21 @@ qint64 ReadWindow(TDataLink& link, TTable& table) {
   return bytes;
 }
 
+// A table opened with a link that wants a grid's window of records.
+struct LinkedTable {
+  TTable table;
+  TDataSource source{&table};
+  TDataLink link;
+
+  LinkedTable(const QString& database, const QString& tableName) {
+    link.SetDataSource(&source);
+    link.SetBufferCount(kWindow);
+    table.SetDatabaseName(database);
+    table.SetTableName(tableName);
+    table.Open();
+  }
+};
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -64,28 +79,16 @@ int main(int argc, char** argv) {
     for (int i = 0; i < rounds; ++i) {
       QElapsedTimer timer;
       timer.start();
-      TTable table;
-      TDataSource source(&table);
-      TDataLink link;
-      link.SetDataSource(&source);
-      link.SetBufferCount(kWindow);
-      table.SetDatabaseName(database);
-      table.SetTableName(tableName);
-      table.Open();
-      shown = ReadWindow(link, table);
+      LinkedTable opened(database, tableName);
+      shown = ReadWindow(opened.link, opened.table);
       openMs.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::printf("open_first_window_ms %.3f\n", Median(openMs));
     std::printf("first_window_chars %lld\n", static_cast<long long>(shown));
 
-    TTable table;
-    TDataSource source(&table);
-    TDataLink link;
-    link.SetDataSource(&source);
-    link.SetBufferCount(kWindow);
-    table.SetDatabaseName(database);
-    table.SetTableName(tableName);
-    table.Open();
+    LinkedTable opened(database, tableName);
+    TTable& table = opened.table;
+    TDataLink& link = opened.link;
     const long rssBefore = StatusKb("VmRSS:");
     QElapsedTimer timer;
     timer.start();
