@@ -4,12 +4,13 @@
 #include "TDataSet.h"
 #include "TField.h"
 #include "TTable.h"
+#include "TDemoBitmap.h"
 #include "THTMLExport.h"
+#include "TestApplication.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -27,63 +28,20 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace exportfixture {
 
-// The Gui application the palette and the colour resolution need; made once.
-inline void EnsureApplication() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "tessera-tests";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = new QGuiApplication(argc, argv);
-  (void)app;
-}
-
-// A 24-bit bottom-up Windows BMP of the given size, every pixel the same colour.
-inline QByteArray MakeBmp(int width, int height) {
-  const int stride = (width * 3 + 3) & ~3;
-  const int imageSize = stride * height;
-  QByteArray bmp;
-  auto put16 = [&](int v) { bmp.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
-  auto put32 = [&](qint64 v) { put16(int(v & 0xFFFF)); put16(int((v >> 16) & 0xFFFF)); };
-  bmp.append("BM");
-  put32(54 + imageSize);
-  put32(0);
-  put32(54);
-  put32(40);
-  put32(width);
-  put32(height);
-  put16(1);
-  put16(24);
-  put32(0);
-  put32(imageSize);
-  put32(2835);
-  put32(2835);
-  put32(0);
-  put32(0);
-  for (int y = 0; y < height; ++y) {
-    QByteArray row(stride, '\0');
-    for (int x = 0; x < width; ++x) {
-      row[x * 3] = char(0x20);
-      row[x * 3 + 1] = char(0x40 + y);
-      row[x * 3 + 2] = char(0x80 + x);
-    }
-    bmp.append(row);
-  }
-  return bmp;
-}
-
-// The 8-byte graphic header some databases put in front of a stored picture.
-inline QByteArray WithGraphicHeader(const QByteArray& bmp) {
-  QByteArray out;
-  const qint64 n = bmp.size();
-  out.append(char(1)).append(char(0)).append(char(0)).append(char(1));
-  for (int i = 0; i < 4; ++i) out.append(char((n >> (8 * i)) & 0xFF));
-  return out + bmp;
+// A 24-bit Windows BMP of the given size, each pixel's colour from its place,
+// optionally behind the 8-byte graphic header some databases store pictures with.
+inline QByteArray MakeBmp(int width, int height, bool graphicHeader = false) {
+  TDemoBitmap bitmap(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      bitmap.SetPixel(x, y, ((0x80u + x) & 0xFF) << 16 | ((0x40u + (height - 1 - y)) & 0xFF) << 8 | 0x20u);
+  return graphicHeader ? bitmap.BmpWithGraphicHeader() : bitmap.Bmp();
 }
 
 class ExportTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    EnsureApplication();
+    testsupport::TestApp();
     ASSERT_TRUE(m_dir.isValid());
     m_dbPath = m_dir.filePath(QStringLiteral("test.db"));
     m_savedCwd = QDir::currentPath();

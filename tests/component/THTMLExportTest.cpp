@@ -9,7 +9,6 @@
 
 using exportfixture::ExportTest;
 using exportfixture::MakeBmp;
-using exportfixture::WithGraphicHeader;
 
 namespace {
 
@@ -295,7 +294,7 @@ TEST_F(ExportTest, PicturesAreWrittenBesideTheDocument) {
   const QByteArray square = MakeBmp(30, 30);
   const QByteArray wide = MakeBmp(100, 50);
   SetBlob("t", "pic", 1, square);
-  SetBlob("t", "pic", 2, WithGraphicHeader(wide));
+  SetBlob("t", "pic", 2, MakeBmp(100, 50, true));
   SetBlob("t", "pic2", 2, square);
   Open("t");
   THTMLExportSettings s;

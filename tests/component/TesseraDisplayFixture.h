@@ -3,6 +3,7 @@
 // offscreen with a pinned palette so that pixels can be compared exactly.
 #include "TColor.h"
 #include "TDataSource.h"
+#include "TDemoBitmap.h"
 #include "TField.h"
 #include "TTable.h"
 #include "tessera.h"
@@ -59,37 +60,11 @@ class PinnedPalette {
   QPalette m_saved;
 };
 
-// A 24-bit bottom-up BMP of one colour.
-inline QByteArray SolidBmp(int width, int height, QRgb colour) {
-  const int stride = (width * 3 + 3) & ~3;
-  QByteArray bmp;
-  auto put16 = [&](int v) { bmp.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
-  auto put32 = [&](qint64 v) { put16(int(v & 0xFFFF)); put16(int((v >> 16) & 0xFFFF)); };
-  bmp.append("BM");
-  put32(54 + stride * height);
-  put32(0);
-  put32(54);
-  put32(40);
-  put32(width);
-  put32(height);
-  put16(1);
-  put16(24);
-  put32(0);
-  put32(stride * height);
-  put32(2835);
-  put32(2835);
-  put32(0);
-  put32(0);
-  for (int y = 0; y < height; ++y) {
-    QByteArray row(stride, '\0');
-    for (int x = 0; x < width; ++x) {
-      row[x * 3] = char(qBlue(colour));
-      row[x * 3 + 1] = char(qGreen(colour));
-      row[x * 3 + 2] = char(qRed(colour));
-    }
-    bmp.append(row);
-  }
-  return bmp;
+// A 24-bit BMP of one colour, optionally behind the 8-byte graphic header.
+inline QByteArray SolidBmp(int width, int height, QRgb colour, bool graphicHeader = false) {
+  TDemoBitmap bitmap(width, height);
+  bitmap.FillRect(0, 0, width, height, colour & 0xFFFFFFu);
+  return graphicHeader ? bitmap.BmpWithGraphicHeader() : bitmap.Bmp();
 }
 
 // The table "things" (id, name, pic GRAPHIC, notes MEMO) in a temporary file.

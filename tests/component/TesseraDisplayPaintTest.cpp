@@ -127,15 +127,7 @@ class PictureCellTest : public ::testing::TestWithParam<PictureCase> {};
 TEST_P(PictureCellTest, ScaledCentredOnTheBackground) {
   const PictureCase& c = GetParam();
   GridFixture f;
-  QByteArray bmp = SolidBmp(c.width, c.height, kRed);
-  if (c.header) {
-    QByteArray h;
-    const qint64 n = bmp.size();
-    h.append(char(1)).append(char(0)).append(char(0)).append(char(1));
-    for (int i = 0; i < 4; ++i) h.append(char((n >> (8 * i)) & 0xFF));
-    bmp = h + bmp;
-  }
-  f.db.Set("pic", 1, bmp);
+  f.db.Set("pic", 1, SolidBmp(c.width, c.height, kRed, c.header));
   f.Open();
   f.Widths(64);
   ASSERT_EQ(f.grid.DefaultRowHeight(), 17);

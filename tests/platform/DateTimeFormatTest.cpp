@@ -1,5 +1,7 @@
 #include "DateTimeFormat.h"
 
+#include "LocaleGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <QLocale>
@@ -7,16 +9,7 @@
 
 namespace {
 
-class LocaleGuard {
- public:
-  explicit LocaleGuard(const char* name) : m_saved(QLocale()) {
-    QLocale::setDefault(QLocale(name));
-  }
-  ~LocaleGuard() { QLocale::setDefault(m_saved); }
-
- private:
-  QLocale m_saved;
-};
+using testsupport::LocaleGuard;
 
 // 2024-02-29, a Thursday, at 13:30:00.
 constexpr double kLeapDayAfternoon = 45351.5625;

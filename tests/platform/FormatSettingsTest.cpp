@@ -1,5 +1,7 @@
 #include "FormatSettings.h"
 
+#include "LocaleGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <QLocale>
@@ -43,8 +45,7 @@ TEST(FormatSettingsTest, LocaleFormatsAreTranslatedToPatternNotation) {
 }
 
 TEST(FormatSettingsTest, CurrentFollowsTheDefaultLocale) {
-  const QLocale saved;
-  QLocale::setDefault(QLocale("en_US"));
+  testsupport::LocaleGuard locale("en_US");
   const auto us = FormatSettings::Current();
   EXPECT_EQ(FormatSettings::Current(), us) << "unchanged locale, same settings";
   EXPECT_EQ(us->decimalSeparator.toStdString(), ".");
@@ -54,7 +55,6 @@ TEST(FormatSettingsTest, CurrentFollowsTheDefaultLocale) {
   EXPECT_EQ(de->decimalSeparator.toStdString(), ",");
   EXPECT_EQ(de->thousandSeparator.toStdString(), ".");
   EXPECT_EQ(us->decimalSeparator.toStdString(), ".") << "a held snapshot does not change";
-  QLocale::setDefault(saved);
 }
 
 TEST(FormatSettingsTest, NamesComeFromTheLocale) {

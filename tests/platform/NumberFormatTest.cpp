@@ -1,5 +1,7 @@
 #include "NumberFormat.h"
 
+#include "LocaleGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <QLocale>
@@ -8,17 +10,7 @@
 
 namespace {
 
-// Pins the default locale for the test and puts back the one it found.
-class LocaleGuard {
- public:
-  explicit LocaleGuard(const char* name) : m_saved(QLocale()) {
-    QLocale::setDefault(QLocale(name));
-  }
-  ~LocaleGuard() { QLocale::setDefault(m_saved); }
-
- private:
-  QLocale m_saved;
-};
+using testsupport::LocaleGuard;
 
 struct GeneralCase {
   const char* name;

@@ -2,6 +2,7 @@
 // the per-cell paint calls and the restriction to the dirty area.
 #include "TCustomGrid.h"
 
+#include "GridTestSupport.h"
 #include "QtTestEnvironment.h"
 
 #include <QApplication>
@@ -36,18 +37,6 @@ class RecordingGrid : public TCustomGrid {
     TCustomGrid::DrawCell(ACol, ARow, ARect, AState);
   }
 };
-
-// A grid whose client area is exactly width x height (no border, no scroll bars).
-void Place(TCustomGrid& grid, int width, int height) {
-  grid.SetBorderStyle(bsNone);
-  grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grid.resize(width, height);
-  grid.show();
-  QApplication::processEvents();
-}
-
-QRgb Rgb(TColor color) { return ToQColor(color).rgb(); }
 
 std::string Name(QRgb rgb) { return QColor(rgb).name().toStdString(); }
 

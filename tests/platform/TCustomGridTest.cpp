@@ -3,6 +3,7 @@
 // drags that size rows and columns.
 #include "TCustomGrid.h"
 
+#include "GridTestSupport.h"
 #include "QtTestEnvironment.h"
 
 #include <QApplication>
@@ -57,15 +58,6 @@ class HookGrid : public TCustomGrid {
     return TCustomGrid::SelectCell(c, r);
   }
 };
-
-void Place(TCustomGrid& grid, int width, int height) {
-  grid.SetBorderStyle(bsNone);
-  grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grid.resize(width, height);
-  grid.show();
-  QApplication::processEvents();
-}
 
 void Mouse(QWidget* target, QEvent::Type type, QPoint p, Qt::MouseButton button,
            Qt::MouseButtons held, Qt::KeyboardModifiers mods = Qt::NoModifier) {

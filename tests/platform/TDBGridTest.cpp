@@ -4,6 +4,8 @@
 
 #include "EDatabaseError.h"
 #include "FieldText.h"
+#include "GridTestSupport.h"
+#include "LocaleGuard.h"
 #include "TestApplication.h"
 #include "TApplication.h"
 #include "TDataSource.h"
@@ -16,6 +18,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -150,8 +153,6 @@ struct GridFixture {
   }
   int Id() const { return table.FieldByName(QStringLiteral("id"))->AsInteger(); }
 };
-
-QRgb Rgb(TColor color) { return ToQColor(color).rgb(); }
 
 // Pixels within `tolerance` of rgb on every channel (text is drawn antialiased, so
 // only the cores of the strokes carry the exact colour).
@@ -438,7 +439,7 @@ TEST(DBGridLinkTest, AMovedColumnKeepsItsPlaceThroughLayoutPasses) {
 TEST(DBGridFieldTextTest, DisplaySettingsApplyByKind) {
   QApplication& app = testsupport::TestApp();
   Q_UNUSED(app);
-  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  testsupport::LocaleGuard locale(QLocale(QLocale::English, QLocale::UnitedStates));
   PeopleDb db(0);
   db.Exec(QStringLiteral(
       "CREATE TABLE k (f REAL, c MONEY, d DATE, t TIME, dt DATETIME, m MEMO, i INTEGER, s "
@@ -480,7 +481,6 @@ TEST(DBGridFieldTextTest, DisplaySettingsApplyByKind) {
     table.MoveBy(c.record - 1);
     EXPECT_EQ(FieldText::DisplayText(*field(c.field)), c.expected);
   }
-  QLocale::setDefault(QLocale::system());
 }
 
 // --- painting ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "TInplaceEdit.h"
 #include "TStringGrid.h"
 
+#include "GridTestSupport.h"
 #include "QtTestEnvironment.h"
 
 #include <QApplication>
@@ -33,15 +34,6 @@ class EditGrid : public TStringGrid {
     TStringGrid::SetEditText(c, r, value);
   }
 };
-
-void Place(TCustomGrid& grid, int width, int height) {
-  grid.SetBorderStyle(bsNone);
-  grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grid.resize(width, height);
-  grid.show();
-  QApplication::processEvents();
-}
 
 void Key(QWidget* target, int qtKey, const QString& text = QString(),
          Qt::KeyboardModifiers mods = Qt::NoModifier) {

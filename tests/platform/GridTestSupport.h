@@ -1,0 +1,20 @@
+#pragma once
+// What the grid tests share.
+#include "TColor.h"
+#include "TCustomGrid.h"
+
+#include <QApplication>
+#include <QColor>
+
+// Shows a grid whose client area is exactly width x height (no border, no scroll bars).
+inline void Place(TCustomGrid& grid, int width, int height) {
+  grid.SetBorderStyle(bsNone);
+  grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid.resize(width, height);
+  grid.show();
+  QApplication::processEvents();
+}
+
+// A colour as painted pixels have it.
+inline QRgb Rgb(TColor color) { return ToQColor(color).rgb(); }
