@@ -1,7 +1,7 @@
 #pragma once
 #include "TCellKind.h"
 #include "TColor.h"
-#include "TFieldType.h"  // TAlignment
+#include "TAlignment.h"
 #include "TFont.h"
 
 #include "TActivationWatch.h"

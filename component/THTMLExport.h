@@ -1,6 +1,7 @@
 #pragma once
 #include "TCellKind.h"
 #include "TColor.h"
+#include "TAlignment.h"
 #include "TFieldType.h"
 #include "FormatSettings.h"
 #include "TFont.h"

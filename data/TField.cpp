@@ -215,9 +215,7 @@ QString TField::GridText() const {
   }
 }
 
-TAlignment TField::Alignment() const {
-  return IsIntegerKind(m_dataType) || IsFloatKind(m_dataType) ? taRightJustify : taLeftJustify;
-}
+bool TField::IsNumeric() const { return IsIntegerKind(m_dataType) || IsFloatKind(m_dataType); }
 
 int TField::DisplayWidth() const {
   switch (m_dataType) {

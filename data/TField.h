@@ -115,9 +115,8 @@ public:
   void SetDisplayValues(const QString& values) { m_displayValues = values; }
   bool ReadOnly() const { return m_readOnly; }
   void SetReadOnly(bool value) { m_readOnly = value; }
-  // Right for numeric kinds (integer, smallint, word, float, currency, BCD, autoinc),
-  // left otherwise.
-  TAlignment Alignment() const;
+  // True for the numeric kinds: integer, smallint, word, float, currency, BCD, autoinc.
+  bool IsNumeric() const;
   // Width in characters that a grid uses for its default column width: the declared
   // size for strings (20 when none), the widest text the kind produces otherwise.
   int DisplayWidth() const;

@@ -8,5 +8,3 @@ enum TFieldType {
 };
 
 inline constexpr int kFieldTypeCount = ftTypedBinary + 1;
-
-enum TAlignment { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };

@@ -4,7 +4,7 @@
 #include "TCanvas.h"
 #include "TColor.h"
 #include "TComponent.h"
-#include "TFieldType.h"  // TAlignment
+#include "TAlignment.h"
 #include "TFont.h"
 #include "TMouseEvents.h"
 #include "TRect.h"

@@ -1,6 +1,7 @@
 #pragma once
 // A small SQLite table, opened through the data layer, and an export run over it whose
 // document is read back as lines.
+#include "FieldText.h"
 #include "TDataSet.h"
 #include "TField.h"
 #include "TTable.h"
@@ -94,7 +95,7 @@ protected:
       c.field = field.get();
       c.kind = CellKindOf(field->DataType());
       c.width = 64;
-      c.alignment = field->Alignment();
+      c.alignment = FieldText::Alignment(*field);
       c.titleCaption = field->FieldName();
       columns.push_back(c);
     }

@@ -171,13 +171,12 @@ TEST_F(FieldTest, BytesContentIsRaw) {
   EXPECT_EQ(F("i")->AsBytes(), QByteArray("-3"));
 }
 
-TEST_F(FieldTest, AlignmentCurrencyAndDisplayWidth) {
-  const std::pair<const char*, TAlignment> alignments[] = {
-      {"i", taRightJustify}, {"f", taRightJustify}, {"m", taRightJustify}, {"bcd", taRightJustify},
-      {"w", taRightJustify}, {"sm", taRightJustify}, {"b", taLeftJustify}, {"s", taLeftJustify},
-      {"d", taLeftJustify},  {"me", taLeftJustify},
+TEST_F(FieldTest, NumericCurrencyAndDisplayWidth) {
+  const std::pair<const char*, bool> numeric[] = {
+      {"i", true}, {"f", true},  {"m", true},  {"bcd", true}, {"w", true},
+      {"sm", true}, {"b", false}, {"s", false}, {"d", false},  {"me", false},
   };
-  for (const auto& [name, alignment] : alignments) EXPECT_EQ(F(name)->Alignment(), alignment) << name;
+  for (const auto& [name, isNumeric] : numeric) EXPECT_EQ(F(name)->IsNumeric(), isNumeric) << name;
   EXPECT_TRUE(F("m")->Currency());
   EXPECT_FALSE(F("f")->Currency());
   EXPECT_FALSE(F("bcd")->Currency());

@@ -1,6 +1,7 @@
 #pragma once
 #include "TColor.h"
 #include "TColumnValues.h"
+#include "TAlignment.h"
 #include "TFieldType.h"
 #include "TFont.h"
 #include <QString>

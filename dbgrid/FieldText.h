@@ -1,4 +1,6 @@
 #pragma once
+#include "TAlignment.h"
+
 #include <QString>
 
 class TField;
@@ -12,4 +14,6 @@ class TField;
 // kinds shows nothing. Other kinds show their grid text unchanged.
 namespace FieldText {
 QString DisplayText(const TField& field);
+// Where a column shows the field unless told otherwise: numeric kinds to the right.
+TAlignment Alignment(const TField& field);
 }

@@ -3,6 +3,7 @@
 #include "TColumnTitle.h"
 #include "TColumnValues.h"
 #include "TColumnsOwner.h"
+#include "TAlignment.h"
 #include "TFieldType.h"
 #include "TFont.h"
 #include <QString>

@@ -1,4 +1,5 @@
 #include "TColumn.h"
+#include "FieldText.h"
 
 #include "TDBGridColumns.h"
 #include "TField.h"
@@ -44,7 +45,7 @@ const TFont& TColumn::DefaultFont() const {
 }
 
 TAlignment TColumn::DefaultAlignment() const {
-  return m_field ? m_field->Alignment() : taLeftJustify;
+  return m_field ? FieldText::Alignment(*m_field) : taLeftJustify;
 }
 
 int TColumn::DefaultWidth() const {

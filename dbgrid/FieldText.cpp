@@ -34,4 +34,8 @@ QString DisplayText(const TField& field) {
   }
 }
 
+TAlignment Alignment(const TField& field) {
+  return field.IsNumeric() ? taRightJustify : taLeftJustify;
+}
+
 }  // namespace FieldText

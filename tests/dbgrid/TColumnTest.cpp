@@ -1,6 +1,7 @@
 // The column model without a widget: own values versus the defaults they follow, and
 // the collection that keeps columns across rebuilds.
 #include "TColumn.h"
+#include "FieldText.h"
 #include "TDBGridColumns.h"
 #include "TField.h"
 
@@ -90,7 +91,7 @@ const std::vector<OwnValueCase>& OwnValueCases() {
        [](Fixture& f) { f.column->SetFont(f.column->Font()); }},
       {"AlignmentFollowsField", cvAlignment,
        [](const Fixture& f) { return QString::number(f.column->Alignment()); },
-       [](const Fixture& f) { return QString::number(f.column->Field()->Alignment()); },
+       [](const Fixture& f) { return QString::number(FieldText::Alignment(*f.column->Field())); },
        ToggleField,
        [](Fixture& f) { f.column->SetAlignment(f.column->Alignment()); }},
       {"WidthFollowsFieldDisplayWidthInGridFont", cvWidth,
