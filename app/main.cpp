@@ -1,10 +1,7 @@
-#include "TE2EScript.h"
 #include "TForm1.h"
 #include "TGuardedApplication.h"
 #include "TTipsForm.h"
 #include "Tcolprops.h"
-
-#include <memory>
 
 int main(int argc, char* argv[]) {
   TGuardedApplication application(argc, argv);
@@ -19,11 +16,6 @@ int main(int argc, char* argv[]) {
   // The program lives as long as its main window, whatever else is open (tips, help).
   QObject::connect(&Form1, &TForm1::Closed, &application, [] { QCoreApplication::exit(0); });
 
-  // The end-to-end test drives the real program through its own widgets.
-  std::unique_ptr<TE2EScript> script = TE2EScript::FromEnvironment(Form1);
-
   Form1.show();
-  if (script) script->Start();
-  const int result = application.exec();
-  return script && script->Failed() ? 1 : result;
+  return application.exec();
 }
