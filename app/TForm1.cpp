@@ -14,6 +14,7 @@
 #include "TStringGrid.h"
 #include "TTable.h"
 #include "TTipsForm.h"
+#include "Tcolprops.h"
 #include "tessera.h"
 
 #include <QAction>
@@ -227,6 +228,7 @@ void TForm1::BuildGrid(QWidget* client) {
   TAlignLayout::SetAlign(m_Tessera1, alClient);
   m_Tessera1->SetColor(clBtnFace);
   m_Tessera1->SetDataSource(m_DataSource1.get());
+  m_Tessera1->SetColumnDialogFactory(Tcolprops::Factory());
   m_Tessera1->SetCellstyle(csNone);
   m_Tessera1->SetDefaultRowHeight(17);
   m_Tessera1->SetHTMLFileName(StoredHTMLFileName());

@@ -6,6 +6,7 @@
 
 #include "TActivationWatch.h"
 #include "TColorCombo.h"
+#include "TColumnDialogFactory.h"
 
 #include <QWidget>
 
@@ -40,8 +41,8 @@ public:
   explicit Tcolprops(QWidget* owner = nullptr);
   ~Tcolprops() override;
 
-  // Makes this window the one that TTessera opens on a right press on a column title.
-  static void InstallAsColumnDialog();
+  // The factory a grid takes to open this window on a right press on a column title.
+  static TColumnDialogFactory Factory();
 
   void SetInputs(TColumn* column, TField* field, TCellKind kind);
   TColumn* Column() const { return m_column; }

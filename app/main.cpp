@@ -2,16 +2,11 @@
 #include "TForm1.h"
 #include "TGuardedApplication.h"
 #include "TTipsForm.h"
-#include "Tcolprops.h"
 
 #include <memory>
 
 int main(int argc, char* argv[]) {
   TGuardedApplication application(argc, argv);
-
-  // The grid opens its column window through this hook; the component cannot name the
-  // program's dialog class itself.
-  Tcolprops::InstallAsColumnDialog();
 
   TForm1 Form1;
   TTipsForm TipsForm;  // hidden until the main window shows it

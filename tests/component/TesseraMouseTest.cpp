@@ -1,5 +1,5 @@
 // The grid's mouse handling: right presses on column titles open the column window
-// (through the installed factory), other presses and releases go to the platform with
+// (through the grid's factory), other presses and releases go to the platform with
 // the grid's own events around them, clicks and double clicks are silenced.
 #include "TDataSource.h"
 #include "TField.h"
@@ -65,7 +65,7 @@ class TesseraMouseTest : public ::testing::Test {
  protected:
   TesseraMouseTest() {
     App();
-    m_previous = TTessera::SetColumnDialogFactory(
+    grid.SetColumnDialogFactory(
         [this](TTessera* owner, TColumn* column, TField* field, TCellKind kind) -> QWidget* {
           auto* dialog = new QWidget(owner, Qt::Window);
           dialog->resize(142, 109);
@@ -92,8 +92,6 @@ class TesseraMouseTest : public ::testing::Test {
       ups.push_back(Call(b, s, x, y));
     };
   }
-  ~TesseraMouseTest() override { TTessera::SetColumnDialogFactory(m_previous); }
-
   MouseCall Call(TMouseButton b, TShiftState s, int x, int y) {
     const TColumn* second = grid.Columns().Items(1);  // none while the dataset is closed
     return {b, s, x, y, grid.Row(), grid.SelectedIndex(), second ? second->Width() : -1};
@@ -131,9 +129,6 @@ class TesseraMouseTest : public ::testing::Test {
   std::vector<Opened> opened;
   std::vector<MouseCall> downs;
   std::vector<MouseCall> ups;
-
- private:
-  TColumnDialogFactory m_previous;
 };
 
 TEST_F(TesseraMouseTest, RightPressOnThirdTitleOpensItsDialogAtThePointer) {
@@ -320,6 +315,7 @@ TEST_F(TesseraMouseTest, DialogGoesWithTheGrid) {
   QPointer<QWidget> dialog;
   {
     TTessera other;
+    other.SetColumnDialogFactory(grid.ColumnDialogFactory());
     other.resize(300, 150);
     other.show();
     other.SetDataSource(&source);
