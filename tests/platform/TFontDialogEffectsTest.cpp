@@ -62,7 +62,6 @@ TFont LoadedFont(TColor color) {
 class FontDialogEffectsTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { App(); }
-  void SetUp() override { TFontDialog::ExecuteHook = nullptr; }
   QWidget m_owner;
 };
 
@@ -224,22 +223,21 @@ TEST_F(FontDialogEffectsTest, UnderlineAndStrikeOutBoxesSetTheStyles) {
 
 // The hook replaces the modal loop unchanged: it sets the colour itself, and a hook that
 // declines undoes its change.
-TEST_F(FontDialogEffectsTest, ExecuteHookPathIsUnchanged) {
+TEST_F(FontDialogEffectsTest, AHookReplacesTheModalLoopAndADeclineUndoesItsChange) {
   TFontDialog dialog(&m_owner);
   dialog.SetFont(LoadedFont(clNavy));
-  TFontDialog::ExecuteHook = [](TFontDialog& d) {
+  dialog.SetExecuteHook([](TFontDialog& d) {
     d.Font().SetColor(clRed);
     return true;
-  };
+  });
   EXPECT_TRUE(dialog.Execute());
   EXPECT_EQ(dialog.Font().Color(), clRed);
-  TFontDialog::ExecuteHook = [](TFontDialog& d) {
+  dialog.SetExecuteHook([](TFontDialog& d) {
     d.Font().SetColor(clLime);
     return false;
-  };
+  });
   EXPECT_FALSE(dialog.Execute());
   EXPECT_EQ(dialog.Font().Color(), clRed);
-  TFontDialog::ExecuteHook = nullptr;
 }
 
 }  // namespace
