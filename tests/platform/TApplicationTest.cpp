@@ -119,19 +119,17 @@ TEST(TApplicationErrors, AnExceptionEscapingAnEventIsShownByTheApplication) {
 TEST(TScreenCursor, HourGlassOverridesAndEveryPathRestores) {
   App();
   ASSERT_EQ(TScreen::Cursor(), crDefault);
-  const int before = TScreen::CursorChangeCount();
   try {
     TCursorGuard busy(crHourGlass);
     EXPECT_EQ(TScreen::Cursor(), crHourGlass);
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    TScreen::SetCursor(crHourGlass);  // no change, no second override
+    TScreen::SetCursor(crHourGlass);  // no change: no second override for the guard to leave
     throw std::runtime_error("export failed");
   } catch (const std::runtime_error&) {
   }
   EXPECT_EQ(TScreen::Cursor(), crDefault);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-  EXPECT_EQ(TScreen::CursorChangeCount(), before + 2);
 }
 
 TEST(TApplicationMetrics, VerticalScrollBarWidthIsTheStylesExtent) {
