@@ -17,7 +17,10 @@
 // file also works and is opened as a SQLite database.
 class TSession {
 public:
+  // The program's session: DEMO in the program's folder.
   static TSession& Instance();
+  // A session whose DEMO lies in `demoDirectory` (empty: the program's folder).
+  explicit TSession(QString demoDirectory = QString());
 
   // Alias names, sorted (letter case ignored), DEMO included.
   QStringList DatabaseNames() const;
@@ -41,11 +44,10 @@ public:
   // an alias without a usable driver or path.
   TDatabaseParams Resolve(const QString& databaseName) const;
 
-  // The folder where DEMO's demo.db lies; by default the program's folder
-  // (QCoreApplication::applicationDirPath(), or the working folder without an
-  // application object). Tests and tools set it.
+  // The folder where DEMO's demo.db lies: the one given at construction, else the
+  // program's folder (QCoreApplication::applicationDirPath(), or the working folder
+  // without an application object).
   QString DemoDirectory() const;
-  void SetDemoDirectory(const QString& directory) { m_demoDirectory = directory; }
   // The alias file in use ($TESSERA_ALIASES, else ~/.config/tessera/aliases.ini).
   QString AliasFileName() const;
 
@@ -53,6 +55,5 @@ public:
   static bool MatchesPattern(const QString& name, const QString& pattern);
 
 private:
-  TSession() = default;
   QString m_demoDirectory;
 };

@@ -3,7 +3,6 @@
 // database and an alias file of their own in a temporary folder, and the message boxes
 // the program raised, captured through the application's message hook.
 #include "TApplication.h"
-#include "TSession.h"
 
 #include "SqliteScript.h"
 #include "TestApplication.h"
@@ -48,8 +47,8 @@ private:
   std::vector<TMessageBoxRequest> m_messages;
 };
 
-// A folder holding demo.db (the alias DEMO), a file that is not a database (the alias
-// WRECKED, from the alias file) and the temporary folder the stored HTML file name
+// A folder holding demo.db and a file that is not a database, with an alias file that
+// names them DEMO and WRECKED, and the temporary folder the stored HTML file name
 // points into.
 class DemoFolder {
 public:
@@ -70,7 +69,8 @@ public:
     broken.close();
     QFile aliases(Path(QStringLiteral("aliases.ini")));
     EXPECT_TRUE(aliases.open(QIODevice::WriteOnly));
-    aliases.write("[WRECKED]\ndriver=sqlite\npath=wrecked.db\n");
+    aliases.write("[DEMO]\ndriver=sqlite\npath=demo.db\n"
+                  "[WRECKED]\ndriver=sqlite\npath=wrecked.db\n");
     aliases.close();
     QDir(m_dir.path()).mkdir(QStringLiteral("tmp"));
 
@@ -78,10 +78,8 @@ public:
     m_oldTmp = qgetenv("TMPDIR");
     qputenv("TESSERA_ALIASES", QFile::encodeName(Path(QStringLiteral("aliases.ini"))));
     qputenv("TMPDIR", QFile::encodeName(TempDir()));
-    TSession::Instance().SetDemoDirectory(m_dir.path());
   }
   ~DemoFolder() {
-    TSession::Instance().SetDemoDirectory(QString());
     Restore("TESSERA_ALIASES", m_oldAliases);
     Restore("TMPDIR", m_oldTmp);
   }
