@@ -16,7 +16,7 @@
 #include <QScreen>
 #include <QShowEvent>
 
-QString ProgramDir;
+#include <utility>
 
 namespace {
 
@@ -55,7 +55,8 @@ QString TTipsForm::DirectoryOf(const QString& exeName) {
   return dir;
 }
 
-TTipsForm::TTipsForm(QWidget* parent) : QWidget(parent) {
+TTipsForm::TTipsForm(QString programDir, QWidget* parent)
+    : QWidget(parent), m_programDir(std::move(programDir)) {
   setObjectName(QStringLiteral("TipsForm"));
   setWindowTitle(QStringLiteral("TipsForm"));
   // A dialog frame with the close box only, above every other window.
@@ -89,17 +90,13 @@ TTipsForm::TTipsForm(QWidget* parent) : QWidget(parent) {
 
   // Typed characters that no control takes reach the flat buttons as accelerators.
   TDialogKeys::Install(this);
-
-  TApplication::Guard([this] { FormCreate(); });
 }
 
 TTipsForm::~TTipsForm() = default;
 
-void TTipsForm::FormCreate() { ProgramDir = DirectoryOf(TApplication::ExeName()); }
-
 void TTipsForm::LoadTip() {
   SetLabelText(m_Label1, QString());
-  TipsFile file(ProgramDir + QStringLiteral("tips.txt"));  // raises before anything is drawn
+  TipsFile file(m_programDir + QStringLiteral("tips.txt"));  // raises before anything is drawn
 
   const int n = TRandom::Global().Random(kTipsShown);
   setWindowTitle(QStringLiteral("Tip #%1").arg(n + 1));

@@ -1,3 +1,4 @@
+#include "TApplication.h"
 #include "TE2EScript.h"
 #include "TForm1.h"
 #include "TGuardedApplication.h"
@@ -9,7 +10,8 @@ int main(int argc, char* argv[]) {
   TGuardedApplication application(argc, argv);
 
   TForm1 Form1;
-  TTipsForm TipsForm;  // hidden until the main window shows it
+  // Hidden until the main window shows it; its tips lie beside the program.
+  TTipsForm TipsForm(TTipsForm::DirectoryOf(TApplication::ExeName()));
   Form1.SetTipsForm(&TipsForm);
   // The program lives as long as its main window, whatever else is open (tips, help).
   QObject::connect(&Form1, &TForm1::Closed, &application, [] { QCoreApplication::exit(0); });

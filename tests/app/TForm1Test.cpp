@@ -352,7 +352,7 @@ TEST_F(Form1Test, ExitClosesTheWindowAndSaysSo) {
 }
 
 TEST_F(Form1Test, ShowingTheWindowShowsTheTipsWindow) {
-  TTipsForm tips;
+  TTipsForm tips(TTipsForm::DirectoryOf(TApplication::ExeName()));
   m_form->SetTipsForm(&tips);
   m_form->show();
   EXPECT_TRUE(tips.isVisible());
