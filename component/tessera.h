@@ -146,7 +146,6 @@ private:
   std::vector<THTMLExportColumn> ExportColumns() const;
 
   void DestroyColumnDialogs();
-  int TextHeightIn(const TFont& font);
 
   bool m_dataLinkActive = false;
   Tcellstyle m_cellstyle = csNone;

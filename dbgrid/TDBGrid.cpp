@@ -16,8 +16,6 @@
 
 namespace {
 
-const QString kMeasureText = QStringLiteral("Wg");
-
 // Puts back the data link's active record when a paint or a read of another row ends,
 // on every path.
 class ActiveRecordGuard {
@@ -229,6 +227,15 @@ void TDBGrid::LayoutChanged() {
   InternalLayout();
 }
 
+int TDBGrid::TextHeightIn(const TFont& font) {
+  TCanvas& canvas = Canvas();
+  const TFont saved = canvas.Font();
+  canvas.Font() = font;
+  const int height = canvas.TextHeight(QStringLiteral("Wg"));
+  canvas.Font() = saved;
+  return height;
+}
+
 void TDBGrid::InternalLayout() {
   if (m_layoutLock > 0) {
     m_layoutPending = true;
@@ -258,24 +265,17 @@ void TDBGrid::InternalLayout() {
     if (m_columns.Count() == 0) SetColWidths(indicator, DefaultColWidth());
   }
 
-  TCanvas& canvas = Canvas();
-  canvas.Font() = TCustomGrid::Font();
-  int rowHeight = canvas.TextHeight(kMeasureText) + 3;
+  int rowHeight = TextHeightIn(TCustomGrid::Font()) + 3;
   if (m_options.testFlag(dgRowLines)) rowHeight += GridLineWidth();
   SetDefaultRowHeight(rowHeight);
   if (title) {
     int titleHeight = 0;
-    if (m_columns.Count() == 0) {
-      canvas.Font() = m_titleFont;
-      titleHeight = canvas.TextHeight(kMeasureText);
-    }
-    for (int i = 0; i < m_columns.Count(); ++i) {
-      canvas.Font() = m_columns.Items(i)->Title()->Font();
-      titleHeight = std::max(titleHeight, canvas.TextHeight(kMeasureText));
-    }
+    if (m_columns.Count() == 0) titleHeight = TextHeightIn(m_titleFont);
+    for (int i = 0; i < m_columns.Count(); ++i)
+      titleHeight = std::max(titleHeight, TextHeightIn(m_columns.Items(i)->Title()->Font()));
     SetRowHeights(0, titleHeight + 4);
   }
-  canvas.Font() = TCustomGrid::Font();
+  Canvas().Font() = TCustomGrid::Font();
 
   UpdateRowCount();
   UpdateScrollBar();
