@@ -426,14 +426,7 @@ void TDBGrid::SetEditText(int ACol, int ARow, const QString& Value) {
   Q_UNUSED(ACol);
   Q_UNUSED(ARow);
   if (!m_editModified && Value == m_editText) return;  // the editor put its start text back
-  if (!m_dataLink->Editing()) {
-    try {
-      m_dataLink->Edit();
-    } catch (const std::exception& error) {
-      ShowError(QString::fromUtf8(error.what()));
-      return;
-    }
-  }
+  if (!m_dataLink->Editing() && !RunShowingErrors([&] { m_dataLink->Edit(); })) return;
   m_editText = Value;
   m_editModified = true;
   InvalidateCell(ACol, ARow);
@@ -469,8 +462,14 @@ void TDBGrid::WriteEditedField() {
 }
 
 bool TDBGrid::RunDataAction(const std::function<void()>& action) {
-  try {
+  return RunShowingErrors([&] {
     WriteEditedField();
+    action();
+  });
+}
+
+bool TDBGrid::RunShowingErrors(const std::function<void()>& action) {
+  try {
     action();
     return true;
   } catch (const std::exception& error) {
@@ -630,21 +629,17 @@ void TDBGrid::KeyDown(int& Key, TShiftState Shift) {
     case VK_DELETE:
       if (m_options.testFlag(dgEditing) && !m_readOnly && !dataSet->IsEmpty() &&
           (!m_options.testFlag(dgConfirmDelete) || ConfirmDelete())) {
-        try {
+        RunShowingErrors([&] {
           m_editModified = false;
           dataSet->Delete();
-        } catch (const std::exception& error) {
-          ShowError(QString::fromUtf8(error.what()));
-        }
+        });
       }
       break;
     case VK_ESCAPE:
-      try {
+      RunShowingErrors([&] {
         m_editModified = false;
         dataSet->Cancel();
-      } catch (const std::exception& error) {
-        ShowError(QString::fromUtf8(error.what()));
-      }
+      });
       if (EditorMode()) ShowEditor();
       break;
   }
@@ -659,11 +654,7 @@ void TDBGrid::focusOutEvent(QFocusEvent* event) {
   if (InplaceEditor() && InplaceEditor()->hasFocus()) return;
   // A record inserted and left untouched is dropped rather than posted empty.
   if (dataSet->State() == dsInsert && !dataSet->Modified() && !m_editModified) {
-    try {
-      dataSet->Cancel();
-    } catch (const std::exception& error) {
-      ShowError(QString::fromUtf8(error.what()));
-    }
+    RunShowingErrors([&] { dataSet->Cancel(); });
   }
 }
 

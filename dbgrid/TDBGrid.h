@@ -224,6 +224,8 @@ class TDBGrid : public TCustomGrid, public TColumnsOwner {
   // Runs a dataset operation that a user started: pending edits first; an error goes to
   // ShowError and false is returned.
   bool RunDataAction(const std::function<void()>& action);
+  // The same without writing pending edits first (for operations that drop them).
+  bool RunShowingErrors(const std::function<void()>& action);
   void ReloadEditor();
   void ToggleSelectedRow();
   bool IsActiveControl() const;
