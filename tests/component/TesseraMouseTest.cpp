@@ -6,6 +6,7 @@
 #include "TTable.h"
 #include "tessera.h"
 
+#include "SqliteScript.h"
 #include "TestApplication.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -28,14 +28,11 @@ class PriceDb {
   PriceDb() {
     EXPECT_TRUE(m_dir.isValid());
     m_path = m_dir.filePath(QStringLiteral("prices.db"));
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(m_path.toUtf8().constData(), &db), SQLITE_OK);
     std::string sql = "CREATE TABLE prices (id INTEGER, name VARCHAR(20), price FLOAT);";
     for (int i = 1; i <= 5; ++i)
       sql += "INSERT INTO prices VALUES (" + std::to_string(i) + ", 'n" + std::to_string(i) +
              "', " + std::to_string(i) + ".5);";
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    testsupport::RunSqlite(m_path, sql);
   }
   const QString& Path() const { return m_path; }
 
