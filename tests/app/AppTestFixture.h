@@ -4,6 +4,7 @@
 // the program raised, captured through the application's message hook.
 #include "TApplication.h"
 
+#include "MessageLog.h"
 #include "SqliteScript.h"
 #include "TestApplication.h"
 
@@ -25,27 +26,7 @@ inline QApplication& App() { return testsupport::TestApp(); }
 
 inline void Exec(const QString& path, const char* sql) { testsupport::RunSqlite(path, sql); }
 
-// Every box the program raised while a MessageLog lives, in order.
-class MessageLog {
-public:
-  MessageLog() {
-    TApplication::SetMessageHook([this](const TMessageBoxRequest& message) { m_messages.push_back(message); });
-  }
-  ~MessageLog() { TApplication::SetMessageHook({}); }
-  MessageLog(const MessageLog&) = delete;
-  MessageLog& operator=(const MessageLog&) = delete;
-
-  const std::vector<TMessageBoxRequest>& Messages() const { return m_messages; }
-  QStringList Texts() const {
-    QStringList texts;
-    for (const TMessageBoxRequest& message : m_messages) texts << message.Text;
-    return texts;
-  }
-  void Clear() { m_messages.clear(); }
-
-private:
-  std::vector<TMessageBoxRequest> m_messages;
-};
+using testsupport::MessageLog;
 
 // A folder holding demo.db and a file that is not a database, with an alias file that
 // names them DEMO and WRECKED, and the temporary folder the stored HTML file name

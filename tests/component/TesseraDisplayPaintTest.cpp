@@ -1,5 +1,6 @@
 #include "TesseraDisplayFixture.h"
 
+#include "MessageLog.h"
 #include "TApplication.h"
 #include "TPictureCell.h"
 
@@ -211,15 +212,12 @@ TEST(PictureCell, UnreadableBytesShowAMarkerAndReportNothing) {
   GridFixture f;
   f.db.Set("pic", 1, QByteArray("this is no bitmap at all"));
   f.db.Set("pic", 2, QByteArray("BM"));  // too short
-  int boxes = 0;
-  const TMessageHook previous =
-      TApplication::SetMessageHook([&](const TMessageBoxRequest&) { ++boxes; });
+  testsupport::MessageLog boxes;
   f.Open();
   f.Widths(200);
   QImage image;
   for (int i = 0; i < 3; ++i) image = f.grid.PaintToImage();
-  TApplication::SetMessageHook(previous);
-  EXPECT_EQ(boxes, 0);
+  EXPECT_TRUE(boxes.Messages().empty());
   for (int row : {1, 2}) {
     const TRect cell = f.grid.CellRect(f.ColOf("pic"), row);
     EXPECT_GT(CountOther(image, cell, kBtnFace), 0) << "the marker is written, row " << row;

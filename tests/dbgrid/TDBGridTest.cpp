@@ -6,6 +6,7 @@
 #include "FieldText.h"
 #include "GridTestSupport.h"
 #include "LocaleGuard.h"
+#include "MessageLog.h"
 #include "SqliteScript.h"
 #include "TestApplication.h"
 #include "TApplication.h"
@@ -629,14 +630,12 @@ TEST(DBGridEditTest, AnErrorIsShownAndTheEditStays) {
 TEST(DBGridEditTest, DataErrorsGoToTheApplicationsErrorBox) {
   GridFixture f;
   f.Open();
-  std::vector<TMessageBoxRequest> boxes;
-  const TMessageHook previous =
-      TApplication::SetMessageHook([&](const TMessageBoxRequest& box) { boxes.push_back(box); });
+  testsupport::MessageLog log;
   f.grid.captureErrors = false;
   f.grid.SetSelectedIndex(0);
   f.grid.Type(QStringLiteral("not a number"));
   f.grid.Key(VK_DOWN);
-  TApplication::SetMessageHook(previous);
+  const std::vector<TMessageBoxRequest> boxes = log.Messages();
   ASSERT_EQ(boxes.size(), 1u);
   ASSERT_EQ(f.grid.errors.size(), 1u);
   EXPECT_EQ(boxes[0].Kind, mbkError);
