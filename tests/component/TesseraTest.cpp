@@ -11,18 +11,6 @@
 
 namespace {
 
-// The widgets need a QApplication, not only a Gui one; made before any fixture's.
-struct WidgetApplication {
-  WidgetApplication() {
-    if (!QCoreApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "tessera-tests";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);
-    }
-  }
-};
-
 // Exposes the loader's "loading finished" step.
 class TLoadableTessera : public TTessera {
 public:
@@ -31,17 +19,10 @@ public:
 
 class TesseraTest : public exportfixture::ExportTest {
 protected:
-  void SetUp() override {
-    static WidgetApplication app;
-    ExportTest::SetUp();
-  }
   // A grid showing the table through a data source.
   void Attach(TTessera& grid, TTable& table) {
     m_source = std::make_unique<TDataSource>(&table);
     grid.SetDataSource(m_source.get());
-  }
-  void TearDown() override {
-    ExportTest::TearDown();
   }
   std::unique_ptr<TDataSource> m_source;
 };
