@@ -1,6 +1,7 @@
 // The tips file reader: line ends, separators, the end of the file, open failures, and
 // the tips file that ships with the program.
 #include "EInOutError.h"
+#include "ShippedResources.h"
 #include "TipsFile.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
+
+using apptest::ReadResource;
+using apptest::SourceRoot;
 
 class TipsFileTest : public ::testing::Test {
  protected:
@@ -138,19 +141,6 @@ TEST_F(TipsFileTest, UnreadableFileIsAccessDenied) {
   }
 }
 
-QString SourceRoot() {
-  // This file is tests/app/TipsFileTest.cpp under the source root.
-  return QFileInfo(QStringLiteral(__FILE__))
-      .absoluteDir()
-      .absoluteFilePath(QStringLiteral("../.."));
-}
-
-QByteArray ReadResource(const char* name) {
-  QFile file(SourceRoot() + QStringLiteral("/app/resources/") + QString::fromLatin1(name));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
-
 TEST(ShippedTipsTest, HoldsTenClosedTipsWithCrLfLineEnds) {
   const QByteArray content = ReadResource("tips.txt");
   ASSERT_FALSE(content.isEmpty());
@@ -180,29 +170,6 @@ TEST(ShippedTipsTest, HoldsTenClosedTipsWithCrLfLineEnds) {
                             "title", "row height", "CellStyle", "tessera-export"}) {
     EXPECT_TRUE(all.contains(QLatin1StringView(topic), Qt::CaseInsensitive))
         << "no tip among the first ten mentions " << topic;
-  }
-}
-
-TEST(ShippedHelpTest, HasTheTwentyInspectorTopicsInOrder) {
-  const QString html = QString::fromUtf8(ReadResource("tessera-help.html"));
-  ASSERT_FALSE(html.isEmpty());
-  const char* settings[] = {
-      "BorderStyle",     "CellSpacing",      "CellStyle",         "Color",
-      "Ctl3D",           "DefaultRowHeight", "FixedColor",        "Font",
-      "HTMLBorder",      "HTMLBreak",        "HTMLBreakAction",   "HTMLCellPadding",
-      "HTMLCellSpacing", "HTMLFileName",     "HTMLRelativeWidth", "HTMLTableWidth",
-      "HTMLTitle",       "ShowImages",       "ShowMemoText",      "TitleFont"};
-  qsizetype previous = -1;
-  for (int i = 0; i < 20; ++i) {
-    const QRegularExpression anchor(
-        QStringLiteral("<h3 id=\"topic%1\">%2</h3>").arg(i).arg(QLatin1StringView(settings[i])));
-    const QRegularExpressionMatch match = anchor.match(html);
-    ASSERT_TRUE(match.hasMatch()) << "topic" << i << " " << settings[i];
-    EXPECT_GT(match.capturedStart(), previous) << "topic" << i << " out of order";
-    previous = match.capturedStart();
-    EXPECT_EQ(html.count(QStringLiteral("id=\"topic%1\"").arg(i)), 1) << "topic" << i;
-    EXPECT_TRUE(html.contains(QStringLiteral("href=\"#topic%1\"").arg(i)))
-        << "contents link to topic" << i;
   }
 }
 
