@@ -73,11 +73,8 @@ public:
   TFlatSpdBtn* bitbtn() const { return m_bitbtn; }
   TFlatSpdBtn* ellipbtn() const { return m_ellipbtn; }
   TTessera* Tessera1() const { return m_Tessera1; }
-  TColorDialog* Color1() const { return m_Color1; }
-  TFontDialog* Font1() const { return m_Font1; }
   TTable* Table1() const { return m_Table1.get(); }
   TDataSource* DataSource1() const { return m_DataSource1.get(); }
-  TPropertyInspector* Inspector() const { return m_inspector.get(); }
   QMenuBar* MainMenu1() const { return m_MainMenu1; }
   QAction* Exit1() const { return m_Exit1; }
   QAction* GenerateHTML1() const { return m_GenerateHTML1; }

@@ -47,15 +47,12 @@ public:
   void SetInputs(TColumn* column, TField* field, TCellKind kind);
   TColumn* Column() const { return m_column; }
   TField* Field() const { return m_field; }
-  TCellKind CellKind() const { return m_kind; }
 
   // Working values.
   TColor ColumnColor() const { return m_columnColor; }
   const TFont& ColumnFont() const { return m_columnFont; }
-  TAlignment ColumnAlignment() const { return m_columnAlignment; }
   TColor TitleColor() const { return m_titleColor; }
   const TFont& TitleFont() const { return m_titleFont; }
-  TAlignment TitleAlignment() const { return m_titleAlignment; }
 
   // Controls, as the stored form names them.
   QTabBar* TabControl1() const { return m_TabControl1; }

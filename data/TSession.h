@@ -24,7 +24,6 @@ public:
 
   // Alias names, sorted (letter case ignored), DEMO included.
   QStringList DatabaseNames() const;
-  void GetDatabaseNames(QStringList& list) const { list = DatabaseNames(); }
 
   // Table names of a database that match `pattern` ("*.*", "*" and "" match all;
   // otherwise "*" stands for any run of characters and "?" for one, letter case
@@ -34,10 +33,6 @@ public:
   // Raises EDatabaseError when the database cannot be opened.
   QStringList TableNames(const QString& databaseName, const QString& pattern,
                          bool extensions, bool systemTables) const;
-  void GetTableNames(const QString& databaseName, const QString& pattern, bool extensions,
-                     bool systemTables, QStringList& list) const {
-    list = TableNames(databaseName, pattern, extensions, systemTables);
-  }
 
   // What a database name stands for. Raises "Database 'X' is not an alias and not a
   // database file" for a name that is neither, and names the alias file and entry for
