@@ -35,7 +35,7 @@ public:
   // what was read: a heading that is not there is empty.
   void LoadTip();
 
-  // Handlers, named as the stored form names them.
+  // Handlers, each named after the control and the event it handles.
   void FormShow();
   void FormActivate();
   void FlatSpdBtn1Click(QObject* Sender);

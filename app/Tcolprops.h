@@ -54,7 +54,7 @@ public:
   TColor TitleColor() const { return m_titleColor; }
   const TFont& TitleFont() const { return m_titleFont; }
 
-  // Controls, as the stored form names them.
+  // Controls, by their object names.
   QTabBar* TabControl1() const { return m_TabControl1; }
   TColorCombo* ComboBox1() const { return m_ComboBox1; }
   QLabel* Label1() const { return m_Label1; }
@@ -78,7 +78,7 @@ public:
   // presses no button as a user choice (no handler runs).
   void ShowTab();
 
-  // Handlers, named as the stored form names them.
+  // Handlers, each named after the control and the event it handles.
   void FormActivate(QObject* Sender);
   void TabControl1Change(QObject* Sender);
   void ComboBox1Change(QObject* Sender);

@@ -29,7 +29,7 @@ inline void Exec(const QString& path, const char* sql) { testsupport::RunSqlite(
 using testsupport::MessageLog;
 
 // A folder holding demo.db and a file that is not a database, with an alias file that
-// names them DEMO and WRECKED, and the temporary folder the stored HTML file name
+// names them DEMO and WRECKED, and the temporary folder the initial HTML file name
 // points into.
 class DemoFolder {
 public:

@@ -1,5 +1,5 @@
 // The tips window: which tip each showing draws, what it shows, the missing file, and
-// the window as stored.
+// the window as built.
 #include "AppTestFixture.h"
 #include "TFlatSpdBtn.h"
 #include "TRandom.h"

@@ -124,7 +124,7 @@ void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.scenario; }
 
 class PictureCellTest : public ::testing::TestWithParam<PictureCase> {};
 
-// Cells 64 wide and 17 high, as in the stored forms.
+// Cells 64 wide and 17 high, as in the main window.
 TEST_P(PictureCellTest, ScaledCentredOnTheBackground) {
   const PictureCase& c = GetParam();
   GridFixture f;
@@ -355,7 +355,7 @@ void PrintTo(const ExactCase& c, std::ostream* os) { *os << c.scenario; }
 
 class GridExactFrameTest : public ::testing::TestWithParam<ExactCase> {};
 
-TEST_P(GridExactFrameTest, TheSpecifiedCell) {
+TEST_P(GridExactFrameTest, FirstDataCellUnderAnEighteenPixelTitleRow) {
   const ExactCase& c = GetParam();
   GridFixture f;
   f.Open();
