@@ -8,7 +8,7 @@
 #include "TFlatSpdBtn.h"
 #include "TFont.h"
 #include "TRandom.h"
-#include "TipsFile.h"
+#include "TTipsFile.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -96,11 +96,11 @@ TTipsForm::~TTipsForm() = default;
 
 void TTipsForm::LoadTip() {
   SetLabelText(m_Label1, QString());
-  TipsFile file(m_programDir + QStringLiteral("tips.txt"));  // raises before anything is drawn
+  TTipsFile file(m_programDir + QStringLiteral("tips.txt"));  // raises before anything is drawn
 
   const int n = TRandom::Global().Random(kTipsShown);
   setWindowTitle(QStringLiteral("Tip #%1").arg(n + 1));
-  const TipsFile::Tip tip = file.ReadTip(n);
+  const TTipsFile::Tip tip = file.ReadTip(n);
   SetLabelText(m_Label2, tip.heading);
   SetLabelText(m_Label1, tip.body);
 }
