@@ -14,6 +14,7 @@
 #include "TStringGrid.h"
 #include "TTable.h"
 #include "TTipsForm.h"
+#include "Tcolprops.h"
 #include "tessera.h"
 
 #include <QAction>
@@ -37,9 +38,9 @@ namespace {
 constexpr int kPanel1Width = 190;
 constexpr int kCollapsedWidth = 1;
 
-// Every control of the window draws in the stored "MS Sans Serif" -11 unless its own
+// Every control of the window draws in "MS Sans Serif" -11 unless its own
 // font is set; the name is kept, the system's sans-serif face draws it.
-TFont StoredFont() { return TFont(); }
+TFont WindowFont() { return TFont(); }
 
 TFont BoldFont(TColor color) {
   TFont font;
@@ -64,7 +65,7 @@ TCustomPanel* MakePanel(QWidget* parent, const char* name, TAlign align, int ext
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top) {
   auto* label = new QLabel(caption, parent);
   label->setObjectName(QString::fromLatin1(name));
-  label->setFont(StoredFont().ToQFont());
+  label->setFont(WindowFont().ToQFont());
   label->adjustSize();  // a classic label sizes itself to its caption
   label->move(left, top);
   return label;
@@ -78,7 +79,7 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, int left, int top) {
   combo->setEditable(true);
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->setCompleter(nullptr);
-  combo->setFont(StoredFont().ToQFont());
+  combo->setFont(WindowFont().ToQFont());
   combo->setGeometry(left, top, 95, 21);
   return combo;
 }
@@ -98,7 +99,7 @@ QAction* MakeItem(QMenu* menu, const char* name, const char* caption) {
 
 }  // namespace
 
-QString TForm1::StoredHTMLFileName() {
+QString TForm1::InitialHTMLFileName() {
   return QDir::tempPath() + QStringLiteral("/HTM1.htm");
 }
 
@@ -125,7 +126,7 @@ TForm1::TForm1(QWidget* parent)
   QPalette palette = this->palette();
   palette.setColor(QPalette::WindowText, ToQColor(clWindowText));
   setPalette(palette);
-  resize(530, 343);  // the stored size; FormCreate sets the real one
+  resize(530, 343);  // the design size; FormCreate sets the real one
 
   m_client = new QWidget(this);
   m_client->setObjectName(QStringLiteral("Form1Client"));
@@ -227,9 +228,10 @@ void TForm1::BuildGrid(QWidget* client) {
   TAlignLayout::SetAlign(m_Tessera1, alClient);
   m_Tessera1->SetColor(clBtnFace);
   m_Tessera1->SetDataSource(m_DataSource1.get());
+  m_Tessera1->SetColumnDialogFactory(Tcolprops::Factory());
   m_Tessera1->SetCellstyle(csNone);
   m_Tessera1->SetDefaultRowHeight(17);
-  m_Tessera1->SetHTMLFileName(StoredHTMLFileName());
+  m_Tessera1->SetHTMLFileName(InitialHTMLFileName());
   m_Tessera1->SetHTMLCellSpacing(0);
   m_Tessera1->SetHTMLCellPadding(0);
   m_Tessera1->SetHTMLBorder(1);

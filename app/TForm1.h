@@ -38,9 +38,9 @@ class TTipsForm;
 class TForm1 : public QMainWindow {
   Q_OBJECT
 public:
-  // Tessera1's stored HTMLFileName: "HTM1.htm" in the system's temporary directory
+  // Tessera1's HTMLFileName at start-up: "HTM1.htm" in the system's temporary directory
   // (QDir::tempPath(), so $TMPDIR moves it).
-  static QString StoredHTMLFileName();
+  static QString InitialHTMLFileName();
   // The help file beside the program: the executable's directory, one separator,
   // "tessera-help.html".
   static QString HelpFileFor(const QString& exeName);
@@ -57,7 +57,7 @@ public:
   // The window shown by FormShow and by Help, Tip; may be null (nothing is shown).
   void SetTipsForm(TTipsForm* tipsForm) { m_tipsForm = tipsForm; }
 
-  // Components, as the stored form names them.
+  // Components, by their object names.
   TCustomPanel* Panel1() const { return m_Panel1; }
   TCustomPanel* Panel2() const { return m_Panel2; }
   TCustomPanel* Panel3() const { return m_Panel3; }
@@ -73,11 +73,8 @@ public:
   TFlatSpdBtn* bitbtn() const { return m_bitbtn; }
   TFlatSpdBtn* ellipbtn() const { return m_ellipbtn; }
   TTessera* Tessera1() const { return m_Tessera1; }
-  TColorDialog* Color1() const { return m_Color1; }
-  TFontDialog* Font1() const { return m_Font1; }
   TTable* Table1() const { return m_Table1.get(); }
   TDataSource* DataSource1() const { return m_DataSource1.get(); }
-  TPropertyInspector* Inspector() const { return m_inspector.get(); }
   QMenuBar* MainMenu1() const { return m_MainMenu1; }
   QAction* Exit1() const { return m_Exit1; }
   QAction* GenerateHTML1() const { return m_GenerateHTML1; }
@@ -86,7 +83,7 @@ public:
   QAction* Help2() const { return m_Help2; }
   QAction* Tip1() const { return m_Tip1; }
 
-  // Handlers, named as the stored form names them. Each raises what fails; the
+  // Handlers, each named after the control and the event it handles. Each raises what fails; the
   // connections made by the window route every failure to the error box.
   void FormCreate();
   void FormShow();

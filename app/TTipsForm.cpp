@@ -8,7 +8,7 @@
 #include "TFlatSpdBtn.h"
 #include "TFont.h"
 #include "TRandom.h"
-#include "TipsFile.h"
+#include "TTipsFile.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -16,7 +16,7 @@
 #include <QScreen>
 #include <QShowEvent>
 
-QString ProgramDir;
+#include <utility>
 
 namespace {
 
@@ -55,7 +55,8 @@ QString TTipsForm::DirectoryOf(const QString& exeName) {
   return dir;
 }
 
-TTipsForm::TTipsForm(QWidget* parent) : QWidget(parent) {
+TTipsForm::TTipsForm(QString programDir, QWidget* parent)
+    : QWidget(parent), m_programDir(std::move(programDir)) {
   setObjectName(QStringLiteral("TipsForm"));
   setWindowTitle(QStringLiteral("TipsForm"));
   // A dialog frame with the close box only, above every other window.
@@ -89,21 +90,17 @@ TTipsForm::TTipsForm(QWidget* parent) : QWidget(parent) {
 
   // Typed characters that no control takes reach the flat buttons as accelerators.
   TDialogKeys::Install(this);
-
-  TApplication::Guard([this] { FormCreate(); });
 }
 
 TTipsForm::~TTipsForm() = default;
 
-void TTipsForm::FormCreate() { ProgramDir = DirectoryOf(TApplication::ExeName()); }
-
 void TTipsForm::LoadTip() {
   SetLabelText(m_Label1, QString());
-  TipsFile file(ProgramDir + QStringLiteral("tips.txt"));  // raises before anything is drawn
+  TTipsFile file(m_programDir + QStringLiteral("tips.txt"));  // raises before anything is drawn
 
   const int n = TRandom::Global().Random(kTipsShown);
   setWindowTitle(QStringLiteral("Tip #%1").arg(n + 1));
-  const TipsFile::Tip tip = file.ReadTip(n);
+  const TTipsFile::Tip tip = file.ReadTip(n);
   SetLabelText(m_Label2, tip.heading);
   SetLabelText(m_Label1, tip.body);
 }

@@ -7,12 +7,8 @@
 class QLabel;
 class TFlatSpdBtn;
 
-// The program's directory with a trailing "/" (the root directory is "/"): set by
-// TTipsForm's FormCreate, used to find "tips.txt".
-extern QString ProgramDir;
-
-// The small always-on-top window that shows one tip of "tips.txt" in the program's
-// directory: the heading in Label2, the body in Label1 (its text starts with a line
+// The small always-on-top window that shows one tip of "tips.txt" in the directory it
+// was made with (the program's, for the program): the heading in Label2, the body in Label1 (its text starts with a line
 // break), and "Tip #n" as the caption. Every showing and every activation draws a new
 // tip from the process-wide random generator (TRandom::Global()), among tips 0 to 9.
 //
@@ -21,24 +17,25 @@ extern QString ProgramDir;
 class TTipsForm : public QWidget {
   Q_OBJECT
 public:
-  // The directory part of a program path, ending in exactly one "/".
+  // The directory part of a program path, ending in exactly one "/" (the root
+  // directory is "/").
   static QString DirectoryOf(const QString& exeName);
 
-  explicit TTipsForm(QWidget* parent = nullptr);
+  // `programDir` ends in "/" (DirectoryOf gives it that way).
+  explicit TTipsForm(QString programDir, QWidget* parent = nullptr);
   ~TTipsForm() override;
 
   QLabel* Label1() const { return m_Label1; }
   QLabel* Label2() const { return m_Label2; }
   TFlatSpdBtn* FlatSpdBtn1() const { return m_FlatSpdBtn1; }
 
-  // Empties the body, then reads ProgramDir + "tips.txt" (raising EInOutError, "File not
+  // Empties the body, then reads programDir + "tips.txt" (raising EInOutError, "File not
   // found" when it does not exist, before any draw), draws n below 10, captions the
   // window "Tip #<n+1>" and shows tip n. A file that ends before tip n is complete shows
   // what was read: a heading that is not there is empty.
   void LoadTip();
 
-  // Handlers, named as the stored form names them.
-  void FormCreate();
+  // Handlers, each named after the control and the event it handles.
   void FormShow();
   void FormActivate();
   void FlatSpdBtn1Click(QObject* Sender);
@@ -48,6 +45,7 @@ protected:
   void changeEvent(QEvent* event) override;
 
 private:
+  QString m_programDir;
   QLabel* m_Label1 = nullptr;
   QLabel* m_Label2 = nullptr;
   TFlatSpdBtn* m_FlatSpdBtn1 = nullptr;

@@ -60,13 +60,12 @@ TFont ButtonFont() {
 
 }  // namespace
 
-void Tcolprops::InstallAsColumnDialog() {
-  TTessera::SetColumnDialogFactory(
-      [](TTessera* owner, TColumn* column, TField* field, TCellKind kind) -> QWidget* {
-        auto* dialog = new Tcolprops(owner);
-        dialog->SetInputs(column, field, kind);
-        return dialog;
-      });
+TColumnDialogFactory Tcolprops::Factory() {
+  return [](TTessera* owner, TColumn* column, TField* field, TCellKind kind) -> QWidget* {
+    auto* dialog = new Tcolprops(owner);
+    dialog->SetInputs(column, field, kind);
+    return dialog;
+  };
 }
 
 Tcolprops::Tcolprops(QWidget* owner) : QWidget(owner) {

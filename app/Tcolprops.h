@@ -6,6 +6,7 @@
 
 #include "TActivationWatch.h"
 #include "TColorCombo.h"
+#include "TColumnDialogFactory.h"
 
 #include <QWidget>
 
@@ -40,23 +41,20 @@ public:
   explicit Tcolprops(QWidget* owner = nullptr);
   ~Tcolprops() override;
 
-  // Makes this window the one that TTessera opens on a right press on a column title.
-  static void InstallAsColumnDialog();
+  // The factory a grid takes to open this window on a right press on a column title.
+  static TColumnDialogFactory Factory();
 
   void SetInputs(TColumn* column, TField* field, TCellKind kind);
   TColumn* Column() const { return m_column; }
   TField* Field() const { return m_field; }
-  TCellKind CellKind() const { return m_kind; }
 
   // Working values.
   TColor ColumnColor() const { return m_columnColor; }
   const TFont& ColumnFont() const { return m_columnFont; }
-  TAlignment ColumnAlignment() const { return m_columnAlignment; }
   TColor TitleColor() const { return m_titleColor; }
   const TFont& TitleFont() const { return m_titleFont; }
-  TAlignment TitleAlignment() const { return m_titleAlignment; }
 
-  // Controls, as the stored form names them.
+  // Controls, by their object names.
   QTabBar* TabControl1() const { return m_TabControl1; }
   TColorCombo* ComboBox1() const { return m_ComboBox1; }
   QLabel* Label1() const { return m_Label1; }
@@ -80,7 +78,7 @@ public:
   // presses no button as a user choice (no handler runs).
   void ShowTab();
 
-  // Handlers, named as the stored form names them.
+  // Handlers, each named after the control and the event it handles.
   void FormActivate(QObject* Sender);
   void TabControl1Change(QObject* Sender);
   void ComboBox1Change(QObject* Sender);

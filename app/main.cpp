@@ -1,17 +1,14 @@
+#include "TApplication.h"
 #include "TForm1.h"
 #include "TGuardedApplication.h"
 #include "TTipsForm.h"
-#include "Tcolprops.h"
 
 int main(int argc, char* argv[]) {
   TGuardedApplication application(argc, argv);
 
-  // The grid opens its column window through this hook; the component cannot name the
-  // program's dialog class itself.
-  Tcolprops::InstallAsColumnDialog();
-
   TForm1 Form1;
-  TTipsForm TipsForm;  // hidden until the main window shows it
+  // Hidden until the main window shows it; its tips lie beside the program.
+  TTipsForm TipsForm(TTipsForm::DirectoryOf(TApplication::ExeName()));
   Form1.SetTipsForm(&TipsForm);
   // The program lives as long as its main window, whatever else is open (tips, help).
   QObject::connect(&Form1, &TForm1::Closed, &application, [] { QCoreApplication::exit(0); });

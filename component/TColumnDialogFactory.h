@@ -9,8 +9,8 @@ class TField;
 class TTessera;
 
 // Makes the column properties window for one column of a grid. The grid cannot know
-// the program's window class (the program stands above the component), so the program
-// installs a factory once at start-up (TTessera::SetColumnDialogFactory).
+// the program's window class (the program stands above the component), so the window
+// that owns the grid hands it a factory (TTessera::SetColumnDialogFactory).
 //
 // Contract: the factory creates the window with `owner` as its owner and parent (so it
 // goes with the grid), hands it the column, the column's field and the field's cell

@@ -23,7 +23,6 @@ public:
 
   // Creates (or truncates) the file.
   void Create(const QString& path);
-  bool IsOpen() const { return m_fd >= 0; }
 
   // Appending: the buffer itself, for callers assembling a line piecewise.
   std::string& Buffer() { return m_buffer; }

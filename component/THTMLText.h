@@ -10,7 +10,7 @@ public:
   // What an empty data cell shows: a non-breaking space and one blank (7 bytes).
   static constexpr const char* kFiller = "&nbsp; ";
 
-  // The stored form of an HTMLFileName assignment: an empty text is replaced by the
+  // What an HTMLFileName assignment keeps: an empty text is replaced by the
   // component's name, or by "tessera.htm" when that is empty too; ".htm" is appended
   // unless the text already holds it at its second character or later (case-sensitive,
   // first occurrence).

@@ -7,20 +7,6 @@
 #include "TField.h"
 
 #include <QPoint>
-#include <utility>
-
-namespace {
-
-TColumnDialogFactory& InstalledFactory() {
-  static TColumnDialogFactory factory;
-  return factory;
-}
-
-}  // namespace
-
-TColumnDialogFactory TTessera::SetColumnDialogFactory(TColumnDialogFactory factory) {
-  return std::exchange(InstalledFactory(), std::move(factory));
-}
 
 void TTessera::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   m_lastMouseX = X;
@@ -62,9 +48,8 @@ void TTessera::OpenColumnDialog() {
   const QPoint at = ClientToScreen(QPoint(m_lastMouseX, m_lastMouseY));
   // The old window goes before the new one exists: the grid never owns two.
   DestroyColumnDialogs();
-  const TColumnDialogFactory& factory = InstalledFactory();
-  if (!factory) return;
-  QWidget* dialog = factory(this, column, field, ColumnKind(index));
+  if (!m_columnDialogFactory) return;
+  QWidget* dialog = m_columnDialogFactory(this, column, field, ColumnKind(index));
   if (!dialog) return;
   TComponent::SetOwner(dialog, this);
   AdoptColumnDialog(dialog);

@@ -30,12 +30,7 @@ void TTessera::SetDefaultRowHeight(int height) {
   m_requestedRowHeight = height;
   TDBGrid::SetDefaultRowHeight(height);
   if (Options().testFlag(dgTitles) && RowCount() > 0) {
-    TCanvas& canvas = Canvas();
-    const TFont saved = canvas.Font();
-    canvas.Font().Assign(TitleFont());
-    const int height = canvas.TextHeight(QStringLiteral("Wg"));
-    canvas.Font().Assign(saved);
-    SetRowHeights(0, height + 4);
+    SetRowHeights(0, TextHeightIn(TitleFont()) + 4);
   }
 }
 
@@ -175,15 +170,6 @@ void TTessera::DestroyColumnDialogs() {
   std::vector<QPointer<QWidget>> dialogs;
   dialogs.swap(m_columnDialogs);
   for (QPointer<QWidget>& dialog : dialogs) delete dialog.data();
-}
-
-int TTessera::TextHeightIn(const TFont& font) {
-  TCanvas& canvas = Canvas();
-  const TFont saved = canvas.Font();
-  canvas.Font().Assign(font);
-  const int height = canvas.TextHeight(QStringLiteral("Wg"));
-  canvas.Font().Assign(saved);
-  return height;
 }
 
 void TTessera::RowHeightsChanged() {

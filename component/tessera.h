@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <utility>
 #include <vector>
 
 class THTMLExport;
@@ -63,10 +64,13 @@ public:
   void AdoptColumnDialog(QWidget* dialog);
   // The owned dialogs still alive.
   std::vector<QWidget*> ColumnDialogs() const;
-  // Installs the maker of the column properties window that a right press on a column
-  // title opens (one for the whole program); returns the one it replaces. Without one
-  // the press is still swallowed and selects the column, but nothing opens.
-  static TColumnDialogFactory SetColumnDialogFactory(TColumnDialogFactory factory);
+  // The maker of the column properties window that a right press on a column title
+  // opens, set by the window that owns the grid. Without one the press is still
+  // swallowed and selects the column, but nothing opens.
+  const TColumnDialogFactory& ColumnDialogFactory() const { return m_columnDialogFactory; }
+  void SetColumnDialogFactory(TColumnDialogFactory factory) {
+    m_columnDialogFactory = std::move(factory);
+  }
 
   bool ShowImages() const { return m_showImages; }
   void SetShowImages(bool value);      // repaints only on a change
@@ -142,7 +146,6 @@ private:
   std::vector<THTMLExportColumn> ExportColumns() const;
 
   void DestroyColumnDialogs();
-  int TextHeightIn(const TFont& font);
 
   bool m_dataLinkActive = false;
   Tcellstyle m_cellstyle = csNone;
@@ -153,6 +156,7 @@ private:
   int m_framePenWidth = 1;
   bool m_destroying = false;
   std::vector<QPointer<QWidget>> m_columnDialogs;
+  TColumnDialogFactory m_columnDialogFactory;
   int m_requestedRowHeight = 17;
   bool m_showImages = true;
   bool m_showMemoText = true;

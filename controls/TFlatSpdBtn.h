@@ -60,10 +60,6 @@ public:
   int TabOrder() const { return m_tabOrder; }
   void SetTabOrder(int value) { m_tabOrder = value; }
 
-  // The published spelling of ParentColor on this control.
-  bool Parentcolor() const { return ParentColor(); }
-  void SetParentcolor(bool value) { SetParentColor(value); }
-
   void Loaded() override;
 
 protected:

@@ -98,7 +98,6 @@ void TDataSet::Open() {
     int index = 0;
     for (const FieldDef& def : defs) {
       auto field = std::make_unique<TField>(this, index++, def.name, def.type, def.size);
-      field->SetDeclaredType(def.declaredType);
       field->SetReadOnly(def.readOnly);
       m_fields.push_back(std::move(field));
     }

@@ -47,7 +47,6 @@ public:
   TDataSet& operator=(const TDataSet&) = delete;
 
   bool Active() const { return m_state != dsInactive; }
-  void SetActive(bool value) { value ? Open() : Close(); }
   void Open();   // raises EDatabaseError; stays closed on failure
   void Close();  // cancels a pending edit
   TDataSetState State() const { return m_state; }
@@ -133,7 +132,6 @@ protected:
     QString name;
     TFieldType type;
     int size;
-    QString declaredType;
     bool readOnly;
     bool required;
   };
@@ -178,7 +176,6 @@ private:
   void SetState(TDataSetState state);
   void ResetWindow();
   bool LoadWindowAround(const TRecordKey* key, int preferredIndex, bool mustExist);
-  void FillWindowForward();
   void LoadLastWindow();  // the window holds the last records, none current yet
   bool FetchOneAfterWindow(TRecord& record);
   void CloseCursor();

@@ -20,7 +20,6 @@ public:
   // when both datasets are open.
   void SetDataSet(TDataSet* dataSet);
 
-  const std::vector<TDataLink*>& DataLinks() const { return m_links; }
 
 private:
   friend class TDataLink;

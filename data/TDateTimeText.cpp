@@ -1,6 +1,6 @@
 #include "TDateTimeText.h"
 
-#include "TCivilCalendar.h"
+#include "CivilCalendar.h"
 
 #include <cmath>
 #include <string_view>
@@ -99,8 +99,8 @@ std::optional<double> ParseChars(Text<Char> text, TDateTimeText::Kind kind) {
     if (!Digits(all, pos, 4, year) || all[pos++] != '-' || !Digits(all, pos, 2, month) ||
         pos >= all.size() || all[pos++] != '-' || !Digits(all, pos, 2, day))
       return std::nullopt;
-    if (!TCivilCalendar::IsValid(year, month, day)) return std::nullopt;
-    days = TCivilCalendar::DaysFromDate(year, month, day);
+    if (!CivilCalendar::IsValid(year, month, day)) return std::nullopt;
+    days = CivilCalendar::DaysFromDate(year, month, day);
     const Text<Char> rest = all.substr(pos);
     if (!rest.empty()) {
       // The time follows a "T" or blanks.
@@ -163,7 +163,7 @@ QByteArray TDateTimeText::FormatUtf8(double value, Kind kind) {
   char buffer[40];
   char* out = buffer;
   if (kind != Time) {
-    const TCivilCalendar::Date date = TCivilCalendar::DateFromDays(days);
+    const CivilCalendar::Date date = CivilCalendar::DateFromDays(days);
     int y = date.year;
     const int m = date.month, d = date.day;
     if (y < 0) {

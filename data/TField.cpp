@@ -337,11 +337,4 @@ void TField::SetAsDateTime(double value) {
   SetAsFloat(value);
 }
 
-void TField::SetAsBytes(const QByteArray& bytes) {
-  if (IsBlob() && !IsMemo()) return SetValue(TFieldValue::FromBlob(bytes));
-  if (m_dataType == ftBytes || m_dataType == ftVarBytes) return SetValue(TFieldValue::FromBlob(bytes));
-  if (IsTextKind(m_dataType)) return SetValue(TFieldValue::FromText(bytes));
-  SetAsString(QString::fromUtf8(bytes));
-}
-
 void TField::Clear() { SetValue(TFieldValue()); }

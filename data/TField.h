@@ -50,13 +50,9 @@ public:
   const QString& FieldName() const { return m_fieldName; }
   TFieldType DataType() const { return m_dataType; }
   int Size() const { return m_size; }  // declared size (see TFieldTypes), 0 when none
-  // The type as the table declares it ("VARCHAR(40)"), empty when none.
-  const QString& DeclaredType() const { return m_declaredType; }
-  void SetDeclaredType(const QString& type) { m_declaredType = type; }
 
   // DisplayLabel when set, else FieldName.
   QString DisplayName() const;
-  const QString& DisplayLabel() const { return m_displayLabel; }
   void SetDisplayLabel(const QString& label) { m_displayLabel = label; }
 
   bool IsNull() const;
@@ -99,7 +95,6 @@ public:
   void SetAsInteger(int value) { SetAsLargeInt(value); }
   void SetAsBoolean(bool value);
   void SetAsDateTime(double value);
-  void SetAsBytes(const QByteArray& bytes);
   void Clear();  // set null
 
   // Display settings. DisplayFormat is meaningful for float, currency, BCD and the
@@ -136,7 +131,6 @@ private:
   QString m_fieldName;
   TFieldType m_dataType;
   int m_size;
-  QString m_declaredType;
   QString m_displayLabel;
   QString m_displayFormat;
   bool m_currency;

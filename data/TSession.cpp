@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -49,6 +50,8 @@ bool LessIgnoringCase(const QString& a, const QString& b) {
 }
 
 }  // namespace
+
+TSession::TSession(QString demoDirectory) : m_demoDirectory(std::move(demoDirectory)) {}
 
 TSession& TSession::Instance() {
   static TSession session;

@@ -17,11 +17,13 @@
 // file also works and is opened as a SQLite database.
 class TSession {
 public:
+  // The program's session: DEMO in the program's folder.
   static TSession& Instance();
+  // A session whose DEMO lies in `demoDirectory` (empty: the program's folder).
+  explicit TSession(QString demoDirectory = QString());
 
   // Alias names, sorted (letter case ignored), DEMO included.
   QStringList DatabaseNames() const;
-  void GetDatabaseNames(QStringList& list) const { list = DatabaseNames(); }
 
   // Table names of a database that match `pattern` ("*.*", "*" and "" match all;
   // otherwise "*" stands for any run of characters and "?" for one, letter case
@@ -31,21 +33,16 @@ public:
   // Raises EDatabaseError when the database cannot be opened.
   QStringList TableNames(const QString& databaseName, const QString& pattern,
                          bool extensions, bool systemTables) const;
-  void GetTableNames(const QString& databaseName, const QString& pattern, bool extensions,
-                     bool systemTables, QStringList& list) const {
-    list = TableNames(databaseName, pattern, extensions, systemTables);
-  }
 
   // What a database name stands for. Raises "Database 'X' is not an alias and not a
   // database file" for a name that is neither, and names the alias file and entry for
   // an alias without a usable driver or path.
   TDatabaseParams Resolve(const QString& databaseName) const;
 
-  // The folder where DEMO's demo.db lies; by default the program's folder
-  // (QCoreApplication::applicationDirPath(), or the working folder without an
-  // application object). Tests and tools set it.
+  // The folder where DEMO's demo.db lies: the one given at construction, else the
+  // program's folder (QCoreApplication::applicationDirPath(), or the working folder
+  // without an application object).
   QString DemoDirectory() const;
-  void SetDemoDirectory(const QString& directory) { m_demoDirectory = directory; }
   // The alias file in use ($TESSERA_ALIASES, else ~/.config/tessera/aliases.ini).
   QString AliasFileName() const;
 
@@ -53,6 +50,5 @@ public:
   static bool MatchesPattern(const QString& name, const QString& pattern);
 
 private:
-  TSession() = default;
   QString m_demoDirectory;
 };

@@ -43,7 +43,6 @@ std::vector<TDataSet::FieldDef> TTable::DoOpen() {
     FieldDef def;
     def.name = column.name;
     def.type = TFieldTypes::FromDeclaredType(column.declaredType, column.autoIncrement, &def.size);
-    def.declaredType = column.declaredType;
     def.readOnly = column.generated;
     def.required = column.notNull;
     defs.push_back(def);

@@ -10,52 +10,33 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
 
 namespace {
 
-const QString kMeasureText = QStringLiteral("Wg");
+// Makes `record` the data link's active one for a paint or a read of another row; the
+// previous one comes back on every path.
+[[nodiscard]] auto ActiveRecordFor(TDataLink& link, int record) {
+  const int saved = link.ActiveRecord();
+  link.SetActiveRecord(record);
+  return qScopeGuard([&link, saved] { link.SetActiveRecord(saved); });
+}
 
-// Puts back the data link's active record when a paint or a read of another row ends,
-// on every path.
-class ActiveRecordGuard {
- public:
-  ActiveRecordGuard(TDataLink& link, int record) : m_link(link), m_saved(link.ActiveRecord()) {
-    m_link.SetActiveRecord(record);
-  }
-  ~ActiveRecordGuard() { m_link.SetActiveRecord(m_saved); }
-  ActiveRecordGuard(const ActiveRecordGuard&) = delete;
-  ActiveRecordGuard& operator=(const ActiveRecordGuard&) = delete;
+// Sets the flag for a scope; its previous value comes back on every path.
+[[nodiscard]] auto FlagRaised(bool& flag) {
+  const bool saved = flag;
+  flag = true;
+  return qScopeGuard([&flag, saved] { flag = saved; });
+}
 
- private:
-  TDataLink& m_link;
-  int m_saved;
-};
-
-class FlagGuard {
- public:
-  explicit FlagGuard(bool& flag) : m_flag(flag), m_saved(flag) { m_flag = true; }
-  ~FlagGuard() { m_flag = m_saved; }
-  FlagGuard(const FlagGuard&) = delete;
-  FlagGuard& operator=(const FlagGuard&) = delete;
-
- private:
-  bool& m_flag;
-  bool m_saved;
-};
-
-class CountGuard {
- public:
-  explicit CountGuard(int& count) : m_count(count) { ++m_count; }
-  ~CountGuard() { --m_count; }
-  CountGuard(const CountGuard&) = delete;
-  CountGuard& operator=(const CountGuard&) = delete;
-
- private:
-  int& m_count;
-};
+// Counts a scope in for as long as it runs.
+[[nodiscard]] auto CountedIn(int& count) {
+  ++count;
+  return qScopeGuard([&count] { --count; });
+}
 
 constexpr TGridOptions kMappedGridOptions =
     TGridOptions(goFixedVertLine) | goVertLine | goFixedHorzLine | goHorzLine | goColSizing |
@@ -229,12 +210,21 @@ void TDBGrid::LayoutChanged() {
   InternalLayout();
 }
 
+int TDBGrid::TextHeightIn(const TFont& font) {
+  TCanvas& canvas = Canvas();
+  const TFont saved = canvas.Font();
+  canvas.Font() = font;
+  const int height = canvas.TextHeight(QStringLiteral("Wg"));
+  canvas.Font() = saved;
+  return height;
+}
+
 void TDBGrid::InternalLayout() {
   if (m_layoutLock > 0) {
     m_layoutPending = true;
     return;
   }
-  CountGuard inLayout(m_inLayout);
+  const auto inLayout = CountedIn(m_inLayout);
   const bool active = m_dataLink && m_dataLink->Active();
   std::vector<TField*> fields;
   if (active)
@@ -248,7 +238,7 @@ void TDBGrid::InternalLayout() {
   const int title = TitleOffset();
   SetFixedStructure(indicator + std::max(1, m_columns.Count()), indicator, RowCount(), title);
   {
-    FlagGuard applying(m_applyingWidths);
+    const auto applying = FlagRaised(m_applyingWidths);
     if (indicator) SetColWidths(0, kIndicatorWidth);
     for (int i = 0; i < m_columns.Count(); ++i) {
       const TColumn* column = m_columns.Items(i);
@@ -258,24 +248,17 @@ void TDBGrid::InternalLayout() {
     if (m_columns.Count() == 0) SetColWidths(indicator, DefaultColWidth());
   }
 
-  TCanvas& canvas = Canvas();
-  canvas.Font() = TCustomGrid::Font();
-  int rowHeight = canvas.TextHeight(kMeasureText) + 3;
+  int rowHeight = TextHeightIn(TCustomGrid::Font()) + 3;
   if (m_options.testFlag(dgRowLines)) rowHeight += GridLineWidth();
   SetDefaultRowHeight(rowHeight);
   if (title) {
     int titleHeight = 0;
-    if (m_columns.Count() == 0) {
-      canvas.Font() = m_titleFont;
-      titleHeight = canvas.TextHeight(kMeasureText);
-    }
-    for (int i = 0; i < m_columns.Count(); ++i) {
-      canvas.Font() = m_columns.Items(i)->Title()->Font();
-      titleHeight = std::max(titleHeight, canvas.TextHeight(kMeasureText));
-    }
+    if (m_columns.Count() == 0) titleHeight = TextHeightIn(m_titleFont);
+    for (int i = 0; i < m_columns.Count(); ++i)
+      titleHeight = std::max(titleHeight, TextHeightIn(m_columns.Items(i)->Title()->Font()));
     SetRowHeights(0, titleHeight + 4);
   }
-  canvas.Font() = TCustomGrid::Font();
+  Canvas().Font() = TCustomGrid::Font();
 
   UpdateRowCount();
   UpdateScrollBar();
@@ -346,7 +329,7 @@ void TDBGrid::SyncCurrentRow() {
   if (!m_dataLink || !m_dataLink->Active() || m_dataLink->RecordCount() == 0) return;
   const int row = TitleOffset() + m_dataLink->CurrentRecordIndex();
   if (row == Row() || row >= RowCount()) return;
-  FlagGuard syncing(m_syncing);
+  const auto syncing = FlagRaised(m_syncing);
   MoveCurrent(Col(), row, true, false);
 }
 
@@ -417,7 +400,7 @@ QString TDBGrid::GetEditText(int ACol, int ARow) {
   const int record = ARow - TitleOffset();
   if (!field || !m_dataLink->Active() || record < 0 || record >= m_dataLink->RecordCount())
     return m_editText;
-  ActiveRecordGuard guard(*m_dataLink, record);
+  const auto active = ActiveRecordFor(*m_dataLink, record);
   m_editText = field->AsString();
   return m_editText;
 }
@@ -426,14 +409,7 @@ void TDBGrid::SetEditText(int ACol, int ARow, const QString& Value) {
   Q_UNUSED(ACol);
   Q_UNUSED(ARow);
   if (!m_editModified && Value == m_editText) return;  // the editor put its start text back
-  if (!m_dataLink->Editing()) {
-    try {
-      m_dataLink->Edit();
-    } catch (const std::exception& error) {
-      ShowError(QString::fromUtf8(error.what()));
-      return;
-    }
-  }
+  if (!m_dataLink->Editing() && !RunShowingErrors([&] { m_dataLink->Edit(); })) return;
   m_editText = Value;
   m_editModified = true;
   InvalidateCell(ACol, ARow);
@@ -463,14 +439,20 @@ void TDBGrid::WriteEditedField() {
     m_editModified = false;
     return;
   }
-  ActiveRecordGuard guard(*m_dataLink, m_dataLink->CurrentRecordIndex());
+  const auto active = ActiveRecordFor(*m_dataLink, m_dataLink->CurrentRecordIndex());
   field->SetAsString(m_editText);  // raises with the text still pending
   m_editModified = false;
 }
 
 bool TDBGrid::RunDataAction(const std::function<void()>& action) {
-  try {
+  return RunShowingErrors([&] {
     WriteEditedField();
+    action();
+  });
+}
+
+bool TDBGrid::RunShowingErrors(const std::function<void()>& action) {
+  try {
     action();
     return true;
   } catch (const std::exception& error) {
@@ -506,7 +488,7 @@ bool TDBGrid::SelectCell(int ACol, int ARow) {
   return RunDataAction([&] {
     // Leaving the record posts it (the dataset does that on the move).
     if (distance != 0 && record >= 0 && record < m_dataLink->RecordCount()) {
-      FlagGuard syncing(m_syncing);
+      const auto syncing = FlagRaised(m_syncing);
       dataSet->MoveBy(distance);
     }
   });
@@ -529,7 +511,7 @@ void TDBGrid::ColWidthsChanged() {
   TCustomGrid::ColWidthsChanged();
   if (m_applyingWidths || m_inLayout) return;
   // A width dragged by the user becomes the column's own.
-  CountGuard inLayout(m_inLayout);
+  const auto inLayout = CountedIn(m_inLayout);
   const int indicator = IndicatorOffset();
   for (int i = 0; i < m_columns.Count() && indicator + i < ColCount(); ++i) {
     TColumn* column = m_columns.Items(i);
@@ -630,21 +612,17 @@ void TDBGrid::KeyDown(int& Key, TShiftState Shift) {
     case VK_DELETE:
       if (m_options.testFlag(dgEditing) && !m_readOnly && !dataSet->IsEmpty() &&
           (!m_options.testFlag(dgConfirmDelete) || ConfirmDelete())) {
-        try {
+        RunShowingErrors([&] {
           m_editModified = false;
           dataSet->Delete();
-        } catch (const std::exception& error) {
-          ShowError(QString::fromUtf8(error.what()));
-        }
+        });
       }
       break;
     case VK_ESCAPE:
-      try {
+      RunShowingErrors([&] {
         m_editModified = false;
         dataSet->Cancel();
-      } catch (const std::exception& error) {
-        ShowError(QString::fromUtf8(error.what()));
-      }
+      });
       if (EditorMode()) ShowEditor();
       break;
   }
@@ -659,11 +637,7 @@ void TDBGrid::focusOutEvent(QFocusEvent* event) {
   if (InplaceEditor() && InplaceEditor()->hasFocus()) return;
   // A record inserted and left untouched is dropped rather than posted empty.
   if (dataSet->State() == dsInsert && !dataSet->Modified() && !m_editModified) {
-    try {
-      dataSet->Cancel();
-    } catch (const std::exception& error) {
-      ShowError(QString::fromUtf8(error.what()));
-    }
+    RunShowingErrors([&] { dataSet->Cancel(); });
   }
 }
 
@@ -783,7 +757,7 @@ void TDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AS
   canvas.Font() = column->Font();
   if (highlight) canvas.Font().SetColor(clHighlightText);
   {
-    ActiveRecordGuard guard(*m_dataLink, record);
+    const auto active = ActiveRecordFor(*m_dataLink, record);
     if (m_defaultDrawing) DefaultDrawColumnCell(ARect, dataCol, column, AState);
     DrawColumnCell(ARect, dataCol, column, AState);
   }

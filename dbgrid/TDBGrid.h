@@ -168,6 +168,9 @@ class TDBGrid : public TCustomGrid, public TColumnsOwner {
   // box (TApplication::ShowError). The grid's state stays as it was before the action.
   virtual void ShowError(const QString& message);
 
+  // The height of a line of text in `font` (measured on "Wg": a capital and a
+  // descender) on the grid's canvas, whose font is then put back.
+  int TextHeightIn(const TFont& font);
   // The layout pass: rebuild the columns from the data link's fields and the
   // column-to-field map; column widths; default row height = TextHeight("Wg") in Font + 3,
   // + GridLineWidth with dgRowLines; while dgTitles, row 0 = the largest TextHeight("Wg")
@@ -221,6 +224,8 @@ class TDBGrid : public TCustomGrid, public TColumnsOwner {
   // Runs a dataset operation that a user started: pending edits first; an error goes to
   // ShowError and false is returned.
   bool RunDataAction(const std::function<void()>& action);
+  // The same without writing pending edits first (for operations that drop them).
+  bool RunShowingErrors(const std::function<void()>& action);
   void ReloadEditor();
   void ToggleSelectedRow();
   bool IsActiveControl() const;

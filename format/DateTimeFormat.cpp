@@ -1,7 +1,7 @@
 #include "DateTimeFormat.h"
 
 #include "PatternQuote.h"
-#include "TCivilCalendar.h"
+#include "CivilCalendar.h"
 #include "TextSink.h"
 
 #include <charconv>
@@ -92,11 +92,11 @@ bool DateTimeFormat::Decode(double value, Parts& parts) {
     ++days;
     msecs -= kMsecsPerDay;
   }
-  const TCivilCalendar::Date date = TCivilCalendar::DateFromDays(days);
+  const CivilCalendar::Date date = CivilCalendar::DateFromDays(days);
   parts.year = date.year;
   parts.month = date.month;
   parts.day = date.day;
-  parts.dayOfWeek = TCivilCalendar::DayOfWeek(days);
+  parts.dayOfWeek = CivilCalendar::DayOfWeek(days);
   parts.hour = static_cast<int>(msecs / 3600000);
   parts.minute = static_cast<int>(msecs / 60000 % 60);
   parts.second = static_cast<int>(msecs / 1000 % 60);

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <algorithm>
 #include <stdexcept>
@@ -24,25 +25,16 @@ TMouseButton ToMouseButton(Qt::MouseButton button) {
   }
 }
 
-// Restores a pointer member on every path out of a paint.
-class PaintCanvasGuard {
- public:
-  PaintCanvasGuard(TCanvas*& slot, TCanvas* canvas, bool& inPaint)
-      : m_slot(slot), m_inPaint(inPaint) {
-    m_slot = canvas;
-    m_inPaint = true;
-  }
-  ~PaintCanvasGuard() {
-    m_slot = nullptr;
-    m_inPaint = false;
-  }
-  PaintCanvasGuard(const PaintCanvasGuard&) = delete;
-  PaintCanvasGuard& operator=(const PaintCanvasGuard&) = delete;
-
- private:
-  TCanvas*& m_slot;
-  bool& m_inPaint;
-};
+// Makes `canvas` the one the grid paints on until the returned guard goes, on every
+// path out of a paint.
+[[nodiscard]] auto PaintingOn(TCanvas*& slot, TCanvas& canvas, bool& inPaint) {
+  slot = &canvas;
+  inPaint = true;
+  return qScopeGuard([&slot, &inPaint] {
+    slot = nullptr;
+    inPaint = false;
+  });
+}
 
 }  // namespace
 
@@ -588,7 +580,7 @@ QImage TCustomGrid::PaintToImage() {
   {
     QPainter painter(&image);
     TCanvas canvas(painter);
-    PaintCanvasGuard guard(m_paintCanvas, &canvas, m_inPaint);
+    const auto painting = PaintingOn(m_paintCanvas, canvas, m_inPaint);
     Paint(TRect(0, 0, image.width(), image.height()));
   }
   return image;
@@ -599,7 +591,7 @@ QImage TCustomGrid::PaintToImage() {
 void TCustomGrid::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   TCanvas canvas(painter);
-  PaintCanvasGuard guard(m_paintCanvas, &canvas, m_inPaint);
+  const auto painting = PaintingOn(m_paintCanvas, canvas, m_inPaint);
   Paint(TRect::FromQRect(event->rect()));
 }
 

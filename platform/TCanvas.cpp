@@ -203,15 +203,6 @@ void TCanvas::FillRect(const TRect& rect) {
   m_painter->fillRect(rect.ToQRect(), ToQColor(m_brush.Color));
 }
 
-void TCanvas::FrameRect(const TRect& rect) {
-  if (rect.IsEmpty()) return;
-  const QColor color = ToQColor(m_brush.Color);
-  m_painter->fillRect(QRect(rect.Left, rect.Top, rect.Width(), 1), color);
-  m_painter->fillRect(QRect(rect.Left, rect.Bottom - 1, rect.Width(), 1), color);
-  m_painter->fillRect(QRect(rect.Left, rect.Top, 1, rect.Height()), color);
-  m_painter->fillRect(QRect(rect.Right - 1, rect.Top, 1, rect.Height()), color);
-}
-
 void TCanvas::Rectangle(const TRect& rect) {
   FillRect(rect);
   if (m_pen.Style == psClear || rect.IsEmpty()) return;

@@ -69,8 +69,6 @@ public:
   TCanvas(const TCanvas&) = delete;
   TCanvas& operator=(const TCanvas&) = delete;
 
-  QPainter& Painter() { return *m_painter; }
-
   TBrush& Brush() { return m_brush; }
   TPen& Pen() { return m_pen; }
   TFont& Font() { return m_font; }
@@ -80,8 +78,6 @@ public:
 
   // Fills Left..Right-1 x Top..Bottom-1 with the brush (nothing for bsClear).
   void FillRect(const TRect& rect);
-  // A one-pixel ring on the rectangle's outermost pixels in the brush colour.
-  void FrameRect(const TRect& rect);
   // Brush-filled rectangle outlined with the pen on its outermost pixels.
   void Rectangle(const TRect& rect);
 

@@ -4,7 +4,7 @@
 #include <QtGlobal>
 #include <span>
 
-// A colour as the stored forms and the export know it: a 32-bit value. With the highest
+// A colour as the settings and the export know it: a 32-bit value. With the highest
 // bit set the low byte is the index of a system colour, resolved through the
 // application palette each time it is used; otherwise red is bits 0-7, green bits 8-15
 // and blue bits 16-23 (0x00BBGGRR).

@@ -2,14 +2,12 @@
 #include <QColorDialog>
 #include <QWidget>
 
-TColorDialog::TExecuteHook TColorDialog::ExecuteHook;
-
 TColorDialog::TColorDialog(QObject* owner) : QObject(owner) {}
 
 bool TColorDialog::Execute() {
   const TColor loaded = m_color;
-  if (ExecuteHook) {
-    const bool confirmed = ExecuteHook(*this);
+  if (m_executeHook) {
+    const bool confirmed = m_executeHook(*this);
     if (!confirmed) m_color = loaded;  // a cancelled dialog never changes the colour
     return confirmed;
   }

@@ -2,6 +2,7 @@
 #include "TColor.h"
 #include <QObject>
 #include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -16,11 +17,12 @@ class QWidget;
 // while Execute() runs, as a child window of the owner when the owner is a widget.
 class TColorDialog : public QObject {
 public:
-  // Replaces the modal loop when set (tests, headless runs): Execute() calls it with the
-  // dialog, whose Color() holds the loaded colour; the hook may SetColor() and returns
-  // whether the user "confirmed". When it returns false, any SetColor() it made is undone.
+  // Replaces this dialog's modal loop when set (tests, headless runs): Execute() calls
+  // it with the dialog, whose Color() holds the loaded colour; the hook may SetColor()
+  // and returns whether the user "confirmed". When it returns false, any SetColor() it
+  // made is undone.
   using TExecuteHook = std::function<bool(TColorDialog&)>;
-  static TExecuteHook ExecuteHook;
+  void SetExecuteHook(TExecuteHook hook) { m_executeHook = std::move(hook); }
 
   explicit TColorDialog(QObject* owner = nullptr);
 
@@ -31,5 +33,6 @@ public:
   bool Execute();
 
 private:
+  TExecuteHook m_executeHook;
   TColor m_color = clBlack;
 };

@@ -10,10 +10,10 @@ enum TFontStyle : unsigned { fsBold = 0x1, fsItalic = 0x2, fsUnderline = 0x4, fs
 Q_DECLARE_FLAGS(TFontStyles, TFontStyle)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TFontStyles)
 
-// A font as the stored forms describe it. Sizes are at 96 pixels per inch: Height is
+// A font by name, size, colour and styles. Sizes are at 96 pixels per inch: Height is
 // the negative character height in pixels, Size the points, Height = -round(Size*96/72)
 // (-11 is 8 points). A positive Height (a cell height) is drawn as that many pixels.
-// Name is kept exactly as stored, even when the system draws another face for it:
+// Name is kept exactly as set, even when the system draws another face for it:
 // "MS Sans Serif" is drawn with the system's sans-serif face, "MS Serif" with its serif.
 //
 // Copying copies the attributes, never the OnChange handler: a copy is a free-standing

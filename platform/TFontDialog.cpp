@@ -17,8 +17,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-TFontDialog::TExecuteHook TFontDialog::ExecuteHook;
-
 namespace {
 
 // The face's own name for a weight and slant ("Book", "Bold Oblique", ...). The dialog
@@ -131,8 +129,8 @@ TFontDialog::TFontDialog(QObject* owner) : QObject(owner) {}
 
 bool TFontDialog::Execute() {
   const TFont loaded = m_font;
-  if (ExecuteHook) {
-    const bool confirmed = ExecuteHook(*this);
+  if (m_executeHook) {
+    const bool confirmed = m_executeHook(*this);
     if (!confirmed) m_font.Assign(loaded);  // a cancelled dialog never changes the font
     return confirmed;
   }

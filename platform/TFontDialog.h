@@ -2,6 +2,7 @@
 #include "TFont.h"
 #include <QObject>
 #include <functional>
+#include <utility>
 
 class QComboBox;
 class QFontDialog;
@@ -30,11 +31,12 @@ public:
   // accessibility tools); each item's Qt::UserRole data is its TColor.
   static constexpr const char* kColorComboName = "TFontDialogColor";
 
-  // Replaces the modal loop when set (tests, headless runs): Execute() calls it with the
-  // dialog, whose Font() holds the loaded font; the hook may change Font() and returns
-  // whether the user "confirmed". When it returns false, its changes are undone.
+  // Replaces this dialog's modal loop when set (tests, headless runs): Execute() calls
+  // it with the dialog, whose Font() holds the loaded font; the hook may change Font()
+  // and returns whether the user "confirmed". When it returns false, its changes are
+  // undone.
   using TExecuteHook = std::function<bool(TFontDialog&)>;
-  static TExecuteHook ExecuteHook;
+  void SetExecuteHook(TExecuteHook hook) { m_executeHook = std::move(hook); }
 
   explicit TFontDialog(QObject* owner = nullptr);
 
@@ -46,6 +48,7 @@ public:
   bool Execute();
 
 private:
+  TExecuteHook m_executeHook;
   // Adds the colour list to the dialog's effects section, the loaded colour selected.
   static QComboBox* AddColorChoice(QFontDialog& dialog, TColor loaded);
 

@@ -4,7 +4,6 @@
 
 namespace {
 TCursor g_cursor = crDefault;
-int g_changes = 0;
 
 bool HaveGui() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 }  // namespace
@@ -42,10 +41,7 @@ void TScreen::SetCursor(TCursor cursor) {
     if (cursor != crDefault) QGuiApplication::setOverrideCursor(ToQCursor(cursor));
   }
   g_cursor = cursor;
-  ++g_changes;
 }
-
-int TScreen::CursorChangeCount() { return g_changes; }
 
 TCursorGuard::TCursorGuard(TCursor cursor) : m_previous(TScreen::Cursor()) {
   TScreen::SetCursor(cursor);

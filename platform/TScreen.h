@@ -35,8 +35,6 @@ public:
   TScreen() = delete;
   static TCursor Cursor();
   static void SetCursor(TCursor cursor);
-  // How many times the pointer has actually changed since the program started.
-  static int CursorChangeCount();
 };
 
 // Sets the application pointer for a scope and puts the previous one back on every path.

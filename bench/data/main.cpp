@@ -6,13 +6,13 @@
 // resident memory before and after; then Last, RecNo after a bookmark near the end,
 // the record count, and MoveBy from the first record to the middle.
 // Prints one "key value" line per figure for run.sh to compare.
+#include "BenchFigures.h"
 #include "TDataLink.h"
 #include "TDataSource.h"
 #include "TField.h"
 #include "TTable.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -20,15 +20,6 @@
 namespace {
 
 constexpr int kWindow = 40;
-
-// "VmRSS" or "VmHWM" of this process, in kilobytes.
-long StatusKb(const char* key) {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith(key)) return line.mid(int(qstrlen(key)) + 1).simplified().split(' ').value(0).toLong();
-  return -1;
-}
 
 // Reads every field of every window row through the link, as painting does.
 qint64 ReadWindow(TDataLink& link, TTable& table) {
@@ -57,11 +48,6 @@ struct LinkedTable {
   }
 };
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,13 +69,13 @@ int main(int argc, char** argv) {
       shown = ReadWindow(opened.link, opened.table);
       openMs.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::printf("open_first_window_ms %.3f\n", Median(openMs));
+    std::printf("open_first_window_ms %.3f\n", bench::Median(openMs));
     std::printf("first_window_chars %lld\n", static_cast<long long>(shown));
 
     LinkedTable opened(database, tableName);
     TTable& table = opened.table;
     TDataLink& link = opened.link;
-    const long rssBefore = StatusKb("VmRSS:");
+    const long rssBefore = bench::StatusKb("VmRSS:");
     QElapsedTimer timer;
     timer.start();
     qint64 rows = 0, bytes = 0;
@@ -104,8 +90,8 @@ int main(int argc, char** argv) {
     std::printf("walk_cursors %d\n", table.CursorsOpened());
     std::printf("window_records %d\n", table.WindowSize());
     std::printf("rss_before_walk_kb %ld\n", rssBefore);
-    std::printf("rss_after_walk_kb %ld\n", StatusKb("VmRSS:"));
-    std::printf("rss_peak_kb %ld\n", StatusKb("VmHWM:"));
+    std::printf("rss_after_walk_kb %ld\n", bench::StatusKb("VmRSS:"));
+    std::printf("rss_peak_kb %ld\n", bench::StatusKb("VmHWM:"));
 
     timer.restart();
     table.Last();

@@ -6,6 +6,7 @@
 // then, on one open table, paging from the first record to the last (Page Down through
 // the grid, a paint every 100 pages), with the resident memory before and after and the
 // records the dataset holds. Prints one "key value" line per figure for run.sh.
+#include "BenchFigures.h"
 #include "Events.h"
 #include "TDBGrid.h"
 #include "TDataSource.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <algorithm>
@@ -25,20 +25,6 @@
 namespace {
 
 constexpr int kRows = 40;
-
-long StatusKb(const char* key) {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith(key))
-      return line.mid(int(qstrlen(key)) + 1).simplified().split(' ').value(0).toLong();
-  return -1;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
 
 class BenchGrid : public TDBGrid {
  public:
@@ -85,7 +71,7 @@ int main(int argc, char** argv) {
       countMs = timer.nsecsElapsed() / 1e6;
       grid.SetDataSource(nullptr);
     }
-    std::printf("open_first_paint_ms %.3f\n", Median(openPaint));
+    std::printf("open_first_paint_ms %.3f\n", bench::Median(openPaint));
     std::printf("scroll_bar_count_ms %.3f\n", countMs);
     std::fflush(stdout);
 
@@ -98,7 +84,7 @@ int main(int argc, char** argv) {
     grid.PaintToImage();
     QApplication::processEvents();
     std::printf("visible_rows %d\n", grid.DataLink()->BufferCount());
-    const long rssBefore = StatusKb("VmRSS:");
+    const long rssBefore = bench::StatusKb("VmRSS:");
     QElapsedTimer timer;
     timer.start();
     long pages = 0;
@@ -117,8 +103,8 @@ int main(int argc, char** argv) {
     std::printf("last_record_no %d\n", table.RecNo());
     std::printf("dataset_window_records %d\n", table.WindowSize());
     std::printf("rss_before_scroll_kb %ld\n", rssBefore);
-    std::printf("rss_after_scroll_kb %ld\n", StatusKb("VmRSS:"));
-    std::printf("rss_peak_kb %ld\n", StatusKb("VmHWM:"));
+    std::printf("rss_after_scroll_kb %ld\n", bench::StatusKb("VmRSS:"));
+    std::printf("rss_peak_kb %ld\n", bench::StatusKb("VmHWM:"));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "bench-dbgrid: %s\n", error.what());
     return 1;

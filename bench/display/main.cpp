@@ -8,6 +8,7 @@
 // ShowMemoText off (the placeholder texts instead); prints both and their ratio, and
 // the share of one repaint spent reading and decoding the pictures, and the time the
 // canvas spends laying out (measuring only) and drawing the visible memos.
+#include "BenchFigures.h"
 #include "TCanvas.h"
 #include "TDataSource.h"
 #include "TDemoDatabase.h"
@@ -29,11 +30,6 @@ namespace {
 constexpr int kRows = 40;
 constexpr int kPaintsPerRound = 20;
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // Milliseconds per full repaint.
 double TimeRepaints(TTessera& grid, int rounds) {
   grid.PaintToImage();  // warm caches of fonts and glyphs
@@ -44,7 +40,7 @@ double TimeRepaints(TTessera& grid, int rounds) {
     for (int i = 0; i < kPaintsPerRound; ++i) grid.PaintToImage();
     perPaint.push_back(timer.nsecsElapsed() / 1e6 / kPaintsPerRound);
   }
-  return Median(perPaint);
+  return bench::Median(perPaint);
 }
 
 // Milliseconds to read and decode the visible rows' pictures once, as a repaint does.
@@ -64,7 +60,7 @@ double TimeDecodes(TTable& table, int rows, int rounds) {
     times.push_back(timer.nsecsElapsed() / 1e6);
   }
   table.First();
-  return Median(times);
+  return bench::Median(times);
 }
 
 // Milliseconds to lay out (measure only) and to lay out and draw the visible rows'
@@ -94,8 +90,8 @@ void TimeMemoText(TTable& table, int rows, int rounds, const TRect& cell, double
     }
     draws.push_back(timer.nsecsElapsed() / 1e6);
   }
-  layout = Median(layouts);
-  draw = Median(draws);
+  layout = bench::Median(layouts);
+  draw = bench::Median(draws);
 }
 
 }  // namespace

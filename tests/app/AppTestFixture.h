@@ -3,8 +3,8 @@
 // database and an alias file of their own in a temporary folder, and the message boxes
 // the program raised, captured through the application's message hook.
 #include "TApplication.h"
-#include "TSession.h"
 
+#include "MessageLog.h"
 #include "SqliteScript.h"
 #include "TestApplication.h"
 
@@ -26,30 +26,10 @@ inline QApplication& App() { return testsupport::TestApp(); }
 
 inline void Exec(const QString& path, const char* sql) { testsupport::RunSqlite(path, sql); }
 
-// Every box the program raised while a MessageLog lives, in order.
-class MessageLog {
-public:
-  MessageLog() {
-    TApplication::SetMessageHook([this](const TMessageBoxRequest& message) { m_messages.push_back(message); });
-  }
-  ~MessageLog() { TApplication::SetMessageHook({}); }
-  MessageLog(const MessageLog&) = delete;
-  MessageLog& operator=(const MessageLog&) = delete;
+using testsupport::MessageLog;
 
-  const std::vector<TMessageBoxRequest>& Messages() const { return m_messages; }
-  QStringList Texts() const {
-    QStringList texts;
-    for (const TMessageBoxRequest& message : m_messages) texts << message.Text;
-    return texts;
-  }
-  void Clear() { m_messages.clear(); }
-
-private:
-  std::vector<TMessageBoxRequest> m_messages;
-};
-
-// A folder holding demo.db (the alias DEMO), a file that is not a database (the alias
-// WRECKED, from the alias file) and the temporary folder the stored HTML file name
+// A folder holding demo.db and a file that is not a database, with an alias file that
+// names them DEMO and WRECKED, and the temporary folder the initial HTML file name
 // points into.
 class DemoFolder {
 public:
@@ -70,7 +50,8 @@ public:
     broken.close();
     QFile aliases(Path(QStringLiteral("aliases.ini")));
     EXPECT_TRUE(aliases.open(QIODevice::WriteOnly));
-    aliases.write("[WRECKED]\ndriver=sqlite\npath=wrecked.db\n");
+    aliases.write("[DEMO]\ndriver=sqlite\npath=demo.db\n"
+                  "[WRECKED]\ndriver=sqlite\npath=wrecked.db\n");
     aliases.close();
     QDir(m_dir.path()).mkdir(QStringLiteral("tmp"));
 
@@ -78,10 +59,8 @@ public:
     m_oldTmp = qgetenv("TMPDIR");
     qputenv("TESSERA_ALIASES", QFile::encodeName(Path(QStringLiteral("aliases.ini"))));
     qputenv("TMPDIR", QFile::encodeName(TempDir()));
-    TSession::Instance().SetDemoDirectory(m_dir.path());
   }
   ~DemoFolder() {
-    TSession::Instance().SetDemoDirectory(QString());
     Restore("TESSERA_ALIASES", m_oldAliases);
     Restore("TMPDIR", m_oldTmp);
   }

@@ -77,7 +77,7 @@ TEST_F(Form1Test, StartsWithTheDatabaseListAndNothingChosen) {
   EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
 }
 
-TEST_F(Form1Test, StartsWithTheStoredSizeCaptionHelpFileAndGridSettings) {
+TEST_F(Form1Test, StartsWithItsDesignSizeCaptionHelpFileAndGridSettings) {
   EXPECT_EQ(m_form->size(), QSize(600, 420));
   EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Tessera v1.0 Demo"));
   EXPECT_EQ(m_form->Font().Name(), QStringLiteral("MS Sans Serif"));
@@ -104,7 +104,7 @@ TEST_F(Form1Test, StartsWithTheStoredSizeCaptionHelpFileAndGridSettings) {
   EXPECT_EQ(grid->DataSource(), m_form->DataSource1());
 }
 
-TEST_F(Form1Test, LaysOutTheStoredComponents) {
+TEST_F(Form1Test, LaysOutItsComponents) {
   m_form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
   struct Expected {
@@ -158,7 +158,7 @@ TEST_F(Form1Test, LaysOutTheStoredComponents) {
   EXPECT_LE((m_form->frameGeometry().center() - screenCentre).manhattanLength(), 1);
 }
 
-TEST_F(Form1Test, MenuHoldsTheStoredItems) {
+TEST_F(Form1Test, MenuHoldsItsItems) {
   QStringList captions;
   for (QAction* menu : m_form->MainMenu1()->actions()) {
     captions << menu->text();
@@ -352,7 +352,7 @@ TEST_F(Form1Test, ExitClosesTheWindowAndSaysSo) {
 }
 
 TEST_F(Form1Test, ShowingTheWindowShowsTheTipsWindow) {
-  TTipsForm tips;
+  TTipsForm tips(TTipsForm::DirectoryOf(TApplication::ExeName()));
   m_form->SetTipsForm(&tips);
   m_form->show();
   EXPECT_TRUE(tips.isVisible());

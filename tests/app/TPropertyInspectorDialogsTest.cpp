@@ -37,10 +37,6 @@ void AnswerNextDialog(std::function<void(Dialog&)> answer) {
 class DialogTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { App(); }
-  void TearDown() override {
-    TColorDialog::ExecuteHook = nullptr;
-    TFontDialog::ExecuteHook = nullptr;
-  }
   QWidget m_owner;
 };
 
@@ -139,18 +135,18 @@ TEST_F(DialogTest, HooksAnswerWithoutAModalLoopAndACancelUndoesTheirChanges) {
   TColorDialog colour;
   colour.SetColor(clTeal);
   TColor seen = 0;
-  TColorDialog::ExecuteHook = [&](TColorDialog& d) {
+  colour.SetExecuteHook([&](TColorDialog& d) {
     seen = d.Color();
     d.SetColor(clLime);
     return false;
-  };
+  });
   EXPECT_FALSE(colour.Execute());
   EXPECT_EQ(seen, clTeal);
   EXPECT_EQ(colour.Color(), clTeal);
-  TColorDialog::ExecuteHook = [](TColorDialog& d) {
+  colour.SetExecuteHook([](TColorDialog& d) {
     d.SetColor(clLime);
     return true;
-  };
+  });
   EXPECT_TRUE(colour.Execute());
   EXPECT_EQ(colour.Color(), clLime);
 
@@ -158,10 +154,10 @@ TEST_F(DialogTest, HooksAnswerWithoutAModalLoopAndACancelUndoesTheirChanges) {
   TFont loaded;
   loaded.SetName(QStringLiteral("Courier New"));
   fontDialog.SetFont(loaded);
-  TFontDialog::ExecuteHook = [](TFontDialog& d) {
+  fontDialog.SetExecuteHook([](TFontDialog& d) {
     d.Font().SetName(QStringLiteral("Serif"));
     return false;
-  };
+  });
   EXPECT_FALSE(fontDialog.Execute());
   EXPECT_EQ(fontDialog.Font().Name(), QStringLiteral("Courier New"));
 }

@@ -87,7 +87,7 @@ TEST_F(InspectorFormTest, ShowsTheMainWindowsGridSettingsAfterStartUp) {
       {10, QStringLiteral("baNone")},
       {11, QStringLiteral("0")},
       {12, QStringLiteral("0")},
-      {13, TForm1::StoredHTMLFileName()},
+      {13, TForm1::InitialHTMLFileName()},
       {14, QStringLiteral("False")},
       {15, QStringLiteral("100")},
       {16, QString()},

@@ -86,8 +86,6 @@ protected:
   }
 
   void TearDown() override {
-    TColorDialog::ExecuteHook = nullptr;
-    TFontDialog::ExecuteHook = nullptr;
     m_inspector.reset();
     m_window.reset();
   }
@@ -653,11 +651,11 @@ TEST_F(InspectorTest, CyclingSwitchesEveryNamedSettingAtOnce) {
 TEST_F(InspectorTest, AConfirmedColourReachesTheGrid) {
   m_grid->SetColor(clBtnFace);
   std::optional<TColor> loaded;
-  TColorDialog::ExecuteHook = [&](TColorDialog& dialog) {
+  m_color1->SetExecuteHook([&](TColorDialog& dialog) {
     loaded = dialog.Color();
     dialog.SetColor(clRed);
     return true;
-  };
+  });
   GoToRow(3);
   ClickButton(m_ellipbtn);
   ASSERT_TRUE(loaded.has_value());
@@ -668,11 +666,11 @@ TEST_F(InspectorTest, AConfirmedColourReachesTheGrid) {
   EXPECT_EQ(m_ellipbtn->geometry(), ExpectedButtonRect(3));
 
   loaded.reset();
-  TColorDialog::ExecuteHook = [&](TColorDialog& dialog) {
+  m_color1->SetExecuteHook([&](TColorDialog& dialog) {
     loaded = dialog.Color();
     dialog.SetColor(clNavy);
     return true;
-  };
+  });
   GoToRow(6);
   const TColor fixedBefore = m_grid->FixedColor();
   ClickButton(m_ellipbtn);
@@ -688,17 +686,17 @@ TEST_F(InspectorTest, ACancelledDialogChangesNothing) {
   const TFont font = m_grid->Font();
   const TFont titleFont = m_grid->TitleFont();
   int runs = 0;
-  TColorDialog::ExecuteHook = [&](TColorDialog& dialog) {
+  m_color1->SetExecuteHook([&](TColorDialog& dialog) {
     ++runs;
     dialog.SetColor(clLime);
     return false;
-  };
-  TFontDialog::ExecuteHook = [&](TFontDialog& dialog) {
+  });
+  m_font1->SetExecuteHook([&](TFontDialog& dialog) {
     ++runs;
     dialog.Font().SetName(QStringLiteral("Courier New"));
     dialog.Font().SetHeight(-20);
     return false;
-  };
+  });
   for (int row : {3, 6, 7, 19}) {
     GoToRow(row);
     ClickButton(m_ellipbtn);
@@ -717,11 +715,11 @@ TEST_F(InspectorTest, AConfirmedFontIsCopiedIntoTheGridsFontOrTitleFont) {
   chosen.SetColor(clMaroon);
   chosen.SetStyle(fsBold | fsItalic);
   std::optional<TFont> loaded;
-  TFontDialog::ExecuteHook = [&](TFontDialog& dialog) {
+  m_font1->SetExecuteHook([&](TFontDialog& dialog) {
     loaded = dialog.Font();
     dialog.SetFont(chosen);
     return true;
-  };
+  });
   const TFont titleBefore = m_grid->TitleFont();
   GoToRow(7);
   const TFont fontBefore = m_grid->Font();

@@ -1,5 +1,5 @@
 // The tips window: which tip each showing draws, what it shows, the missing file, and
-// the window as stored.
+// the window as built.
 #include "AppTestFixture.h"
 #include "TFlatSpdBtn.h"
 #include "TRandom.h"
@@ -40,14 +40,11 @@ protected:
   void SetUp() override {
     apptest::App();
     ASSERT_TRUE(m_dir.isValid());
-    m_form = std::make_unique<TTipsForm>();
-    m_savedProgramDir = ProgramDir;
-    ProgramDir = m_dir.path() + QLatin1Char('/');
+    m_form = std::make_unique<TTipsForm>(m_dir.path() + QLatin1Char('/'));
     TRandom::Global().SetSeed(0);
   }
   void TearDown() override {
     m_form.reset();
-    ProgramDir = m_savedProgramDir;
     TRandom::Global().SetSeed(0);
   }
   void WriteTips(const QByteArray& content) {
@@ -61,7 +58,6 @@ protected:
 
   QTemporaryDir m_dir;
   std::unique_ptr<TTipsForm> m_form;
-  QString m_savedProgramDir;
 };
 
 TEST_F(TipsFormTest, DrawsTheProgramsSequenceOfTips) {
@@ -215,7 +211,7 @@ TEST_F(TipsFormTest, IsCentredOnTheScreenTheFirstTimeOnly) {
   EXPECT_EQ(m_form->pos(), QPoint(10, 10));
 }
 
-TEST(TipsFormProgramDir, IsTheProgramsDirectoryWithOneSeparator) {
+TEST(TipsFormDirectoryOf, IsTheProgramsDirectoryWithOneSeparator) {
   EXPECT_EQ(TTipsForm::DirectoryOf(QStringLiteral("/usr/bin/tessera")), QStringLiteral("/usr/bin/"));
   EXPECT_EQ(TTipsForm::DirectoryOf(QStringLiteral("/tessera")), QStringLiteral("/"));
 }

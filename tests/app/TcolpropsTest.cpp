@@ -42,9 +42,7 @@ class TcolpropsTest : public ::testing::Test {
                   "CREATE TABLE things (id INTEGER, name VARCHAR(20), price FLOAT, born DATE);"
                   "INSERT INTO things VALUES (1, 'one', 1.5, '2001-02-03'),"
                   " (2, 'two', 2.25, '2002-03-04');");
-    m_previousHook = TFontDialog::ExecuteHook;
-    m_previousFactory = TTessera::SetColumnDialogFactory({});
-    Tcolprops::InstallAsColumnDialog();
+    grid.SetColumnDialogFactory(Tcolprops::Factory());
     table.SetDatabaseName(path);
     table.SetTableName(QStringLiteral("things"));
     grid.resize(420, 160);
@@ -54,10 +52,6 @@ class TcolpropsTest : public ::testing::Test {
     QApplication::processEvents();
     elsewhere.resize(100, 100);
     elsewhere.show();
-  }
-  ~TcolpropsTest() override {
-    TFontDialog::ExecuteHook = m_previousHook;
-    TTessera::SetColumnDialogFactory(m_previousFactory);
   }
 
   TColumn* ColumnNamed(const char* field) {
@@ -120,10 +114,6 @@ class TcolpropsTest : public ::testing::Test {
   TDataSource source{&table};
   TTessera grid;
   QWidget elsewhere;
-
- private:
-  TFontDialog::TExecuteHook m_previousHook;
-  TColumnDialogFactory m_previousFactory;
 };
 
 TEST_F(TcolpropsTest, StoredWindow) {
@@ -407,12 +397,12 @@ TEST_F(TcolpropsTest, FontChooserConfirmedOrCancelled) {
   SelectTab(dialog, 1);
   TFont seen;
   bool confirm = false;
-  TFontDialog::ExecuteHook = [&](TFontDialog& chooser) {
+  dialog->FontDialog1()->SetExecuteHook([&](TFontDialog& chooser) {
     seen = chooser.Font();
     chooser.Font().SetName(QStringLiteral("Courier New"));
     chooser.Font().SetStyle(fsItalic);
     return confirm;
-  };
+  });
   const TFont loaded = dialog->TitleFont();
   Click(dialog->fontbutton());
   EXPECT_TRUE(seen == loaded);

@@ -7,6 +7,8 @@
 #include "TTable.h"
 #include "TDemoBitmap.h"
 #include "THTMLExport.h"
+#include "QStringPrinting.h"
+#include "SqliteScript.h"
 #include "TestApplication.h"
 
 #include <QByteArray>
@@ -16,16 +18,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <ostream>
-
-// Readable failure output for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace exportfixture {
 
@@ -54,29 +50,13 @@ protected:
   }
 
   // Runs SQL on the test database (statements separated by ";").
-  void Sql(const std::string& script) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(m_dbPath.toUtf8().constData(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-  }
+  void Sql(const std::string& script) { testsupport::RunSqlite(m_dbPath, script); }
 
   // Stores a blob into one row's column.
   void SetBlob(const char* table, const char* column, int rowid, const QByteArray& bytes) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(m_dbPath.toUtf8().constData(), &db), SQLITE_OK);
-    const std::string sql = std::string("UPDATE ") + table + " SET " + column + "=? WHERE rowid=?";
-    sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK);
-    sqlite3_bind_blob(stmt, 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(stmt, 2, rowid);
-    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
+    testsupport::RunSqliteWithValue(
+        m_dbPath, std::string("UPDATE ") + table + " SET " + column + "=?1 WHERE rowid=?2",
+        bytes, rowid);
   }
 
   TTable& Open(const char* tableName) {

@@ -401,7 +401,7 @@ TEST_F(ExportTest, BreakSettings) {
       "INSERT INTO t VALUES ('Argentina'); INSERT INTO t VALUES ('Austria');"
       "INSERT INTO t VALUES ('Brazil'); INSERT INTO t VALUES ('Brazil')");
   Open("t");
-  struct Case { const char* spec; int sections; };
+  struct Case { const char* breakText; int sections; };
   const Case cases[] = {
       {"", 1},                 // no breaks
       {"nosuchfield", 1},      // unknown field: no breaks, no message
@@ -419,9 +419,9 @@ TEST_F(ExportTest, BreakSettings) {
   };
   for (const auto& c : cases) {
     THTMLExportSettings s;
-    s.breakText = QString::fromUtf8(c.spec);
+    s.breakText = QString::fromUtf8(c.breakText);
     Run(s, Columns());
-    EXPECT_EQ(Lines().count("</TABLE><P>"), c.sections) << c.spec;
+    EXPECT_EQ(Lines().count("</TABLE><P>"), c.sections) << c.breakText;
   }
 }
 

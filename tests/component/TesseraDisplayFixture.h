@@ -8,6 +8,7 @@
 #include "TTable.h"
 #include "tessera.h"
 
+#include "QStringPrinting.h"
 #include "SqliteScript.h"
 #include "TestApplication.h"
 
@@ -17,13 +18,9 @@
 #include <QPalette>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <memory>
-#include <ostream>
 #include <string>
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace display {
 
@@ -85,19 +82,8 @@ class ThingsDb {
   void Exec(const std::string& sql) const { testsupport::RunSqlite(m_path, sql); }
   // Binds bytes (as a blob) or text into one row's column.
   void Set(const char* column, int id, const QByteArray& bytes, bool asText = false) const {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(m_path.toUtf8().constData(), &db), SQLITE_OK);
-    const std::string sql = std::string("UPDATE things SET ") + column + "=? WHERE id=?";
-    sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK);
-    if (asText)
-      sqlite3_bind_text(stmt, 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-    else
-      sqlite3_bind_blob(stmt, 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(stmt, 2, id);
-    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
+    testsupport::RunSqliteWithValue(
+        m_path, std::string("UPDATE things SET ") + column + "=?1 WHERE id=?2", bytes, id, asText);
   }
   void SetMemo(int id, const QString& text) const { Set("notes", id, text.toUtf8(), true); }
 

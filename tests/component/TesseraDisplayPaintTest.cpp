@@ -1,5 +1,6 @@
 #include "TesseraDisplayFixture.h"
 
+#include "MessageLog.h"
 #include "TApplication.h"
 #include "TPictureCell.h"
 
@@ -123,7 +124,7 @@ void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.scenario; }
 
 class PictureCellTest : public ::testing::TestWithParam<PictureCase> {};
 
-// Cells 64 wide and 17 high, as in the stored forms.
+// Cells 64 wide and 17 high, as in the main window.
 TEST_P(PictureCellTest, ScaledCentredOnTheBackground) {
   const PictureCase& c = GetParam();
   GridFixture f;
@@ -211,15 +212,12 @@ TEST(PictureCell, UnreadableBytesShowAMarkerAndReportNothing) {
   GridFixture f;
   f.db.Set("pic", 1, QByteArray("this is no bitmap at all"));
   f.db.Set("pic", 2, QByteArray("BM"));  // too short
-  int boxes = 0;
-  const TMessageHook previous =
-      TApplication::SetMessageHook([&](const TMessageBoxRequest&) { ++boxes; });
+  testsupport::MessageLog boxes;
   f.Open();
   f.Widths(200);
   QImage image;
   for (int i = 0; i < 3; ++i) image = f.grid.PaintToImage();
-  TApplication::SetMessageHook(previous);
-  EXPECT_EQ(boxes, 0);
+  EXPECT_TRUE(boxes.Messages().empty());
   for (int row : {1, 2}) {
     const TRect cell = f.grid.CellRect(f.ColOf("pic"), row);
     EXPECT_GT(CountOther(image, cell, kBtnFace), 0) << "the marker is written, row " << row;
@@ -357,7 +355,7 @@ void PrintTo(const ExactCase& c, std::ostream* os) { *os << c.scenario; }
 
 class GridExactFrameTest : public ::testing::TestWithParam<ExactCase> {};
 
-TEST_P(GridExactFrameTest, TheSpecifiedCell) {
+TEST_P(GridExactFrameTest, FirstDataCellUnderAnEighteenPixelTitleRow) {
   const ExactCase& c = GetParam();
   GridFixture f;
   f.Open();

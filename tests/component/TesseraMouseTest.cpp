@@ -1,11 +1,12 @@
 // The grid's mouse handling: right presses on column titles open the column window
-// (through the installed factory), other presses and releases go to the platform with
+// (through the grid's factory), other presses and releases go to the platform with
 // the grid's own events around them, clicks and double clicks are silenced.
 #include "TDataSource.h"
 #include "TField.h"
 #include "TTable.h"
 #include "tessera.h"
 
+#include "SqliteScript.h"
 #include "TestApplication.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -28,14 +28,11 @@ class PriceDb {
   PriceDb() {
     EXPECT_TRUE(m_dir.isValid());
     m_path = m_dir.filePath(QStringLiteral("prices.db"));
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(m_path.toUtf8().constData(), &db), SQLITE_OK);
     std::string sql = "CREATE TABLE prices (id INTEGER, name VARCHAR(20), price FLOAT);";
     for (int i = 1; i <= 5; ++i)
       sql += "INSERT INTO prices VALUES (" + std::to_string(i) + ", 'n" + std::to_string(i) +
              "', " + std::to_string(i) + ".5);";
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    testsupport::RunSqlite(m_path, sql);
   }
   const QString& Path() const { return m_path; }
 
@@ -65,7 +62,7 @@ class TesseraMouseTest : public ::testing::Test {
  protected:
   TesseraMouseTest() {
     App();
-    m_previous = TTessera::SetColumnDialogFactory(
+    grid.SetColumnDialogFactory(
         [this](TTessera* owner, TColumn* column, TField* field, TCellKind kind) -> QWidget* {
           auto* dialog = new QWidget(owner, Qt::Window);
           dialog->resize(142, 109);
@@ -92,8 +89,6 @@ class TesseraMouseTest : public ::testing::Test {
       ups.push_back(Call(b, s, x, y));
     };
   }
-  ~TesseraMouseTest() override { TTessera::SetColumnDialogFactory(m_previous); }
-
   MouseCall Call(TMouseButton b, TShiftState s, int x, int y) {
     const TColumn* second = grid.Columns().Items(1);  // none while the dataset is closed
     return {b, s, x, y, grid.Row(), grid.SelectedIndex(), second ? second->Width() : -1};
@@ -131,9 +126,6 @@ class TesseraMouseTest : public ::testing::Test {
   std::vector<Opened> opened;
   std::vector<MouseCall> downs;
   std::vector<MouseCall> ups;
-
- private:
-  TColumnDialogFactory m_previous;
 };
 
 TEST_F(TesseraMouseTest, RightPressOnThirdTitleOpensItsDialogAtThePointer) {
@@ -320,6 +312,7 @@ TEST_F(TesseraMouseTest, DialogGoesWithTheGrid) {
   QPointer<QWidget> dialog;
   {
     TTessera other;
+    other.SetColumnDialogFactory(grid.ColumnDialogFactory());
     other.resize(300, 150);
     other.show();
     other.SetDataSource(&source);

@@ -1,6 +1,7 @@
 #include "ExportFixture.h"
 
 #include "Exception.h"
+#include "MessageLog.h"
 #include "TApplication.h"
 #include "TDataSource.h"
 #include "TScreen.h"
@@ -10,48 +11,18 @@
 
 namespace {
 
-// The widgets need a QApplication, not only a Gui one; made before any fixture's.
-struct WidgetApplication {
-  WidgetApplication() {
-    if (!QCoreApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "tessera-tests";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);
-    }
-  }
-};
-
 // Exposes the loader's "loading finished" step.
 class TLoadableTessera : public TTessera {
 public:
   using TTessera::Loaded;
 };
 
-// Collects message boxes instead of showing them.
-struct MessageCatcher {
-  QStringList texts;
-  TMessageHook previous;
-  MessageCatcher() {
-    previous = TApplication::SetMessageHook(
-        [this](const TMessageBoxRequest& request) { texts << request.Text; });
-  }
-  ~MessageCatcher() { TApplication::SetMessageHook(previous); }
-};
-
 class TesseraTest : public exportfixture::ExportTest {
 protected:
-  void SetUp() override {
-    static WidgetApplication app;
-    ExportTest::SetUp();
-  }
   // A grid showing the table through a data source.
   void Attach(TTessera& grid, TTable& table) {
     m_source = std::make_unique<TDataSource>(&table);
     grid.SetDataSource(m_source.get());
-  }
-  void TearDown() override {
-    ExportTest::TearDown();
   }
   std::unique_ptr<TDataSource> m_source;
 };
@@ -169,7 +140,7 @@ TEST_F(TesseraTest, NothingWrittenWithoutAnOpenDataset) {
   Sql("CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1)");
   TTable& table = Open("t");
   QDir::setCurrent(m_dir.path());
-  MessageCatcher messages;
+  testsupport::MessageLog messages;
   {
     TTessera grid;
     EXPECT_FALSE(grid.GenerateHTML()) << "no data source";
@@ -183,7 +154,7 @@ TEST_F(TesseraTest, NothingWrittenWithoutAnOpenDataset) {
   table.Close();
   EXPECT_FALSE(grid.GenerateHTML()) << "closed dataset, inactive link";
   EXPECT_FALSE(QFile::exists(m_dir.filePath("tessera.htm")));
-  EXPECT_TRUE(messages.texts.isEmpty());
+  EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 TEST_F(TesseraTest, FileNameChecksAndTheWorkingDirectory) {
@@ -194,7 +165,7 @@ TEST_F(TesseraTest, FileNameChecksAndTheWorkingDirectory) {
   ASSERT_TRUE(QDir(m_dir.path()).mkpath("sub/d.htm"));
   const QString root = QDir(m_dir.path()).canonicalPath();
   QDir::setCurrent(root);
-  MessageCatcher messages;
+  testsupport::MessageLog messages;
 
   grid.SetHTMLFileName("bare");
   EXPECT_TRUE(grid.GenerateHTML());
@@ -203,13 +174,13 @@ TEST_F(TesseraTest, FileNameChecksAndTheWorkingDirectory) {
 
   grid.SetHTMLFileName("nodir/x.htm");
   EXPECT_FALSE(grid.GenerateHTML());
-  EXPECT_EQ(messages.texts, QStringList{"Invalid FileName/Directory"});
+  EXPECT_EQ(messages.Texts(), QStringList{"Invalid FileName/Directory"});
   EXPECT_EQ(QDir::currentPath(), root);
   EXPECT_FALSE(QFile::exists(root + "/nodir"));
 
   grid.SetHTMLFileName("sub/d.htm/");
   EXPECT_FALSE(grid.GenerateHTML());
-  EXPECT_EQ(messages.texts.size(), 2);
+  EXPECT_EQ(messages.Texts().size(), 2);
   EXPECT_EQ(QDir::currentPath(), root + "/sub/d.htm") << "already changed in the check";
 
   grid.SetHTMLFileName(root + "/sub/report.htm");

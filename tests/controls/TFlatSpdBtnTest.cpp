@@ -113,7 +113,7 @@ TEST_F(FlatButton, OtherButtonsOnlyRaiseTheMouseEvents) {
 TEST_F(FlatButton, ADisabledButtonSinksAndRisesButNeverClicksNorHovers) {
   TFlatSpdBtn b;
   Watch(b);
-  b.Font().SetColor(clRed);  // as a stored form would set it
+  b.Font().SetColor(clRed);  // as a window's set-up would set it
   b.SetEnabled(false);
   EXPECT_EQ(b.Font().Color(), clBtnShadow);
   EXPECT_TRUE(b.isEnabled()) << "the window itself stays enabled";
@@ -128,7 +128,7 @@ TEST_F(FlatButton, ADisabledButtonSinksAndRisesButNeverClicksNorHovers) {
   EXPECT_EQ(b.Font().Color(), clBtnShadow) << "leaving keeps the disabled colour";
   EXPECT_EQ(log, (std::vector<std::string>{"downL", "up"}));
   b.SetEnabled(true);
-  EXPECT_EQ(b.Font().Color(), clBtnText) << "not the stored red";
+  EXPECT_EQ(b.Font().Color(), clBtnText) << "not the red it was given";
 }
 
 TEST_F(FlatButton, HoverRaisesInBlueAndLeavingPutsTheLookBack) {

@@ -22,28 +22,25 @@ protected:
             "CREATE INDEX i_orders ON orders (a); ANALYZE;")) {
     aliases = db.Dir().filePath(QStringLiteral("aliases.ini"));
     qputenv("TESSERA_ALIASES", aliases.toUtf8());
-    TSession::Instance().SetDemoDirectory(db.Dir().path());
   }
-  ~SessionTest() override {
-    qunsetenv("TESSERA_ALIASES");
-    TSession::Instance().SetDemoDirectory(QString());
-  }
+  ~SessionTest() override { qunsetenv("TESSERA_ALIASES"); }
   void WriteAliases(const QString& text) {
     QFile file(aliases);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text.toUtf8());
   }
   QStringList Tables(const QString& pattern, bool system = false) {
-    return TSession::Instance().TableNames(db.Path(), pattern, false, system);
+    return session.TableNames(db.Path(), pattern, false, system);
   }
   TestDatabase db;
+  TSession session{db.Dir().path()};
   QString aliases;
 };
 
 TEST_F(SessionTest, WithoutAnAliasFileOnlyDemoExists) {
-  EXPECT_EQ(TSession::Instance().DatabaseNames(), QStringList{"DEMO"});
-  EXPECT_EQ(TSession::Instance().AliasFileName(), aliases);
-  const TDatabaseParams demo = TSession::Instance().Resolve(QStringLiteral("demo"));
+  EXPECT_EQ(session.DatabaseNames(), QStringList{"DEMO"});
+  EXPECT_EQ(session.AliasFileName(), aliases);
+  const TDatabaseParams demo = session.Resolve(QStringLiteral("demo"));
   EXPECT_EQ(demo.name, "DEMO");
   EXPECT_EQ(demo.driver, "sqlite");
   EXPECT_EQ(demo.path, QDir(db.Dir().path()).filePath(QStringLiteral("demo.db")));
@@ -54,13 +51,13 @@ TEST_F(SessionTest, AliasesAreListedSortedWithoutRegardToCase) {
       "; test aliases\n[zeta]\ndriver=sqlite\npath=test.db\n\n[Alpha]\ndriver=sqlite\n"
       "path=%1\n[beta]\ndriver = SQLite\npath = \"sub/b.db\"\n[ZETA]\ndriver=sqlite\npath=x.db\n")
                    .arg(db.Path()));
-  EXPECT_EQ(TSession::Instance().DatabaseNames(),
+  EXPECT_EQ(session.DatabaseNames(),
             (QStringList{"Alpha", "beta", "DEMO", "zeta"}));
   // Relative paths count from the alias file's folder.
-  EXPECT_EQ(TSession::Instance().Resolve(QStringLiteral("ZETA")).path, db.Path());
-  EXPECT_EQ(TSession::Instance().Resolve(QStringLiteral("beta")).path,
+  EXPECT_EQ(session.Resolve(QStringLiteral("ZETA")).path, db.Path());
+  EXPECT_EQ(session.Resolve(QStringLiteral("beta")).path,
             QDir(db.Dir().path()).filePath(QStringLiteral("sub/b.db")));
-  EXPECT_EQ(TSession::Instance().Resolve(QStringLiteral("beta")).driver, "sqlite");
+  EXPECT_EQ(session.Resolve(QStringLiteral("beta")).driver, "sqlite");
   TTable table;
   table.SetDatabaseName(QStringLiteral("zeta"));
   table.SetTableName(QStringLiteral("customers"));
@@ -70,9 +67,9 @@ TEST_F(SessionTest, AliasesAreListedSortedWithoutRegardToCase) {
 
 TEST_F(SessionTest, TheFileMayRedefineDemo) {
   WriteAliases(QStringLiteral("[demo]\ndriver=sqlite\npath=test.db\n"));
-  EXPECT_EQ(TSession::Instance().DatabaseNames(), QStringList{"DEMO"});
-  EXPECT_EQ(TSession::Instance().Resolve(QStringLiteral("DEMO")).path, db.Path());
-  EXPECT_EQ(TSession::Instance().TableNames(QStringLiteral("DEMO"), QStringLiteral("c*"), false, false),
+  EXPECT_EQ(session.DatabaseNames(), QStringList{"DEMO"});
+  EXPECT_EQ(session.Resolve(QStringLiteral("DEMO")).path, db.Path());
+  EXPECT_EQ(session.TableNames(QStringLiteral("DEMO"), QStringLiteral("c*"), false, false),
             QStringList{"customers"});
 }
 
@@ -94,7 +91,7 @@ TEST_F(SessionTest, BadAliasesAreReportedByName) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ErrorOf([&] {
-                TSession::Instance().TableNames(QString::fromLatin1(c.name), QStringLiteral("*.*"),
+                session.TableNames(QString::fromLatin1(c.name), QStringLiteral("*.*"),
                                                 false, false);
               }),
               c.message)
@@ -102,7 +99,7 @@ TEST_F(SessionTest, BadAliasesAreReportedByName) {
   }
   // DEMO without its file.
   EXPECT_EQ(ErrorOf([&] {
-              TSession::Instance().TableNames(QStringLiteral("DEMO"), QStringLiteral("*"), false, false);
+              session.TableNames(QStringLiteral("DEMO"), QStringLiteral("*"), false, false);
             }),
             QStringLiteral("Database file '%1' of database 'DEMO' does not exist")
                 .arg(QDir(db.Dir().path()).filePath(QStringLiteral("demo.db"))));
@@ -137,7 +134,7 @@ TEST_F(SessionTest, TableNamesByPatternSortedWithSystemTablesOnlyWhenAsked) {
         << c.pattern << (c.system ? " with system tables" : "");
   }
   // The extensions flag changes nothing for SQLite.
-  EXPECT_EQ(TSession::Instance().TableNames(db.Path(), QStringLiteral("*.*"), true, false),
+  EXPECT_EQ(session.TableNames(db.Path(), QStringLiteral("*.*"), true, false),
             Tables(QStringLiteral("*.*")));
 }
 

@@ -2,7 +2,6 @@
 #include "TDataLink.h"
 #include "TDataSource.h"
 #include "TField.h"
-#include "TSession.h"
 #include "TTable.h"
 #include "TestDatabase.h"
 
@@ -338,9 +337,12 @@ TEST_F(TableTest, ErrorsNameWhatIsMissing) {
 TEST_F(TableTest, MissingTableInAnAliasNamesTheAlias) {
   db.Exec(QStringLiteral("CREATE TABLE other (a INTEGER)"));
   QFile::rename(db.Path(), db.Dir().filePath(QStringLiteral("demo.db")));
-  qunsetenv("TESSERA_ALIASES");
-  qputenv("TESSERA_ALIASES", db.Dir().filePath(QStringLiteral("no-aliases.ini")).toUtf8());
-  TSession::Instance().SetDemoDirectory(db.Dir().path());
+  const QString aliases = db.Dir().filePath(QStringLiteral("aliases.ini"));
+  QFile file(aliases);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[DEMO]\ndriver=sqlite\npath=demo.db\n");
+  file.close();
+  qputenv("TESSERA_ALIASES", aliases.toUtf8());
   table.SetDatabaseName(QStringLiteral("DEMO"));
   table.SetTableName(QStringLiteral("x"));
   EXPECT_EQ(ErrorOf([&] { table.Open(); }), "Table 'x' does not exist in database 'DEMO'");
@@ -348,7 +350,6 @@ TEST_F(TableTest, MissingTableInAnAliasNamesTheAlias) {
   table.Open();
   EXPECT_TRUE(table.Active());
   table.Close();
-  TSession::Instance().SetDemoDirectory(QString());
   qunsetenv("TESSERA_ALIASES");
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "QStringPrinting.h"
+
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -21,7 +23,3 @@ private:
 
 // The message of the EDatabaseError that `action` raises, or "<no error>".
 QString ErrorOf(const std::function<void()>& action);
-
-// Readable QString values in failure messages.
-#include <ostream>
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

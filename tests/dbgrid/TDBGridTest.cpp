@@ -6,6 +6,8 @@
 #include "FieldText.h"
 #include "GridTestSupport.h"
 #include "LocaleGuard.h"
+#include "MessageLog.h"
+#include "SqliteScript.h"
 #include "TestApplication.h"
 #include "TApplication.h"
 #include "TDataSource.h"
@@ -20,7 +22,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <string>
@@ -44,27 +45,9 @@ class PeopleDb {
   }
   const QString& Path() const { return m_path; }
 
-  void Exec(const QString& sql) const {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(m_path.toUtf8().constData(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-  }
-
+  void Exec(const QString& sql) const { testsupport::RunSqlite(m_path, sql.toStdString()); }
   QString Scalar(const QString& sql) const {
-    sqlite3* db = nullptr;
-    sqlite3_open(m_path.toUtf8().constData(), &db);
-    sqlite3_stmt* st = nullptr;
-    QString result = QStringLiteral("<no row>");
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-      result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return result;
+    return testsupport::SqliteScalar(m_path, sql.toStdString());
   }
 
  private:
@@ -647,14 +630,12 @@ TEST(DBGridEditTest, AnErrorIsShownAndTheEditStays) {
 TEST(DBGridEditTest, DataErrorsGoToTheApplicationsErrorBox) {
   GridFixture f;
   f.Open();
-  std::vector<TMessageBoxRequest> boxes;
-  const TMessageHook previous =
-      TApplication::SetMessageHook([&](const TMessageBoxRequest& box) { boxes.push_back(box); });
+  testsupport::MessageLog log;
   f.grid.captureErrors = false;
   f.grid.SetSelectedIndex(0);
   f.grid.Type(QStringLiteral("not a number"));
   f.grid.Key(VK_DOWN);
-  TApplication::SetMessageHook(previous);
+  const std::vector<TMessageBoxRequest> boxes = log.Messages();
   ASSERT_EQ(boxes.size(), 1u);
   ASSERT_EQ(f.grid.errors.size(), 1u);
   EXPECT_EQ(boxes[0].Kind, mbkError);

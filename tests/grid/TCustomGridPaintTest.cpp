@@ -3,7 +3,7 @@
 #include "TCustomGrid.h"
 
 #include "GridTestSupport.h"
-#include "QtTestEnvironment.h"
+#include "TestApplication.h"
 
 #include <QApplication>
 #include <QImage>
@@ -17,7 +17,7 @@
 
 namespace {
 
-using testsupport::App;
+using testsupport::TestApp;
 
 struct DrawCall {
   int col;
@@ -42,7 +42,7 @@ std::string Name(QRgb rgb) { return QColor(rgb).name().toStdString(); }
 
 class GridLinesTest : public ::testing::TestWithParam<int> {
  protected:
-  void SetUp() override { App(); }
+  void SetUp() override { TestApp(); }
 };
 
 // Walks one pixel row through the body and one pixel column through the scrolling
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, GridLinesTest, ::testing::Values(0, 1, 3),
                          [](const auto& info) { return "Width" + std::to_string(info.param); });
 
 TEST(TCustomGridPaintTest, LineOptionsSwitchEachKindOfLine) {
-  App();
+  TestApp();
   RecordingGrid grid;
   grid.SetColor(clWhite);
   grid.SetFixedColor(clYellow);
@@ -106,7 +106,7 @@ TEST(TCustomGridPaintTest, LineOptionsSwitchEachKindOfLine) {
 }
 
 TEST(TCustomGridPaintTest, LinesTakeGreyOnASilverGrid) {
-  App();
+  TestApp();
   RecordingGrid grid;
   grid.SetColor(clSilver);
   Place(grid, 400, 200);
@@ -115,7 +115,7 @@ TEST(TCustomGridPaintTest, LinesTakeGreyOnASilverGrid) {
 }
 
 TEST(TCustomGridPaintTest, SelectedCellIsHighlightedWhenNotFocused) {
-  App();
+  TestApp();
   RecordingGrid grid;
   grid.SetColor(clWhite);
   Place(grid, 400, 200);
@@ -128,7 +128,7 @@ TEST(TCustomGridPaintTest, SelectedCellIsHighlightedWhenNotFocused) {
 }
 
 TEST(TCustomGridPaintTest, FocusedCellShowsTheFocusFrameInsteadOfTheHighlight) {
-  App();
+  TestApp();
   RecordingGrid grid;
   grid.SetColor(clWhite);
   Place(grid, 400, 200);
@@ -155,7 +155,7 @@ TEST(TCustomGridPaintTest, FocusedCellShowsTheFocusFrameInsteadOfTheHighlight) {
 }
 
 TEST(TCustomGridPaintTest, CellsArePaintedRegionByRegion) {
-  App();
+  TestApp();
   RecordingGrid grid;
   grid.SetColCount(6);
   grid.SetRowCount(6);
@@ -186,7 +186,7 @@ TEST(TCustomGridPaintTest, CellsArePaintedRegionByRegion) {
 }
 
 TEST(TCustomGridPaintTest, CurrentCellIsSelectedAndOnlyItInTheDrawState) {
-  App();
+  TestApp();
   RecordingGrid grid;
   Place(grid, 400, 200);
   grid.SetCol(2);
@@ -205,7 +205,7 @@ TEST(TCustomGridPaintTest, CurrentCellIsSelectedAndOnlyItInTheDrawState) {
 }
 
 TEST(TCustomGridPaintTest, OnlyCellsInTheDirtyAreaArePainted) {
-  App();
+  TestApp();
   RecordingGrid grid;
   Place(grid, 400, 200);
   const TRect cell = grid.CellRect(2, 2);
@@ -227,7 +227,7 @@ TEST(TCustomGridPaintTest, OnlyCellsInTheDirtyAreaArePainted) {
 }
 
 TEST(TCustomGridPaintTest, PenWidthFollowsTheLastLinesDrawn) {
-  App();
+  TestApp();
   RecordingGrid grid;
   grid.SetGridLineWidth(0);
   Place(grid, 400, 200);

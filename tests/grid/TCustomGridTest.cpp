@@ -4,7 +4,7 @@
 #include "TCustomGrid.h"
 
 #include "GridTestSupport.h"
-#include "QtTestEnvironment.h"
+#include "TestApplication.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -20,7 +20,7 @@
 
 namespace {
 
-using testsupport::App;
+using testsupport::TestApp;
 
 class HookGrid : public TCustomGrid {
  public:
@@ -82,7 +82,7 @@ void Key(QWidget* target, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier
 // The application comes first: derived fixtures hold grids as members.
 class TCustomGridTest : public ::testing::Test {
  protected:
-  TCustomGridTest() { App(); }
+  TCustomGridTest() { TestApp(); }
 };
 
 // --- row heights -----------------------------------------------------------------
@@ -360,7 +360,7 @@ struct NavCase {
 
 class KeyboardNavigationTest : public ::testing::TestWithParam<NavCase> {
  protected:
-  void SetUp() override { App(); }
+  void SetUp() override { TestApp(); }
 };
 
 // 10 x 30 cells, one fixed column and row, client 300 x 200: seven whole rows.

@@ -4,7 +4,7 @@
 #include "TStringGrid.h"
 
 #include "GridTestSupport.h"
-#include "QtTestEnvironment.h"
+#include "TestApplication.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -22,7 +22,7 @@
 
 namespace {
 
-using testsupport::App;
+using testsupport::TestApp;
 
 class EditGrid : public TStringGrid {
  public:
@@ -48,7 +48,7 @@ void Type(QWidget* target, const QString& text) {
 // The application comes first: derived fixtures hold grids as members.
 class TStringGridTest : public ::testing::Test {
  protected:
-  TStringGridTest() { App(); }
+  TStringGridTest() { TestApp(); }
 };
 
 TEST_F(TStringGridTest, CellsHoldTextsForEveryCellAndFollowTheSize) {

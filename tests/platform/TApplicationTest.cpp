@@ -1,5 +1,6 @@
 #include "TApplication.h"
 #include "Exception.h"
+#include "MessageLog.h"
 #include "TDialogKeys.h"
 #include "TGuardedApplication.h"
 #include "THelpWindow.h"
@@ -28,18 +29,6 @@ TGuardedApplication& App() {
   return *app;
 }
 
-class CapturedBoxes {
-public:
-  CapturedBoxes() {
-    m_previous = TApplication::SetMessageHook([this](const TMessageBoxRequest& r) { Boxes.push_back(r); });
-  }
-  ~CapturedBoxes() { TApplication::SetMessageHook(m_previous); }
-  std::vector<TMessageBoxRequest> Boxes;
-
-private:
-  TMessageHook m_previous;
-};
-
 TEST(TApplicationTitle, ExecutableNameWithoutDirectoryAndExtensionCapitalisedOnce) {
   struct Case {
     const char* exe;
@@ -66,24 +55,24 @@ TEST(TApplicationTitle, ExecutableNameWithoutDirectoryAndExtensionCapitalisedOnc
 
 TEST(TApplicationErrors, TheErrorBoxShowsTheMessageWithAFullStop) {
   App();
-  CapturedBoxes boxes;
+  testsupport::MessageLog boxes;
   TApplication::ShowException(Exception("File not found"));
   TApplication::ShowException(std::runtime_error("Table does not exist"));
   TApplication::ShowError("Already a sentence.");
   TApplication::ShowMessage("Tessera Data Aware Component Demo");
-  ASSERT_EQ(boxes.Boxes.size(), 4u);
-  EXPECT_EQ(boxes.Boxes[0].Kind, mbkError);
-  EXPECT_EQ(boxes.Boxes[0].Title, "Tapplicationtest");
-  EXPECT_EQ(boxes.Boxes[0].Text, "File not found.");
-  EXPECT_EQ(boxes.Boxes[1].Text, "Table does not exist.");
-  EXPECT_EQ(boxes.Boxes[2].Text, "Already a sentence.");
-  EXPECT_EQ(boxes.Boxes[3].Kind, mbkMessage);
-  EXPECT_EQ(boxes.Boxes[3].Text, "Tessera Data Aware Component Demo");
+  ASSERT_EQ(boxes.Messages().size(), 4u);
+  EXPECT_EQ(boxes.Messages()[0].Kind, mbkError);
+  EXPECT_EQ(boxes.Messages()[0].Title, "Tapplicationtest");
+  EXPECT_EQ(boxes.Messages()[0].Text, "File not found.");
+  EXPECT_EQ(boxes.Messages()[1].Text, "Table does not exist.");
+  EXPECT_EQ(boxes.Messages()[2].Text, "Already a sentence.");
+  EXPECT_EQ(boxes.Messages()[3].Kind, mbkMessage);
+  EXPECT_EQ(boxes.Messages()[3].Text, "Tessera Data Aware Component Demo");
 }
 
 TEST(TApplicationErrors, GuardEndsTheHandlingAtTheFailingStepAndReportsOnce) {
   App();
-  CapturedBoxes boxes;
+  testsupport::MessageLog boxes;
   std::vector<int> steps;
   const bool completed = TApplication::Guard([&] {
     steps.push_back(1);
@@ -92,10 +81,10 @@ TEST(TApplicationErrors, GuardEndsTheHandlingAtTheFailingStepAndReportsOnce) {
   });
   EXPECT_FALSE(completed);
   EXPECT_EQ(steps, std::vector<int>{1});
-  ASSERT_EQ(boxes.Boxes.size(), 1u);
-  EXPECT_EQ(boxes.Boxes[0].Text, "Cannot open table.");
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].Text, "Cannot open table.");
   EXPECT_TRUE(TApplication::Guard([&] { steps.push_back(3); }));
-  EXPECT_EQ(boxes.Boxes.size(), 1u);
+  EXPECT_EQ(boxes.Messages().size(), 1u);
 }
 
 class Throwing : public QObject {
@@ -108,30 +97,28 @@ public:
 
 TEST(TApplicationErrors, AnExceptionEscapingAnEventIsShownByTheApplication) {
   App();
-  CapturedBoxes boxes;
+  testsupport::MessageLog boxes;
   Throwing target;
   QEvent event(QEvent::User);
   EXPECT_FALSE(QCoreApplication::sendEvent(&target, &event));
-  ASSERT_EQ(boxes.Boxes.size(), 1u);
-  EXPECT_EQ(boxes.Boxes[0].Text, "Handler failed.");
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].Text, "Handler failed.");
 }
 
 TEST(TScreenCursor, HourGlassOverridesAndEveryPathRestores) {
   App();
   ASSERT_EQ(TScreen::Cursor(), crDefault);
-  const int before = TScreen::CursorChangeCount();
   try {
     TCursorGuard busy(crHourGlass);
     EXPECT_EQ(TScreen::Cursor(), crHourGlass);
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    TScreen::SetCursor(crHourGlass);  // no change, no second override
+    TScreen::SetCursor(crHourGlass);  // no change: no second override for the guard to leave
     throw std::runtime_error("export failed");
   } catch (const std::runtime_error&) {
   }
   EXPECT_EQ(TScreen::Cursor(), crDefault);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-  EXPECT_EQ(TScreen::CursorChangeCount(), before + 2);
 }
 
 TEST(TApplicationMetrics, VerticalScrollBarWidthIsTheStylesExtent) {

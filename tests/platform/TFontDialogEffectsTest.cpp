@@ -1,6 +1,7 @@
 // The font dialog's effects section: the colour list added to Qt's own dialog beside its
 // underline and strike-out boxes, answered by a "user" from the event loop.
 #include "TFontDialog.h"
+#include "TestApplication.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,16 +16,6 @@
 #include <memory>
 
 namespace {
-
-QApplication& App() {
-  static QApplication* app = [] {
-    static int argc = 1;
-    static char name[] = "tessera-font-effects-tests";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
 
 // Answers the next modal font dialog once it is up, as a user would. The answer must end
 // the dialog (accept or reject).
@@ -61,8 +52,7 @@ TFont LoadedFont(TColor color) {
 
 class FontDialogEffectsTest : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() { App(); }
-  void SetUp() override { TFontDialog::ExecuteHook = nullptr; }
+  static void SetUpTestSuite() { testsupport::TestApp(); }
   QWidget m_owner;
 };
 
@@ -224,22 +214,21 @@ TEST_F(FontDialogEffectsTest, UnderlineAndStrikeOutBoxesSetTheStyles) {
 
 // The hook replaces the modal loop unchanged: it sets the colour itself, and a hook that
 // declines undoes its change.
-TEST_F(FontDialogEffectsTest, ExecuteHookPathIsUnchanged) {
+TEST_F(FontDialogEffectsTest, AHookReplacesTheModalLoopAndADeclineUndoesItsChange) {
   TFontDialog dialog(&m_owner);
   dialog.SetFont(LoadedFont(clNavy));
-  TFontDialog::ExecuteHook = [](TFontDialog& d) {
+  dialog.SetExecuteHook([](TFontDialog& d) {
     d.Font().SetColor(clRed);
     return true;
-  };
+  });
   EXPECT_TRUE(dialog.Execute());
   EXPECT_EQ(dialog.Font().Color(), clRed);
-  TFontDialog::ExecuteHook = [](TFontDialog& d) {
+  dialog.SetExecuteHook([](TFontDialog& d) {
     d.Font().SetColor(clLime);
     return false;
-  };
+  });
   EXPECT_FALSE(dialog.Execute());
   EXPECT_EQ(dialog.Font().Color(), clRed);
-  TFontDialog::ExecuteHook = nullptr;
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // Runs the built tessera-export on a small SQLite file and checks the document it
 // writes line by line, and its exit codes.
+#include "QStringPrinting.h"
+#include "SqliteScript.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -7,12 +10,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-
-#include <ostream>
-#include <string>
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -38,23 +35,15 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(m_dir.isValid());
     m_db = m_dir.filePath("countries.db");
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(m_db.toUtf8().constData(), &db), SQLITE_OK);
-    const char* sql =
+    testsupport::RunSqlite(
+        m_db,
         "CREATE TABLE countries (name VARCHAR(20), continent VARCHAR(20), area FLOAT,"
         " population INTEGER, founded DATE, member BOOLEAN, flag GRAPHIC);"
         "INSERT INTO countries VALUES ('Chile', 'America', 756102.4, 19, '1818-02-12', 1, NULL);"
         "INSERT INTO countries VALUES ('Peru', 'America', 1285216, 33, NULL, 0, NULL);"
-        "INSERT INTO countries VALUES ('Ghana & Co', 'Africa', 238533.5, 31, '1957-03-06', 1, NULL);";
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE countries SET flag=? WHERE rowid=2", -1, &stmt, nullptr),
-              SQLITE_OK);
-    const QByteArray bmp = TinyBmp();
-    sqlite3_bind_blob(stmt, 1, bmp.constData(), int(bmp.size()), SQLITE_TRANSIENT);
-    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
+        "INSERT INTO countries VALUES ('Ghana & Co', 'Africa', 238533.5, 31, '1957-03-06', 1, NULL);");
+    testsupport::RunSqliteWithValue(m_db, "UPDATE countries SET flag=?1 WHERE rowid=?2",
+                                    TinyBmp(), 2);
   }
 
   Result Run(const QStringList& arguments) {
@@ -213,12 +202,8 @@ TEST_F(TesseraExportTest, ExitCodes) {
 }
 
 TEST_F(TesseraExportTest, UnreadablePictureExitsTwoAfterWritingWhatItHad) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(m_db.toUtf8().constData(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE countries SET flag=X'4749463839610000000000000000000000' WHERE rowid=3",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  testsupport::RunSqlite(
+      m_db, "UPDATE countries SET flag=X'4749463839610000000000000000000000' WHERE rowid=3");
   const Result r = Run({m_db, "countries"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(r.err.contains("Bitmap image is not valid")) << r.err.toStdString();

@@ -1,17 +1,20 @@
 // The tips file reader: line ends, separators, the end of the file, open failures, and
 // the tips file that ships with the program.
 #include "EInOutError.h"
-#include "TipsFile.h"
+#include "ShippedResources.h"
+#include "TTipsFile.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
+
+using apptest::ReadResource;
+using apptest::SourceRoot;
 
 class TipsFileTest : public ::testing::Test {
  protected:
@@ -25,8 +28,8 @@ class TipsFileTest : public ::testing::Test {
     return path;
   }
 
-  TipsFile::Tip Read(const QByteArray& content, int n) {
-    TipsFile file(Write(content));
+  TTipsFile::Tip Read(const QByteArray& content, int n) {
+    TTipsFile file(Write(content));
     return file.ReadTip(n);
   }
 
@@ -64,7 +67,7 @@ TEST_F(TipsFileTest, ReadsTheChosenTip) {
       {"UTF-8 text", "Caf\xC3\xA9\r\n\xE2\x82\xAC 5\r\n", 0, "Caf\xC3\xA9", "\r\n\xE2\x82\xAC 5"},
   };
   for (const auto& c : cases) {
-    const TipsFile::Tip tip = Read(c.content, c.n);
+    const TTipsFile::Tip tip = Read(c.content, c.n);
     EXPECT_EQ(tip.heading, QString::fromUtf8(c.heading)) << c.name;
     EXPECT_EQ(tip.body, QString::fromUtf8(c.body)) << c.name;
   }
@@ -80,14 +83,14 @@ TEST_F(TipsFileTest, AFileThatEndsEarlyGivesWhatWasRead) {
       {"byte 26 before the tip", QByteArray("H0\r\n\x1Atip\r\nH1\r\n"), 1, "", ""},
   };
   for (const auto& c : cases) {
-    const TipsFile::Tip tip = Read(c.content, c.n);
+    const TTipsFile::Tip tip = Read(c.content, c.n);
     EXPECT_EQ(tip.heading, QString::fromUtf8(c.heading)) << c.name;
     EXPECT_EQ(tip.body, QString::fromUtf8(c.body)) << c.name;
   }
 }
 
 TEST_F(TipsFileTest, ReadLineReportsTheEndAndKeepsReportingIt) {
-  TipsFile file(Write("one\r\n\r\n"));
+  TTipsFile file(Write("one\r\n\r\n"));
   QString line = QStringLiteral("stale");
   EXPECT_TRUE(file.ReadLine(line));
   EXPECT_EQ(line, QStringLiteral("one"));
@@ -103,7 +106,7 @@ TEST_F(TipsFileTest, LongLinesAcrossReadChunks) {
   // Lines whose CR LF straddles the reader's chunk boundary in every possible way.
   for (int length : {65533, 65534, 65535, 65536, 200000}) {
     const QByteArray heading(length, 'h');
-    const TipsFile::Tip tip = Read(heading + "\r\nbody\r\ntip\r\nnext\r\n", 0);
+    const TTipsFile::Tip tip = Read(heading + "\r\nbody\r\ntip\r\nnext\r\n", 0);
     EXPECT_EQ(tip.heading.size(), length) << length;
     EXPECT_EQ(tip.body, QStringLiteral("\r\nbody")) << length;
   }
@@ -111,13 +114,13 @@ TEST_F(TipsFileTest, LongLinesAcrossReadChunks) {
 
 TEST_F(TipsFileTest, OpenFailuresCarryTheirTexts) {
   try {
-    TipsFile file(m_dir.filePath(QStringLiteral("missing.txt")));
+    TTipsFile file(m_dir.filePath(QStringLiteral("missing.txt")));
     ADD_FAILURE() << "no error for a missing file";
   } catch (const EInOutError& e) {
     EXPECT_EQ(e.Message(), QStringLiteral("File not found"));
   }
   try {
-    TipsFile file(m_dir.path());
+    TTipsFile file(m_dir.path());
     ADD_FAILURE() << "no error for a directory";
   } catch (const EInOutError& e) {
     EXPECT_EQ(e.Message(), QStringLiteral("File access denied"));
@@ -131,24 +134,11 @@ TEST_F(TipsFileTest, UnreadableFileIsAccessDenied) {
     GTEST_SKIP() << "running with rights that read any file";
   }
   try {
-    TipsFile file(locked);
+    TTipsFile file(locked);
     ADD_FAILURE() << "no error for an unreadable file";
   } catch (const EInOutError& e) {
     EXPECT_EQ(e.Message(), QStringLiteral("File access denied"));
   }
-}
-
-QString SourceRoot() {
-  // This file is tests/app/TipsFileTest.cpp under the source root.
-  return QFileInfo(QStringLiteral(__FILE__))
-      .absoluteDir()
-      .absoluteFilePath(QStringLiteral("../.."));
-}
-
-QByteArray ReadResource(const char* name) {
-  QFile file(SourceRoot() + QStringLiteral("/app/resources/") + QString::fromLatin1(name));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
 }
 
 TEST(ShippedTipsTest, HoldsTenClosedTipsWithCrLfLineEnds) {
@@ -161,18 +151,18 @@ TEST(ShippedTipsTest, HoldsTenClosedTipsWithCrLfLineEnds) {
   const QString path = SourceRoot() + QStringLiteral("/app/resources/tips.txt");
   int separators = 0;
   {
-    TipsFile file(path);
+    TTipsFile file(path);
     QString line;
-    while (file.ReadLine(line)) separators += TipsFile::IsSeparator(line) ? 1 : 0;
+    while (file.ReadLine(line)) separators += TTipsFile::IsSeparator(line) ? 1 : 0;
   }
   EXPECT_GE(separators, 10) << "each of the ten tips that can be shown is closed";
 
   QString all;
   for (int n = 0; n < 10; ++n) {
-    TipsFile file(path);
-    const TipsFile::Tip tip = file.ReadTip(n);
+    TTipsFile file(path);
+    const TTipsFile::Tip tip = file.ReadTip(n);
     EXPECT_FALSE(tip.heading.trimmed().isEmpty()) << "tip " << n;
-    EXPECT_FALSE(TipsFile::IsSeparator(tip.heading)) << "tip " << n;
+    EXPECT_FALSE(TTipsFile::IsSeparator(tip.heading)) << "tip " << n;
     EXPECT_TRUE(tip.body.startsWith(QStringLiteral("\r\n"))) << "tip " << n << " has a body";
     all += tip.heading + tip.body;
   }
@@ -180,29 +170,6 @@ TEST(ShippedTipsTest, HoldsTenClosedTipsWithCrLfLineEnds) {
                             "title", "row height", "CellStyle", "tessera-export"}) {
     EXPECT_TRUE(all.contains(QLatin1StringView(topic), Qt::CaseInsensitive))
         << "no tip among the first ten mentions " << topic;
-  }
-}
-
-TEST(ShippedHelpTest, HasTheTwentyInspectorTopicsInOrder) {
-  const QString html = QString::fromUtf8(ReadResource("tessera-help.html"));
-  ASSERT_FALSE(html.isEmpty());
-  const char* settings[] = {
-      "BorderStyle",     "CellSpacing",      "CellStyle",         "Color",
-      "Ctl3D",           "DefaultRowHeight", "FixedColor",        "Font",
-      "HTMLBorder",      "HTMLBreak",        "HTMLBreakAction",   "HTMLCellPadding",
-      "HTMLCellSpacing", "HTMLFileName",     "HTMLRelativeWidth", "HTMLTableWidth",
-      "HTMLTitle",       "ShowImages",       "ShowMemoText",      "TitleFont"};
-  qsizetype previous = -1;
-  for (int i = 0; i < 20; ++i) {
-    const QRegularExpression anchor(
-        QStringLiteral("<h3 id=\"topic%1\">%2</h3>").arg(i).arg(QLatin1StringView(settings[i])));
-    const QRegularExpressionMatch match = anchor.match(html);
-    ASSERT_TRUE(match.hasMatch()) << "topic" << i << " " << settings[i];
-    EXPECT_GT(match.capturedStart(), previous) << "topic" << i << " out of order";
-    previous = match.capturedStart();
-    EXPECT_EQ(html.count(QStringLiteral("id=\"topic%1\"").arg(i)), 1) << "topic" << i;
-    EXPECT_TRUE(html.contains(QStringLiteral("href=\"#topic%1\"").arg(i)))
-        << "contents link to topic" << i;
   }
 }
 

@@ -1,4 +1,4 @@
-#include "TCivilCalendar.h"
+#include "CivilCalendar.h"
 
 // The arithmetic works on astronomical years (year 0 exists) counted from March, so
 // that the leap day ends the year; 400-year eras repeat exactly (146097 days).
@@ -22,14 +22,14 @@ qint64 FloorDiv(qint64 a, qint64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b
 
 }  // namespace
 
-bool TCivilCalendar::IsValid(int year, int month, int day) {
+bool CivilCalendar::IsValid(int year, int month, int day) {
   if (year == 0 || month < 1 || month > 12 || day < 1) return false;
   static constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const int length = month == 2 && IsLeap(AstronomicalYear(year)) ? 29 : kLengths[month - 1];
   return day <= length;
 }
 
-qint64 TCivilCalendar::DaysFromDate(int year, int month, int day) {
+qint64 CivilCalendar::DaysFromDate(int year, int month, int day) {
   const qint64 y = AstronomicalYear(year) - (month <= 2 ? 1 : 0);
   const qint64 era = FloorDiv(y, 400);
   const qint64 yearOfEra = y - era * 400;                      // 0..399
@@ -39,7 +39,7 @@ qint64 TCivilCalendar::DaysFromDate(int year, int month, int day) {
   return era * kDaysPerEra + dayOfEra + kMarchFirstOfYearZero;
 }
 
-TCivilCalendar::Date TCivilCalendar::DateFromDays(qint64 days) {
+CivilCalendar::Date CivilCalendar::DateFromDays(qint64 days) {
   const qint64 z = days - kMarchFirstOfYearZero;
   const qint64 era = FloorDiv(z, kDaysPerEra);
   const qint64 dayOfEra = z - era * kDaysPerEra;  // 0..146096
@@ -54,7 +54,7 @@ TCivilCalendar::Date TCivilCalendar::DateFromDays(qint64 days) {
   return date;
 }
 
-int TCivilCalendar::DayOfWeek(qint64 days) {
+int CivilCalendar::DayOfWeek(qint64 days) {
   // Day 0, 1899-12-30, was a Saturday.
   const qint64 fromMonday = (days % 7 + 7 + 5) % 7;
   return static_cast<int>(fromMonday) + 1;

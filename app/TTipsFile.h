@@ -18,7 +18,7 @@
 // Reading stops at the end of the file and never waits for more lines. A file that
 // ends before the chosen tip is complete shows what was read: a heading that is not
 // there is empty, a body not closed by a separator ends with the file.
-class TipsFile {
+class TTipsFile {
  public:
   struct Tip {
     QString heading;
@@ -30,9 +30,9 @@ class TipsFile {
   // Opens the file. Throws EInOutError: "File not found" when it does not exist,
   // "File access denied" when it is a directory or may not be read, "Cannot open file
   // <path>: <reason>" for any other failure.
-  explicit TipsFile(const QString& path);
-  TipsFile(const TipsFile&) = delete;
-  TipsFile& operator=(const TipsFile&) = delete;
+  explicit TTipsFile(const QString& path);
+  TTipsFile(const TTipsFile&) = delete;
+  TTipsFile& operator=(const TTipsFile&) = delete;
 
   // The next line into `line`; false, with `line` empty, at the end of the file.
   // Throws EInOutError "Read error in file <path>: <reason>" when reading fails.

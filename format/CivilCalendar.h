@@ -8,7 +8,7 @@
 // Every stored date-time of a table walk passes through here twice (read, then
 // formatted), so this is plain integer arithmetic rather than QDate's calendar system
 // lookups.
-namespace TCivilCalendar {
+namespace CivilCalendar {
 
 struct Date {
   int year = 0;
@@ -23,4 +23,4 @@ Date DateFromDays(qint64 days);
 // 1 = Monday .. 7 = Sunday.
 int DayOfWeek(qint64 days);
 
-}  // namespace TCivilCalendar
+}  // namespace CivilCalendar

@@ -1,4 +1,4 @@
-#include "TipsFile.h"
+#include "TTipsFile.h"
 
 #include "EInOutError.h"
 
@@ -13,7 +13,7 @@ constexpr char kEndOfFile = 26;
 
 }  // namespace
 
-TipsFile::TipsFile(const QString& path) : m_file(path) {
+TTipsFile::TTipsFile(const QString& path) : m_file(path) {
   const QFileInfo info(path);
   if (!info.exists()) throw EInOutError(QStringLiteral("File not found"));
   // A directory opens on Linux and then reads nothing; it is no tips file.
@@ -26,7 +26,7 @@ TipsFile::TipsFile(const QString& path) : m_file(path) {
                         .arg(QDir::toNativeSeparators(path), m_file.errorString()));
 }
 
-bool TipsFile::Fill() {
+bool TTipsFile::Fill() {
   if (m_ended) return false;
   m_buffer.resize(kChunkSize);
   const qint64 got = m_file.read(m_buffer.data(), kChunkSize);
@@ -40,7 +40,7 @@ bool TipsFile::Fill() {
   return got > 0;
 }
 
-bool TipsFile::ReadBytes(QByteArray& line) {
+bool TTipsFile::ReadBytes(QByteArray& line) {
   line.clear();
   bool started = false;
   for (;;) {
@@ -65,14 +65,14 @@ bool TipsFile::ReadBytes(QByteArray& line) {
   }
 }
 
-bool TipsFile::ReadLine(QString& line) {
+bool TTipsFile::ReadLine(QString& line) {
   QByteArray bytes;
   const bool got = ReadBytes(bytes);
   line = QString::fromUtf8(bytes);
   return got;
 }
 
-TipsFile::Tip TipsFile::ReadTip(int n) {
+TTipsFile::Tip TTipsFile::ReadTip(int n) {
   Tip tip;
   QString line;
   for (int separators = 0; separators < n;) {
@@ -87,6 +87,6 @@ TipsFile::Tip TipsFile::ReadTip(int n) {
   return tip;
 }
 
-bool TipsFile::IsSeparator(const QString& line) {
+bool TTipsFile::IsSeparator(const QString& line) {
   return line.size() == 3 && line.compare(QLatin1StringView("tip"), Qt::CaseInsensitive) == 0;
 }
