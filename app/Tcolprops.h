@@ -1,5 +1,6 @@
 #pragma once
 #include "TCellKind.h"
+#include "TDataCell.h"
 #include "TColor.h"
 #include "TAlignment.h"
 #include "TFont.h"
@@ -46,7 +47,7 @@ public:
   void SetInputs(TColumn* column, TField* field, TCellKind kind);
   TColumn* Column() const { return m_column; }
   TField* Field() const { return m_field; }
-  TCellKind CellKind() const { return m_kind; }
+  TCellKind CellKind() const { return m_cell->Kind(); }
 
   // Working values.
   TColor ColumnColor() const { return m_columnColor; }
@@ -108,7 +109,7 @@ private:
 
   TColumn* m_column = nullptr;
   TField* m_field = nullptr;
-  TCellKind m_kind = ckText;
+  const TDataCell* m_cell = &TDataCell::Of(ckText);  // the field's kind
 
   TColor m_columnColor = clWindow;
   TFont m_columnFont;
