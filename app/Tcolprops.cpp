@@ -7,6 +7,7 @@
 #include "TColumnTitle.h"
 #include "TComponent.h"
 #include "TCustomPanel.h"
+#include "TDataCell.h"
 #include "TDialogKeys.h"
 #include "TField.h"
 #include "TFlatSpdBtn.h"
@@ -239,7 +240,7 @@ TFlatSpdBtn* Tcolprops::MakeButton(QWidget* parent, const char* name, const QStr
 void Tcolprops::SetInputs(TColumn* column, TField* field, TCellKind kind) {
   m_column = column;
   m_field = field;
-  m_kind = kind;
+  m_cell = &TDataCell::Of(kind);
 }
 
 bool Tcolprops::TitleTab() const { return m_TabControl1->currentIndex() == 1; }
@@ -261,7 +262,7 @@ void Tcolprops::LoadFromColumn() {
   setWindowTitle(title->Caption());
   m_ronly->SetDown(m_field->ReadOnly());
   SetReadOnlyCaption();
-  if (m_kind == ckDecimal) m_dpfmt->setText(m_field->DisplayFormat());
+  if (m_cell->EditsDisplayFormat()) m_dpfmt->setText(m_field->DisplayFormat());
   ShowTab();
 }
 
@@ -281,7 +282,7 @@ void Tcolprops::ShowTab() {
     m_caption1->setGeometry(1, 1, row.Width() - 3, row.Height() - 3);
   else
     m_dpfmt->setGeometry(m_Label1->width(), 1, kDisplayFormatWidth, row.Height() - 3);
-  const bool showFormat = !title && m_kind == ckDecimal;
+  const bool showFormat = !title && m_cell->EditsDisplayFormat();
   m_dpfmt->setVisible(showFormat);
   m_Label1->setVisible(showFormat);
   m_caption1->setVisible(title);
@@ -327,7 +328,7 @@ void Tcolprops::caption1Change(QObject*) { setWindowTitle(m_caption1->text()); }
 void Tcolprops::applybtnClick(QObject*) {
   if (!m_column || !m_field) return;
   // Also from the tab "Title", where the edit is hidden; the text is not checked.
-  if (m_kind == ckDecimal) m_field->SetDisplayFormat(m_dpfmt->text());
+  if (m_cell->EditsDisplayFormat()) m_field->SetDisplayFormat(m_dpfmt->text());
   m_column->SetColor(m_columnColor);
   m_column->SetFont(m_columnFont);
   m_column->SetAlignment(m_columnAlignment);

@@ -1,5 +1,6 @@
 #pragma once
 #include "TCellKind.h"
+#include "TDataCell.h"
 #include "TColor.h"
 #include "TAlignment.h"
 #include "TFont.h"
@@ -106,7 +107,7 @@ private:
 
   TColumn* m_column = nullptr;
   TField* m_field = nullptr;
-  TCellKind m_kind = ckText;
+  const TDataCell* m_cell = &TDataCell::Of(ckText);  // the field's kind
 
   TColor m_columnColor = clWindow;
   TFont m_columnFont;

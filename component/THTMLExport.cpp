@@ -1,16 +1,9 @@
 #include "THTMLExport.h"
 
-#include "DateTimeFormat.h"
-#include "Exception.h"
-#include "NumberFormat.h"
-#include "TBitmapReader.h"
+#include "TDataCell.h"
 #include "TDataSet.h"
-#include "TField.h"
-#include "THTMLCurrency.h"
+#include "THTMLCellWriter.h"
 #include "THTMLText.h"
-#include "TextSink.h"
-
-#include <charconv>
 
 #include <QDir>
 #include <QStringList>
@@ -20,20 +13,14 @@
 // Everything a column needs per cell, worked out once per run so the record loop only
 // appends bytes.
 struct THTMLExport::TPlan {
-  TField* field = nullptr;
-  TCellKind kind = ckText;
   bool narrow = false;
   bool hasFont = false;
   QByteArray tdOpen;     // "<TD ...>" CR LF
   QByteArray fontOpen;   // "<FONT ...>" CR LF, then the style tags
   QByteArray cellClose;  // CR LF, or the closing style tags, CR LF, "</FONT>" CR LF; then "</TD>" CR LF
-  bool currency = false;
-  std::optional<THTMLCurrency> fastCurrency;  // the currency format learnt once
-  std::unique_ptr<NumberFormat> numberFormat;
-  std::unique_ptr<DateTimeFormat> dateTimeFormat;
-  // A Boolean's text depends only on its value while the run lasts.
-  QByteArray booleanText[2];
-  bool booleanKnown[2] = {false, false};
+  // The column's kind at work for this run; null for a column whose cells are all empty
+  // (no field, or a kind switched off).
+  std::unique_ptr<THTMLCellWriter> writer;
 };
 
 namespace {
@@ -137,7 +124,6 @@ void THTMLExport::Run() {
   m_dataSet.DisableControls();
   try {
     bookmark = m_dataSet.GetBookmark();
-    m_sums.assign(m_columns.size(), std::nullopt);
     m_break = THTMLBreakRule::Parse(m_settings.breakText);
     if (SetBusyPointer) SetBusyPointer(true);
     m_recordNumber = 0;
@@ -158,7 +144,6 @@ void THTMLExport::Run() {
     m_dataSet.GotoBookmark(bookmark);
   });
   CleanupStep(first, [&] { m_dataSet.EnableControls(); });
-  m_sums.clear();
   CleanupStep(first, [&] {
     if (SetBusyPointer) SetBusyPointer(false);
   });
@@ -187,16 +172,21 @@ void THTMLExport::Plan() {
   m_tableOpen += ">\r\n";
 
   // The regional settings are taken once for the whole run.
-  m_formatSettings = FormatSettings::Current();
-  const auto& settings = m_formatSettings;
+  m_cellContext.formatSettings = FormatSettings::Current();
+  m_cellContext.summing = m_settings.breakAction == baSum;
+  m_cellContext.showImages = m_settings.showImages;
+  m_cellContext.showMemoText = m_settings.showMemoText;
+  m_cellContext.rowHeight = m_settings.rowHeight;
+  m_cellContext.outputDirPrefix = m_outputDirPrefix;
+  m_cellContext.pictureStem = m_pictureStem;
+  m_cellContext.recordNumber = &m_recordNumber;
+  m_cellContext.pictureColumns = 0;
   m_headerRow = "<TR>\r\n";
   m_plans.clear();
   m_plans.resize(m_columns.size());
   for (size_t i = 0; i < m_columns.size(); ++i) {
     const THTMLExportColumn& column = m_columns[i];
     TPlan& plan = m_plans[i];
-    plan.field = column.field;
-    plan.kind = column.kind;
     plan.narrow = layout.narrow[i];
     if (plan.narrow) continue;
     const QByteArray align = AlignText(column.alignment);
@@ -240,15 +230,8 @@ void THTMLExport::Plan() {
       plan.cellClose = kCrLf;
     }
     plan.cellClose += "</TD>\r\n";
-    if (plan.kind == ckDecimal) {
-      plan.currency = plan.field && plan.field->Currency();
-      if (plan.currency) plan.fastCurrency = THTMLCurrency::Learn(settings);
-      plan.numberFormat = std::make_unique<NumberFormat>(
-          plan.field ? plan.field->DisplayFormat() : QString(), settings);
-    }
-    if (plan.kind == ckDateTime)
-      plan.dateTimeFormat = std::make_unique<DateTimeFormat>(
-          plan.field ? plan.field->DisplayFormat() : QString(), settings);
+    // Made in display order: a picture writer takes its place among the row's pictures.
+    if (column.field) plan.writer = TDataCell::Of(column.kind).Writer(*column.field, m_cellContext);
   }
   m_headerRow += "</TR>\r\n";
 }
@@ -301,7 +284,9 @@ void THTMLExport::WriteTableOpen() { m_out.Append(m_tableOpen); }
 
 void THTMLExport::WriteHeaderRow() {
   m_out.Append(m_headerRow);
-  if (m_settings.breakAction == baSum) std::fill(m_sums.begin(), m_sums.end(), std::nullopt);
+  if (m_settings.breakAction == baSum)
+    for (TPlan& plan : m_plans)
+      if (plan.writer) plan.writer->ResetSum();
 }
 
 template <typename F>
@@ -335,115 +320,13 @@ void THTMLExport::WriteCell(const TPlan& plan, bool sumRow, F&& content) {
 
 void THTMLExport::WriteDataRow() {
   m_out.Append(std::string_view("<TR>\r\n", 6));
-  int pictureOrdinal = 0;
   for (TPlan& plan : m_plans) {
     if (plan.narrow) continue;
-    if (plan.kind == ckPicture) ++pictureOrdinal;
-    WriteCell(plan, false, [&](std::string& out) { Content(plan, pictureOrdinal, out); });
+    WriteCell(plan, false, [&](std::string& out) {
+      if (plan.writer) plan.writer->AppendContent(out);
+    });
   }
   m_out.Append(std::string_view("</TR>\r\n", 7));
-}
-
-void THTMLExport::AppendDecimal(const TPlan& plan, double value, std::string& out) {
-  if (!plan.currency) {
-    plan.numberFormat->AppendUtf8(out, value);
-  } else if (plan.fastCurrency) {
-    plan.fastCurrency->AppendTo(out, value);
-  } else {
-    Utf8Sink::AppendUtf8(out, FormatCurrency(value, *m_formatSettings));
-  }
-}
-
-void THTMLExport::Content(TPlan& plan, int pictureOrdinal, std::string& out) {
-  TField* field = plan.field;
-  if (!field) return;
-  const bool summing = m_settings.breakAction == baSum;
-  const size_t index = static_cast<size_t>(&plan - m_plans.data());
-  switch (plan.kind) {
-    case ckPicture:
-      if (m_settings.showImages) Append(out, PictureContent(plan, pictureOrdinal));
-      return;
-    case ckDecimal: {
-      const double value = field->AsFloat();
-      if (summing) m_sums[index] = m_sums[index].value_or(0.0) + value;
-      AppendDecimal(plan, value, out);
-      return;
-    }
-    case ckInteger: {
-      const TFieldValue& value = field->Value();
-      if (summing) m_sums[index] = m_sums[index].value_or(0.0) + field->AsFloat();
-      if (value.kind == TFieldValue::Integer) {
-        // The same digits as the text value, without a temporary.
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, value.integer).ptr;
-        out.append(digits, static_cast<size_t>(end - digits));
-      } else {
-        Append(out, field->AsUtf8());
-      }
-      return;
-    }
-    case ckDateTime:
-      plan.dateTimeFormat->AppendUtf8(out, field->AsDateTime());
-      return;
-    case ckMemo:
-      if (m_settings.showMemoText) Append(out, field->AsUtf8());
-      return;
-    case ckBoolean: {
-      const TFieldValue& value = field->Value();
-      // A stored number's text is one of the two DisplayValues words; anything else
-      // (a stored text, say) goes the long way.
-      if (value.kind != TFieldValue::Integer) {
-        Append(out, field->AsUtf8());
-        return;
-      }
-      const int which = value.integer != 0 ? 1 : 0;
-      if (!plan.booleanKnown[which]) {
-        plan.booleanText[which] = field->AsUtf8();
-        plan.booleanKnown[which] = true;
-      }
-      Append(out, plan.booleanText[which]);
-      return;
-    }
-    case ckText:
-      Append(out, field->AsUtf8());
-      return;
-  }
-}
-
-QByteArray THTMLExport::PictureContent(TPlan& plan, int pictureOrdinal) {
-  const QByteArray content = plan.field->AsBytes();
-  if (content.isEmpty()) return QByteArray();
-  const TBitmapReader bitmap(content);  // raises for content that is not a BMP
-  if (bitmap.IsEmpty() || !bitmap.HasPicture()) return QByteArray();
-  const int width = THTMLText::PictureWidth(bitmap.Width(), bitmap.Height(), m_settings.rowHeight);
-  const QString name = THTMLText::PictureFileName(m_pictureStem, m_recordNumber, pictureOrdinal);
-  // Already a BMP file: written as it is, never decoded.
-  const QByteArray bmp = bitmap.FileBytes();
-  THTMLOutput::WriteFile(m_outputDirPrefix + name, bmp.constData(),
-                         static_cast<size_t>(bmp.size()));
-  QByteArray tag = "<IMG";
-  THTMLText::AppendAttribute(tag, "SRC", name.toUtf8());
-  THTMLText::AppendAttribute(tag, "HEIGHT", m_settings.rowHeight);
-  THTMLText::AppendAttribute(tag, "WIDTH", width);
-  tag += '>';
-  return tag;
-}
-
-void THTMLExport::SumContent(const TPlan& plan, std::string& out) {
-  const size_t index = static_cast<size_t>(&plan - m_plans.data());
-  const std::optional<double>& sum = m_sums[index];
-  switch (plan.kind) {
-    case ckDecimal: {
-      const double value = sum.value_or(0.0);
-      if (value != 0) AppendDecimal(plan, value, out);
-      return;
-    }
-    case ckInteger:
-      if (sum) Utf8Sink::AppendUtf8(out, FloatToStr(*sum, *m_formatSettings));
-      return;
-    default:
-      return;
-  }
 }
 
 void THTMLExport::WriteTableEnd() {
@@ -451,7 +334,9 @@ void THTMLExport::WriteTableEnd() {
     m_out.Append(std::string_view("<TR>\r\n", 6));
     for (const TPlan& plan : m_plans) {
       if (plan.narrow) continue;
-      WriteCell(plan, true, [&](std::string& out) { SumContent(plan, out); });
+      WriteCell(plan, true, [&](std::string& out) {
+        if (plan.writer) plan.writer->AppendSum(out);
+      });
     }
     m_out.Append(std::string_view("</TR>\r\n", 7));
   }

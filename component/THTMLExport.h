@@ -3,10 +3,10 @@
 #include "TColor.h"
 #include "TAlignment.h"
 #include "TFieldType.h"
-#include "FormatSettings.h"
 #include "TFont.h"
 #include "THTMLBreakAction.h"
 #include "THTMLBreakRule.h"
+#include "THTMLCellWriter.h"
 #include "THTMLOutput.h"
 
 #include <QByteArray>
@@ -99,11 +99,6 @@ private:
   // Writes one cell; content(out) appends its text as UTF-8.
   template <typename F>
   void WriteCell(const TPlan& plan, bool sumRow, F&& content);
-  // Content texts are appended to out as UTF-8.
-  void Content(TPlan& plan, int pictureOrdinal, std::string& out);
-  QByteArray PictureContent(TPlan& plan, int pictureOrdinal);
-  void SumContent(const TPlan& plan, std::string& out);
-  void AppendDecimal(const TPlan& plan, double value, std::string& out);
   QString BreakKeyOfCurrent() const;
 
   TDataSet& m_dataSet;
@@ -121,6 +116,5 @@ private:
   THTMLBreakRule m_break;
   TField* m_breakField = nullptr;
   QString m_breakKey;
-  std::vector<std::optional<double>> m_sums;  // one per grid column
-  std::shared_ptr<const FormatSettings> m_formatSettings;
+  THTMLCellContext m_cellContext;  // what the columns' writers read of this run
 };

@@ -1,21 +1,28 @@
 #pragma once
-#include "TRect.h"
+#include "TTextCell.h"
 
 #include <QString>
 
-class TCanvas;
-
-// Paints a memo's whole text wrapped inside its cell, over the cell filled with the
-// canvas's current brush, in the canvas's current font and colour.
+// Memo fields: text the grid wraps. While ShowMemoText is on, the grid paints the
+// memo's whole text wrapped inside its cell, over the cell filled with the canvas's
+// current brush, in the canvas's current font and colour, and the export writes the
+// whole text (line breaks as they are); while it is off the grid keeps the platform's
+// painting and the export cell is empty.
 //
 // The text area is the cell less one pixel on every side and less a strip at the right
 // as wide as the system's vertical scroll bar, so that text never runs under where a
 // memo editor's scroll bar would sit. Lines break at blanks and at the text's own line
 // breaks; "&" is an ordinary character; tabs are not expanded; a word wider than the
 // area is clipped, not split; lines below the cell are clipped.
-class TMemoCell {
- public:
-  static void Paint(TCanvas& canvas, const TRect& cell, const QString& text);
+class TMemoCell : public TTextCell {
+public:
+  TCellKind Kind() const override { return ckMemo; }
+  void Paint(TCanvas& canvas, const TRect& cell, const TField& field,
+             TCellShow show) const override;
+  std::unique_ptr<THTMLCellWriter> Writer(const TField& field,
+                                          THTMLCellContext& context) const override;
+
+  static void PaintText(TCanvas& canvas, const TRect& cell, const QString& text);
   // The rectangle the text is drawn and clipped in.
   static TRect TextArea(const TRect& cell, int scrollBarWidth);
 };

@@ -4,9 +4,49 @@
 #include "TBitmapReader.h"
 #include "TCanvas.h"
 #include "TField.h"
+#include "THTMLCellWriter.h"
+#include "THTMLOutput.h"
+#include "THTMLText.h"
 #include "TPictureCellLayout.h"
 
 #include <exception>
+
+namespace {
+
+class TPictureWriter : public THTMLCellWriter {
+public:
+  TPictureWriter(const TField& field, THTMLCellContext& context)
+      : m_field(field), m_context(context), m_ordinal(++context.pictureColumns) {}
+
+  void AppendContent(std::string& out) override {
+    const QByteArray content = m_field.AsBytes();
+    if (content.isEmpty()) return;
+    const TBitmapReader bitmap(content);  // raises for content that is not a BMP
+    if (bitmap.IsEmpty() || !bitmap.HasPicture()) return;
+    const int rowHeight = m_context.rowHeight;
+    const int width = THTMLText::PictureWidth(bitmap.Width(), bitmap.Height(), rowHeight);
+    const QString name =
+        THTMLText::PictureFileName(m_context.pictureStem, *m_context.recordNumber, m_ordinal);
+    // Already a BMP file: written as it is, never decoded.
+    const QByteArray bmp = bitmap.FileBytes();
+    THTMLOutput::WriteFile(m_context.outputDirPrefix + name, bmp.constData(),
+                           static_cast<size_t>(bmp.size()));
+    QByteArray tag = "<IMG";
+    THTMLText::AppendAttribute(tag, "SRC", name.toUtf8());
+    THTMLText::AppendAttribute(tag, "HEIGHT", rowHeight);
+    THTMLText::AppendAttribute(tag, "WIDTH", width);
+    tag += '>';
+    out.append(tag.constData(), static_cast<size_t>(tag.size()));
+  }
+
+private:
+  const TField& m_field;
+  const THTMLCellContext& m_context;
+  int m_ordinal;  // this column's place among the row's picture columns, from 1
+};
+
+
+}  // namespace
 
 QString TPictureCell::UnreadableText(const QString& gridText) {
   return gridText + QStringLiteral(" cannot be read");
@@ -21,23 +61,24 @@ QImage TPictureCell::Decode(const TField& field) {
   return image;
 }
 
-TPictureCell::Outcome TPictureCell::Paint(TCanvas& canvas, const TRect& cell, const QImage& image,
-                                          bool unreadable, const QString& gridText) {
+void TPictureCell::PaintImage(TCanvas& canvas, const TRect& cell, const QImage& image,
+                              bool unreadable, const QString& gridText) {
   canvas.FillRect(cell);
   if (unreadable) {
     TRect textRect = cell.Inflated(-2, 0);
     canvas.TextRect(textRect, UnreadableText(gridText),
                     TTextFormats(tfSingleLine) | tfVerticalCenter | tfNoPrefix);
-    return Unreadable;
+    return;
   }
-  if (image.isNull() || image.width() <= 0 || image.height() <= 0) return Blank;
+  if (image.isNull() || image.width() <= 0 || image.height() <= 0) return;
   const TRect target = TPictureCellLayout::Target(cell, image.width(), image.height());
-  if (target.IsEmpty()) return Drawn;  // too flat to leave anything inside the margin
+  if (target.IsEmpty()) return;  // too flat to leave anything inside the margin
   canvas.StretchDraw(target, image);
-  return Drawn;
 }
 
-TPictureCell::Outcome TPictureCell::Paint(TCanvas& canvas, const TRect& cell, const TField& field) {
+void TPictureCell::Paint(TCanvas& canvas, const TRect& cell, const TField& field,
+                         TCellShow show) const {
+  if (!show.images) return;
   QImage image;
   bool unreadable = false;
   try {
@@ -45,5 +86,11 @@ TPictureCell::Outcome TPictureCell::Paint(TCanvas& canvas, const TRect& cell, co
   } catch (const std::exception&) {
     unreadable = true;
   }
-  return Paint(canvas, cell, image, unreadable, unreadable ? field.GridText() : QString());
+  PaintImage(canvas, cell, image, unreadable, unreadable ? field.GridText() : QString());
+}
+
+std::unique_ptr<THTMLCellWriter> TPictureCell::Writer(const TField& field,
+                                                      THTMLCellContext& context) const {
+  if (!context.showImages) return nullptr;
+  return std::make_unique<TPictureWriter>(field, context);
 }

@@ -10,8 +10,7 @@
 #include "THTMLExport.h"
 #include "THTMLText.h"
 #include "TCellFrame.h"
-#include "TMemoCell.h"
-#include "TPictureCell.h"
+#include "TDataCell.h"
 
 TTessera::TTessera(QWidget* owner) : TDBGrid(owner) {
   SetGridOptions(GridOptions() | goRowSizing);
@@ -216,9 +215,6 @@ void TTessera::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column,
   TDBGrid::DrawColumnCell(Rect, DataCol, Column, State);
   const TField* field = Column ? Column->Field() : nullptr;
   if (!field) return;
-  const TCellKind kind = ColumnKind(DataCol);
-  if (kind == ckPicture && m_showImages)
-    TPictureCell::Paint(Canvas(), Rect, *field);
-  else if (kind == ckMemo && m_showMemoText)
-    TMemoCell::Paint(Canvas(), Rect, field->AsString());
+  TDataCell::Of(ColumnKind(DataCol)).Paint(Canvas(), Rect, *field,
+                                          TCellShow{m_showImages, m_showMemoText});
 }

@@ -1,0 +1,44 @@
+#pragma once
+#include "TCellKind.h"
+#include "TFieldType.h"
+#include "TRect.h"
+
+#include <memory>
+
+class TCanvas;
+class TField;
+class THTMLCellWriter;
+struct THTMLCellContext;
+
+// Which field contents the grid draws in place of the platform's display text.
+struct TCellShow {
+  bool images = true;    // ShowImages
+  bool memoText = true;  // ShowMemoText
+};
+
+// Everything that depends on a column's cell kind: how the grid paints its data cells,
+// what the export writes into them, and what the column dialog offers for it. One
+// stateless object per kind (For/Of); a kind is added or changed in its own file pair.
+class TDataCell {
+public:
+  virtual ~TDataCell() = default;
+
+  // The object of a field type's kind: the one place the classification is looked up.
+  static const TDataCell& For(TFieldType type) { return Of(CellKindOf(type)); }
+  static const TDataCell& Of(TCellKind kind);
+
+  virtual TCellKind Kind() const = 0;
+
+  // Paints over a data cell that the platform has painted (brush and font set for the
+  // cell, the field's display text written). Kinds that keep the platform's painting
+  // draw nothing.
+  virtual void Paint(TCanvas&, const TRect& /*cell*/, const TField&, TCellShow) const {}
+
+  // The export's writer for one column showing `field`, for one run; null when every
+  // cell of the column is empty in this run. The context outlives the writer.
+  virtual std::unique_ptr<THTMLCellWriter> Writer(const TField& field,
+                                                  THTMLCellContext& context) const = 0;
+
+  // Whether the column dialog edits the field's DisplayFormat for this kind.
+  virtual bool EditsDisplayFormat() const { return false; }
+};

@@ -1,0 +1,14 @@
+#pragma once
+#include "TDataCell.h"
+
+// Float, currency and BCD fields: the platform's painting; in the export the numeric
+// value (null as 0) in the regional currency format when the field's Currency flag is
+// set, else by its DisplayFormat, summed under baSum. The column dialog edits the
+// field's DisplayFormat for this kind only.
+class TDecimalCell : public TDataCell {
+public:
+  TCellKind Kind() const override { return ckDecimal; }
+  std::unique_ptr<THTMLCellWriter> Writer(const TField& field,
+                                          THTMLCellContext& context) const override;
+  bool EditsDisplayFormat() const override { return true; }
+};

@@ -1,0 +1,44 @@
+#pragma once
+#include "FormatSettings.h"
+
+#include <QString>
+#include <memory>
+#include <string>
+
+// What one export run offers the cell writers of its columns. Made once per run; the
+// record number is the run's own counter, read by a writer at every cell.
+struct THTMLCellContext {
+  std::shared_ptr<const FormatSettings> formatSettings;  // the regional settings of the run
+  bool summing = false;  // baSum: data cells add to their column's sum
+  bool showImages = true;
+  bool showMemoText = true;
+  int rowHeight = 17;
+  QString outputDirPrefix;  // the output path up to its last "/": where picture files go
+  QString pictureStem;
+  const long long* recordNumber = nullptr;  // the data rows written so far
+  // Picture columns taken so far in display order: a picture writer takes the next one,
+  // which tells apart the picture files of one row.
+  int pictureColumns = 0;
+};
+
+// The export's half of a cell kind for one column during one run: the content text of
+// the current record's cell and, under baSum, of the section's sum cell. Made by the
+// column's kind once per run (see TDataCell::Writer), so whatever a kind works out
+// once (a parsed display format, the currency form) lives here and every cell costs
+// one call.
+//
+// Texts are appended as UTF-8, unescaped; an empty text means an empty cell (the
+// export puts the filler into an empty data cell, never into a sum cell).
+class THTMLCellWriter {
+public:
+  virtual ~THTMLCellWriter() = default;
+
+  // The current record's content. Raises what reading the value raises (a picture that
+  // is no bitmap, a picture file that cannot be written); whatever was appended to out
+  // before then is the caller's to drop.
+  virtual void AppendContent(std::string& out) = 0;
+  // The sum cell's content: empty for kinds that do not sum.
+  virtual void AppendSum(std::string& /*out*/) const {}
+  // A new section starts: nothing added yet.
+  virtual void ResetSum() {}
+};

@@ -1,0 +1,51 @@
+#include "TIntegerCell.h"
+
+#include "NumberFormat.h"
+#include "TField.h"
+#include "THTMLCellWriter.h"
+#include "TextSink.h"
+
+#include <charconv>
+#include <optional>
+
+namespace {
+
+class TIntegerWriter : public THTMLCellWriter {
+public:
+  TIntegerWriter(const TField& field, const THTMLCellContext& context)
+      : m_field(field), m_settings(context.formatSettings), m_summing(context.summing) {}
+
+  void AppendContent(std::string& out) override {
+    const TFieldValue& value = m_field.Value();
+    if (m_summing) m_sum = m_sum.value_or(0.0) + m_field.AsFloat();
+    if (value.kind == TFieldValue::Integer) {
+      // The same digits as the text value, without a temporary.
+      char digits[24];
+      const auto end = std::to_chars(digits, digits + sizeof digits, value.integer).ptr;
+      out.append(digits, static_cast<size_t>(end - digits));
+    } else {
+      const QByteArray text = m_field.AsUtf8();
+      out.append(text.constData(), static_cast<size_t>(text.size()));
+    }
+  }
+
+  // Empty only when nothing was added, which a section with a record never is: a sum
+  // of 0 still shows.
+  void AppendSum(std::string& out) const override {
+    if (m_sum) Utf8Sink::AppendUtf8(out, FloatToStr(*m_sum, *m_settings));
+  }
+  void ResetSum() override { m_sum.reset(); }
+
+private:
+  const TField& m_field;
+  std::shared_ptr<const FormatSettings> m_settings;
+  bool m_summing;
+  std::optional<double> m_sum;
+};
+
+}  // namespace
+
+std::unique_ptr<THTMLCellWriter> TIntegerCell::Writer(const TField& field,
+                                                      THTMLCellContext& context) const {
+  return std::make_unique<TIntegerWriter>(field, context);
+}
