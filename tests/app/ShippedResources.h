@@ -1,19 +1,13 @@
 #pragma once
 // The files the program ships beside itself, read from the source tree.
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QString>
 
 namespace apptest {
 
-inline QString SourceRoot() {
-  // This file is tests/app/ShippedResources.h under the source root.
-  return QFileInfo(QStringLiteral(__FILE__))
-      .absoluteDir()
-      .absoluteFilePath(QStringLiteral("../.."));
-}
+// The source tree's root, as the build gives it.
+inline QString SourceRoot() { return QStringLiteral(TESSERA_SOURCE_ROOT); }
 
 // The content of app/resources/<name>; empty when it cannot be read.
 inline QByteArray ReadResource(const char* name) {
