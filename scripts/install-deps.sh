@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
   libsqlite3-dev sqlite3
-  libpq-dev postgresql
+  libpq-dev postgresql tzdata
   libgtest-dev libgmock-dev
   xvfb xauth fonts-dejavu-core
 )

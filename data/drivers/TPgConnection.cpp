@@ -4,6 +4,7 @@
 #include "TPgTable.h"
 
 #include <QSet>
+#include <QTimeZone>
 #include <libpq-fe.h>
 
 namespace {
@@ -93,6 +94,12 @@ TPgConnection::TPgConnection(const TDatabaseParams& params, const TLoginPrompt& 
     m_conn = nullptr;
     throw EDatabaseError(QStringLiteral("Cannot connect to database '%1': %2").arg(m_name, reason));
   }
+  // Timestamps with a time zone are shown in the local one, so the server reads the ones
+  // written in it too. A zone the server does not know leaves its own setting.
+  TPgParams zone;
+  zone.AddText(QTimeZone::systemTimeZoneId());
+  PQclear(PQexecParams(m_conn, "SELECT set_config('TimeZone', $1, false)", zone.Count(), nullptr,
+                       zone.Values(), zone.Lengths(), zone.Formats(), 0));
 }
 
 TPgConnection::~TPgConnection() { PQfinish(m_conn); }

@@ -97,7 +97,6 @@ TPgTable::TPgTable(TPgConnection* connection, const QString& tableName)
     column.notNull = PQgetvalue(info.get(), r, 1)[0] == 't';
     column.readOnly = PQgetvalue(info.get(), r, 2)[0] == 't';
     const bool autoIncrement = PQgetvalue(info.get(), r, 3)[0] == 't';
-    const QString declared = Text(info.get(), r, 4);
     const bool domain = PQgetvalue(info.get(), r, 5)[0] == 't';
     const QString domainName = Text(info.get(), r, 6);
     const unsigned baseOid = QByteArray(PQgetvalue(info.get(), r, 7)).toUInt();
@@ -109,7 +108,7 @@ TPgTable::TPgTable(TPgConnection* connection, const QString& tableName)
     // then the base type's name; types read as text are strings whatever they are called.
     column.type = domain ? TFieldTypes::FromDeclaredType(domainName, autoIncrement, &column.size)
                          : ftUnknown;
-    column.declaredType = domain && column.type != ftUnknown ? domainName : declared;
+    column.declaredType = domain && column.type != ftUnknown ? domainName : baseDeclared;
     if (column.type == ftUnknown || column.size == 0) {
       int size = 0;
       const TFieldType base = cast && kind == TPgValueReader::Text

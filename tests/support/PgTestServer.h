@@ -90,7 +90,10 @@ private:
 class PgTestConnection {
 public:
   explicit PgTestConnection(const std::string& extra = std::string())
-      : m_conn(PQconnectdb((PgTestServer::Get().ConnInfo() + ' ' + extra).c_str())) {
+      // The server's notices (what a DROP ... CASCADE took with it) are only noise here.
+      : m_conn(PQconnectdb((PgTestServer::Get().ConnInfo() +
+                            " options='-c client_min_messages=warning' " + extra)
+                               .c_str())) {
     EXPECT_EQ(PQstatus(m_conn), CONNECTION_OK) << PQerrorMessage(m_conn);
   }
   ~PgTestConnection() { PQfinish(m_conn); }
