@@ -1,3 +1,4 @@
+#include "DatabaseLogin.h"
 #include "TE2EScript.h"
 #include "TForm1.h"
 #include "TGuardedApplication.h"
@@ -12,6 +13,8 @@ int main(int argc, char* argv[]) {
   // The grid opens its column window through this hook; the component cannot name the
   // program's dialog class itself.
   Tcolprops::InstallAsColumnDialog();
+  // Before the main window opens the table it last showed, which may be on a server.
+  InstallDatabaseLogin();
 
   TForm1 Form1;
   TTipsForm TipsForm;  // hidden until the main window shows it

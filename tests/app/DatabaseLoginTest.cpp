@@ -75,6 +75,9 @@ protected:
   void SetUp() override {
     apptest::App();
     TESSERA_REQUIRE_PG_SERVER();
+    // DEMO stays a working database (the way down the list to WAREHOUSE passes it); the
+    // alias file that names WAREHOUSE replaces the folder's own while the test runs.
+    m_folder = std::make_unique<apptest::DemoFolder>();
     m_schema = std::make_unique<PgScratchSchema>();
     m_schema->Exec("CREATE TABLE cities (id INTEGER PRIMARY KEY, name VARCHAR(20));"
                    "INSERT INTO cities VALUES (1, 'Lima'), (2, 'Quito')");
@@ -93,6 +96,7 @@ protected:
     if (!m_oldPassword.isNull()) qputenv("PGPASSWORD", m_oldPassword);
     m_aliases.reset();
     m_schema.reset();
+    m_folder.reset();
   }
   void Choose(QComboBox* combo, const QString& text) {
     const int target = combo->findText(text, Qt::MatchExactly);
@@ -101,6 +105,7 @@ protected:
       QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
   }
 
+  std::unique_ptr<apptest::DemoFolder> m_folder;
   std::unique_ptr<PgScratchSchema> m_schema;
   std::unique_ptr<PgAliasFile> m_aliases;
   QByteArray m_oldPassword;
