@@ -1,3 +1,4 @@
+#include "DatabaseLogin.h"
 #include "TApplication.h"
 #include "TForm1.h"
 #include "TGuardedApplication.h"
@@ -5,6 +6,9 @@
 
 int main(int argc, char* argv[]) {
   TGuardedApplication application(argc, argv);
+
+  // Before the main window opens the table it last showed, which may be on a server.
+  InstallDatabaseLogin();
 
   TForm1 Form1;
   // Hidden until the main window shows it; its tips lie beside the program.

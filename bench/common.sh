@@ -45,3 +45,69 @@ for key, label in rows:
     print(f"{label:{width}} {a:14.3f} {b:16.3f} {ratio:>8}")
 PY
 }
+
+# timed OUTVAR CMD... : runs CMD, appends "seconds kilobytes" (wall time, peak resident
+# memory) to the array OUTVAR.
+timed() {
+  local -n out=$1
+  shift
+  local f
+  f=$(mktemp)
+  /usr/bin/time -o "$f" -f "%e %M" "$@" > /dev/null 2>&1 || echo "failed: $*" >&2
+  out+=("$(tail -1 "$f")")
+  rm -f "$f"
+}
+
+median() {  # median of the first field of the given "a b" lines
+  printf '%s\n' "$@" | awk '{print $1}' | sort -g | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'
+}
+median_kb() {  # median of the second field
+  printf '%s\n' "$@" | awk '{print $2}' | sort -g | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'
+}
+
+# A throwaway PostgreSQL cluster (the test suite's, scripts/pg-test-cluster.sh) for the
+# rest of the script: stopped and deleted when the script exits, however it exits.
+# Afterwards PG_CONNINFO names its database, PGPASSWORD holds the role's password (so
+# psql and tessera-export find it as libpq does), and $WORK/aliases.ini, named by
+# TESSERA_ALIASES, holds the alias PGBENCH for it, without a password.
+bench_pg_start() {
+  PG_INFO="$WORK/pg-server.ini"
+  trap 'scripts/pg-test-cluster.sh stop "$PG_INFO"' EXIT
+  scripts/pg-test-cluster.sh start "$PG_INFO" >&2
+  if grep -q '^absent=' "$PG_INFO"; then
+    echo "no PostgreSQL server: $(sed -n 's/^absent=//p' "$PG_INFO")" >&2
+    exit 1
+  fi
+  local key
+  for key in host port dbname user; do
+    printf -v "PG_${key^^}" '%s' "$(sed -n "s/^$key=//p" "$PG_INFO")"
+  done
+  export PGPASSWORD
+  PGPASSWORD=$(sed -n 's/^password=//p' "$PG_INFO")
+  PG_CONNINFO="host=$PG_HOST port=$PG_PORT dbname=$PG_DBNAME user=$PG_USER"
+  printf '[PGBENCH]\ndriver=postgresql\nhost=%s\nport=%s\ndbname=%s\nuser=%s\n' \
+    "$PG_HOST" "$PG_PORT" "$PG_DBNAME" "$PG_USER" > "$WORK/aliases.ini"
+  export TESSERA_ALIASES="$WORK/aliases.ini"
+}
+
+# The PostgreSQL benchmark table: ROWS rows of the export benchmark's eight columns
+# (integer key, varchar, integer, double, money, timestamp, boolean, varchar), made by
+# COPY from rows generated here.
+bench_pg_table() {  # bench_pg_table NAME ROWS
+  local name=$1 rows=$2 start=$SECONDS
+  psql -X -q -v ON_ERROR_STOP=1 "$PG_CONNINFO" -c "DROP TABLE IF EXISTS $name" \
+    -c "CREATE TABLE $name (id integer PRIMARY KEY, name varchar(30), qty integer,
+        amount double precision, price money, stamp timestamp, flag boolean, note varchar(40))"
+  python3 - "$rows" <<'PY' | psql -X -q -v ON_ERROR_STOP=1 "$PG_CONNINFO" -c "COPY $name FROM STDIN"
+import sys, datetime
+rows = int(sys.argv[1])
+base = datetime.datetime(2024, 6, 30, 23, 59, 59)
+out = sys.stdout
+for i in range(1, rows + 1):
+    stamp = base - datetime.timedelta(seconds=i * 37)
+    out.write(f"{i}\tName {i}\t{i % 1000}\t{i * 1.25}\t{(i % 10000) / 100:.2f}\t"
+              f"{stamp:%Y-%m-%d %H:%M:%S}\t{'t' if i % 2 else 'f'}\tNote {i % 97}\n")
+PY
+  psql -X -q "$PG_CONNINFO" -c "VACUUM ANALYZE $name"
+  echo "loaded $name ($rows rows) in $((SECONDS - start)) s" >&2
+}

@@ -12,11 +12,15 @@ namespace {
 
 constexpr qint64 kMsPerDay = 86400000;
 
-double Compose(qint64 days, qint64 ms) {
+}  // namespace
+
+double TDateTimeText::Compose(qint64 days, qint64 ms) {
   const double fraction = static_cast<double>(ms) / kMsPerDay;
   // Before the base day the fraction still counts forward into the day.
   return days < 0 ? days - fraction : days + fraction;
 }
+
+namespace {
 
 // The parser reads UTF-16 text (QString) and ASCII bytes (stored values) alike.
 template <typename Char>
@@ -118,7 +122,7 @@ std::optional<double> ParseChars(Text<Char> text, TDateTimeText::Kind kind) {
   }
   if (kind == Date) ms = 0;
   if (kind == Time) days = 0;
-  return Compose(days, ms);
+  return TDateTimeText::Compose(days, ms);
 }
 
 std::optional<double> ParseUtf16(QStringView text, TDateTimeText::Kind kind) {

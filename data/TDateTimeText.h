@@ -12,6 +12,10 @@ namespace TDateTimeText {
 
 enum Kind { Date, Time, DateTime };
 
+// The number for day `days` (since 1899-12-30) at `ms` milliseconds into the day: the
+// value Parse gives for that date and time.
+double Compose(qint64 days, qint64 ms);
+
 // Reads "YYYY-MM-DD", "HH:MM[:SS[.fff]]" and "YYYY-MM-DD[ T]HH:MM[:SS[.fff]]"
 // (surrounding blanks ignored). Any of these forms is accepted for any kind; the kind
 // then keeps only its part (a date drops the time, a time the date). Nothing when the

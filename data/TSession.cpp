@@ -123,7 +123,7 @@ TDatabaseParams TSession::Resolve(const QString& databaseName) const {
 QStringList TSession::TableNames(const QString& databaseName, const QString& pattern,
                                  bool /*extensions: SQLite tables have none*/,
                                  bool systemTables) const {
-  const auto connection = TDriverConnection::Connect(Resolve(databaseName));
+  const auto connection = TDriverConnection::Connect(Resolve(databaseName), m_loginPrompt);
   QStringList names;
   for (const QString& name : connection->TableNames(systemTables))
     if (MatchesPattern(name, pattern)) names << name;

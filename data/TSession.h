@@ -1,5 +1,6 @@
 #pragma once
 #include "TDatabaseParams.h"
+#include "TLoginPrompt.h"
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,13 @@
 // the program's folder unless the file defines DEMO itself. Alias names are matched
 // without regard to letter case. Where an alias is expected, the path of an existing
 // file also works and is opened as a SQLite database.
+//
+// An alias with driver=postgresql names a PostgreSQL server: every other key of its
+// section is a libpq connection keyword passed through as written (host, port, dbname,
+// user, password, sslmode, service, ...), or conninfo= holds a whole libpq connection
+// string or URI; a key libpq does not know is an error that names it. Without a
+// password in the alias libpq's own sources apply (PGPASSWORD, ~/.pgpass, a service
+// file); when the server still wants one, the login prompt is asked (see SetLoginPrompt).
 class TSession {
 public:
   // The program's session: DEMO in the program's folder.
@@ -46,9 +54,17 @@ public:
   // The alias file in use ($TESSERA_ALIASES, else ~/.config/tessera/aliases.ini).
   QString AliasFileName() const;
 
+  // What the data layer calls when a server asks for a password it was not given: once
+  // per connection, with the database name and the alias's user; what the user typed is
+  // tried once, and a cancel or a second refusal fails the open with the server's
+  // message. None is set by default: then nobody is asked and the open fails at once.
+  void SetLoginPrompt(TLoginPrompt prompt) { m_loginPrompt = std::move(prompt); }
+  const TLoginPrompt& LoginPrompt() const { return m_loginPrompt; }
+
   // True when `pattern` matches `name` by the rules of TableNames.
   static bool MatchesPattern(const QString& name, const QString& pattern);
 
 private:
   QString m_demoDirectory;
+  TLoginPrompt m_loginPrompt;
 };

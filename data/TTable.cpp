@@ -1,7 +1,6 @@
 #include "TTable.h"
 
 #include "EDatabaseError.h"
-#include "TFieldTypes.h"
 #include "TSession.h"
 #include "drivers/TDriverConnection.h"
 
@@ -36,14 +35,16 @@ void TTable::SetTableName(const QString& name) {
 std::vector<TDataSet::FieldDef> TTable::DoOpen() {
   if (m_databaseName.isEmpty()) throw EDatabaseError(QStringLiteral("No database name given"));
   if (m_tableName.isEmpty()) throw EDatabaseError(QStringLiteral("No table name given"));
-  auto connection = TDriverConnection::Connect(TSession::Instance().Resolve(m_databaseName));
+  auto connection = TDriverConnection::Connect(TSession::Instance().Resolve(m_databaseName),
+                                               TSession::Instance().LoginPrompt());
   auto table = connection->OpenTable(m_tableName);
   std::vector<FieldDef> defs;
   for (const TDriverColumn& column : table->Columns()) {
     FieldDef def;
     def.name = column.name;
-    def.type = TFieldTypes::FromDeclaredType(column.declaredType, column.autoIncrement, &def.size);
-    def.readOnly = column.generated;
+    def.type = column.type;
+    def.size = column.size;
+    def.readOnly = column.readOnly;
     def.required = column.notNull;
     defs.push_back(def);
   }

@@ -10,6 +10,12 @@
 # count the scroll bar takes after that paint, paging from the first record to the
 # last, resident memory before and after the paging, and the large/small ratios.
 # The goals: the open + first paint ratio near 1, the memory ratio near 1.
+#
+# Then the same on PostgreSQL (POSTGRES=0 skips it): a throwaway cluster (the test
+# suite's scripts/pg-test-cluster.sh, deleted on exit) with tables t_small and t of SMALL
+# and LARGE rows loaded by COPY (the PostgreSQL export benchmark's eight columns), each
+# opened through an alias. Targets: open + first paint of LARGE rows within 1.5 times
+# that of SMALL rows; resident memory after paging at most 16 MB above SMALL's.
 # Work files go to $BENCH_DIR (default /tmp/tessera-bench-dbgrid); the large database
 # is kept there and reused while its row count matches.
 set -euo pipefail
@@ -23,14 +29,7 @@ BUILD=${BUILD_DIR:-build-bench-dbgrid}
 
 bench_build bench-dbgrid
 
-small_db=$(bench_make_db "$SMALL")
-large_db=$(bench_make_db "$LARGE")
-export QT_QPA_PLATFORM=offscreen
-"$BUILD/bin/bench-dbgrid" "$small_db" big > "$WORK/small.txt"
-"$BUILD/bin/bench-dbgrid" "$large_db" big > "$WORK/large.txt"
-
-bench_report 50 "$WORK/small.txt" "$WORK/large.txt" <<'FIGURES'
-open_first_paint_ms open + first paint (ms, median)
+FIGURES="open_first_paint_ms open + first paint (ms, median)
 scroll_bar_count_ms scroll bar's record count after the paint (ms)
 visible_rows visible rows (records buffered)
 pages Page Down presses, first to last record
@@ -40,4 +39,27 @@ dataset_window_records records held by the dataset at the end
 rss_before_scroll_kb resident memory before paging (KB)
 rss_after_scroll_kb resident memory after paging (KB)
 rss_peak_kb peak resident memory (KB)
-FIGURES
+"
+
+small_db=$(bench_make_db "$SMALL")
+large_db=$(bench_make_db "$LARGE")
+export QT_QPA_PLATFORM=offscreen
+"$BUILD/bin/bench-dbgrid" "$small_db" big > "$WORK/small.txt"
+"$BUILD/bin/bench-dbgrid" "$large_db" big > "$WORK/large.txt"
+
+bench_report 50 "$WORK/small.txt" "$WORK/large.txt" <<< "$FIGURES"
+
+if [ "${POSTGRES:-1}" = 1 ]; then
+  bench_pg_start
+  bench_pg_table t_small "$SMALL"
+  bench_pg_table t "$LARGE"
+  "$BUILD/bin/bench-dbgrid" PGBENCH t_small > "$WORK/pg-small.txt"
+  "$BUILD/bin/bench-dbgrid" PGBENCH t > "$WORK/pg-large.txt"
+  echo
+  echo "PostgreSQL:"
+  bench_report 50 "$WORK/pg-small.txt" "$WORK/pg-large.txt" <<< "$FIGURES"
+  awk '$1 == "rss_after_scroll_kb" {v[FILENAME] = $2} END {
+    printf "resident memory after paging, %s rows minus %s rows: %.1f MB (target <= 16)\n",
+      "'"$LARGE"'", "'"$SMALL"'", (v["'"$WORK/pg-large.txt"'"] - v["'"$WORK/pg-small.txt"'"]) / 1024}' \
+    "$WORK/pg-small.txt" "$WORK/pg-large.txt"
+fi

@@ -20,6 +20,7 @@
 # touched. Needs cmake, ninja, sqlite3, python3 and /usr/bin/time.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source bench/common.sh
 
 ROWS=${1:-1000000}
 RUNS=${2:-5}
@@ -72,24 +73,6 @@ header = b"BM" + struct.pack("<IHHI", 54 + len(rows), 0, 0, 54)
 info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
 print((header + info + rows).hex())
 PY
-}
-
-# timed OUTVAR CMD... : runs CMD, appends "seconds kilobytes" to the array OUTVAR.
-timed() {
-  local -n out=$1
-  shift
-  local f
-  f=$(mktemp)
-  /usr/bin/time -o "$f" -f "%e %M" "$@" > /dev/null 2>&1 || echo "failed: $*" >&2
-  out+=("$(tail -1 "$f")")
-  rm -f "$f"
-}
-
-median() {  # median of the first field of the given "a b" lines
-  printf '%s\n' "$@" | awk '{print $1}' | sort -g | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'
-}
-median_kb() {
-  printf '%s\n' "$@" | awk '{print $2}' | sort -g | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'
 }
 
 DB="$WORK/big.db"

@@ -1,12 +1,15 @@
 #include "TDriverConnection.h"
 
 #include "../EDatabaseError.h"
+#include "TPgConnection.h"
 #include "TSqliteConnection.h"
 
-std::unique_ptr<TDriverConnection> TDriverConnection::Connect(const TDatabaseParams& params) {
+std::unique_ptr<TDriverConnection> TDriverConnection::Connect(const TDatabaseParams& params,
+                                                              const TLoginPrompt& prompt) {
   if (params.driver.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0)
     return std::make_unique<TSqliteConnection>(params);
-  // PostgreSQL joins here once its driver exists.
+  if (params.driver.compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0)
+    return std::make_unique<TPgConnection>(params, prompt);
   throw EDatabaseError(QStringLiteral("Database '%1' needs the driver '%2', which is not available")
                            .arg(params.name, params.driver));
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "../TDatabaseParams.h"
+#include "../TFieldType.h"
 #include "../TFieldValue.h"
+#include "../TLoginPrompt.h"
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -8,24 +10,29 @@
 
 class TDriverTable;
 
-// A column as the database declares it.
+// A column as the database declares it, and the field it becomes. Each driver maps its
+// declared types through TFieldTypes::FromDeclaredType, so one name means one kind
+// whatever the database.
 struct TDriverColumn {
   QString name;
   QString declaredType;  // as declared, empty when none
+  TFieldType type = ftUnknown;
+  int size = 0;          // see TFieldTypes::FromDeclaredType
   bool notNull = false;
-  bool autoIncrement = false;  // the AUTOINCREMENT rowid alias
-  bool generated = false;      // computed by the database, cannot be written
+  bool readOnly = false;  // computed by the database, or not writable from its text
 };
 
-// One open database. A driver (SQLite now, PostgreSQL later) implements this and
-// TDriverTable; the rest of the data layer knows nothing else of it. Every failure
-// raises EDatabaseError with a message that names the database, table or file.
+// One open database. A driver (SQLite, PostgreSQL) implements this and TDriverTable;
+// the rest of the data layer knows nothing else of it. Every failure raises
+// EDatabaseError with a message that names the database, table or file.
 class TDriverConnection {
 public:
   virtual ~TDriverConnection() = default;
 
-  // Opens the database that `params` names, by its driver.
-  static std::unique_ptr<TDriverConnection> Connect(const TDatabaseParams& params);
+  // Opens the database that `params` names, by its driver. `prompt`, when set, is asked
+  // for a user name and password if a server wants a password it was not given.
+  static std::unique_ptr<TDriverConnection> Connect(const TDatabaseParams& params,
+                                                    const TLoginPrompt& prompt = {});
 
   virtual QString DatabaseName() const = 0;  // for messages
   // User tables, and the system tables too when asked; unsorted.

@@ -1,6 +1,7 @@
 #include "TSqliteTable.h"
 
 #include "../EDatabaseError.h"
+#include "../TFieldTypes.h"
 #include "TSqliteConnection.h"
 
 #include <QStringList>
@@ -62,15 +63,16 @@ TSqliteTable::TSqliteTable(TSqliteConnection* connection, const QString& tableNa
     column.name = QString::fromUtf8(info.ColumnText(0));
     column.declaredType = QString::fromUtf8(info.ColumnText(1));
     column.notNull = info.ColumnInt(2) != 0;
-    column.generated = hidden == 2 || hidden == 3;
+    column.readOnly = hidden == 2 || hidden == 3;  // generated columns
     const int pk = static_cast<int>(info.ColumnInt(3));
     if (pk > 0) primaryKey.emplace_back(pk, column.name);
     int autoinc = 0;
     const QByteArray columnUtf8 = column.name.toUtf8();
-    if (pk > 0 && sqlite3_table_column_metadata(connection->Handle(), "main", nameUtf8.constData(),
-                                                columnUtf8.constData(), nullptr, nullptr,
-                                                nullptr, nullptr, &autoinc) == SQLITE_OK)
-      column.autoIncrement = autoinc != 0;
+    if (pk > 0)
+      sqlite3_table_column_metadata(connection->Handle(), "main", nameUtf8.constData(),
+                                    columnUtf8.constData(), nullptr, nullptr, nullptr, nullptr,
+                                    &autoinc);
+    column.type = TFieldTypes::FromDeclaredType(column.declaredType, autoinc != 0, &column.size);
     m_columns.push_back(std::move(column));
   }
   if (m_columns.empty()) throw missing();

@@ -1,6 +1,9 @@
 #pragma once
-// A small SQLite table, opened through the data layer, and an export run over it whose
-// document is read back as lines.
+// A small table, opened through the data layer, and an export run over it whose
+// document is read back as lines. The table lives in a SQLite file, or for
+// ExportDriverTest in either driver's database: a SQLite file or a scratch schema on the
+// throwaway PostgreSQL server, reached through an alias. The same statements make it in
+// both, so the same document must come out of both.
 #include "FieldText.h"
 #include "TDataSet.h"
 #include "TField.h"
@@ -9,6 +12,8 @@
 #include "THTMLExport.h"
 #include "QStringPrinting.h"
 #include "SqliteScript.h"
+#include "PgAliasFile.h"
+#include "PgTestServer.h"
 #include "TestApplication.h"
 
 #include <QByteArray>
@@ -17,7 +22,10 @@
 #include <QLocale>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -46,13 +54,76 @@ protected:
   }
   void TearDown() override {
     m_table.reset();
+    m_alias.reset();
+    m_schema.reset();
     QDir::setCurrent(m_savedCwd);
   }
 
-  // Runs SQL on the test database (statements separated by ";").
-  void Sql(const std::string& script) { testsupport::RunSqlite(m_dbPath, script); }
+  // From here on the test's tables are made in, and opened from, a scratch schema on
+  // the PostgreSQL test server (skips the test when the server programs are absent).
+  void UsePostgres() {
+    TESSERA_REQUIRE_PG_SERVER();
+    m_schema = std::make_unique<testsupport::PgScratchSchema>();
+    m_schema->Exec(
+        "CREATE DOMAIN datetime AS timestamp; CREATE DOMAIN memo AS text;"
+        "CREATE DOMAIN graphic AS bytea; CREATE DOMAIN blob AS bytea; CREATE DOMAIN bytes AS bytea");
+    m_aliasName = QStringLiteral("PG_") + m_schema->Name();
+    m_alias = std::make_unique<testsupport::PgAliasFile>(m_aliasName, true, m_schema->Name());
+  }
 
-  // Stores a blob into one row's column.
+  // Runs SQL on the test database (statements separated by ";"). For both drivers it
+  // keeps to what both take: the SQLite declared types DATETIME, MEMO, GRAPHIC, BLOB and
+  // BYTES (without a size) are domains in the PostgreSQL schema, Booleans are TRUE and
+  // FALSE, and no blob or escape literals (Insert binds those).
+  void Sql(const std::string& script) {
+    if (m_schema) {
+      m_schema->Exec(script);
+      return;
+    }
+    testsupport::RunSqlite(m_dbPath, script);
+  }
+
+  // Adds a row whose values are bound, one per column in order: a null QVariant is
+  // null, a QByteArray a blob, a bool a Boolean, numbers and strings as themselves.
+  void Insert(const char* table, const std::vector<QVariant>& values) {
+    std::string sql = std::string("INSERT INTO ") + table + " VALUES (";
+    for (size_t i = 0; i < values.size(); ++i)
+      sql += (i ? "," : "") + (m_schema ? "$" + std::to_string(i + 1) : std::string("?"));
+    sql += ")";
+    if (m_schema) {
+      InsertPostgres(sql, values);
+      return;
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_dbPath.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sql;
+    for (size_t i = 0; i < values.size(); ++i) {
+      const QVariant& v = values[i];
+      const int n = int(i) + 1;
+      switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+        case QMetaType::UnknownType: sqlite3_bind_null(stmt, n); break;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::LongLong: sqlite3_bind_int64(stmt, n, v.toLongLong()); break;
+        case QMetaType::Double: sqlite3_bind_double(stmt, n, v.toDouble()); break;
+        case QMetaType::QByteArray: {
+          const QByteArray bytes = v.toByteArray();
+          sqlite3_bind_blob(stmt, n, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+          break;
+        }
+        default: {
+          const QByteArray text = v.toString().toUtf8();
+          sqlite3_bind_text(stmt, n, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+      }
+    }
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE) << sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+  }
+
+  // Stores a blob into one row's column (SQLite only: rows are found by rowid).
   void SetBlob(const char* table, const char* column, int rowid, const QByteArray& bytes) {
     testsupport::RunSqliteWithValue(
         m_dbPath, std::string("UPDATE ") + table + " SET " + column + "=?1 WHERE rowid=?2",
@@ -61,7 +132,7 @@ protected:
 
   TTable& Open(const char* tableName) {
     m_table = std::make_unique<TTable>();
-    m_table->SetDatabaseName(m_dbPath);
+    m_table->SetDatabaseName(m_alias ? m_aliasName : m_dbPath);
     m_table->SetTableName(QString::fromUtf8(tableName));
     m_table->Open();
     return *m_table;
@@ -124,6 +195,54 @@ protected:
   QString m_dbPath;
   QString m_savedCwd;
   std::unique_ptr<TTable> m_table;
+
+private:
+  void InsertPostgres(const std::string& sql, const std::vector<QVariant>& values) {
+    testsupport::PgTestConnection connection("options=-csearch_path=" +
+                                             m_schema->Name().toStdString());
+    std::vector<QByteArray> data(values.size());
+    std::vector<const char*> pointers(values.size());
+    std::vector<int> lengths(values.size()), formats(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+      const QVariant& v = values[i];
+      if (v.isNull()) continue;
+      if (v.typeId() == QMetaType::QByteArray) {
+        data[i] = v.toByteArray();
+        formats[i] = 1;  // bytes as they are
+      } else if (v.typeId() == QMetaType::Bool) {
+        data[i] = v.toBool() ? "true" : "false";
+      } else if (v.typeId() == QMetaType::Double) {
+        data[i] = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+      } else {
+        data[i] = v.toString().toUtf8();
+      }
+      pointers[i] = data[i].constData();
+      lengths[i] = int(data[i].size());
+    }
+    PGresult* r = PQexecParams(connection.Handle(), sql.c_str(), int(values.size()), nullptr,
+                               pointers.data(), lengths.data(), formats.data(), 0);
+    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r) << " in: " << sql;
+    PQclear(r);
+  }
+
+  std::unique_ptr<testsupport::PgScratchSchema> m_schema;
+  std::unique_ptr<testsupport::PgAliasFile> m_alias;
+  QString m_aliasName;
+};
+
+enum class TDriver { Sqlite, Postgresql };
+
+inline std::string DriverName(const ::testing::TestParamInfo<TDriver>& info) {
+  return info.param == TDriver::Sqlite ? "SQLite" : "PostgreSQL";
+}
+
+// An export test that runs once per driver, its table made by the same statements.
+class ExportDriverTest : public ExportTest, public ::testing::WithParamInterface<TDriver> {
+protected:
+  void SetUp() override {
+    ExportTest::SetUp();
+    if (GetParam() == TDriver::Postgresql) UsePostgres();
+  }
 };
 
 }  // namespace exportfixture

@@ -7,7 +7,9 @@
 
 #include <QPalette>
 
+using exportfixture::ExportDriverTest;
 using exportfixture::ExportTest;
+using exportfixture::TDriver;
 using exportfixture::MakeBmp;
 
 namespace {
@@ -44,7 +46,7 @@ TEST_F(ExportTest, HTMLColorTextResolvesSystemColoursThroughThePalette) {
 
 // --- document frame, table element, header row ------------------------------------
 
-TEST_F(ExportTest, EmptyDatasetWritesTheWholeFrame) {
+TEST_P(ExportDriverTest, EmptyDatasetWritesTheWholeFrame) {
   Sql("CREATE TABLE t (a INTEGER, b VARCHAR(10), c FLOAT)");
   Open("t");
   THTMLExportSettings s;
@@ -60,7 +62,7 @@ TEST_F(ExportTest, EmptyDatasetWritesTheWholeFrame) {
   EXPECT_EQ(pointer, (std::vector<bool>{true, false}));
 }
 
-TEST_F(ExportTest, EmptyDatasetUnderSumGivesAnEmptySumRow) {
+TEST_P(ExportDriverTest, EmptyDatasetUnderSumGivesAnEmptySumRow) {
   Sql("CREATE TABLE t (a INTEGER, c FLOAT)");
   Open("t");
   THTMLExportSettings s;
@@ -180,7 +182,7 @@ TEST_F(ExportTest, RelativeWidthsAndNarrowColumns) {
   }
 }
 
-TEST_F(ExportTest, NarrowColumnsHaveNoDataOrSumCells) {
+TEST_P(ExportDriverTest, NarrowColumnsHaveNoDataOrSumCells) {
   Sql("CREATE TABLE t (a INTEGER, b INTEGER); INSERT INTO t VALUES (1, 2)");
   Open("t");
   auto columns = Columns();
@@ -205,14 +207,14 @@ TEST_F(ExportTest, NoColumns) {
 
 // --- cell contents ---------------------------------------------------------------
 
-TEST_F(ExportTest, ContentByKind) {
+TEST_P(ExportDriverTest, ContentByKind) {
   Sql("CREATE TABLE t (i INTEGER, f FLOAT, m MONEY, d DATE, dt DATETIME, s VARCHAR(20),"
-      " b BOOLEAN, x BYTES(4), memo MEMO);"
-      "INSERT INTO t VALUES (42, 2.5, 1234.5, '2024-03-05', '2024-03-05 13:04:05', 'a&b <i>',"
-      " 1, X'00', 'line1' || char(13,10) || 'line2');"
-      "INSERT INTO t VALUES (NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);"
-      "INSERT INTO t VALUES (-7, 1234567.125, -5, '1999-12-31', '2000-01-01 00:00:00', '',"
-      " 0, NULL, '')");
+      " b BOOLEAN, x BYTES, memo MEMO)");
+  Insert("t", {42, 2.5, 1234.5, "2024-03-05", "2024-03-05 13:04:05", "a&b <i>", true,
+               QByteArray(1, '\0'), "line1\r\nline2"});
+  Insert("t", std::vector<QVariant>(9));
+  Insert("t", {-7, 1234567.125, -5, "1999-12-31", "2000-01-01 00:00:00", "", false, QVariant(),
+               ""});
   Open("t");
   THTMLExportSettings s;
   Run(s, Columns());
@@ -234,10 +236,10 @@ TEST_F(ExportTest, ContentByKind) {
                                "&nbsp; ", "False", "(Bytes)", "&nbsp; "}));
 }
 
-TEST_F(ExportTest, DisplayFormatsCurrencyFlagAndDisplayValues) {
+TEST_P(ExportDriverTest, DisplayFormatsCurrencyFlagAndDisplayValues) {
   Sql("CREATE TABLE t (f FLOAT, c MONEY, n NUMERIC(10,2), d DATETIME, b BOOLEAN, i INTEGER);"
-      "INSERT INTO t VALUES (1234.5, 3, 0.125, '2024-03-05 13:04:05', 1, 1234);"
-      "INSERT INTO t VALUES (NULL, NULL, NULL, NULL, 0, NULL)");
+      "INSERT INTO t VALUES (1234.5, 3, 0.125, '2024-03-05 13:04:05', TRUE, 1234);"
+      "INSERT INTO t VALUES (NULL, NULL, NULL, NULL, FALSE, NULL)");
   TTable& table = Open("t");
   table.FindField("f")->SetDisplayFormat("#,##0.00");
   table.FindField("c")->SetCurrency(false);  // the pattern applies once the flag is off
@@ -255,9 +257,9 @@ TEST_F(ExportTest, DisplayFormatsCurrencyFlagAndDisplayValues) {
                       "0.00", "0.0", "$0.00", "1899-12-30 00:00", "No", "&nbsp; "}));
 }
 
-TEST_F(ExportTest, MemoAndPictureCellsFollowTheirFlags) {
-  Sql("CREATE TABLE t (memo MEMO, pic GRAPHIC); INSERT INTO t VALUES ('text', NULL)");
-  SetBlob("t", "pic", 1, MakeBmp(4, 4));
+TEST_P(ExportDriverTest, MemoAndPictureCellsFollowTheirFlags) {
+  Sql("CREATE TABLE t (memo MEMO, pic GRAPHIC)");
+  Insert("t", {"text", MakeBmp(4, 4)});
   Open("t");
   THTMLExportSettings s;
   s.showMemoText = false;
@@ -268,7 +270,7 @@ TEST_F(ExportTest, MemoAndPictureCellsFollowTheirFlags) {
   EXPECT_FALSE(QFile::exists(m_dir.filePath("out_0.bmp")));
 }
 
-TEST_F(ExportTest, ColumnFontAndColourInDataCells) {
+TEST_P(ExportDriverTest, ColumnFontAndColourInDataCells) {
   Sql("CREATE TABLE t (i INTEGER, s VARCHAR(5)); INSERT INTO t VALUES (42, '')");
   Open("t");
   auto columns = Columns();
@@ -287,15 +289,13 @@ TEST_F(ExportTest, ColumnFontAndColourInDataCells) {
 
 // --- pictures ----------------------------------------------------------------------
 
-TEST_F(ExportTest, PicturesAreWrittenBesideTheDocument) {
-  Sql("CREATE TABLE t (id INTEGER, pic GRAPHIC, pic2 BLOB);"
-      "INSERT INTO t VALUES (1, NULL, NULL); INSERT INTO t VALUES (2, NULL, NULL);"
-      "INSERT INTO t VALUES (3, NULL, NULL)");
+TEST_P(ExportDriverTest, PicturesAreWrittenBesideTheDocument) {
+  Sql("CREATE TABLE t (id INTEGER, pic GRAPHIC, pic2 BLOB)");
   const QByteArray square = MakeBmp(30, 30);
   const QByteArray wide = MakeBmp(100, 50);
-  SetBlob("t", "pic", 1, square);
-  SetBlob("t", "pic", 2, MakeBmp(100, 50, true));
-  SetBlob("t", "pic2", 2, square);
+  Insert("t", {1, square, QVariant()});
+  Insert("t", {2, MakeBmp(100, 50, true), square});
+  Insert("t", {3, QVariant(), QVariant()});
   Open("t");
   THTMLExportSettings s;
   Run(s, Columns(), OutPath("HTM1.htm"));
@@ -322,7 +322,7 @@ TEST_F(ExportTest, PicturesAreWrittenBesideTheDocument) {
   EXPECT_TRUE(Lines(OutPath("HTM1.htm")).contains("<IMG SRC=\"htm1_0.bmp\" HEIGHT=\"34\" WIDTH=\"33\">"));
 }
 
-TEST_F(ExportTest, UnreadablePictureStopsAfterThePreviousCell) {
+TEST_P(ExportDriverTest, UnreadablePictureStopsAfterThePreviousCell) {
   struct Case {
     const char* scenario;
     QByteArray content;
@@ -335,10 +335,10 @@ TEST_F(ExportTest, UnreadablePictureStopsAfterThePreviousCell) {
   };
   for (const auto& c : cases) {
     m_table.reset();
-    Sql("DROP TABLE IF EXISTS t; CREATE TABLE t (id INTEGER, pic GRAPHIC);"
-        "INSERT INTO t VALUES (1, NULL); INSERT INTO t VALUES (2, NULL);"
-        "INSERT INTO t VALUES (3, NULL)");
-    SetBlob("t", "pic", 2, c.content);
+    Sql("DROP TABLE IF EXISTS t; CREATE TABLE t (id INTEGER, pic GRAPHIC)");
+    Insert("t", {1, QVariant()});
+    Insert("t", {2, c.content});
+    Insert("t", {3, QVariant()});
     TTable& table = Open("t");
     table.First();
     table.Next();
@@ -364,7 +364,7 @@ TEST_F(ExportTest, UnreadablePictureStopsAfterThePreviousCell) {
 
 // --- breaks and sums -----------------------------------------------------------------
 
-TEST_F(ExportTest, BreaksStartNewSectionsWithSums) {
+TEST_P(ExportDriverTest, BreaksStartNewSectionsWithSums) {
   Sql("CREATE TABLE t (country VARCHAR(20), f FLOAT, i INTEGER);"
       "INSERT INTO t VALUES ('Argentina', 1.5, 2);"
       "INSERT INTO t VALUES ('Austria', -1.5, -2);"
@@ -448,7 +448,7 @@ TEST_F(ExportTest, TooManyCommasStopBeforeTheFileIsCreated) {
 
 // --- state and failures --------------------------------------------------------------
 
-TEST_F(ExportTest, ExportStartingOnTheFifthRecordEndsThere) {
+TEST_P(ExportDriverTest, ExportStartingOnTheFifthRecordEndsThere) {
   Sql("CREATE TABLE t (a INTEGER)");
   for (int i = 1; i <= 8; ++i) Sql("INSERT INTO t VALUES (" + std::to_string(i * 10) + ")");
   TTable& table = Open("t");
@@ -506,6 +506,10 @@ TEST_F(ExportTest, FileAccessDenied) {
   }
   QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ExportDriverTest,
+                         ::testing::Values(TDriver::Sqlite, TDriver::Postgresql),
+                         exportfixture::DriverName);
 
 // --- paths ---------------------------------------------------------------------------
 

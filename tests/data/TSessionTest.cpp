@@ -75,7 +75,8 @@ TEST_F(SessionTest, TheFileMayRedefineDemo) {
 
 TEST_F(SessionTest, BadAliasesAreReportedByName) {
   WriteAliases(QStringLiteral("[nodriver]\npath=a.db\n[nopath]\ndriver=sqlite\n"
-                              "[pg]\ndriver=postgresql\nhost=localhost\n"
+                              "[pg]\ndriver=postgresql\nhots=localhost\n"
+                              "[odbc]\ndriver=odbc\n"
                               "[gone]\ndriver=sqlite\npath=gone.db\n"));
   struct Case {
     const char* name;
@@ -84,7 +85,8 @@ TEST_F(SessionTest, BadAliasesAreReportedByName) {
   const Case cases[] = {
       {"nodriver", QStringLiteral("Alias 'nodriver' in '%1' names no driver").arg(aliases)},
       {"nopath", QStringLiteral("Alias 'nopath' in '%1' names no path").arg(aliases)},
-      {"pg", QStringLiteral("Database 'pg' needs the driver 'postgresql', which is not available")},
+      {"pg", QStringLiteral("Alias 'pg' has a setting that PostgreSQL does not know: 'hots'")},
+      {"odbc", QStringLiteral("Database 'odbc' needs the driver 'odbc', which is not available")},
       {"gone", QStringLiteral("Database file '%1' of database 'gone' does not exist")
                    .arg(QDir(db.Dir().path()).filePath(QStringLiteral("gone.db")))},
       {"unknown", QStringLiteral("Database 'unknown' is not an alias and not a database file")},

@@ -3,6 +3,7 @@
 #include "TDataSource.h"
 #include "TField.h"
 #include "TTable.h"
+#include "PgTestServer.h"
 #include "TestDatabase.h"
 
 #include <QCoreApplication>
@@ -15,17 +16,28 @@ namespace {
 
 // Ten records with gaps in their rowids (3 and 7 were deleted), so that positions and
 // keys differ.
+#define NUMBERS_ROWS                                                              \
+  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12) " \
+  "INSERT INTO nums SELECT i, i * 10, 'r' || i FROM n;"                           \
+  "DELETE FROM nums WHERE id IN (3, 7);"
 const char* const kNumbers =
-    "CREATE TABLE nums (id INTEGER PRIMARY KEY, v INTEGER, name VARCHAR(10));"
-    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12) "
-    "INSERT INTO nums SELECT i, i * 10, 'r' || i FROM n;"
-    "DELETE FROM nums WHERE id IN (3, 7);";
+    "CREATE TABLE nums (id INTEGER PRIMARY KEY, v INTEGER, name VARCHAR(10));" NUMBERS_ROWS;
+// The same table on PostgreSQL, whose new keys come from a sequence.
+const char* const kPgNumbers =
+    "CREATE TABLE nums (id SERIAL PRIMARY KEY, v INTEGER, name VARCHAR(10));" NUMBERS_ROWS
+    "SELECT setval('nums_id_seq', 12);";
 
-class TableTest : public testing::Test {
+// A table opened on one driver; the SQL that makes it is given for each.
+class TableFixture : public testing::Test {
 protected:
-  explicit TableTest(const char* sql = kNumbers) : db(QString::fromUtf8(sql)) {}
+  TableFixture(TestDriver driver, const char* sqlite, const char* postgres)
+      : m_driver(driver), m_sql(driver == TestDriver::Sqlite ? sqlite : postgres) {}
+  void SetUp() override {
+    if (m_driver == TestDriver::Postgres) TESSERA_REQUIRE_PG_SERVER();
+    db = std::make_unique<TestDatabase>(QString::fromUtf8(m_sql), m_driver);
+  }
   void OpenTable(const QString& name) {
-    table.SetDatabaseName(db.Path());
+    table.SetDatabaseName(db->Path());
     table.SetTableName(name);
     table.Open();
   }
@@ -36,13 +48,31 @@ protected:
     for (table.First(); !table.Eof(); table.Next()) values << V();
     return values;
   }
-  TestDatabase db;
+  TestDriver m_driver;
+  const char* m_sql;
+  std::unique_ptr<TestDatabase> db;
   TTable table;
+};
+
+// Behaviour that every driver shares.
+class TableTest : public TableFixture, public testing::WithParamInterface<TestDriver> {
+protected:
+  TableTest() : TableFixture(GetParam(), kNumbers, kPgNumbers) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Drivers, TableTest,
+                         testing::Values(TestDriver::Sqlite, TestDriver::Postgres),
+                         [](const auto& info) { return std::string(DriverName(info.param)); });
+
+// What only SQLite files do.
+class SqliteTableTest : public TableFixture {
+protected:
+  SqliteTableTest() : TableFixture(TestDriver::Sqlite, kNumbers, nullptr) {}
 };
 
 const QStringList kAll = {"10", "20", "40", "50", "60", "80", "90", "100", "110", "120"};
 
-TEST_F(TableTest, FirstNextWalksEveryRecordInKeyOrderThroughOneCursor) {
+TEST_P(TableTest, FirstNextWalksEveryRecordInKeyOrderThroughOneCursor) {
   OpenTable(QStringLiteral("nums"));
   EXPECT_EQ(Walk(), kAll);
   EXPECT_TRUE(table.Eof());
@@ -50,7 +80,7 @@ TEST_F(TableTest, FirstNextWalksEveryRecordInKeyOrderThroughOneCursor) {
   EXPECT_EQ(table.CursorsOpened(), 1);
 }
 
-TEST_F(TableTest, WalkWithAWindowStillUsesOneCursor) {
+TEST_P(TableTest, WalkWithAWindowStillUsesOneCursor) {
   OpenTable(QStringLiteral("nums"));
   TDataSource source(&table);
   TDataLink link;
@@ -61,7 +91,7 @@ TEST_F(TableTest, WalkWithAWindowStillUsesOneCursor) {
   EXPECT_LE(table.WindowSize(), 4);
 }
 
-TEST_F(TableTest, TheCursorIsReleasedWhenControlReturnsToTheEventLoop) {
+TEST_F(SqliteTableTest, TheCursorIsReleasedWhenControlReturnsToTheEventLoop) {
   int argc = 1;
   char name[] = "data_TTableTest";
   char* argv[] = {name};
@@ -73,7 +103,7 @@ TEST_F(TableTest, TheCursorIsReleasedWhenControlReturnsToTheEventLoop) {
   table.First();
   table.Next();  // past the one-record window: the cursor is open
   sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(db.Path().toUtf8().constData(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(db->Path().toUtf8().constData(), &other), SQLITE_OK);
   EXPECT_EQ(sqlite3_exec(other, "UPDATE nums SET v = 1 WHERE id = 12", nullptr, nullptr, nullptr),
             SQLITE_BUSY);
   QCoreApplication::processEvents();
@@ -87,7 +117,7 @@ TEST_F(TableTest, TheCursorIsReleasedWhenControlReturnsToTheEventLoop) {
   EXPECT_EQ(V(), "1");
 }
 
-TEST_F(TableTest, PriorWalksBackToBof) {
+TEST_P(TableTest, PriorWalksBackToBof) {
   OpenTable(QStringLiteral("nums"));
   table.Last();
   EXPECT_TRUE(table.Eof());
@@ -100,7 +130,7 @@ TEST_F(TableTest, PriorWalksBackToBof) {
   EXPECT_EQ(V(), "10");
 }
 
-TEST_F(TableTest, MoveByRecNoAndRecordCount) {
+TEST_P(TableTest, MoveByRecNoAndRecordCount) {
   struct Case {
     const char* name;
     int start;     // RecNo before (1 or 10)
@@ -131,7 +161,7 @@ TEST_F(TableTest, MoveByRecNoAndRecordCount) {
 
 // Every start, distance and window size: long moves skip in the database, short ones
 // step; both must land where counting by hand says.
-TEST_F(TableTest, MoveByLandsOnTheRightRecordFromEverywhere) {
+TEST_P(TableTest, MoveByLandsOnTheRightRecordFromEverywhere) {
   OpenTable(QStringLiteral("nums"));
   TDataSource source(&table);
   TDataLink link;
@@ -169,7 +199,7 @@ TEST_F(TableTest, MoveByLandsOnTheRightRecordFromEverywhere) {
   }
 }
 
-TEST_F(TableTest, BookmarksReturnToTheirRecord) {
+TEST_P(TableTest, BookmarksReturnToTheirRecord) {
   OpenTable(QStringLiteral("nums"));
   table.MoveBy(5);
   TBookmark mark = table.GetBookmark();
@@ -188,7 +218,7 @@ TEST_F(TableTest, BookmarksReturnToTheirRecord) {
   EXPECT_EQ(V(), "90");
 }
 
-TEST_F(TableTest, RecNoAfterJumpingToEveryBookmark) {
+TEST_P(TableTest, RecNoAfterJumpingToEveryBookmark) {
   OpenTable(QStringLiteral("nums"));
   TDataSource source(&table);
   TDataLink link;
@@ -209,20 +239,20 @@ TEST_F(TableTest, RecNoAfterJumpingToEveryBookmark) {
   }
 }
 
-TEST_F(TableTest, BookmarkOfADeletedRecordIsNotFound) {
+TEST_P(TableTest, BookmarkOfADeletedRecordIsNotFound) {
   OpenTable(QStringLiteral("nums"));
   table.MoveBy(2);
   const TBookmark mark = table.GetBookmark();
   table.First();
-  db.Exec(QStringLiteral("DELETE FROM nums WHERE id = 4"));
+  db->Exec(QStringLiteral("DELETE FROM nums WHERE id = 4"));
   EXPECT_FALSE(table.BookmarkValid(mark));
   EXPECT_EQ(ErrorOf([&] { table.GotoBookmark(mark); }), "Record not found");
   EXPECT_EQ(V(), "10");
   EXPECT_EQ(ErrorOf([&] { table.GotoBookmark(QByteArray("garbage")); }), "Record not found");
 }
 
-TEST_F(TableTest, EmptyTable) {
-  db.Exec(QStringLiteral("CREATE TABLE empty (a INTEGER)"));
+TEST_P(TableTest, EmptyTable) {
+  db->Exec(QStringLiteral("CREATE TABLE empty (a INTEGER)"));
   OpenTable(QStringLiteral("empty"));
   EXPECT_TRUE(table.IsEmpty());
   EXPECT_TRUE(table.Eof());
@@ -237,10 +267,12 @@ TEST_F(TableTest, EmptyTable) {
   EXPECT_EQ(table.CursorsOpened(), 0);
 }
 
-TEST_F(TableTest, TableWithoutRowidWalksItsPrimaryKey) {
-  db.Exec(QStringLiteral(
-      "CREATE TABLE pairs (a TEXT, b INTEGER, v INTEGER, PRIMARY KEY (a, b)) WITHOUT ROWID;"
-      "INSERT INTO pairs VALUES ('y', 1, 3), ('x', 2, 2), ('x', 1, 1), ('z', 0, 4);"));
+TEST_P(TableTest, TableWithoutRowidWalksItsPrimaryKey) {
+  // A key of two columns, one of them text (PostgreSQL: a key read and bound as text).
+  db->Exec(QString::fromUtf8(db->Sql(
+      "CREATE TABLE pairs (a TEXT, b INTEGER, v INTEGER, PRIMARY KEY (a, b)) WITHOUT ROWID;",
+      "CREATE TABLE pairs (a TEXT, b INTEGER, v INTEGER, PRIMARY KEY (a, b));")) +
+           QStringLiteral("INSERT INTO pairs VALUES ('y', 1, 3), ('x', 2, 2), ('x', 1, 1), ('z', 0, 4);"));
   OpenTable(QStringLiteral("pairs"));
   EXPECT_EQ(Walk(), (QStringList{"1", "2", "3", "4"}));
   table.First();
@@ -255,12 +287,12 @@ TEST_F(TableTest, TableWithoutRowidWalksItsPrimaryKey) {
   table.Edit();
   table.FieldByName(QStringLiteral("v"))->SetAsInteger(20);
   table.Post();
-  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT v FROM pairs WHERE a = 'x' AND b = 2")), "20");
+  EXPECT_EQ(db->Scalar(QStringLiteral("SELECT v FROM pairs WHERE a = 'x' AND b = 2")), "20");
 }
 
-TEST_F(TableTest, ANameThatLooksLikeSqlNamesATableAndNothingElse) {
-  db.Exec(QStringLiteral(
-      "CREATE TABLE \"we\"\"ird; DROP TABLE nums; --\" (\"col \"\"1\"\"; x\" INTEGER, \"v\" TEXT);"
+TEST_P(TableTest, ANameThatLooksLikeSqlNamesATableAndNothingElse) {
+  db->Exec(QStringLiteral(
+      "CREATE TABLE \"we\"\"ird; DROP TABLE nums; --\" (\"col \"\"1\"\"; x\" INTEGER PRIMARY KEY, \"v\" TEXT);"
       "INSERT INTO \"we\"\"ird; DROP TABLE nums; --\" VALUES (1, 'one');"
       "CREATE TABLE \"order details\" (v INTEGER); INSERT INTO \"order details\" VALUES (5);"));
   const QString weird = QStringLiteral("we\"ird; DROP TABLE nums; --");
@@ -275,10 +307,13 @@ TEST_F(TableTest, ANameThatLooksLikeSqlNamesATableAndNothingElse) {
   table.Fields()[0]->SetAsInteger(3);
   table.Post();
   table.Close();
-  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT group_concat(\"col \"\"1\"\"; x\" || ':' || ifnull(v, ''), '|') "
-                                     "FROM \"we\"\"ird; DROP TABLE nums; --\"")),
+  EXPECT_EQ(db->Scalar(QString::fromUtf8(db->Sql(
+                "SELECT group_concat(\"col \"\"1\"\"; x\" || ':' || coalesce(v, ''), '|') "
+                "FROM \"we\"\"ird; DROP TABLE nums; --\"",
+                "SELECT string_agg(\"col \"\"1\"\"; x\" || ':' || coalesce(v, ''), '|' "
+                "ORDER BY \"col \"\"1\"\"; x\") FROM \"we\"\"ird; DROP TABLE nums; --\""))),
             "2:'); DELETE FROM nums; --|3:");
-  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT count(*) FROM nums")), "10");
+  EXPECT_EQ(db->Scalar(QStringLiteral("SELECT count(*) FROM nums")), "10");
 
   table.SetTableName(QStringLiteral("order details"));
   table.Open();
@@ -288,31 +323,31 @@ TEST_F(TableTest, ANameThatLooksLikeSqlNamesATableAndNothingElse) {
   for (const char* name : {"nums; DROP TABLE nums", "nums\" WHERE 1 --", "nums --", "\"nums\""}) {
     table.SetTableName(QString::fromUtf8(name));
     EXPECT_EQ(ErrorOf([&] { table.Open(); }),
-              QStringLiteral("Table '%1' does not exist in database '%2'").arg(name, db.Path()));
+              QStringLiteral("Table '%1' does not exist in database '%2'").arg(name, db->Path()));
     EXPECT_FALSE(table.Active());
   }
-  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT count(*) FROM nums")), "10");
+  EXPECT_EQ(db->Scalar(QStringLiteral("SELECT count(*) FROM nums")), "10");
 }
 
-TEST_F(TableTest, TableNamesIgnoreLetterCase) {
+TEST_P(TableTest, TableNamesIgnoreLetterCase) {
   OpenTable(QStringLiteral("NUMS"));
   EXPECT_EQ(table.FieldCount(), 3);
   EXPECT_EQ(table.RecordCount(), 10);
 }
 
-TEST_F(TableTest, ErrorsNameWhatIsMissing) {
-  QFile junk(db.Dir().filePath(QStringLiteral("junk.db")));
+TEST_F(SqliteTableTest, ErrorsNameWhatIsMissing) {
+  QFile junk(db->Dir().filePath(QStringLiteral("junk.db")));
   ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
   junk.write(QByteArray(4096, 'j'));
   junk.close();
-  const QString missingFile = db.Dir().filePath(QStringLiteral("none.db"));
+  const QString missingFile = db->Dir().filePath(QStringLiteral("none.db"));
   struct Case {
     QString database, tableName, message;
   };
   const Case cases[] = {
-      {db.Path(), QStringLiteral("nosuch"),
-       QStringLiteral("Table 'nosuch' does not exist in database '%1'").arg(db.Path())},
-      {db.Path(), QString(), QStringLiteral("No table name given")},
+      {db->Path(), QStringLiteral("nosuch"),
+       QStringLiteral("Table 'nosuch' does not exist in database '%1'").arg(db->Path())},
+      {db->Path(), QString(), QStringLiteral("No table name given")},
       {QString(), QStringLiteral("nums"), QStringLiteral("No database name given")},
       {QStringLiteral("NOWHERE"), QStringLiteral("nums"),
        QStringLiteral("Database 'NOWHERE' is not an alias and not a database file")},
@@ -320,8 +355,8 @@ TEST_F(TableTest, ErrorsNameWhatIsMissing) {
        QStringLiteral("Database '%1' is not an alias and not a database file").arg(missingFile)},
       {junk.fileName(), QStringLiteral("nums"),
        QStringLiteral("File '%1' is not a SQLite database").arg(junk.fileName())},
-      {db.Dir().path(), QStringLiteral("nums"),
-       QStringLiteral("Database '%1' is not an alias and not a database file").arg(db.Dir().path())},
+      {db->Dir().path(), QStringLiteral("nums"),
+       QStringLiteral("Database '%1' is not an alias and not a database file").arg(db->Dir().path())},
   };
   for (const Case& c : cases) {
     TTable t;
@@ -334,10 +369,10 @@ TEST_F(TableTest, ErrorsNameWhatIsMissing) {
   EXPECT_FALSE(QFile::exists(missingFile));  // never created by trying
 }
 
-TEST_F(TableTest, MissingTableInAnAliasNamesTheAlias) {
-  db.Exec(QStringLiteral("CREATE TABLE other (a INTEGER)"));
-  QFile::rename(db.Path(), db.Dir().filePath(QStringLiteral("demo.db")));
-  const QString aliases = db.Dir().filePath(QStringLiteral("aliases.ini"));
+TEST_F(SqliteTableTest, MissingTableInAnAliasNamesTheAlias) {
+  db->Exec(QStringLiteral("CREATE TABLE other (a INTEGER)"));
+  QFile::rename(db->Path(), db->Dir().filePath(QStringLiteral("demo.db")));
+  const QString aliases = db->Dir().filePath(QStringLiteral("aliases.ini"));
   QFile file(aliases);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("[DEMO]\ndriver=sqlite\npath=demo.db\n");
@@ -353,7 +388,7 @@ TEST_F(TableTest, MissingTableInAnAliasNamesTheAlias) {
   qunsetenv("TESSERA_ALIASES");
 }
 
-TEST_F(TableTest, OperationsOnAClosedOrOpenTable) {
+TEST_P(TableTest, OperationsOnAClosedOrOpenTable) {
   EXPECT_EQ(ErrorOf([&] { table.First(); }), "Cannot perform this operation on a closed dataset");
   OpenTable(QStringLiteral("nums"));
   EXPECT_EQ(ErrorOf([&] { table.SetTableName(QStringLiteral("other")); }),
@@ -368,7 +403,7 @@ TEST_F(TableTest, OperationsOnAClosedOrOpenTable) {
 
 // --- editing -----------------------------------------------------------------------
 
-TEST_F(TableTest, EditPostAndCancel) {
+TEST_P(TableTest, EditPostAndCancel) {
   OpenTable(QStringLiteral("nums"));
   table.MoveBy(1);
   table.Edit();
@@ -377,26 +412,26 @@ TEST_F(TableTest, EditPostAndCancel) {
   table.Post();
   EXPECT_EQ(table.State(), dsBrowse);
   EXPECT_EQ(V(), "21");
-  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT v FROM nums WHERE id = 2")), "21");
+  EXPECT_EQ(db->Scalar(QStringLiteral("SELECT v FROM nums WHERE id = 2")), "21");
 
   table.Edit();
   table.FieldByName(QStringLiteral("v"))->SetAsInteger(22);
   table.Cancel();
   EXPECT_EQ(V(), "21");
-  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT v FROM nums WHERE id = 2")), "21");
+  EXPECT_EQ(db->Scalar(QStringLiteral("SELECT v FROM nums WHERE id = 2")), "21");
 }
 
-TEST_F(TableTest, MovingOffAnEditedRecordPostsIt) {
+TEST_P(TableTest, MovingOffAnEditedRecordPostsIt) {
   OpenTable(QStringLiteral("nums"));
   table.Edit();
   table.FieldByName(QStringLiteral("name"))->SetAsString(QStringLiteral("first"));
   table.Next();
   EXPECT_EQ(table.State(), dsBrowse);
   EXPECT_EQ(V(), "20");
-  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT name FROM nums WHERE id = 1")), "first");
+  EXPECT_EQ(db->Scalar(QStringLiteral("SELECT name FROM nums WHERE id = 1")), "first");
 }
 
-TEST_F(TableTest, InsertAppendAndDelete) {
+TEST_P(TableTest, InsertAppendAndDelete) {
   OpenTable(QStringLiteral("nums"));
   EXPECT_EQ(table.RecordCount(), 10);  // known from here on: inserts and deletes adjust it
   table.Append();
@@ -405,7 +440,7 @@ TEST_F(TableTest, InsertAppendAndDelete) {
   table.Post();
   EXPECT_EQ(V(), "130");
   EXPECT_EQ(table.RecordCount(), 11);
-  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT max(id) FROM nums")), "13");
+  EXPECT_EQ(db->Scalar(QStringLiteral("SELECT max(id) FROM nums")), "13");
 
   table.First();
   table.Delete();
@@ -414,7 +449,7 @@ TEST_F(TableTest, InsertAppendAndDelete) {
   table.Last();
   table.Delete();
   EXPECT_EQ(V(), "120");  // at the end: the new last one
-  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT count(*) || ':' || min(v) || ':' || max(v) FROM nums")),
+  EXPECT_EQ(db->Scalar(QStringLiteral("SELECT count(*) || ':' || min(v) || ':' || max(v) FROM nums")),
             "9:20:120");
 
   table.Insert();
@@ -426,7 +461,7 @@ TEST_F(TableTest, InsertAppendAndDelete) {
   EXPECT_EQ(table.RecNo(), 9);
 }
 
-TEST_F(TableTest, RecNoAfterPostAndDeleteAnywhere) {
+TEST_P(TableTest, RecNoAfterPostAndDeleteAnywhere) {
   OpenTable(QStringLiteral("nums"));
   TDataSource source(&table);
   TDataLink link;
@@ -457,48 +492,73 @@ TEST_F(TableTest, RecNoAfterPostAndDeleteAnywhere) {
   EXPECT_EQ(Walk(), left);
 }
 
-class ConstrainedTableTest : public TableTest {
+#define STOCK_ROWS "INSERT INTO stock VALUES (1, 'bolt', 5, 'B'), (2, 'nut', 7, 'N');"
+class ConstrainedTableTest : public TableFixture, public testing::WithParamInterface<TestDriver> {
 protected:
   ConstrainedTableTest()
-      : TableTest("CREATE TABLE stock (id INTEGER PRIMARY KEY, item VARCHAR(10) NOT NULL, "
-                  "qty INTEGER CHECK (qty >= 0), code VARCHAR(4) UNIQUE);"
-                  "INSERT INTO stock VALUES (1, 'bolt', 5, 'B'), (2, 'nut', 7, 'N');") {}
+      : TableFixture(GetParam(),
+                     "CREATE TABLE stock (id INTEGER PRIMARY KEY, item VARCHAR(10) NOT NULL, "
+                     "qty INTEGER CHECK (qty >= 0), code VARCHAR(4) UNIQUE);" STOCK_ROWS,
+                     "CREATE TABLE stock (id SERIAL PRIMARY KEY, item VARCHAR(10) NOT NULL, "
+                     "qty INTEGER CHECK (qty >= 0), code VARCHAR(4) UNIQUE);" STOCK_ROWS
+                     "SELECT setval('stock_id_seq', 2);") {}
   QString Stored() const {
-    return db.Scalar(QStringLiteral(
-        "SELECT group_concat(id || ':' || item || ':' || qty || ':' || code, '|') FROM stock"));
+    return db->Scalar(QString::fromUtf8(
+        db->Sql("SELECT group_concat(id || ':' || item || ':' || qty || ':' || code, '|') FROM stock",
+                "SELECT string_agg(id || ':' || item || ':' || qty || ':' || code, '|' ORDER BY id) "
+                "FROM stock")));
   }
 };
 
-TEST_F(ConstrainedTableTest, RejectedPostChangesNothing) {
+INSTANTIATE_TEST_SUITE_P(Drivers, ConstrainedTableTest,
+                         testing::Values(TestDriver::Sqlite, TestDriver::Postgres),
+                         [](const auto& info) { return std::string(DriverName(info.param)); });
+
+class SqliteConstrainedTableTest : public TableFixture {
+protected:
+  SqliteConstrainedTableTest()
+      : TableFixture(TestDriver::Sqlite,
+                     "CREATE TABLE stock (id INTEGER PRIMARY KEY, item VARCHAR(10) NOT NULL, "
+                     "qty INTEGER CHECK (qty >= 0), code VARCHAR(4) UNIQUE);" STOCK_ROWS,
+                     nullptr) {}
+};
+
+TEST_P(ConstrainedTableTest, RejectedPostChangesNothing) {
   const QString before = Stored();
   struct Case {
     const char* name;
     const char* item;
     const char* qty;
     const char* code;
-    const char* message;
+    const char* sqliteMessage;
+    const char* pgMessage;
   };
   const Case cases[] = {
-      {"check", "washer", "-1", "W", "Table 'stock' rejected the change: CHECK constraint failed: qty >= 0"},
-      {"not null", nullptr, "3", "W", "Table 'stock' rejected the change: NOT NULL constraint failed: stock.item"},
-      {"unique", "washer", "3", "N", "Table 'stock' rejected the change: UNIQUE constraint failed: stock.code"},
+      {"check", "washer", "-1", "W", "CHECK constraint failed: qty >= 0",
+       "new row for relation \"stock\" violates check constraint \"stock_qty_check\""},
+      {"not null", nullptr, "3", "W", "NOT NULL constraint failed: stock.item",
+       "null value in column \"item\" of relation \"stock\" violates not-null constraint"},
+      {"unique", "washer", "3", "N", "UNIQUE constraint failed: stock.code",
+       "duplicate key value violates unique constraint \"stock_code_key\""},
   };
   OpenTable(QStringLiteral("stock"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const QString message = QStringLiteral("Table 'stock' rejected the change: ") +
+                            QString::fromUtf8(db->Sql(c.sqliteMessage, c.pgMessage));
     table.First();
     table.Edit();
     TField* item = table.FieldByName(QStringLiteral("item"));
     c.item ? item->SetAsString(QString::fromUtf8(c.item)) : item->Clear();
     table.FieldByName(QStringLiteral("qty"))->SetAsString(QString::fromUtf8(c.qty));
     table.FieldByName(QStringLiteral("code"))->SetAsString(QString::fromUtf8(c.code));
-    EXPECT_EQ(ErrorOf([&] { table.Post(); }), c.message);
+    EXPECT_EQ(ErrorOf([&] { table.Post(); }), message);
     // Still editing, with what was entered; the table holds what it held.
     EXPECT_EQ(table.State(), dsEdit);
     EXPECT_EQ(table.FieldByName(QStringLiteral("qty"))->AsString(), c.qty);
     EXPECT_EQ(Stored(), before);
     // Moving away tries to post and fails the same way, staying put.
-    EXPECT_EQ(ErrorOf([&] { table.Next(); }), c.message);
+    EXPECT_EQ(ErrorOf([&] { table.Next(); }), message);
     EXPECT_EQ(table.State(), dsEdit);
     table.Cancel();
     EXPECT_EQ(table.FieldByName(QStringLiteral("item"))->AsString(), "bolt");
@@ -508,26 +568,29 @@ TEST_F(ConstrainedTableTest, RejectedPostChangesNothing) {
   table.Append();
   table.FieldByName(QStringLiteral("qty"))->SetAsInteger(1);
   EXPECT_EQ(ErrorOf([&] { table.Post(); }),
-            "Table 'stock' rejected the change: NOT NULL constraint failed: stock.item");
+            QStringLiteral("Table 'stock' rejected the change: ") +
+                db->Sql("NOT NULL constraint failed: stock.item",
+                        "null value in column \"item\" of relation \"stock\" violates not-null "
+                        "constraint"));
   table.Cancel();
   EXPECT_EQ(Stored(), before);
   EXPECT_EQ(table.RecordCount(), 2);
 }
 
-TEST_F(ConstrainedTableTest, ALockedDatabaseIsReportedAndNothingIsWritten) {
+TEST_F(SqliteConstrainedTableTest, ALockedDatabaseIsReportedAndNothingIsWritten) {
   OpenTable(QStringLiteral("stock"));
   sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(db.Path().toUtf8().constData(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(db->Path().toUtf8().constData(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   table.Edit();
   table.FieldByName(QStringLiteral("qty"))->SetAsInteger(9);
   EXPECT_EQ(ErrorOf([&] { table.Post(); }),
-            QStringLiteral("Database '%1' is locked by another program").arg(db.Path()));
+            QStringLiteral("Database '%1' is locked by another program").arg(db->Path()));
   EXPECT_EQ(table.State(), dsEdit);
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   table.Post();
-  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT qty FROM stock WHERE id = 1")), "9");
+  EXPECT_EQ(db->Scalar(QStringLiteral("SELECT qty FROM stock WHERE id = 1")), "9");
 }
 
 }  // namespace

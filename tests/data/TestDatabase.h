@@ -1,25 +1,61 @@
 #pragma once
 #include "QStringPrinting.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
+#include <ostream>
 
-// A SQLite file in a temporary folder that disappears with the object. The SQL runs
-// through the C interface directly, so the data layer under test builds nothing itself.
+namespace testsupport {
+class PgScratchSchema;
+}
+
+// The database servers a shared test runs against.
+enum class TestDriver { Sqlite, Postgres };
+inline const char* DriverName(TestDriver driver) {
+  return driver == TestDriver::Sqlite ? "Sqlite" : "Postgres";
+}
+
+// A database that disappears with the object: a SQLite file in a temporary folder, or a
+// schema of its own on the test PostgreSQL server (tests/support/PgTestServer.h), which
+// an alias in a temporary alias file names ($TESSERA_ALIASES points there while the
+// object lives). The SQL runs through the engines' C interfaces directly, so the data
+// layer under test builds nothing itself. A PostgreSQL database needs the server: call
+// TESSERA_REQUIRE_PG_SERVER() before making one.
 class TestDatabase {
 public:
-  explicit TestDatabase(const QString& sql = QString());
+  explicit TestDatabase(const QString& sql = QString(), TestDriver driver = TestDriver::Sqlite);
+  ~TestDatabase();
+  TestDriver Driver() const { return m_driver; }
+  // What opens the database: the SQLite file's path, or the PostgreSQL alias.
   const QString& Path() const { return m_path; }
   const QTemporaryDir& Dir() const { return m_dir; }
+  // The alias file of a PostgreSQL database (empty for SQLite).
+  const QString& AliasFile() const { return m_aliasFile; }
+  // The alias file's section for the PostgreSQL database, under `name` (for tests that
+  // write alias files of their own).
+  QString AliasSection(const QString& name) const;
   void Exec(const QString& sql) const;  // fails the test on error
   // The first column of the first row of a query, as text ("NULL" for null).
   QString Scalar(const QString& sql) const;
+  // `sqlite` or `postgres`, by this database's driver (for SQL that differs).
+  const char* Sql(const char* sqlite, const char* postgres) const {
+    return m_driver == TestDriver::Sqlite ? sqlite : postgres;
+  }
 
 private:
   QTemporaryDir m_dir;
+  TestDriver m_driver;
   QString m_path;
+  QString m_aliasFile;
+  QByteArray m_previousAliases;
+  bool m_hadAliases = false;
+  std::unique_ptr<testsupport::PgScratchSchema> m_schema;
 };
 
 // The message of the EDatabaseError that `action` raises, or "<no error>".
 QString ErrorOf(const std::function<void()>& action);
+
+inline void PrintTo(TestDriver d, std::ostream* os) { *os << DriverName(d); }

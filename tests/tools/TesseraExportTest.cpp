@@ -1,5 +1,9 @@
 // Runs the built tessera-export on a small SQLite file and checks the document it
-// writes line by line, and its exit codes.
+// writes line by line, and its exit codes; then on the same table in the throwaway
+// PostgreSQL server, which must give the same document byte for byte, and on refused
+// logins, which it must never answer with a prompt.
+#include "PgAliasFile.h"
+#include "PgTestServer.h"
 #include "QStringPrinting.h"
 #include "SqliteScript.h"
 
@@ -7,9 +11,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <string>
 
 namespace {
 
@@ -22,6 +30,35 @@ QByteArray TinyBmp() {
       0, 0, 0, 0, 0, 0, 0, 0,
       0, 0, 255, 0, 255, 0, 0, 0};                                // red, green, padding
   return QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+// Every kind of setting and column property, as the expected document below shows them.
+QStringList DocumentSettings() {
+  return {"--set", "HTMLFileName=out/Report",
+          "--set", "HTMLTitle=Countries <i>2024</i>",
+          "--set", "HTMLRelativeWidth=false",
+          "--set", "HTMLTableWidth=600",
+          "--set", "HTMLBorder=99",
+          "--set", "HTMLCellPadding=2",
+          "--set", "HTMLBreak=continent",
+          "--set", "HTMLBreakAction=baSum",
+          "--set", "Color=clWhite",
+          "--column", "name.Width=100",
+          "--column", "continent.Width=4",
+          "--column", "AREA.Width=100",
+          "--column", "population.Width=100",
+          "--column", "founded.Width=100",
+          "--column", "member.Width=100",
+          "--column", "flag.Width=96",
+          "--column", "name.Title.Font=Arial,10,[fsBold,fsUnderline],clRed",
+          "--column", "name.Title.Caption=Country",
+          "--column", "name.Title.Color=$00FFFF",
+          "--column", "area.DisplayFormat=#,##0.0",
+          "--column", "area.Alignment=taCenter",
+          "--column", "population.Font=Times,12,[fsItalic],255",
+          "--column", "population.Color=clSilver",
+          "--column", "founded.DisplayFormat=yyyy-mm-dd",
+          "--column", "member.DisplayValues=yes;no"};
 }
 
 struct Result {
@@ -46,9 +83,13 @@ protected:
                                     TinyBmp(), 2);
   }
 
-  Result Run(const QStringList& arguments) {
+  Result Run(const QStringList& arguments,
+             const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.setWorkingDirectory(m_dir.path());
+    // Nothing to read on standard input: a prompt would find no user there, not wait.
+    process.setStandardInputFile(QProcess::nullDevice());
     process.start(QStringLiteral(TESSERA_EXPORT), arguments);
     EXPECT_TRUE(process.waitForFinished(60000));
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
@@ -71,32 +112,7 @@ protected:
 TEST_F(TesseraExportTest, WritesTheExpectedDocument) {
   const QString doc = m_dir.filePath("out/Report.htm");
   ASSERT_TRUE(QDir(m_dir.path()).mkdir("out"));
-  const Result r = Run({m_db, "countries",
-                        "--set", "HTMLFileName=out/Report",
-                        "--set", "HTMLTitle=Countries <i>2024</i>",
-                        "--set", "HTMLRelativeWidth=false",
-                        "--set", "HTMLTableWidth=600",
-                        "--set", "HTMLBorder=99",
-                        "--set", "HTMLCellPadding=2",
-                        "--set", "HTMLBreak=continent",
-                        "--set", "HTMLBreakAction=baSum",
-                        "--set", "Color=clWhite",
-                        "--column", "name.Width=100",
-                        "--column", "continent.Width=4",
-                        "--column", "AREA.Width=100",
-                        "--column", "population.Width=100",
-                        "--column", "founded.Width=100",
-                        "--column", "member.Width=100",
-                        "--column", "flag.Width=96",
-                        "--column", "name.Title.Font=Arial,10,[fsBold,fsUnderline],clRed",
-                        "--column", "name.Title.Caption=Country",
-                        "--column", "name.Title.Color=$00FFFF",
-                        "--column", "area.DisplayFormat=#,##0.0",
-                        "--column", "area.Alignment=taCenter",
-                        "--column", "population.Font=Times,12,[fsItalic],255",
-                        "--column", "population.Color=clSilver",
-                        "--column", "founded.DisplayFormat=yyyy-mm-dd",
-                        "--column", "member.DisplayValues=yes;no"});
+  const Result r = Run(QStringList{m_db, "countries"} + DocumentSettings());
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_EQ(r.out.trimmed(), doc);
   const QStringList expected = {
@@ -176,6 +192,7 @@ TEST_F(TesseraExportTest, ExitCodes) {
   };
   const Case cases[] = {
       {"help", {"--help"}, 0, "usage: tessera-export DATABASE TABLE", ""},
+      {"help on passwords", {"--help"}, 0, "PGPASSWORD environment variable, the password file ~/.pgpass", ""},
       {"unknown option", {m_db, "countries", "--frobnicate"}, 2, "", "usage: tessera-export"},
       {"unknown setting", {m_db, "countries", "--set", "Colour=clRed"}, 2, "", "unknown setting"},
       {"unknown column property", {m_db, "countries", "--column", "name.Height=3"}, 2, "",
@@ -209,6 +226,130 @@ TEST_F(TesseraExportTest, UnreadablePictureExitsTwoAfterWritingWhatItHad) {
   EXPECT_TRUE(r.err.contains("Bitmap image is not valid")) << r.err.toStdString();
   const QStringList lines = DocumentLines(m_dir.filePath("tessera.htm"));
   EXPECT_EQ(lines.mid(lines.size() - 3), (QStringList{"<TD>", "True", "</TD>"}));
+}
+
+// The fixture's table on the PostgreSQL test server too, in a scratch schema that an
+// alias reaches; the flag picture is bound, so the rows stay in the order written.
+class TesseraExportPostgresTest : public TesseraExportTest {
+protected:
+  void SetUp() override {
+    TesseraExportTest::SetUp();
+    TESSERA_REQUIRE_PG_SERVER();
+    m_schema = std::make_unique<testsupport::PgScratchSchema>();
+    m_schema->Exec(
+        "CREATE DOMAIN graphic AS bytea;"
+        "CREATE TABLE countries (name VARCHAR(20), continent VARCHAR(20), area FLOAT,"
+        " population INTEGER, founded DATE, member BOOLEAN, flag GRAPHIC);"
+        "INSERT INTO countries VALUES ('Chile', 'America', 756102.4, 19, '1818-02-12', TRUE, NULL)");
+    testsupport::PgTestConnection connection("options=-csearch_path=" +
+                                             m_schema->Name().toStdString());
+    const QByteArray bmp = TinyBmp();
+    const char* values[] = {bmp.constData()};
+    const int lengths[] = {int(bmp.size())};
+    const int formats[] = {1};
+    PGresult* r = PQexecParams(connection.Handle(),
+                               "INSERT INTO countries VALUES ('Peru', 'America', 1285216, 33, NULL,"
+                               " FALSE, $1)",
+                               1, nullptr, values, lengths, formats, 0);
+    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r);
+    PQclear(r);
+    connection.Exec("INSERT INTO countries VALUES ('Ghana & Co', 'Africa', 238533.5, 31,"
+                    " '1957-03-06', TRUE, NULL)");
+  }
+  // The alias PGEXPORT, with the role's password in it or not.
+  void MakeAlias(bool withPassword) {
+    m_alias.reset();
+    m_alias = std::make_unique<testsupport::PgAliasFile>(QStringLiteral("PGEXPORT"), withPassword,
+                                                         m_schema->Name());
+  }
+  // The environment of a run: the alias file, and no password but the one given.
+  QProcessEnvironment Environment(const QString& pgpassword = QString()) const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TESSERA_ALIASES", m_alias->Path());
+    environment.insert("HOME", m_dir.path());
+    for (const char* name : {"PGPASSWORD", "PGPASSFILE", "PGSERVICE", "PGSERVICEFILE"})
+      environment.remove(name);
+    if (!pgpassword.isNull()) environment.insert("PGPASSWORD", pgpassword);
+    return environment;
+  }
+  QByteArray FileBytes(const QString& path) const {
+    QFile file(m_dir.filePath(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing ") + path.toUtf8() + ">";
+  }
+
+  std::unique_ptr<testsupport::PgScratchSchema> m_schema;
+  std::unique_ptr<testsupport::PgAliasFile> m_alias;
+};
+
+TEST_F(TesseraExportPostgresTest, SameDocumentAndPicturesAsFromTheSqliteFile) {
+  MakeAlias(true);
+  ASSERT_TRUE(QDir(m_dir.path()).mkdir("out"));
+  const Result file = Run(QStringList{m_db, "countries"} + DocumentSettings(), Environment());
+  ASSERT_EQ(file.exitCode, 0) << file.err.toStdString();
+  const QByteArray fileDocument = FileBytes("out/Report.htm");
+  const QByteArray filePicture = FileBytes("out/report_1.bmp");
+  ASSERT_TRUE(QFile::remove(m_dir.filePath("out/Report.htm")));
+  ASSERT_TRUE(QFile::remove(m_dir.filePath("out/report_1.bmp")));
+
+  const Result server = Run(QStringList{"PGEXPORT", "countries"} + DocumentSettings(), Environment());
+  ASSERT_EQ(server.exitCode, 0) << server.err.toStdString();
+  EXPECT_EQ(server.out.trimmed(), m_dir.filePath("out/Report.htm"));
+  const QByteArray serverDocument = FileBytes("out/Report.htm");
+  EXPECT_GT(serverDocument.count("<TR>"), 4);
+  // Line by line first, for a readable difference.
+  const QList<QByteArray> a = fileDocument.split('\n'), b = serverDocument.split('\n');
+  for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+    ASSERT_EQ(b.value(i, "<missing>").toStdString(), a.value(i, "<missing>").toStdString())
+        << "line " << i + 1;
+  EXPECT_TRUE(serverDocument == fileDocument);
+  EXPECT_TRUE(FileBytes("out/report_1.bmp") == filePicture);
+  EXPECT_TRUE(filePicture == TinyBmp());
+}
+
+TEST_F(TesseraExportPostgresTest, PasswordsFromLibpqsSourcesAndRefusalsExitTwo) {
+  const testsupport::PgTestServer& server = testsupport::PgTestServer::Get();
+  MakeAlias(false);
+  const QString pgpass = m_dir.filePath("pgpass");
+  struct Case {
+    const char* scenario;
+    QString pgpassword;  // null: not set
+    QString pgpassLine;  // empty: no password file
+    int exitCode;
+    QString stderrHas;
+  };
+  const QString refused =
+      QStringLiteral("password authentication failed for user \"%1\"").arg(server.User());
+  const Case cases[] = {
+      {"PGPASSWORD", server.Password(), QString(), 0, QString()},
+      {"password file", QString(),
+       QStringLiteral("%1:%2:%3:%4:%5\n").arg(server.Host(), server.Port(), server.DatabaseName(),
+                                               server.User(), server.Password()),
+       0, QString()},
+      {"wrong PGPASSWORD", QStringLiteral("not-the-password"), QString(), 2, refused},
+      {"wrong password in the password file", QString(),
+       QStringLiteral("*:*:*:*:not-the-password\n"), 2, refused},
+      {"no password anywhere", QString(), QString(), 2, QStringLiteral("password")},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(pgpass);
+    if (!c.pgpassLine.isEmpty()) {
+      QFile file(pgpass);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(c.pgpassLine.toUtf8());
+      file.close();
+      // libpq ignores a password file that others may read.
+      QFile::setPermissions(pgpass, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QFile::remove(m_dir.filePath("tessera.htm"));
+    QProcessEnvironment environment = Environment(c.pgpassword);
+    if (!c.pgpassLine.isEmpty()) environment.insert("PGPASSFILE", pgpass);
+    const Result r = Run({"PGEXPORT", "countries"}, environment);
+    const QString& err = r.err;
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.scenario << ": " << err.toStdString();
+    EXPECT_TRUE(err.contains(c.stderrHas)) << c.scenario << ": " << err.toStdString();
+    EXPECT_EQ(QFile::exists(m_dir.filePath("tessera.htm")), c.exitCode == 0) << c.scenario;
+    EXPECT_FALSE(err.contains(server.Password())) << c.scenario << ": the password is never shown";
+  }
 }
 
 }  // namespace

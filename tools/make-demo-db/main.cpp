@@ -1,18 +1,25 @@
-// make-demo-db OUTPUT.db [--large N] [--pictures]
+// make-demo-db OUTPUT.db [--large [N]] [--pictures]
+// make-demo-db --postgresql CONNINFO [--large [N]] [--pictures]
 //
 // Writes the demo database: countries, orders and alltypes; with --large also the
 // table big of N rows (1,000,000 when N is left out), with --pictures a picture per
-// row of big.
+// row of big. With --postgresql the same tables (all but alltypes, whose misfit values
+// a typed server refuses) go into the PostgreSQL database that CONNINFO (a libpq
+// connection string or URI) names, replacing tables of the same names.
 #include "TDemoDatabase.h"
+#include "TDemoPostgres.h"
 
 #include <QString>
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: make-demo-db OUTPUT.db [--large [N]] [--pictures]\n");
+  std::fprintf(stderr,
+               "usage: make-demo-db OUTPUT.db [--large [N]] [--pictures]\n"
+               "       make-demo-db --postgresql CONNINFO [--large [N]] [--pictures]\n");
   return 2;
 }
 
@@ -20,6 +27,8 @@ int Usage() {
 
 int main(int argc, char** argv) {
   QString output;
+  QString conninfo;
+  bool server = false;
   qint64 large = -1;
   bool pictures = false;
   for (int i = 1; i < argc; ++i) {
@@ -33,21 +42,28 @@ int main(int argc, char** argv) {
       }
     } else if (arg == QLatin1String("--pictures")) {
       pictures = true;
+    } else if (arg == QLatin1String("--postgresql") && !server && i + 1 < argc) {
+      server = true;
+      conninfo = QString::fromLocal8Bit(argv[++i]);
     } else if (!arg.startsWith(u'-') && output.isEmpty()) {
       output = arg;
     } else {
       return Usage();
     }
   }
-  if (output.isEmpty() || (pictures && large < 0)) return Usage();
+  if (server == !output.isEmpty() || (pictures && large < 0)) return Usage();
 
   try {
-    TDemoDatabase db(output);
-    db.WriteCountries();
-    db.WriteOrders();
-    db.WriteAllTypes();
-    if (large >= 0) db.WriteBig(large, pictures);
-    db.Finish();
+    std::unique_ptr<TDemoWriter> db;
+    if (server)
+      db = std::make_unique<TDemoPostgres>(conninfo);
+    else
+      db = std::make_unique<TDemoDatabase>(output);
+    db->WriteCountries();
+    db->WriteOrders();
+    if (!server) db->WriteAllTypes();
+    if (large >= 0) db->WriteBig(large, pictures);
+    db->Finish();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make-demo-db: %s\n", e.what());
     return 1;

@@ -38,6 +38,13 @@ int main(int argc, char** argv) {
   }
   if (command.help) {
     PrintLine(stdout, TExportCommand::Usage());
+    // Nothing here asks for a password (no one may be there to answer), so the help
+    // says where one is found instead.
+    PrintLine(stdout, QStringLiteral(
+        "\nA PostgreSQL alias without a password= key logs in with what libpq finds: the\n"
+        "PGPASSWORD environment variable, the password file ~/.pgpass (or $PGPASSFILE),\n"
+        "or a service file entry (service=, ~/.pg_service.conf). tessera-export never\n"
+        "prompts: a refused login exits with code 2 and the server's message."));
     return TExportCommand::kWritten;
   }
 

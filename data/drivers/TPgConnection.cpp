@@ -1,0 +1,191 @@
+#include "TPgConnection.h"
+
+#include "../EDatabaseError.h"
+#include "TPgTable.h"
+
+#include <QSet>
+#include <QTimeZone>
+#include <libpq-fe.h>
+
+namespace {
+
+// The keywords this libpq accepts, asked of libpq itself.
+const QSet<QString>& ConnectionKeywords() {
+  static const QSet<QString> keywords = [] {
+    QSet<QString> set;
+    PQconninfoOption* options = PQconndefaults();
+    for (PQconninfoOption* o = options; o && o->keyword; ++o) set.insert(QString::fromUtf8(o->keyword));
+    PQconninfoFree(options);
+    return set;
+  }();
+  return keywords;
+}
+
+QString ServerMessage(PGconn* conn) { return QString::fromUtf8(PQerrorMessage(conn)).trimmed(); }
+
+// Keyword/value pairs for PQconnectdbParams, kept alive together.
+class ConnectionParams {
+public:
+  void Add(const QByteArray& keyword, const QByteArray& value) {
+    m_keywords.push_back(keyword);
+    m_values.push_back(value);
+  }
+  PGconn* Connect() {
+    std::vector<const char*> k, v;
+    for (size_t i = 0; i < m_keywords.size(); ++i) {
+      k.push_back(m_keywords[i].constData());
+      v.push_back(m_values[i].constData());
+    }
+    k.push_back(nullptr);
+    v.push_back(nullptr);
+    // expand_dbname: a conninfo= value, passed first as dbname, is a whole string.
+    return PQconnectdbParams(k.data(), v.data(), 1);
+  }
+  ~ConnectionParams() {
+    // A typed password goes no further than the connection.
+    for (QByteArray& value : m_values) value.fill('\0');
+  }
+
+private:
+  std::vector<QByteArray> m_keywords;
+  std::vector<QByteArray> m_values;
+};
+
+}  // namespace
+
+TPgConnection::TPgConnection(const TDatabaseParams& params, const TLoginPrompt& prompt)
+    : m_name(params.name) {
+  ConnectionParams connection;
+  const QString conninfo = params.settings.value(QStringLiteral("conninfo"));
+  if (!conninfo.isEmpty()) connection.Add("dbname", conninfo.toUtf8());
+  for (auto it = params.settings.cbegin(); it != params.settings.cend(); ++it) {
+    if (it.key() == QLatin1String("driver") || it.key() == QLatin1String("conninfo")) continue;
+    if (!ConnectionKeywords().contains(it.key()))
+      throw EDatabaseError(
+          QStringLiteral("Alias '%1' has a setting that PostgreSQL does not know: '%2'")
+              .arg(m_name, it.key()));
+    connection.Add(it.key().toUtf8(), it.value().toUtf8());
+  }
+  // Every text the data layer holds is UTF-8.
+  connection.Add("client_encoding", "UTF8");
+
+  m_conn = connection.Connect();
+  if (PQstatus(m_conn) != CONNECTION_OK && PQconnectionNeedsPassword(m_conn) && prompt) {
+    TLoginRequest request{m_name, QString::fromUtf8(PQuser(m_conn)), QString()};
+    const QString refusal = ServerMessage(m_conn);
+    PQfinish(m_conn);
+    m_conn = nullptr;
+    const bool ok = prompt(request);
+    QByteArray password = request.password.toUtf8();
+    request.password.fill(u'\0');
+    if (!ok) {
+      password.fill('\0');
+      throw EDatabaseError(QStringLiteral("Cannot connect to database '%1': %2").arg(m_name, refusal));
+    }
+    // Later keywords override earlier ones: what was typed wins over the alias.
+    connection.Add("user", request.userName.toUtf8());
+    connection.Add("password", password);
+    password.fill('\0');
+    m_conn = connection.Connect();
+  }
+  if (PQstatus(m_conn) != CONNECTION_OK) {
+    const QString reason = m_conn ? ServerMessage(m_conn) : QStringLiteral("out of memory");
+    PQfinish(m_conn);
+    m_conn = nullptr;
+    throw EDatabaseError(QStringLiteral("Cannot connect to database '%1': %2").arg(m_name, reason));
+  }
+  // Timestamps with a time zone are shown in the local one, so the server reads the ones
+  // written in it too. A zone the server does not know leaves its own setting.
+  TPgParams zone;
+  zone.AddText(QTimeZone::systemTimeZoneId());
+  PQclear(PQexecParams(m_conn, "SELECT set_config('TimeZone', $1, false)", zone.Count(), nullptr,
+                       zone.Values(), zone.Lengths(), zone.Formats(), 0));
+}
+
+TPgConnection::~TPgConnection() { PQfinish(m_conn); }
+
+QByteArray TPgConnection::QuoteIdentifier(const QString& name) const {
+  const QByteArray utf8 = name.toUtf8();
+  char* quoted = PQescapeIdentifier(m_conn, utf8.constData(), static_cast<size_t>(utf8.size()));
+  if (!quoted)
+    throw EDatabaseError(QStringLiteral("Database '%1': %2").arg(m_name, ServerMessage(m_conn)));
+  QByteArray result(quoted);
+  PQfreemem(quoted);
+  return result;
+}
+
+QByteArray TPgConnection::NewName(const char* prefix) {
+  return QByteArray(prefix) + QByteArray::number(++m_names);
+}
+
+void TPgConnection::Fail(const PGresult* result, const QString& what) const {
+  if (PQstatus(m_conn) == CONNECTION_BAD)
+    throw EDatabaseError(QStringLiteral("Connection to database '%1' was lost: %2")
+                             .arg(m_name, ServerMessage(m_conn)));
+  const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+  const QString message = primary ? QString::fromUtf8(primary) : ServerMessage(m_conn);
+  const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  const QByteArray sqlState = state ? QByteArray(state) : QByteArray();
+  if (sqlState.startsWith("23"))
+    throw EDatabaseError(QStringLiteral("%1 rejected the change: %2").arg(what, message));
+  if (sqlState == "40001" || sqlState == "40P01" || sqlState == "55P03")
+    throw EDatabaseError(
+        QStringLiteral("%1: another user's change is in the way, try again: %2").arg(what, message));
+  throw EDatabaseError(QStringLiteral("%1: %2").arg(what, message));
+}
+
+TPgResult TPgConnection::Check(PGresult* raw, const QString& what) const {
+  TPgResult result(raw);
+  const ExecStatusType status = PQresultStatus(raw);
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Fail(raw, what);
+  return result;
+}
+
+TPgResult TPgConnection::Exec(const QByteArray& sql, const TPgParams& params, bool binary,
+                              const QString& what) {
+  return Check(PQexecParams(m_conn, sql.constData(), params.Count(), nullptr, params.Values(),
+                            params.Lengths(), params.Formats(), binary ? 1 : 0),
+               what);
+}
+
+QByteArray TPgConnection::Prepare(const QByteArray& sql, const QString& what) {
+  const QByteArray name = NewName("s");
+  Check(PQprepare(m_conn, name.constData(), sql.constData(), 0, nullptr), what);
+  return name;
+}
+
+TPgResult TPgConnection::ExecPrepared(const QByteArray& name, const TPgParams& params, bool binary,
+                                      const QString& what) {
+  return Check(PQexecPrepared(m_conn, name.constData(), params.Count(), params.Values(),
+                              params.Lengths(), params.Formats(), binary ? 1 : 0),
+               what);
+}
+
+QStringList TPgConnection::TableNames(bool systemTables) {
+  static const QByteArray sql =
+      "WITH path AS (SELECT s, i FROM unnest(current_schemas(false)) WITH ORDINALITY AS p(s, i)) "
+      "SELECT n.nspname, c.relname, p.i FROM pg_class c "
+      "JOIN pg_namespace n ON n.oid = c.relnamespace LEFT JOIN path p ON p.s = n.nspname "
+      "WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') "
+      "AND CASE WHEN n.nspname IN ('pg_catalog', 'information_schema') THEN $1::boolean "
+      "ELSE p.i IS NOT NULL END "
+      "AND has_table_privilege(c.oid, 'SELECT')";
+  TPgParams params;
+  params.AddText(systemTables ? "true" : "false");
+  const TPgResult result = Exec(sql, params, false, QStringLiteral("Database '%1'").arg(m_name));
+  const int rows = PQntuples(result.get());
+  QHash<QString, int> seen;  // relation name -> how many listed schemas hold one
+  for (int r = 0; r < rows; ++r) ++seen[QString::fromUtf8(PQgetvalue(result.get(), r, 1))];
+  QStringList names;
+  for (int r = 0; r < rows; ++r) {
+    const QString schema = QString::fromUtf8(PQgetvalue(result.get(), r, 0));
+    const QString table = QString::fromUtf8(PQgetvalue(result.get(), r, 1));
+    const bool first = !PQgetisnull(result.get(), r, 2) && QByteArray(PQgetvalue(result.get(), r, 2)) == "1";
+    names << (first && seen.value(table) == 1 ? table : schema + u'.' + table);
+  }
+  return names;
+}
+
+std::unique_ptr<TDriverTable> TPgConnection::OpenTable(const QString& tableName) {
+  return std::make_unique<TPgTable>(this, tableName);
+}

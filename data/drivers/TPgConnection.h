@@ -1,0 +1,50 @@
+#pragma once
+#include "TDriverConnection.h"
+#include "TPgResult.h"
+
+struct pg_conn;
+typedef struct pg_conn PGconn;
+
+// A connection to a PostgreSQL server through libpq. The alias's keys other than
+// driver are libpq connection keywords, checked against the ones libpq knows
+// (PQconndefaults); conninfo= is a whole connection string or URI. Text goes both ways
+// as UTF-8, whatever the alias says. When the server wants a password it was not
+// given and a login prompt is set, the prompt is asked once and what it returns tried
+// once; the password stays in this process's memory only while connecting.
+class TPgConnection : public TDriverConnection {
+public:
+  TPgConnection(const TDatabaseParams& params, const TLoginPrompt& prompt);
+  ~TPgConnection() override;
+
+  QString DatabaseName() const override { return m_name; }
+  // The relations the user may read (tables, views, materialized views, foreign
+  // tables) in the schemas of the search path; one in the path's first schema whose
+  // name no other listed schema repeats goes by its bare name, every other one as
+  // "schema.table". pg_catalog and information_schema only with `systemTables`.
+  QStringList TableNames(bool systemTables) override;
+  // Opens a name as TableNames gives it, either form, letter case ignored when nothing
+  // matches exactly; a bare name is looked up along the search path.
+  std::unique_ptr<TDriverTable> OpenTable(const QString& tableName) override;
+
+  PGconn* Handle() const { return m_conn; }
+  // The one way names reach SQL: the identifier quoted by libpq.
+  QByteArray QuoteIdentifier(const QString& name) const;
+  // Runs `sql` with `params` bound (never spliced), rows in binary or text form.
+  // Raises EDatabaseError naming `what` when the server refuses.
+  TPgResult Exec(const QByteArray& sql, const TPgParams& params, bool binary,
+                 const QString& what);
+  // Prepares `sql` once under a name of this connection's own; returns the name.
+  QByteArray Prepare(const QByteArray& sql, const QString& what);
+  TPgResult ExecPrepared(const QByteArray& name, const TPgParams& params, bool binary,
+                         const QString& what);
+  // Raises the error `result` (or the connection) reports, for `what`.
+  [[noreturn]] void Fail(const PGresult* result, const QString& what) const;
+  // A name for a statement or cursor that no other on this connection has.
+  QByteArray NewName(const char* prefix);
+
+private:
+  TPgResult Check(PGresult* result, const QString& what) const;
+  QString m_name;
+  PGconn* m_conn = nullptr;
+  int m_names = 0;
+};

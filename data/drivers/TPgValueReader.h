@@ -1,0 +1,23 @@
+#pragma once
+#include "../TFieldValue.h"
+
+// Turns PostgreSQL's binary form of a value into the data layer's stored value, as
+// SQLite would hold the same value: integers and Booleans as integers, floats as
+// floats (a real as the shortest double that prints like it), numeric as an integer
+// when it is whole and fits, a float otherwise; dates, times and timestamps as their
+// day numbers (timestamptz in the local time zone); text as its UTF-8 bytes, bytea
+// as raw bytes. Every other type is read as text (the query casts it).
+namespace TPgValueReader {
+
+enum Kind { Boolean, Int2, Int4, Int8, Float4, Float8, Numeric, Text, Bytea, Date, Time,
+            Timestamp, TimestampTz };
+
+// The kind that reads a column whose base type has the given OID, or Text (after a
+// cast to text in the query) for the types read as their text form. `cast` is then
+// set to the cast the query applies ("::text", "::numeric"), else cleared.
+Kind ForType(unsigned typeOid, const char** cast);
+
+// Reads `length` bytes at `data` into `into`, reusing its byte buffer where it can.
+void Read(Kind kind, const char* data, int length, TFieldValue& into);
+
+}  // namespace TPgValueReader

@@ -1,0 +1,162 @@
+// The program's login prompt against the throwaway PostgreSQL server: the user picks an
+// alias without a password, the "Database Login" dialog asks, and what the user types
+// there decides whether the table opens or the server's refusal is shown.
+#include "AppTestFixture.h"
+#include "DatabaseLogin.h"
+#include "PgAliasFile.h"
+#include "PgTestServer.h"
+#include "TField.h"
+#include "TForm1.h"
+#include "TLoginDialog.h"
+#include "TLoginPrompt.h"
+#include "TSession.h"
+#include "TTable.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using apptest::MessageLog;
+using testsupport::PgAliasFile;
+using testsupport::PgScratchSchema;
+using testsupport::PgTestServer;
+
+namespace {
+
+// Answers every login dialog that comes up while it lives, as a user would, and counts
+// them.
+class LoginUser {
+public:
+  explicit LoginUser(std::function<void(TLoginDialog&)> answer) : m_answer(std::move(answer)) {
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      auto* dialog = dynamic_cast<TLoginDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr || dialog == m_answered) return;
+      m_answered = dialog;
+      ++m_prompts;
+      m_databases << dialog->findChild<QLabel*>(QLatin1String(TLoginDialog::kDatabaseNameLabel))->text();
+      m_users << dialog->UserName();
+      m_answer(*dialog);
+    });
+    m_timer.start();
+  }
+  int Prompts() const { return m_prompts; }
+  const QStringList& Databases() const { return m_databases; }
+  const QStringList& Users() const { return m_users; }
+
+private:
+  std::function<void(TLoginDialog&)> m_answer;
+  QTimer m_timer;
+  TLoginDialog* m_answered = nullptr;
+  int m_prompts = 0;
+  QStringList m_databases, m_users;
+};
+
+void TypePasswordAndPressEnter(TLoginDialog& dialog, const QString& password) {
+  QLineEdit* edit = dialog.findChild<QLineEdit*>(QLatin1String(TLoginDialog::kPasswordEdit));
+  QTest::keyClicks(edit, password);
+  QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void Click(TLoginDialog& dialog, QDialogButtonBox::StandardButton which) {
+  QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
+}
+
+class DatabaseLoginTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    apptest::App();
+    TESSERA_REQUIRE_PG_SERVER();
+    // DEMO stays a working database (the way down the list to WAREHOUSE passes it); the
+    // alias file that names WAREHOUSE replaces the folder's own while the test runs.
+    m_folder = std::make_unique<apptest::DemoFolder>();
+    m_schema = std::make_unique<PgScratchSchema>();
+    m_schema->Exec("CREATE TABLE cities (id INTEGER PRIMARY KEY, name VARCHAR(20));"
+                   "INSERT INTO cities VALUES (1, 'Lima'), (2, 'Quito')");
+    m_aliases = std::make_unique<PgAliasFile>(QStringLiteral("WAREHOUSE"), false, m_schema->Name());
+    m_oldPassword = qgetenv("PGPASSWORD");
+    qunsetenv("PGPASSWORD");
+    m_log = std::make_unique<MessageLog>();
+    InstallDatabaseLogin();
+    m_form = std::make_unique<TForm1>();
+    m_form->show();
+  }
+  void TearDown() override {
+    m_form.reset();
+    TSession::Instance().SetLoginPrompt({});
+    m_log.reset();
+    if (!m_oldPassword.isNull()) qputenv("PGPASSWORD", m_oldPassword);
+    m_aliases.reset();
+    m_schema.reset();
+    m_folder.reset();
+  }
+  void Choose(QComboBox* combo, const QString& text) {
+    const int target = combo->findText(text, Qt::MatchExactly);
+    ASSERT_GE(target, 0) << text.toStdString() << " is not listed";
+    while (combo->currentIndex() != target)
+      QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+  }
+
+  std::unique_ptr<apptest::DemoFolder> m_folder;
+  std::unique_ptr<PgScratchSchema> m_schema;
+  std::unique_ptr<PgAliasFile> m_aliases;
+  QByteArray m_oldPassword;
+  std::unique_ptr<MessageLog> m_log;
+  std::unique_ptr<TForm1> m_form;
+};
+
+TEST_F(DatabaseLoginTest, TheRightPasswordOpensTheTable) {
+  const PgTestServer& server = PgTestServer::Get();
+  LoginUser user([&](TLoginDialog& d) { TypePasswordAndPressEnter(d, server.Password()); });
+  Choose(m_form->dbcombo(), QStringLiteral("WAREHOUSE"));
+  Choose(m_form->Tablecombo(), QStringLiteral("cities"));
+  EXPECT_TRUE(m_form->Table1()->Active());
+  EXPECT_EQ(m_form->Table1()->RecordCount(), 2);
+  EXPECT_EQ(m_form->Table1()->FieldByName(QStringLiteral("name"))->AsString(), "Lima");
+  EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
+  ASSERT_GE(user.Prompts(), 1);
+  EXPECT_EQ(user.Databases().value(0), "WAREHOUSE");
+  EXPECT_EQ(user.Users().value(0), server.User()) << "the user name comes from the alias";
+}
+
+TEST_F(DatabaseLoginTest, ARefusalShowsTheServersMessageAndAsksOnlyOnce) {
+  const PgTestServer& server = PgTestServer::Get();
+  const QString refused =
+      QStringLiteral("password authentication failed for user \"%1\"").arg(server.User());
+  const struct {
+    const char* scenario;
+    std::function<void(TLoginDialog&)> answer;
+    QString message;
+  } cases[] = {
+      {"wrong password typed",
+       [](TLoginDialog& d) { TypePasswordAndPressEnter(d, QStringLiteral("not-the-password")); },
+       refused},
+      {"Cancel", [](TLoginDialog& d) { Click(d, QDialogButtonBox::Cancel); },
+       QStringLiteral("password")},
+  };
+  for (const auto& c : cases) {
+    m_log->Clear();
+    LoginUser user(c.answer);
+    Choose(m_form->dbcombo(), QStringLiteral("WAREHOUSE"));
+    EXPECT_EQ(user.Prompts(), 1) << c.scenario << ": one question per refused connection";
+    ASSERT_EQ(m_log->Messages().size(), 1u) << c.scenario;
+    EXPECT_EQ(m_log->Messages()[0].Kind, mbkError) << c.scenario;
+    EXPECT_TRUE(m_log->Texts()[0].contains(c.message)) << c.scenario << ": "
+                                                        << m_log->Texts()[0].toStdString();
+    EXPECT_FALSE(m_log->Texts()[0].contains(server.Password())) << c.scenario;
+    EXPECT_FALSE(m_form->Table1()->Active()) << c.scenario;
+    EXPECT_EQ(m_form->Tablecombo()->count(), 0) << c.scenario;
+    // Back to no database, so that the next case's choice is a change again.
+    m_form->dbcombo()->setCurrentIndex(-1);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// An alias for the throwaway PostgreSQL server, in an alias file of its own that
+// $TESSERA_ALIASES names for as long as the object lives (the variable is restored
+// afterwards).
+#include "PgTestServer.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+class PgAliasFile {
+public:
+  // The alias `name` reaches the test server as its role. `withPassword` puts the role's
+  // password into the alias; `search_path` (when not empty) becomes the connection's
+  // schema search path, so that a scratch schema's tables are found by their plain names.
+  PgAliasFile(const QString& name, bool withPassword, const QString& searchPath = QString())
+      : m_old(qgetenv("TESSERA_ALIASES")) {
+    const PgTestServer& server = PgTestServer::Get();
+    QString text = QStringLiteral("[%1]\ndriver=postgresql\nhost=%2\nport=%3\ndbname=%4\nuser=%5\n")
+                       .arg(name, server.Host(), server.Port(), server.DatabaseName(), server.User());
+    if (withPassword) text += QStringLiteral("password=%1\n").arg(server.Password());
+    if (!searchPath.isEmpty()) text += QStringLiteral("options=-csearch_path=%1\n").arg(searchPath);
+    QFile file(Path());
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+    qputenv("TESSERA_ALIASES", QFile::encodeName(Path()));
+  }
+  ~PgAliasFile() {
+    if (m_old.isNull())
+      qunsetenv("TESSERA_ALIASES");
+    else
+      qputenv("TESSERA_ALIASES", m_old);
+  }
+  PgAliasFile(const PgAliasFile&) = delete;
+  PgAliasFile& operator=(const PgAliasFile&) = delete;
+
+  QString Path() const { return m_dir.filePath(QStringLiteral("aliases.ini")); }
+
+private:
+  QTemporaryDir m_dir;
+  QByteArray m_old;
+};
+
+}  // namespace testsupport
