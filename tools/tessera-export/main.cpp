@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     return TExportCommand::kError;
   }
   if (command.help) {
-    PrintLine(stdout, TExportCommand::Usage());
+    PrintLine(stdout, TExportCommand::Help());
     return TExportCommand::kWritten;
   }
 
