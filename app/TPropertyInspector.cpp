@@ -1,6 +1,5 @@
 #include "TPropertyInspector.h"
 
-#include "IntegerText.h"
 #include "TApplication.h"
 #include "TColorDialog.h"
 #include "TFlatSpdBtn.h"
@@ -16,39 +15,6 @@
 #include <utility>
 
 namespace {
-
-// Yes when the text starts with "t" or "T" ("True", "true", "tralala"); everything else,
-// the empty text included, is no.
-bool YesNoValue(const QString& text) {
-  return !text.isEmpty() && (text.front() == u't' || text.front() == u'T');
-}
-
-int IntegerValue(const QString& text) { return StrToIntDef(text, 0); }
-
-QString NameAt(TNameTable names, int ordinal) {
-  // A setting outside its table cannot come from the grid's setters; show the first name
-  // rather than read past the table.
-  if (ordinal < 0 || ordinal >= static_cast<int>(names.size())) ordinal = 0;
-  return QString::fromLatin1(names[ordinal]);
-}
-
-bool IsAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
-
-char16_t AsciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
-
-// Only the 26 ASCII letters fold: Qt's case-insensitive compare would also fold letters
-// such as the long s or the Kelvin sign onto ASCII ones and accept names nobody typed.
-bool SameNameIgnoringAsciiCase(const char* name, const QString& text) {
-  const QLatin1StringView expected(name);
-  if (expected.size() != text.size()) return false;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const char16_t a = text.at(i).unicode();
-    const char16_t b = static_cast<unsigned char>(expected.at(i).toLatin1());
-    if (a == b) continue;
-    if (!IsAsciiLetter(a) || !IsAsciiLetter(b) || AsciiLower(a) != AsciiLower(b)) return false;
-  }
-  return true;
-}
 
 void DeliverPendingResize(QWidget& widget) {
   if (!widget.testAttribute(Qt::WA_PendingResizeEvent)) return;
@@ -121,83 +87,32 @@ void TPropertyInspector::LayoutInspector() {
   m_sg1.SetColWidths(1, m_sg1.ClientWidth() - m_sg1.ColWidths(0) - 2);
 }
 
+const TTesseraSettings::TRow* TPropertyInspector::SettingOf(int row) {
+  if (row < 0 || row >= kRowCount) return nullptr;
+  return &TTesseraSettings::kTable[static_cast<std::size_t>(row)];
+}
+
 void TPropertyInspector::ShowPropertyValue(int row) {
-  QString text;
-  switch (row) {
-    case rowBorderStyle: text = NameAt(BorderStyleNames, m_grid.BorderStyle()); break;
-    case rowCellSpacing: text = QString::number(m_grid.CellSpacing()); break;
-    case rowCellStyle: text = NameAt(CellStyleNames, m_grid.Cellstyle()); break;
-    case rowColor:
-    case rowFixedColor: text = QString::fromLatin1(kColorLabel); break;
-    case rowCtl3D: text = NameAt(BooleanNames, m_grid.Ctl3D() ? 1 : 0); break;
-    case rowDefaultRowHeight: text = QString::number(m_grid.DefaultRowHeight()); break;
-    case rowFont:
-    case rowTitleFont: text = QString::fromLatin1(kFontLabel); break;
-    case rowHTMLBorder: text = QString::number(m_grid.HTMLBorder()); break;
-    case rowHTMLBreak: text = m_grid.HTMLBreak(); break;
-    case rowHTMLBreakAction:
-      text = NameAt(BreakActionNames, static_cast<int>(m_grid.HTMLBreakAction()));
-      break;
-    case rowHTMLCellPadding: text = QString::number(m_grid.HTMLCellPadding()); break;
-    case rowHTMLCellSpacing: text = QString::number(m_grid.HTMLCellSpacing()); break;
-    case rowHTMLFileName: text = m_grid.HTMLFileName(); break;
-    case rowHTMLRelativeWidth: text = NameAt(BooleanNames, m_grid.HTMLRelativeWidth() ? 1 : 0); break;
-    case rowHTMLTableWidth: text = QString::number(m_grid.HTMLTableWidth()); break;
-    case rowHTMLTitle: text = m_grid.HTMLTitle(); break;
-    case rowShowImages: text = NameAt(BooleanNames, m_grid.ShowImages() ? 1 : 0); break;
-    case rowShowMemoText: text = NameAt(BooleanNames, m_grid.ShowMemoText() ? 1 : 0); break;
-    default: return;
+  const TTesseraSettings::TRow* setting = SettingOf(row);
+  if (!setting) return;
+  switch (setting->kind) {
+    case TSettingKind::Color: SetValueText(row, QString::fromLatin1(kColorLabel)); break;
+    case TSettingKind::Font: SetValueText(row, QString::fromLatin1(kFontLabel)); break;
+    default: SetValueText(row, setting->Text(m_grid)); break;
   }
-  SetValueText(row, text);
 }
 
 void TPropertyInspector::ApplyPropertyValue(int row) {
-  if (row < 0 || row >= kRowCount) return;
-  const QString text = ValueText(row);
-  switch (row) {
-    case rowBorderStyle:
-      m_grid.SetBorderStyle(static_cast<TBorderStyle>(FindEnumIndex(BorderStyleNames, text)));
-      break;
-    case rowCellSpacing: m_grid.SetCellSpacing(IntegerValue(text)); break;
-    case rowCellStyle:
-      m_grid.SetCellstyle(static_cast<Tcellstyle>(FindEnumIndex(CellStyleNames, text)));
-      break;
-    case rowCtl3D: m_grid.SetCtl3D(YesNoValue(text)); break;
-    case rowDefaultRowHeight: m_grid.SetDefaultRowHeight(IntegerValue(text)); break;
-    case rowHTMLBorder: m_grid.SetHTMLBorder(IntegerValue(text)); break;
-    case rowHTMLBreak: m_grid.SetHTMLBreak(text); break;
-    case rowHTMLBreakAction:
-      m_grid.SetHTMLBreakAction(static_cast<THTMLBreakAction>(FindEnumIndex(BreakActionNames, text)));
-      break;
-    case rowHTMLCellPadding: m_grid.SetHTMLCellPadding(IntegerValue(text)); break;
-    case rowHTMLCellSpacing: m_grid.SetHTMLCellSpacing(IntegerValue(text)); break;
-    case rowHTMLFileName: m_grid.SetHTMLFileName(text); break;
-    case rowHTMLRelativeWidth: m_grid.SetHTMLRelativeWidth(YesNoValue(text)); break;
-    case rowHTMLTableWidth: m_grid.SetHTMLTableWidth(IntegerValue(text)); break;
-    case rowHTMLTitle: m_grid.SetHTMLTitle(text); break;
-    case rowShowImages: m_grid.SetShowImages(YesNoValue(text)); break;
-    case rowShowMemoText: m_grid.SetShowMemoText(YesNoValue(text)); break;
-    default: break;  // colours and fonts change only through their dialogs
-  }
-}
-
-int TPropertyInspector::FindEnumIndex(TNameTable names, const QString& text) {
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (SameNameIgnoringAsciiCase(names[i], text)) return static_cast<int>(i);
-  return 0;
+  const TTesseraSettings::TRow* setting = SettingOf(row);
+  // Colours and fonts change only through their dialogs; their cells hold labels.
+  if (!setting || setting->kind == TSettingKind::Color || setting->kind == TSettingKind::Font)
+    return;
+  setting->Assign(m_grid, ValueText(row));
 }
 
 TNameTable TPropertyInspector::NamesOfRow(int row) {
-  switch (row) {
-    case rowBorderStyle: return BorderStyleNames;
-    case rowCellStyle: return CellStyleNames;
-    case rowHTMLBreakAction: return BreakActionNames;
-    case rowCtl3D:
-    case rowHTMLRelativeWidth:
-    case rowShowImages:
-    case rowShowMemoText: return BooleanNames;
-    default: return {};
-  }
+  const TTesseraSettings::TRow* setting = SettingOf(row);
+  return setting ? setting->names : TNameTable();
 }
 
 void TPropertyInspector::sg1SelectCell(QObject*, int ACol, int, bool& CanSelect) {
@@ -217,9 +132,11 @@ void TPropertyInspector::sg1Click(QObject*) {
   const int row = m_sg1.Row();
   TRect cell = m_sg1.CellRect(m_sg1.Col(), row).Inflated(1, 1);
   TFlatSpdBtn* button = nullptr;
+  const TTesseraSettings::TRow* setting = SettingOf(row);
   if (!NamesOfRow(row).empty())
     button = &m_bitbtn;
-  else if (row == rowColor || row == rowFixedColor || row == rowFont || row == rowTitleFont)
+  else if (setting &&
+           (setting->kind == TSettingKind::Color || setting->kind == TSettingKind::Font))
     button = &m_ellipbtn;
   if (button) {
     // Cell rectangles are in the grid's viewport; the buttons live in the panel that
@@ -236,7 +153,9 @@ void TPropertyInspector::sg1Click(QObject*) {
 void TPropertyInspector::sg1TopLeftChanged(QObject*) { HideButtons(); }
 
 void TPropertyInspector::sg1KeyDown(QObject*, int& Key) {
-  if (Key == VK_F1) TApplication::HelpContext(m_sg1.Row());
+  if (Key != VK_F1) return;
+  if (const TTesseraSettings::TRow* setting = SettingOf(m_sg1.Row()))
+    TApplication::HelpContext(setting->helpTopic);
 }
 
 void TPropertyInspector::bitbtnClick(QObject*) {
@@ -251,24 +170,16 @@ void TPropertyInspector::bitbtnClick(QObject*) {
 }
 
 void TPropertyInspector::elipbtnClick(QObject*) {
-  switch (m_sg1.Row()) {
-    case rowColor:
-      m_color1.SetColor(m_grid.Color());
-      if (m_color1.Execute()) m_grid.SetColor(m_color1.Color());
-      break;
-    case rowFixedColor:
-      m_color1.SetColor(m_grid.FixedColor());
-      if (m_color1.Execute()) m_grid.SetFixedColor(m_color1.Color());
-      break;
-    case rowFont:
-      m_font1.SetFont(m_grid.Font());
-      if (m_font1.Execute()) m_grid.Font().Assign(m_font1.Font());
-      break;
-    case rowTitleFont:
-      m_font1.SetFont(m_grid.TitleFont());
-      if (m_font1.Execute()) m_grid.TitleFont().Assign(m_font1.Font());
-      break;
-    default: break;
+  const TTesseraSettings::TRow* setting = SettingOf(m_sg1.Row());
+  if (!setting) return;
+  if (setting->kind == TSettingKind::Color) {
+    const auto& color = setting->Access<TColor>();
+    m_color1.SetColor(color.get(m_grid));
+    if (m_color1.Execute()) color.set(m_grid, m_color1.Color());
+  } else if (setting->kind == TSettingKind::Font) {
+    const auto& font = setting->Access<TFont>();
+    m_font1.SetFont(font.get(m_grid));
+    if (m_font1.Execute()) font.set(m_grid, m_font1.Font());
   }
 }
 
@@ -291,7 +202,7 @@ void TPropertyInspector::HideButtons() {
 
 void ConfigureInspectorGrid(TStringGrid& sg1) {
   sg1.SetColCount(2);
-  sg1.SetRowCount(20);
+  sg1.SetRowCount(TPropertyInspector::kRowCount);
   sg1.SetFixedCols(0);
   sg1.SetFixedRows(0);
   sg1.SetDefaultColWidth(80);

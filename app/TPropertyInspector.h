@@ -1,7 +1,8 @@
 #pragma once
+#include "TTesseraSettings.h"
+
 #include <QString>
 #include <array>
-#include <span>
 
 class QObject;
 
@@ -15,7 +16,10 @@ struct TRect;
 // The property inspector beside the main grid: a two-column string grid (sg1) whose column 0
 // names twenty settings of Tessera1 and whose column 1 holds their values as text, plus two
 // flat value buttons laid over the current value cell (bitbtn cycles a name, ellipbtn opens
-// the colour or font dialog).
+// the colour or font dialog). The rows are the grid's settings table (TTesseraSettings),
+// shown and applied by their kinds: integers, texts, Booleans and enumerations are typed
+// (the last two also cycled by bitbtn), colours and fonts show a fixed label and change
+// only through their dialogs.
 //
 // Ownership: the main window owns every widget and dialog passed in; the inspector only
 // keeps references and must be destroyed before them. The constructor installs the
@@ -26,48 +30,45 @@ struct TRect;
 // Typed values take effect only when sg1's current cell is about to move (sg1SelectCell);
 // the row is then shown again from the grid, so a value cell always ends up holding the
 // value the grid really took.
-using TNameTable = std::span<const char* const>;
-
 class TPropertyInspector {
 public:
-  static constexpr int kRowCount = 20;
+  static constexpr int kRowCount = static_cast<int>(TTesseraSettings::kTable.size());
 
-  // Row numbers, in the order of column 0.
+  // Row numbers, in the order of column 0 (the settings table's order).
   enum Row : int {
-    rowBorderStyle = 0,
-    rowCellSpacing = 1,
-    rowCellStyle = 2,
-    rowColor = 3,
-    rowCtl3D = 4,
-    rowDefaultRowHeight = 5,
-    rowFixedColor = 6,
-    rowFont = 7,
-    rowHTMLBorder = 8,
-    rowHTMLBreak = 9,
-    rowHTMLBreakAction = 10,
-    rowHTMLCellPadding = 11,
-    rowHTMLCellSpacing = 12,
-    rowHTMLFileName = 13,
-    rowHTMLRelativeWidth = 14,
-    rowHTMLTableWidth = 15,
-    rowHTMLTitle = 16,
-    rowShowImages = 17,
-    rowShowMemoText = 18,
-    rowTitleFont = 19,
+    rowBorderStyle = TTesseraSettings::RowOf("BorderStyle"),
+    rowCellSpacing = TTesseraSettings::RowOf("CellSpacing"),
+    rowCellStyle = TTesseraSettings::RowOf("CellStyle"),
+    rowColor = TTesseraSettings::RowOf("Color"),
+    rowCtl3D = TTesseraSettings::RowOf("Ctl3D"),
+    rowDefaultRowHeight = TTesseraSettings::RowOf("DefaultRowHeight"),
+    rowFixedColor = TTesseraSettings::RowOf("FixedColor"),
+    rowFont = TTesseraSettings::RowOf("Font"),
+    rowHTMLBorder = TTesseraSettings::RowOf("HTMLBorder"),
+    rowHTMLBreak = TTesseraSettings::RowOf("HTMLBreak"),
+    rowHTMLBreakAction = TTesseraSettings::RowOf("HTMLBreakAction"),
+    rowHTMLCellPadding = TTesseraSettings::RowOf("HTMLCellPadding"),
+    rowHTMLCellSpacing = TTesseraSettings::RowOf("HTMLCellSpacing"),
+    rowHTMLFileName = TTesseraSettings::RowOf("HTMLFileName"),
+    rowHTMLRelativeWidth = TTesseraSettings::RowOf("HTMLRelativeWidth"),
+    rowHTMLTableWidth = TTesseraSettings::RowOf("HTMLTableWidth"),
+    rowHTMLTitle = TTesseraSettings::RowOf("HTMLTitle"),
+    rowShowImages = TTesseraSettings::RowOf("ShowImages"),
+    rowShowMemoText = TTesseraSettings::RowOf("ShowMemoText"),
+    rowTitleFont = TTesseraSettings::RowOf("TitleFont"),
   };
 
   // A name's position in its table is the ordinal of the value it names.
-  static constexpr std::array<const char*, 2> BorderStyleNames{"bsNone", "bsSingle"};
-  static constexpr std::array<const char*, 3> CellStyleNames{"csRaised", "csLowered", "csNone"};
-  static constexpr std::array<const char*, 2> BooleanNames{"False", "True"};
-  static constexpr std::array<const char*, 2> BreakActionNames{"baNone", "baSum"};
+  static constexpr const auto& BorderStyleNames = TTesseraSettings::kBorderStyleNames;
+  static constexpr const auto& CellStyleNames = TTesseraSettings::kCellStyleNames;
+  static constexpr const auto& BooleanNames = TSettingReaders::kBooleanNames;
+  static constexpr const auto& BreakActionNames = TTesseraSettings::kBreakActionNames;
   // Column 0's texts, row by row.
-  static constexpr std::array<const char*, kRowCount> PropertyNames{
-      "BorderStyle",     "CellSpacing",     "CellStyle",        "Color",
-      "Ctl3D",           "DefaultRowHeight", "FixedColor",      "Font",
-      "HTMLBorder",      "HTMLBreak",       "HTMLBreakAction",  "HTMLCellPadding",
-      "HTMLCellSpacing", "HTMLFileName",    "HTMLRelativeWidth", "HTMLTableWidth",
-      "HTMLTitle",       "ShowImages",      "ShowMemoText",     "TitleFont"};
+  static constexpr std::array<const char*, kRowCount> PropertyNames = [] {
+    std::array<const char*, kRowCount> names{};
+    for (int row = 0; row < kRowCount; ++row) names[row] = TTesseraSettings::kTable[row].name;
+    return names;
+  }();
   static constexpr const char* kColorLabel = "(TColor)...";
   static constexpr const char* kFontLabel = "(TFont)...";
 
@@ -94,8 +95,10 @@ public:
   // (3, 6, 7, 19) and rows outside 0..19: nothing.
   void ApplyPropertyValue(int row);
   // Index of the first name equal to `text`, ASCII letters compared without regard to case,
-  // no trimming; 0 when none matches.
-  static int FindEnumIndex(TNameTable names, const QString& text);
+  // no trimming; 0 when none matches (the enumeration reader).
+  static int FindEnumIndex(TNameTable names, const QString& text) {
+    return TSettingReaders::Enumeration(names, text);
+  }
 
   // Event handlers, installed by the constructor.
   void sg1SelectCell(QObject* Sender, int ACol, int ARow, bool& CanSelect);
@@ -111,10 +114,13 @@ public:
   // shows it above the inspector.
   void PlaceValueButton(TFlatSpdBtn& button, const TRect& rect);
 
-  // The name table a row cycles through; empty for rows without one.
+  // The name table a row cycles through (Booleans and enumerations); empty for rows
+  // without one.
   static TNameTable NamesOfRow(int row);
 
 private:
+  // The settings table's row shown in `row`; null outside it.
+  static const TTesseraSettings::TRow* SettingOf(int row);
   QString ValueText(int row) const;
   void SetValueText(int row, const QString& text);
   void HideButtons();

@@ -7,6 +7,7 @@
 #include "THTMLBreakAction.h"
 #include "THTMLBreakRule.h"
 #include "THTMLCellWriter.h"
+#include "THTMLExportSettings.h"
 #include "THTMLOutput.h"
 
 #include <QByteArray>
@@ -20,22 +21,6 @@
 
 class TDataSet;
 class TField;
-
-// The settings one export run reads, copied from the grid when the run starts.
-struct THTMLExportSettings {
-  QString title;
-  int tableWidth = 100;
-  bool relativeWidth = true;
-  int border = 1;
-  int cellSpacing = 0;
-  int cellPadding = 0;
-  QString breakText;
-  THTMLBreakAction breakAction = baNone;
-  bool showImages = true;
-  bool showMemoText = true;
-  int rowHeight = 17;
-  TColor gridColor = clBtnFace;
-};
 
 // One grid column as the export sees it, in display order. Colours and fonts are set
 // only when they are the column's own values: a value that follows the grid is not

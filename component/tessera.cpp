@@ -15,7 +15,7 @@
 TTessera::TTessera(QWidget* owner) : TDBGrid(owner) {
   SetGridOptions(GridOptions() | goRowSizing);
   // The base grid starts at clWindow; this grid's cells default to the button face.
-  SetColor(clBtnFace);
+  SetColor(m_html.gridColor);
   SetCellstyle(csNone);
 }
 
@@ -34,32 +34,32 @@ void TTessera::SetDefaultRowHeight(int height) {
 }
 
 void TTessera::SetShowImages(bool value) {
-  if (value == m_showImages) return;
-  m_showImages = value;
+  if (value == m_html.showImages) return;
+  m_html.showImages = value;
   InvalidateGrid();
 }
 
 void TTessera::SetShowMemoText(bool value) {
-  if (value == m_showMemoText) return;
-  m_showMemoText = value;
+  if (value == m_html.showMemoText) return;
+  m_html.showMemoText = value;
   InvalidateGrid();
 }
 
 void TTessera::SetHTMLFileName(const QString& value) {
-  m_htmlFileName = THTMLText::FileNameRule(value, objectName());
+  m_html.fileName = THTMLText::FileNameRule(value, objectName());
 }
 
-void TTessera::SetHTMLCellSpacing(int value) { m_htmlCellSpacing = THTMLText::ClampBox(value); }
-void TTessera::SetHTMLCellPadding(int value) { m_htmlCellPadding = THTMLText::ClampBox(value); }
-void TTessera::SetHTMLBorder(int value) { m_htmlBorder = THTMLText::ClampBox(value); }
+void TTessera::SetHTMLCellSpacing(int value) { m_html.cellSpacing = THTMLText::ClampBox(value); }
+void TTessera::SetHTMLCellPadding(int value) { m_html.cellPadding = THTMLText::ClampBox(value); }
+void TTessera::SetHTMLBorder(int value) { m_html.border = THTMLText::ClampBox(value); }
 
 void TTessera::SetHTMLTableWidth(int value) {
   // While loading, the mode that goes with the stored width is not known yet (it is
   // stored after it), so only the outer bounds of both modes apply.
   if (m_loading)
-    m_htmlTableWidth = value < 40 ? 40 : (value > 2000 ? 2000 : value);
+    m_html.tableWidth = value < 40 ? 40 : (value > 2000 ? 2000 : value);
   else
-    m_htmlTableWidth = THTMLText::ClampTableWidth(value, m_htmlRelativeWidth);
+    m_html.tableWidth = THTMLText::ClampTableWidth(value, m_html.relativeWidth);
 }
 
 void TTessera::Loaded() {
@@ -87,17 +87,7 @@ TCellKind TTessera::ColumnKind(int index) const {
 }
 
 THTMLExportSettings TTessera::ExportSettings() const {
-  THTMLExportSettings s;
-  s.title = m_htmlTitle;
-  s.tableWidth = m_htmlTableWidth;
-  s.relativeWidth = m_htmlRelativeWidth;
-  s.border = m_htmlBorder;
-  s.cellSpacing = m_htmlCellSpacing;
-  s.cellPadding = m_htmlCellPadding;
-  s.breakText = m_htmlBreak;
-  s.breakAction = m_htmlBreakAction;
-  s.showImages = m_showImages;
-  s.showMemoText = m_showMemoText;
+  THTMLExportSettings s = m_html;
   s.rowHeight = DefaultRowHeight();
   s.gridColor = Color();
   return s;
@@ -128,7 +118,7 @@ std::vector<THTMLExportColumn> TTessera::ExportColumns() const {
 bool TTessera::GenerateHTML() {
   TDataSource* source = DataSource();
   if (!source || !source->DataSet() || !m_dataLinkActive) return false;
-  const std::optional<QString> path = THTMLExport::PrepareOutputPath(m_htmlFileName);
+  const std::optional<QString> path = THTMLExport::PrepareOutputPath(m_html.fileName);
   if (!path) {
     TApplication::ShowMessage(QStringLiteral("Invalid FileName/Directory"));
     return false;
@@ -216,5 +206,5 @@ void TTessera::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column,
   const TField* field = Column ? Column->Field() : nullptr;
   if (!field) return;
   TDataCell::Of(ColumnKind(DataCol)).Paint(Canvas(), Rect, *field,
-                                          TCellShow{m_showImages, m_showMemoText});
+                                          TCellShow{m_html.showImages, m_html.showMemoText});
 }

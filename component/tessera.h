@@ -3,6 +3,7 @@
 #include "TColumnDialogFactory.h"
 #include "TDBGrid.h"
 #include "THTMLBreakAction.h"
+#include "THTMLExportSettings.h"
 #include "Tcellstyle.h"
 
 #include <QPointer>
@@ -13,15 +14,14 @@
 
 class THTMLExport;
 struct THTMLExportColumn;
-struct THTMLExportSettings;
 
 // The data-aware grid with an HTML export. The export writes the grid's dataset as one
 // HTML document (with a BMP file per picture) using the nine HTML settings below and
 // the grid's columns, colours and fonts; its working code lives in THTMLExport.
 //
-// Construction defaults that the export reads: Color clBtnFace, ShowImages and
+// Construction defaults (those of THTMLExportSettings): Color clBtnFace, ShowImages and
 // ShowMemoText true, RequestedRowHeight 17 (applied at the first layout pass; until
-// then DefaultRowHeight reads the base grid's 24).
+// then DefaultRowHeight reads the base grid's 24), and the HTML settings.
 //
 // Loading stored settings: HTMLTableWidth is clamped by the HTMLRelativeWidth in force
 // when it is assigned, and stored forms list it before HTMLRelativeWidth. A loader
@@ -72,35 +72,35 @@ public:
     m_columnDialogFactory = std::move(factory);
   }
 
-  bool ShowImages() const { return m_showImages; }
+  bool ShowImages() const { return m_html.showImages; }
   void SetShowImages(bool value);      // repaints only on a change
-  bool ShowMemoText() const { return m_showMemoText; }
+  bool ShowMemoText() const { return m_html.showMemoText; }
   void SetShowMemoText(bool value);    // repaints only on a change
 
   // --- HTML export settings ---------------------------------------------------------
-  const QString& HTMLFileName() const { return m_htmlFileName; }
+  const QString& HTMLFileName() const { return m_html.fileName; }
   // Empty: the component's Name, or "tessera.htm" without one; ".htm" is appended
   // unless present from the second character on (case-sensitive).
   void SetHTMLFileName(const QString& value);
-  int HTMLCellSpacing() const { return m_htmlCellSpacing; }
+  int HTMLCellSpacing() const { return m_html.cellSpacing; }
   void SetHTMLCellSpacing(int value);  // 0..64
-  int HTMLCellPadding() const { return m_htmlCellPadding; }
+  int HTMLCellPadding() const { return m_html.cellPadding; }
   void SetHTMLCellPadding(int value);  // 0..64
-  int HTMLBorder() const { return m_htmlBorder; }
+  int HTMLBorder() const { return m_html.border; }
   void SetHTMLBorder(int value);       // 0..64
-  int HTMLTableWidth() const { return m_htmlTableWidth; }
+  int HTMLTableWidth() const { return m_html.tableWidth; }
   // 40..200 while HTMLRelativeWidth is true, else 100..2000 (see loading above).
   void SetHTMLTableWidth(int value);
-  const QString& HTMLTitle() const { return m_htmlTitle; }
-  void SetHTMLTitle(const QString& value) { m_htmlTitle = value; }
+  const QString& HTMLTitle() const { return m_html.title; }
+  void SetHTMLTitle(const QString& value) { m_html.title = value; }
   // "Field[,Start[,Length]]", read at each export.
-  const QString& HTMLBreak() const { return m_htmlBreak; }
-  void SetHTMLBreak(const QString& value) { m_htmlBreak = value; }
-  bool HTMLRelativeWidth() const { return m_htmlRelativeWidth; }
+  const QString& HTMLBreak() const { return m_html.breakText; }
+  void SetHTMLBreak(const QString& value) { m_html.breakText = value; }
+  bool HTMLRelativeWidth() const { return m_html.relativeWidth; }
   // Stores the mode only; the table width is not clamped again.
-  void SetHTMLRelativeWidth(bool value) { m_htmlRelativeWidth = value; }
-  THTMLBreakAction HTMLBreakAction() const { return m_htmlBreakAction; }
-  void SetHTMLBreakAction(THTMLBreakAction value) { m_htmlBreakAction = value; }
+  void SetHTMLRelativeWidth(bool value) { m_html.relativeWidth = value; }
+  THTMLBreakAction HTMLBreakAction() const { return m_html.breakAction; }
+  void SetHTMLBreakAction(THTMLBreakAction value) { m_html.breakAction = value; }
 
   void BeginLoading() { m_loading = true; }
   bool Loading() const { return m_loading; }
@@ -147,6 +147,9 @@ private:
 
   void DestroyColumnDialogs();
 
+  // The export settings and the image and memo flags; first, so that the constructor
+  // can take a new grid's colour and row height from them.
+  THTMLExportSettings m_html;
   bool m_dataLinkActive = false;
   Tcellstyle m_cellstyle = csNone;
   int m_lastMouseX = 0;
@@ -157,18 +160,6 @@ private:
   bool m_destroying = false;
   std::vector<QPointer<QWidget>> m_columnDialogs;
   TColumnDialogFactory m_columnDialogFactory;
-  int m_requestedRowHeight = 17;
-  bool m_showImages = true;
-  bool m_showMemoText = true;
+  int m_requestedRowHeight = m_html.rowHeight;
   bool m_loading = false;
-
-  QString m_htmlFileName = QStringLiteral("tessera.htm");
-  int m_htmlCellSpacing = 0;
-  int m_htmlCellPadding = 0;
-  int m_htmlBorder = 1;
-  int m_htmlTableWidth = 100;
-  QString m_htmlTitle;
-  QString m_htmlBreak;
-  bool m_htmlRelativeWidth = true;
-  THTMLBreakAction m_htmlBreakAction = baNone;
 };

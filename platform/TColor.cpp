@@ -1,5 +1,7 @@
 #include "TColor.h"
 
+#include "SameText.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <array>
@@ -116,7 +118,7 @@ bool ColorToIdent(TColor color, QString& ident) {
 
 bool IdentToColor(const QString& ident, TColor& color) {
   for (const TColorIdent& entry : kIdents) {
-    if (ident.compare(QLatin1String(entry.Name), Qt::CaseInsensitive) == 0) {
+    if (SameText(ident, QLatin1String(entry.Name))) {
       color = entry.Value;
       return true;
     }

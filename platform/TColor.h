@@ -67,7 +67,7 @@ std::span<const TColorIdent> ColorIdents();
 // Name of the first identifier whose value equals `color` exactly; false (ident left
 // untouched) when none does.
 bool ColorToIdent(TColor color, QString& ident);
-// Value of the identifier named `ident`, compared without regard to letter case;
+// Value of the identifier named `ident`, compared by the typed-name rule (SameText);
 // false (color left untouched) when none is named so.
 bool IdentToColor(const QString& ident, TColor& color);
 

@@ -1,6 +1,7 @@
 // The help file that ships with the program: one topic per inspector setting, in the
 // inspector's order, each reached from the contents.
 #include "ShippedResources.h"
+#include "TTesseraSettings.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -13,18 +14,14 @@ using apptest::ReadResource;
 TEST(ShippedHelpTest, HasTheTwentyInspectorTopicsInOrder) {
   const QString html = QString::fromUtf8(ReadResource("tessera-help.html"));
   ASSERT_FALSE(html.isEmpty());
-  const char* settings[] = {
-      "BorderStyle",     "CellSpacing",      "CellStyle",         "Color",
-      "Ctl3D",           "DefaultRowHeight", "FixedColor",        "Font",
-      "HTMLBorder",      "HTMLBreak",        "HTMLBreakAction",   "HTMLCellPadding",
-      "HTMLCellSpacing", "HTMLFileName",     "HTMLRelativeWidth", "HTMLTableWidth",
-      "HTMLTitle",       "ShowImages",       "ShowMemoText",      "TitleFont"};
+  ASSERT_EQ(TTesseraSettings::All().size(), 20u);
   qsizetype previous = -1;
-  for (int i = 0; i < 20; ++i) {
+  for (const TTesseraSettings::TRow& setting : TTesseraSettings::All()) {
+    const int i = setting.helpTopic;
     const QRegularExpression anchor(
-        QStringLiteral("<h3 id=\"topic%1\">%2</h3>").arg(i).arg(QLatin1StringView(settings[i])));
+        QStringLiteral("<h3 id=\"topic%1\">%2</h3>").arg(i).arg(QLatin1StringView(setting.name)));
     const QRegularExpressionMatch match = anchor.match(html);
-    ASSERT_TRUE(match.hasMatch()) << "topic" << i << " " << settings[i];
+    ASSERT_TRUE(match.hasMatch()) << "topic" << i << " " << setting.name;
     EXPECT_GT(match.capturedStart(), previous) << "topic" << i << " out of order";
     previous = match.capturedStart();
     EXPECT_EQ(html.count(QStringLiteral("id=\"topic%1\"").arg(i)), 1) << "topic" << i;

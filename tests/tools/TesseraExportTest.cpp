@@ -6,6 +6,8 @@
 #include "PgTestServer.h"
 #include "QStringPrinting.h"
 #include "SqliteScript.h"
+#include "TColumnSettings.h"
+#include "TTesseraSettings.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -216,6 +218,62 @@ TEST_F(TesseraExportTest, ExitCodes) {
     EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.stderrHas))) << c.scenario << ": " << r.err.toStdString();
   }
   EXPECT_FALSE(QFile::exists(m_dir.filePath("nodir")));
+}
+
+// Names and enumeration values fold only A to Z: the long s is no s, so "ba\u017Fum" is
+// no baSum and "\u017FhowImages" no setting at all.
+TEST_F(TesseraExportTest, NamesFoldOnlyTheLettersAToZ) {
+  struct Case {
+    QString breakAction;
+    int rows;  // <TR> lines: two header rows and three records, and a sum row per section
+  };
+  const Case cases[] = {
+      {QStringLiteral("baSum"), 7},
+      {QStringLiteral("BASUM"), 7},
+      {QStringLiteral("ba\u017Fum"), 5},
+      {QStringLiteral("sum"), 5},
+  };
+  for (const Case& c : cases) {
+    const Result r = Run({m_db, "countries", "--set", "HTMLBreak=continent",
+                          "--set", "HTMLBreakAction=" + c.breakAction});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(DocumentLines(m_dir.filePath("tessera.htm")).count("<TR>"), c.rows)
+        << c.breakAction.toStdString();
+  }
+  struct Refused {
+    QStringList arguments;
+    const char* stderrHas;
+  };
+  const Refused refused[] = {
+      {{m_db, "countries", "--set", "\u017FhowImages=False"}, "unknown setting"},
+      {{m_db, "countries", "--column", "name.Di\u017FplayFormat=x"}, "unknown column property"},
+  };
+  for (const Refused& c : refused) {
+    const Result r = Run(c.arguments);
+    EXPECT_EQ(r.exitCode, 2) << c.arguments.join(' ').toStdString();
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.stderrHas))) << r.err.toStdString();
+  }
+}
+
+// --help lists every setting and column property the tool takes, each on a line of its
+// own with the values it takes.
+TEST_F(TesseraExportTest, HelpListsEverySettingAndColumnProperty) {
+  const Result r = Run({"--help"});
+  ASSERT_EQ(r.exitCode, 0);
+  const QStringList lines = r.out.split('\n');
+  auto lineOf = [&](const char* name) {
+    for (const QString& line : lines)
+      if (line.startsWith("  " + QString::fromLatin1(name) + ' ')) return line;
+    return QString();
+  };
+  for (const TTesseraSettings::TRow& row : TTesseraSettings::All())
+    EXPECT_FALSE(lineOf(row.name).isEmpty()) << row.name;
+  for (const TColumnSettings::TRow& row : TColumnSettings::All())
+    EXPECT_FALSE(lineOf(row.name).isEmpty()) << row.name;
+  EXPECT_TRUE(lineOf("CellStyle").endsWith("csRaised | csLowered | csNone")) << lineOf("CellStyle").toStdString();
+  EXPECT_TRUE(lineOf("ShowImages").endsWith("False | True"));
+  EXPECT_TRUE(lineOf("HTMLBorder").endsWith("integer"));
+  EXPECT_TRUE(lineOf("Title.Alignment").endsWith("taLeftJustify | taRightJustify | taCenter"));
 }
 
 TEST_F(TesseraExportTest, UnreadablePictureExitsTwoAfterWritingWhatItHad) {

@@ -1,91 +1,60 @@
 #include "TExportCommand.h"
 
 #include "Exception.h"
-#include "IntegerText.h"
-#include "TColor.h"
+#include "SameText.h"
 #include "TColumn.h"
-#include "TField.h"
-#include "TFont.h"
 #include "tessera.h"
+
+#include <QTextStream>
 
 namespace {
 
-const char* const kSettings[] = {
-    "HTMLFileName", "HTMLTitle", "HTMLTableWidth", "HTMLRelativeWidth", "HTMLBorder",
-    "HTMLCellSpacing", "HTMLCellPadding", "HTMLBreak", "HTMLBreakAction", "ShowImages",
-    "ShowMemoText", "DefaultRowHeight", "Color", "FixedColor", "Font", "TitleFont"};
+[[noreturn]] void Complain(const QString& what) {
+  throw Exception(what + QLatin1Char('\n') + TExportCommand::Usage());
+}
 
-// Longest first, so "Title.Font" is not taken for "Font".
-const char* const kColumnProperties[] = {
-    "Title.Caption", "Title.Color", "Title.Font", "Title.Alignment", "DisplayFormat",
-    "DisplayValues", "Alignment", "Currency", "Width", "Color", "Font"};
-
-QString Canonical(const QString& name, const char* const* names, size_t count) {
-  for (size_t i = 0; i < count; ++i)
-    if (name.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0)
-      return QString::fromLatin1(names[i]);
+// What a setting of `kind` takes, for the help listing.
+QString ValuesOf(TSettingKind kind, TNameTable names) {
+  switch (kind) {
+    case TSettingKind::Integer: return QStringLiteral("integer");
+    case TSettingKind::Boolean:
+    case TSettingKind::Enumeration: {
+      QStringList list;
+      for (const char* name : names) list << QString::fromLatin1(name);
+      return list.join(QStringLiteral(" | "));
+    }
+    case TSettingKind::Color: return QStringLiteral("colour: clRed, $BBGGRR or a number");
+    case TSettingKind::Font: {
+      QStringList styles;
+      for (const char* name : TSettingReaders::kFontStyleNames) styles << QString::fromLatin1(name);
+      return QStringLiteral("font: Name,Size,[%1],Colour").arg(styles.join(QLatin1Char(',')));
+    }
+    case TSettingKind::Text: return QStringLiteral("text");
+  }
   return QString();
 }
 
-int IntValue(const QString& text) { return StrToIntDef(text, 0); }
-
-bool BoolValue(const QString& text) {
-  return !text.isEmpty() && (text[0] == QLatin1Char('t') || text[0] == QLatin1Char('T'));
+template <typename Target>
+void ListSettings(QTextStream& out, std::span<const TSettingDescriptor<Target>> table) {
+  for (const TSettingDescriptor<Target>& row : table)
+    out << "  " << QString::fromLatin1(row.name).leftJustified(18) << ' '
+        << ValuesOf(row.kind, row.names) << '\n';
 }
 
-TColor ColorValue(const QString& text) {
-  TColor color = clBlack;
-  if (IdentToColor(text.trimmed(), color)) return color;
-  return static_cast<TColor>(StrToIntDef(text, 0));
-}
-
-TAlignment AlignmentValue(const QString& text) {
-  if (text.compare(QLatin1String("taRightJustify"), Qt::CaseInsensitive) == 0)
-    return taRightJustify;
-  if (text.compare(QLatin1String("taCenter"), Qt::CaseInsensitive) == 0) return taCenter;
-  return taLeftJustify;
-}
-
-THTMLBreakAction BreakActionValue(const QString& text) {
-  return text.compare(QLatin1String("baSum"), Qt::CaseInsensitive) == 0 ? baSum : baNone;
-}
-
-// "Name,Size,[fsBold,fsItalic],Color"; the style list and the colour may be left out,
-// and the font keeps what it had for them.
-TFont FontValue(const QString& text, TFont font) {
-  QString rest = text;
-  const int open = rest.indexOf(QLatin1Char('['));
-  const int close = open >= 0 ? rest.indexOf(QLatin1Char(']'), open) : -1;
-  QString styles;
-  QString colour;
-  if (open >= 0 && close > open) {
-    styles = rest.mid(open + 1, close - open - 1);
-    colour = rest.mid(close + 1);
-    if (colour.startsWith(QLatin1Char(','))) colour.remove(0, 1);
-    rest = rest.left(open);
-    if (rest.endsWith(QLatin1Char(','))) rest.chop(1);
-  }
-  const QStringList parts = rest.split(QLatin1Char(','));
-  if (!parts.value(0).isEmpty()) font.SetName(parts[0]);
-  if (parts.size() > 1) font.SetSize(IntValue(parts[1]));
-  if (open < 0 && parts.size() > 2) colour = parts[2];
-  if (open >= 0) {
-    TFontStyles style;
-    for (const QString& s : styles.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-      const QString name = s.trimmed();
-      if (name.compare(QLatin1String("fsBold"), Qt::CaseInsensitive) == 0) style |= fsBold;
-      else if (name.compare(QLatin1String("fsItalic"), Qt::CaseInsensitive) == 0) style |= fsItalic;
-      else if (name.compare(QLatin1String("fsUnderline"), Qt::CaseInsensitive) == 0) style |= fsUnderline;
-      else if (name.compare(QLatin1String("fsStrikeOut"), Qt::CaseInsensitive) == 0) style |= fsStrikeOut;
+// The column property that `left` (FIELD.PROPERTY) ends in, the longest that fits, so
+// that "name.Title.Font" is the title's font and field names may hold dots.
+const TColumnSettings::TRow* ColumnPropertyOf(const QString& left) {
+  const TColumnSettings::TRow* found = nullptr;
+  qsizetype foundLength = 0;
+  for (const TColumnSettings::TRow& row : TColumnSettings::All()) {
+    const QString suffix = QLatin1Char('.') + QLatin1String(row.name);
+    if (left.size() > suffix.size() && suffix.size() > foundLength &&
+        SameText(QStringView(left).right(suffix.size()), suffix)) {
+      found = &row;
+      foundLength = suffix.size();
     }
-    font.SetStyle(style);
   }
-  if (!colour.isEmpty()) font.SetColor(ColorValue(colour));
-  return font;
-}
-
-[[noreturn]] void Complain(const QString& what) {
-  throw Exception(what + QLatin1Char('\n') + TExportCommand::Usage());
+  return found;
 }
 
 }  // namespace
@@ -94,6 +63,20 @@ QString TExportCommand::Usage() {
   return QStringLiteral(
       "usage: tessera-export DATABASE TABLE [--set NAME=VALUE]... "
       "[--column FIELD.PROPERTY=VALUE]...");
+}
+
+QString TExportCommand::Help() {
+  QString text;
+  QTextStream out(&text);
+  out << Usage() << "\n\nSettings of the grid (--set NAME=VALUE):\n";
+  ListSettings(out, TTesseraSettings::All());
+  out << "\nProperties of a column (--column FIELD.PROPERTY=VALUE):\n";
+  ListSettings(out, TColumnSettings::All());
+  out << "\nNames are matched with the letters A to Z in either case. Values are never\n"
+         "refused: a number that cannot be read is 0, an unknown name is the first one,\n"
+         "and a yes-or-no value is yes only when it begins with \"t\" or \"T\".";
+  out.flush();
+  return text;
 }
 
 TExportCommand TExportCommand::Parse(const QStringList& arguments) {
@@ -114,22 +97,12 @@ TExportCommand TExportCommand::Parse(const QStringList& arguments) {
       TAssignment a;
       a.value = assignment.mid(eq + 1);
       if (arg == QLatin1String("--set")) {
-        a.kind = TKind::Set;
-        a.target = Canonical(left, kSettings, std::size(kSettings));
-        if (a.target.isEmpty()) Complain(QStringLiteral("unknown setting '%1'").arg(left));
+        a.setting = TTesseraSettings::Find(left);
+        if (!a.setting) Complain(QStringLiteral("unknown setting '%1'").arg(left));
       } else {
-        a.kind = TKind::Column;
-        // The property is matched at the end, so field names may hold dots.
-        for (const char* property : kColumnProperties) {
-          const QString suffix = QLatin1Char('.') + QLatin1String(property);
-          if (left.size() > suffix.size() && left.endsWith(suffix, Qt::CaseInsensitive)) {
-            a.target = left.left(left.size() - suffix.size());
-            a.property = QString::fromLatin1(property);
-            break;
-          }
-        }
-        if (a.property.isEmpty())
-          Complain(QStringLiteral("unknown column property in '%1'").arg(left));
+        a.property = ColumnPropertyOf(left);
+        if (!a.property) Complain(QStringLiteral("unknown column property in '%1'").arg(left));
+        a.field = left.left(left.size() - 1 - qsizetype(qstrlen(a.property->name)));
       }
       command.assignments.push_back(a);
       continue;
@@ -145,46 +118,16 @@ TExportCommand TExportCommand::Parse(const QStringList& arguments) {
 
 void TExportCommand::Apply(TTessera& grid) const {
   for (const TAssignment& a : assignments) {
-    const QString& v = a.value;
-    if (a.kind == TKind::Set) {
-      const QString& n = a.target;
-      if (n == QLatin1String("HTMLFileName")) grid.SetHTMLFileName(v);
-      else if (n == QLatin1String("HTMLTitle")) grid.SetHTMLTitle(v);
-      else if (n == QLatin1String("HTMLTableWidth")) grid.SetHTMLTableWidth(IntValue(v));
-      else if (n == QLatin1String("HTMLRelativeWidth")) grid.SetHTMLRelativeWidth(BoolValue(v));
-      else if (n == QLatin1String("HTMLBorder")) grid.SetHTMLBorder(IntValue(v));
-      else if (n == QLatin1String("HTMLCellSpacing")) grid.SetHTMLCellSpacing(IntValue(v));
-      else if (n == QLatin1String("HTMLCellPadding")) grid.SetHTMLCellPadding(IntValue(v));
-      else if (n == QLatin1String("HTMLBreak")) grid.SetHTMLBreak(v);
-      else if (n == QLatin1String("HTMLBreakAction")) grid.SetHTMLBreakAction(BreakActionValue(v));
-      else if (n == QLatin1String("ShowImages")) grid.SetShowImages(BoolValue(v));
-      else if (n == QLatin1String("ShowMemoText")) grid.SetShowMemoText(BoolValue(v));
-      else if (n == QLatin1String("DefaultRowHeight")) grid.SetDefaultRowHeight(IntValue(v));
-      else if (n == QLatin1String("Color")) grid.SetColor(ColorValue(v));
-      else if (n == QLatin1String("FixedColor")) grid.SetFixedColor(ColorValue(v));
-      else if (n == QLatin1String("Font")) grid.SetFont(FontValue(v, grid.Font()));
-      else if (n == QLatin1String("TitleFont")) grid.SetTitleFont(FontValue(v, grid.TitleFont()));
+    if (a.setting) {
+      a.setting->Assign(grid, a.value);
       continue;
     }
     TColumn* column = nullptr;
     for (int i = 0; i < grid.Columns().Count() && !column; ++i) {
       TColumn* c = grid.Columns().Items(i);
-      if (c->FieldName().compare(a.target, Qt::CaseInsensitive) == 0) column = c;
+      if (c->FieldName().compare(a.field, Qt::CaseInsensitive) == 0) column = c;
     }
-    if (!column) throw Exception(QStringLiteral("Field '%1' not found").arg(a.target));
-    const QString& p = a.property;
-    TField* field = column->Field();
-    if (p == QLatin1String("Width")) column->SetWidth(IntValue(v));
-    else if (p == QLatin1String("Color")) column->SetColor(ColorValue(v));
-    else if (p == QLatin1String("Font")) column->SetFont(FontValue(v, column->Font()));
-    else if (p == QLatin1String("Alignment")) column->SetAlignment(AlignmentValue(v));
-    else if (p == QLatin1String("Title.Caption")) column->Title()->SetCaption(v);
-    else if (p == QLatin1String("Title.Color")) column->Title()->SetColor(ColorValue(v));
-    else if (p == QLatin1String("Title.Font")) column->Title()->SetFont(FontValue(v, column->Title()->Font()));
-    else if (p == QLatin1String("Title.Alignment")) column->Title()->SetAlignment(AlignmentValue(v));
-    else if (!field) throw Exception(QStringLiteral("Field '%1' not found").arg(a.target));
-    else if (p == QLatin1String("DisplayFormat")) field->SetDisplayFormat(v);
-    else if (p == QLatin1String("Currency")) field->SetCurrency(BoolValue(v));
-    else if (p == QLatin1String("DisplayValues")) field->SetDisplayValues(v);
+    if (!column) throw Exception(QStringLiteral("Field '%1' not found").arg(a.field));
+    a.property->Assign(*column, a.value);
   }
 }

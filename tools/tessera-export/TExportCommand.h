@@ -1,26 +1,27 @@
 #pragma once
+#include "TColumnSettings.h"
+#include "TTesseraSettings.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 class TTessera;
-class TTable;
 
 // The command line of tessera-export, parsed, and its assignments applied to a grid.
 //
 //   tessera-export DATABASE TABLE [--set NAME=VALUE]... [--column FIELD.PROPERTY=VALUE]...
 //
-// Values are read leniently, as typed settings are: integers by the integer text rule
-// (anything else is 0), Booleans as true when they begin with "t" or "T", enumerations
-// by name (an unknown name is the first value), colours as an identifier, "$" hex or
-// decimal, fonts as "Name,Size,[fsBold,...],Color".
+// NAME is a row of the grid's settings table (TTesseraSettings), PROPERTY one of a
+// column's (TColumnSettings); both are matched with only A to Z folded. Values are read
+// by the tables' lenient per-kind readers (TSettingReaders), as the inspector reads
+// typed settings.
 class TExportCommand {
 public:
-  enum class TKind { Set, Column };
   struct TAssignment {
-    TKind kind;
-    QString target;    // setting name, or the field name of a column assignment
-    QString property;  // the column's property (Width, Title.Caption, DisplayFormat, ...)
+    const TTesseraSettings::TRow* setting = nullptr;  // a --set, or
+    const TColumnSettings::TRow* property = nullptr;  // a --column of the field `field`
+    QString field;
     QString value;
   };
 
@@ -30,6 +31,9 @@ public:
   static constexpr int kError = 2;
 
   static QString Usage();
+  // What --help prints: the usage line, then every setting and column property with the
+  // values it takes, then how values are read.
+  static QString Help();
 
   // Raises Exception with a usage complaint for unknown options, names or a missing
   // argument. `help` is set for --help (nothing else is then required).

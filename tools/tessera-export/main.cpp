@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     return TExportCommand::kError;
   }
   if (command.help) {
-    PrintLine(stdout, TExportCommand::Usage());
+    PrintLine(stdout, TExportCommand::Help());
     // Nothing here asks for a password (no one may be there to answer), so the help
     // says where one is found instead.
     PrintLine(stdout, QStringLiteral(

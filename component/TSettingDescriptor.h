@@ -1,0 +1,129 @@
+#pragma once
+#include "SameText.h"
+#include "TSettingReaders.h"
+
+#include <QString>
+#include <QStringView>
+#include <string_view>
+#include <variant>
+
+// How a table reaches one setting of a Target: the getter and the setter, both plain
+// functions, typed by what the setting holds.
+template <typename Target, typename Value>
+struct TSettingAccess {
+  Value (*get)(const Target&);
+  void (*set)(Target&, Value);
+};
+
+// One row of a table of settings: the name typed and shown for it, its kind (with the
+// names of an enumeration's or a Boolean's values), its help topic and its access.
+// Rows are made by TSettingRows, which ties the kind to the type of the access:
+// integers and enumerations are read and written as int (an enumeration by ordinal),
+// Booleans as bool, colours as TColor, fonts as TFont, texts as QString.
+template <typename Target>
+struct TSettingDescriptor {
+  using TAccess =
+      std::variant<TSettingAccess<Target, int>, TSettingAccess<Target, bool>,
+                   TSettingAccess<Target, TColor>, TSettingAccess<Target, TFont>,
+                   TSettingAccess<Target, QString>>;
+
+  const char* name;
+  TSettingKind kind;
+  TNameTable names;  // Enumeration: its values' names; Boolean: False, True; else empty
+  int helpTopic;     // the help file's context number; -1 for none
+  TAccess access;
+
+  template <typename Value>
+  const TSettingAccess<Target, Value>& Access() const {
+    return std::get<TSettingAccess<Target, Value>>(access);
+  }
+
+  // The value as text: an integer in decimal (a minus sign, no padding), a Boolean or an
+  // enumeration by its name (an ordinal outside the table by the first name), a text
+  // unchanged. Colours and fonts have no text of their own: empty.
+  QString Text(const Target& target) const {
+    switch (kind) {
+      case TSettingKind::Integer: return QString::number(Access<int>().get(target));
+      case TSettingKind::Boolean: return NameAt(Access<bool>().get(target) ? 1 : 0);
+      case TSettingKind::Enumeration: return NameAt(Access<int>().get(target));
+      case TSettingKind::Text: return Access<QString>().get(target);
+      case TSettingKind::Color:
+      case TSettingKind::Font: break;
+    }
+    return QString();
+  }
+
+  // Reads `text` with the kind's lenient reader and hands the value to the setter. A
+  // font's parts left out of the text keep the setting's current font.
+  void Assign(Target& target, QStringView text) const {
+    switch (kind) {
+      case TSettingKind::Integer:
+        Access<int>().set(target, TSettingReaders::Integer(text));
+        break;
+      case TSettingKind::Boolean:
+        Access<bool>().set(target, TSettingReaders::Boolean(text));
+        break;
+      case TSettingKind::Enumeration:
+        Access<int>().set(target, TSettingReaders::Enumeration(names, text));
+        break;
+      case TSettingKind::Color:
+        Access<TColor>().set(target, TSettingReaders::Color(text));
+        break;
+      case TSettingKind::Font: {
+        const TSettingAccess<Target, TFont>& font = Access<TFont>();
+        font.set(target, TSettingReaders::Font(text, font.get(target)));
+        break;
+      }
+      case TSettingKind::Text: Access<QString>().set(target, text.toString()); break;
+    }
+  }
+
+private:
+  QString NameAt(int ordinal) const {
+    // A value outside its table cannot come from the setters; show the first name
+    // rather than read past the table.
+    if (ordinal < 0 || ordinal >= static_cast<int>(names.size())) ordinal = 0;
+    return QString::fromLatin1(names[ordinal]);
+  }
+};
+
+// Makers of table rows, one per kind, so that a row's kind always matches its access.
+template <typename Target>
+struct TSettingRows {
+  template <typename Value>
+  using TGet = Value (*)(const Target&);
+  template <typename Value>
+  using TSet = void (*)(Target&, Value);
+  using TRow = TSettingDescriptor<Target>;
+
+  static constexpr TRow Integer(const char* name, int topic, TGet<int> get, TSet<int> set) {
+    return {name, TSettingKind::Integer, {}, topic, TSettingAccess<Target, int>{get, set}};
+  }
+  static constexpr TRow Boolean(const char* name, int topic, TGet<bool> get, TSet<bool> set) {
+    return {name, TSettingKind::Boolean, TSettingReaders::kBooleanNames, topic,
+            TSettingAccess<Target, bool>{get, set}};
+  }
+  static constexpr TRow Enumeration(const char* name, TNameTable names, int topic,
+                                    TGet<int> get, TSet<int> set) {
+    return {name, TSettingKind::Enumeration, names, topic, TSettingAccess<Target, int>{get, set}};
+  }
+  static constexpr TRow Color(const char* name, int topic, TGet<TColor> get, TSet<TColor> set) {
+    return {name, TSettingKind::Color, {}, topic, TSettingAccess<Target, TColor>{get, set}};
+  }
+  static constexpr TRow Font(const char* name, int topic, TGet<TFont> get, TSet<TFont> set) {
+    return {name, TSettingKind::Font, {}, topic, TSettingAccess<Target, TFont>{get, set}};
+  }
+  static constexpr TRow Text(const char* name, int topic, TGet<QString> get,
+                             TSet<QString> set) {
+    return {name, TSettingKind::Text, {}, topic, TSettingAccess<Target, QString>{get, set}};
+  }
+};
+
+// The row of `table` named `name` by the typed-name rule (SameText); null when none is.
+template <typename Target>
+const TSettingDescriptor<Target>* FindSetting(std::span<const TSettingDescriptor<Target>> table,
+                                              QStringView name) {
+  for (const TSettingDescriptor<Target>& row : table)
+    if (SameText(name, QLatin1StringView(row.name))) return &row;
+  return nullptr;
+}

@@ -1,0 +1,108 @@
+#pragma once
+#include "TSettingDescriptor.h"
+#include "tessera.h"
+
+#include <array>
+#include <span>
+#include <string_view>
+
+// The grid's settings that the program lets a user change, one row each, in the order
+// of the property inspector's rows; the help topic of a row is its position. The
+// inspector shows and applies them, tessera-export takes them from --set and lists them
+// under --help, and the help file has a topic for each. A new setting is one more row.
+class TTesseraSettings {
+public:
+  using TRow = TSettingDescriptor<TTessera>;
+
+  static constexpr std::array<const char*, 2> kBorderStyleNames{"bsNone", "bsSingle"};
+  static constexpr std::array<const char*, 3> kCellStyleNames{"csRaised", "csLowered", "csNone"};
+  static constexpr std::array<const char*, 2> kBreakActionNames{"baNone", "baSum"};
+
+private:
+  using R = TSettingRows<TTessera>;
+
+public:
+  static constexpr std::array kTable{
+      R::Enumeration(
+          "BorderStyle", kBorderStyleNames, 0,
+          [](const TTessera& g) { return static_cast<int>(g.BorderStyle()); },
+          [](TTessera& g, int v) { g.SetBorderStyle(static_cast<TBorderStyle>(v)); }),
+      R::Integer(
+          "CellSpacing", 1, [](const TTessera& g) { return g.CellSpacing(); },
+          [](TTessera& g, int v) { g.SetCellSpacing(v); }),
+      R::Enumeration(
+          "CellStyle", kCellStyleNames, 2,
+          [](const TTessera& g) { return static_cast<int>(g.Cellstyle()); },
+          [](TTessera& g, int v) { g.SetCellstyle(static_cast<Tcellstyle>(v)); }),
+      R::Color(
+          "Color", 3, [](const TTessera& g) { return g.Color(); },
+          [](TTessera& g, TColor v) { g.SetColor(v); }),
+      R::Boolean(
+          "Ctl3D", 4, [](const TTessera& g) { return g.Ctl3D(); },
+          [](TTessera& g, bool v) { g.SetCtl3D(v); }),
+      R::Integer(
+          "DefaultRowHeight", 5, [](const TTessera& g) { return g.DefaultRowHeight(); },
+          [](TTessera& g, int v) { g.SetDefaultRowHeight(v); }),
+      R::Color(
+          "FixedColor", 6, [](const TTessera& g) { return g.FixedColor(); },
+          [](TTessera& g, TColor v) { g.SetFixedColor(v); }),
+      R::Font(
+          "Font", 7, [](const TTessera& g) { return g.Font(); },
+          [](TTessera& g, TFont v) { g.SetFont(v); }),
+      R::Integer(
+          "HTMLBorder", 8, [](const TTessera& g) { return g.HTMLBorder(); },
+          [](TTessera& g, int v) { g.SetHTMLBorder(v); }),
+      R::Text(
+          "HTMLBreak", 9, [](const TTessera& g) { return g.HTMLBreak(); },
+          [](TTessera& g, QString v) { g.SetHTMLBreak(v); }),
+      R::Enumeration(
+          "HTMLBreakAction", kBreakActionNames, 10,
+          [](const TTessera& g) { return static_cast<int>(g.HTMLBreakAction()); },
+          [](TTessera& g, int v) { g.SetHTMLBreakAction(static_cast<THTMLBreakAction>(v)); }),
+      R::Integer(
+          "HTMLCellPadding", 11, [](const TTessera& g) { return g.HTMLCellPadding(); },
+          [](TTessera& g, int v) { g.SetHTMLCellPadding(v); }),
+      R::Integer(
+          "HTMLCellSpacing", 12, [](const TTessera& g) { return g.HTMLCellSpacing(); },
+          [](TTessera& g, int v) { g.SetHTMLCellSpacing(v); }),
+      R::Text(
+          "HTMLFileName", 13, [](const TTessera& g) { return g.HTMLFileName(); },
+          [](TTessera& g, QString v) { g.SetHTMLFileName(v); }),
+      R::Boolean(
+          "HTMLRelativeWidth", 14, [](const TTessera& g) { return g.HTMLRelativeWidth(); },
+          [](TTessera& g, bool v) { g.SetHTMLRelativeWidth(v); }),
+      R::Integer(
+          "HTMLTableWidth", 15, [](const TTessera& g) { return g.HTMLTableWidth(); },
+          [](TTessera& g, int v) { g.SetHTMLTableWidth(v); }),
+      R::Text(
+          "HTMLTitle", 16, [](const TTessera& g) { return g.HTMLTitle(); },
+          [](TTessera& g, QString v) { g.SetHTMLTitle(v); }),
+      R::Boolean(
+          "ShowImages", 17, [](const TTessera& g) { return g.ShowImages(); },
+          [](TTessera& g, bool v) { g.SetShowImages(v); }),
+      R::Boolean(
+          "ShowMemoText", 18, [](const TTessera& g) { return g.ShowMemoText(); },
+          [](TTessera& g, bool v) { g.SetShowMemoText(v); }),
+      R::Font(
+          "TitleFont", 19, [](const TTessera& g) { return g.TitleFont(); },
+          [](TTessera& g, TFont v) { g.SetTitleFont(v); }),
+  };
+
+  static constexpr std::span<const TRow> All() { return kTable; }
+  // The position of the row named exactly `name`; not a constant (so a compile error
+  // where a constant is needed) when there is none.
+  static constexpr int RowOf(std::string_view name) {
+    for (std::size_t i = 0; i < kTable.size(); ++i)
+      if (name == kTable[i].name) return static_cast<int>(i);
+    throw "no setting of that name";
+  }
+  // The row named `name` (only A to Z fold); null when there is none.
+  static const TRow* Find(QStringView name) { return FindSetting(All(), name); }
+};
+
+// The help file numbers its topics by the inspector's rows.
+static_assert([] {
+  for (std::size_t i = 0; i < TTesseraSettings::kTable.size(); ++i)
+    if (TTesseraSettings::kTable[i].helpTopic != static_cast<int>(i)) return false;
+  return true;
+}());
