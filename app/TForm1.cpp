@@ -1,5 +1,6 @@
 #include "TForm1.h"
 #include "CentreOnScreen.h"
+#include "PendingResize.h"
 
 #include "TAlignLayout.h"
 #include "TApplication.h"
@@ -82,13 +83,6 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, int left, int top) {
   combo->setFont(WindowFont().ToQFont());
   combo->setGeometry(left, top, 95, 21);
   return combo;
-}
-
-void DeliverPendingResize(QWidget* control) {
-  if (!control->testAttribute(Qt::WA_PendingResizeEvent)) return;
-  control->setAttribute(Qt::WA_PendingResizeEvent, false);
-  QResizeEvent resize(control->size(), QSize());
-  QCoreApplication::sendEvent(control, &resize);
 }
 
 QAction* MakeItem(QMenu* menu, const char* name, const char* caption) {
@@ -313,8 +307,8 @@ void TForm1::SizeWindow() {
   // out now and hand every control its pending resize, parents before children (each
   // parent's resize lays its children out), as showing the window would.
   if (QLayout* layout = this->layout()) layout->activate();
-  DeliverPendingResize(this);
-  for (QWidget* control : findChildren<QWidget*>()) DeliverPendingResize(control);
+  DeliverPendingResize(*this);
+  for (QWidget* control : findChildren<QWidget*>()) DeliverPendingResize(*control);
   m_laidOutSize = size();
   FormResize();
 }

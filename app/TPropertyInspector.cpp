@@ -7,23 +7,10 @@
 #include "TStringGrid.h"
 #include "tessera.h"
 
-#include <QCoreApplication>
 #include <QPoint>
-#include <QResizeEvent>
 #include <QWidget>
 
 #include <utility>
-
-namespace {
-
-void DeliverPendingResize(QWidget& widget) {
-  if (!widget.testAttribute(Qt::WA_PendingResizeEvent)) return;
-  widget.setAttribute(Qt::WA_PendingResizeEvent, false);
-  QResizeEvent resize(widget.size(), QSize(-1, -1));
-  QCoreApplication::sendEvent(&widget, &resize);
-}
-
-}  // namespace
 
 TPropertyInspector::TPropertyInspector(TStringGrid& sg1, TFlatSpdBtn& bitbtn,
                                        TFlatSpdBtn& ellipbtn, TTessera& grid,
@@ -65,16 +52,10 @@ void TPropertyInspector::Setup() {
 
 void TPropertyInspector::LayoutInspector() {
   m_laidOut = true;
-  // A widget not shown yet gets its resize event only when it is shown, and until then
-  // sg1's client area keeps its initial size whatever geometry the window's layout gave it.
-  // The window's first layout pass runs before it is shown: deliver those resizes now (the
-  // grid's, which places its viewport, then the viewport's, from which the grid takes its
-  // client size), so that column 1 is fitted to the real client width. The new size may
-  // show or hide a scroll bar, which resizes the viewport once more.
-  for (int pass = 0; pass < 3; ++pass) {
-    DeliverPendingResize(m_sg1);
-    DeliverPendingResize(*m_sg1.viewport());
-  }
+  // The window's first layout pass runs before it is shown, and until then sg1's client
+  // area keeps its initial size whatever geometry the layout gave it: take the new size
+  // now, so that column 1 is fitted to the real client width.
+  m_sg1.FlushPendingResize();
   m_bitbtn.hide();
   m_ellipbtn.hide();
   for (int row = 0; row < kRowCount; ++row) {

@@ -35,7 +35,6 @@ public:
   TColumn(const TColumn&) = delete;
   TColumn& operator=(const TColumn&) = delete;
 
-  TDBGridColumns* Collection() const { return m_collection; }
   TColumnsOwner* Grid() const;  // nullptr without a collection or grid
 
   // The field shown; nullptr when the column names no field of the open dataset.

@@ -150,15 +150,6 @@ TField* TDBGrid::SelectedField() const {
   return column ? column->Field() : nullptr;
 }
 
-void TDBGrid::SetSelectedField(TField* field) {
-  if (!field) return;
-  for (int i = 0; i < m_columns.Count(); ++i)
-    if (m_columns.Items(i)->Field() == field) {
-      SetSelectedIndex(i);
-      return;
-    }
-}
-
 // --- options ------------------------------------------------------------------------
 
 void TDBGrid::SetOptions(TDBGridOptions options) {
@@ -197,8 +188,17 @@ void TDBGrid::LinkActive(bool Value) {
   if (!Value) HideEditor();
   m_selectedRows.clear();
   m_editModified = false;
+  if (Value && !m_countDeferred) {
+    // Counting the records may cost a query (seconds on a large table): the grid shows
+    // the opened dataset first and takes the count once the event that opened it is done.
+    m_countDeferred = true;
+    QTimer::singleShot(0, this, [this] {
+      m_countDeferred = false;
+      UpdateScrollBars();
+    });
+  }
   LayoutChanged();
-  UpdateScrollBar();
+  UpdateScrollBars();
   if (Value && m_options.testFlag(dgAlwaysShowEditor)) ShowEditor();
 }
 
@@ -261,7 +261,7 @@ void TDBGrid::InternalLayout() {
   Canvas().Font() = TCustomGrid::Font();
 
   UpdateRowCount();
-  UpdateScrollBar();
+  UpdateScrollBars();
   InvalidateGrid();
 }
 
@@ -269,7 +269,7 @@ void TDBGrid::DataChanged() {
   if (!m_dataLink->Active()) return;
   UpdateRowCount();
   ReloadEditor();
-  UpdateScrollBar();
+  UpdateScrollBars();
   InvalidateGrid();
 }
 
@@ -278,7 +278,7 @@ void TDBGrid::Scroll(int Distance) {
   if (Distance != 0) UpdateRowCount();
   else SyncCurrentRow();
   ReloadEditor();
-  UpdateScrollBar();
+  UpdateScrollBars();
   InvalidateGrid();
 }
 
@@ -333,32 +333,13 @@ void TDBGrid::SyncCurrentRow() {
   MoveCurrent(Col(), row, true, false);
 }
 
-void TDBGrid::UpdateScrollBar() {
-  if (m_scrollBarPending) return;
-  m_scrollBarPending = true;
-  QTimer::singleShot(0, this, [this] {
-    m_scrollBarPending = false;
-    ApplyScrollBar();
-  });
-}
-
-void TDBGrid::ApplyScrollBar() {
-  QScrollBar* bar = verticalScrollBar();
-  // The base follows the scroll bar with its top row; the rows never scroll here.
-  const QSignalBlocker blocker(bar);
+TCustomGrid::TScrollBarRange TDBGrid::VertScrollBarRange() const {
+  // The record position, not the rows: the rows never scroll. The dataset keeps its count
+  // once taken.
   TDataSet* dataSet = m_dataLink ? m_dataLink->DataSet() : nullptr;
-  if (!dataSet || !dataSet->Active() || dataSet->IsEmpty()) {
-    bar->setRange(0, 0);
-    m_scrollBarMax = 0;
-    bar->update();
-    return;
-  }
-  m_scrollBarMax = std::max(0, dataSet->RecordCount() - 1);
-  bar->setRange(0, m_scrollBarMax);
-  bar->setPageStep(std::max(1, m_dataLink->BufferCount()));
-  bar->setSingleStep(1);
-  bar->setValue(std::max(0, dataSet->RecNo() - 1));
-  bar->update();
+  if (!dataSet || !dataSet->Active() || dataSet->IsEmpty() || m_countDeferred) return {};
+  return {std::max(0, dataSet->RecordCount() - 1), std::max(1, m_dataLink->BufferCount()),
+          std::max(0, dataSet->RecNo() - 1)};
 }
 
 void TDBGrid::ScrollBarAction(int action) {
@@ -379,15 +360,16 @@ void TDBGrid::ScrollBarAction(int action) {
       const int target = bar->sliderPosition();
       RunDataAction([&] {
         if (target <= 0) dataSet->First();
-        else if (target >= m_scrollBarMax) dataSet->Last();
+        else if (target >= bar->maximum()) dataSet->Last();
         else dataSet->MoveBy(target + 1 - dataSet->RecNo());
       });
       break;
     }
     default: return;
   }
-  // The slider applies its own idea of the position after this; the record's wins.
-  UpdateScrollBar();
+  // The slider applies its own idea of the position after this, taken from what the bar
+  // shows when the action is done: the record's, also when the move failed.
+  UpdateScrollBars();
 }
 
 // --- editing ------------------------------------------------------------------------
@@ -425,7 +407,7 @@ bool TDBGrid::CanEditShow() {
 }
 
 bool TDBGrid::CanEditModify() {
-  if (!TCustomGrid::CanEditModify() || m_readOnly || !m_dataLink->Active()) return false;
+  if (!TCustomGrid::CanEditModify() || !m_dataLink->Active()) return false;
   const TColumn* column = ColumnAt(Col());
   const TField* field = column ? column->Field() : nullptr;
   return field && !column->ReadOnly() && !field->ReadOnly();
@@ -504,7 +486,7 @@ void TDBGrid::RowHeightsChanged() {
   TCustomGrid::RowHeightsChanged();
   if (m_inLayout) return;  // the layout pass sizes the window itself
   UpdateRowCount();
-  UpdateScrollBar();
+  UpdateScrollBars();
 }
 
 void TDBGrid::ColWidthsChanged() {
@@ -533,7 +515,7 @@ void TDBGrid::ColumnMoved(int from, int to) {
 void TDBGrid::Resize() {
   TCustomGrid::Resize();
   UpdateRowCount();
-  UpdateScrollBar();
+  UpdateScrollBars();
   InvalidateGrid();
 }
 
@@ -606,11 +588,11 @@ void TDBGrid::KeyDown(int& Key, TShiftState Shift) {
     case VK_HOME: RunDataAction([&] { dataSet->First(); }); break;
     case VK_END: RunDataAction([&] { dataSet->Last(); }); break;
     case VK_INSERT:
-      if (m_options.testFlag(dgEditing) && !m_readOnly)
+      if (m_options.testFlag(dgEditing))
         RunDataAction([&] { dataSet->Insert(); });
       break;
     case VK_DELETE:
-      if (m_options.testFlag(dgEditing) && !m_readOnly && !dataSet->IsEmpty() &&
+      if (m_options.testFlag(dgEditing) && !dataSet->IsEmpty() &&
           (!m_options.testFlag(dgConfirmDelete) || ConfirmDelete())) {
         RunShowingErrors([&] {
           m_editModified = false;
@@ -642,14 +624,6 @@ void TDBGrid::focusOutEvent(QFocusEvent* event) {
 }
 
 // --- painting -----------------------------------------------------------------------
-
-void TDBGrid::paintEvent(QPaintEvent* event) {
-  // The base resets the vertical scroll bar to its rows whenever its geometry changes;
-  // put the record position back once the paint is done.
-  if (m_dataLink && m_dataLink->Active() && verticalScrollBar()->maximum() != m_scrollBarMax)
-    UpdateScrollBar();
-  TCustomGrid::paintEvent(event);
-}
 
 bool TDBGrid::IsActiveControl() const {
   const QWidget* focus = window()->focusWidget();

@@ -101,7 +101,6 @@ class TDBGrid : public TCustomGrid, public TColumnsOwner {
   int SelectedIndex() const;
   void SetSelectedIndex(int index);
   TField* SelectedField() const;  // the selected column's field, nullptr when none
-  void SetSelectedField(TField* field);
   // Raw columns before the first data column (1 with dgIndicator, else 0) and raw rows
   // before the first data row (1 with dgTitles, else 0).
   int IndicatorOffset() const { return m_options.testFlag(dgIndicator) ? 1 : 0; }
@@ -120,8 +119,6 @@ class TDBGrid : public TCustomGrid, public TColumnsOwner {
   void SetTitleFont(const TFont& font) { m_titleFont.Assign(font); }
   bool DefaultDrawing() const { return m_defaultDrawing; }
   void SetDefaultDrawing(bool on);
-  bool ReadOnly() const { return m_readOnly; }
-  void SetReadOnly(bool on) { m_readOnly = on; }
 
   // Defers layout passes until the matching EndLayout, which runs one if any was asked.
   void BeginLayout();
@@ -179,9 +176,11 @@ class TDBGrid : public TCustomGrid, public TColumnsOwner {
   void InternalLayout();
   // The field structure of the dataset changed (from the data link).
   void DataLayoutChanged() { LayoutChanged(); }
-  // The record position on the vertical scroll bar, applied once the current event is
-  // done (counting the records may cost a query; it never delays a paint).
-  void UpdateScrollBar();
+  // The vertical scroll bar shows the record position: 0 to RecordCount - 1, a page of
+  // BufferCount records, the position RecNo - 1; all zero without records, and from the
+  // opening of a dataset until the event that opened it is done (the count may cost a
+  // query; it never delays the first paint).
+  TScrollBarRange VertScrollBarRange() const override;
 
   // TCustomGrid hooks.
   void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
@@ -200,7 +199,6 @@ class TDBGrid : public TCustomGrid, public TColumnsOwner {
   bool CanEditShow() override;
   bool CanEditModify() override;
 
-  void paintEvent(QPaintEvent* event) override;
   // Under dgCancelOnExit an inserted record that nobody changed is cancelled when the
   // focus leaves the grid.
   void focusOutEvent(QFocusEvent* event) override;
@@ -216,7 +214,6 @@ class TDBGrid : public TCustomGrid, public TColumnsOwner {
   void UpdateRowCount();
   void SyncCurrentRow();
   void SetFixedStructure(int cols, int fixedCols, int rows, int fixedRows);
-  void ApplyScrollBar();
   void ScrollBarAction(int action);
   // Writes the in-place editor's pending text to its field; raises what the field raises
   // (the text then stays pending).
@@ -236,15 +233,13 @@ class TDBGrid : public TCustomGrid, public TColumnsOwner {
   std::vector<TField*> m_fieldMap;
   TFont m_titleFont;
   bool m_defaultDrawing = true;
-  bool m_readOnly = false;
   int m_layoutLock = 0;
   bool m_layoutPending = false;
   int m_inLayout = 0;
   bool m_syncing = false;       // the grid follows the dataset: no dataset moves
   bool m_applyingWidths = false;
-  bool m_scrollBarPending = false;
-  int m_scrollBarMax = 0;       // the range ApplyScrollBar last set
   QString m_editText;
   bool m_editModified = false;
   std::vector<TBookmark> m_selectedRows;
+  bool m_countDeferred = false;  // a dataset opened in this event; counted after it
 };

@@ -1,5 +1,7 @@
 #include "TCustomGrid.h"
 
+#include "PendingResize.h"
+#include "TGridNavigation.h"
 #include "TInplaceEdit.h"
 
 #include <QApplication>
@@ -16,14 +18,6 @@
 #include <stdexcept>
 
 namespace {
-
-TMouseButton ToMouseButton(Qt::MouseButton button) {
-  switch (button) {
-    case Qt::RightButton: return mbRight;
-    case Qt::MiddleButton: return mbMiddle;
-    default: return mbLeft;
-  }
-}
 
 // Makes `canvas` the one the grid paints on until the returned guard goes, on every
 // path out of a paint.
@@ -56,10 +50,12 @@ TCustomGrid::TCustomGrid(QWidget* parent)
   // goThumbTracking the grid scrolls when the thumb is released.
   verticalScrollBar()->setTracking(false);
   horizontalScrollBar()->setTracking(false);
-  connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
-          [this](int value) { SetTopRow(FixedRows() + value); });
-  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
-          [this](int value) { SetLeftCol(FixedCols() + value); });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    if (!m_settingScrollBars) SetTopRow(FixedRows() + value);
+  });
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    if (!m_settingScrollBars) SetLeftCol(FixedCols() + value);
+  });
   UpdateFrame();
   SyncClientSize();
   UpdateScrollBars();
@@ -80,8 +76,7 @@ void TCustomGrid::SetColCount(int count) {
   // At least one scrolling column stays: fewer columns take fixed ones away.
   if (count <= FixedCols()) m_geom.Cols().SetFixedCount(count - 1);
   m_geom.Cols().SetCount(count);
-  m_col = std::clamp(m_col, FixedCols(), count - 1);
-  m_anchorCol = std::clamp(m_anchorCol, FixedCols(), count - 1);
+  m_selection.ClampCols(FixedCols(), count - 1);
   SizeChanged(oldCols, oldRows);
   UpdateScrollBars();
   UpdateEditor();
@@ -95,8 +90,7 @@ void TCustomGrid::SetRowCount(int count) {
   const int oldCols = ColCount();
   if (count <= FixedRows()) m_geom.Rows().SetFixedCount(count - 1);
   m_geom.Rows().SetCount(count);
-  m_row = std::clamp(m_row, FixedRows(), count - 1);
-  m_anchorRow = std::clamp(m_anchorRow, FixedRows(), count - 1);
+  m_selection.ClampRows(FixedRows(), count - 1);
   SizeChanged(oldCols, oldRows);
   UpdateScrollBars();
   UpdateEditor();
@@ -123,8 +117,7 @@ void TCustomGrid::ResetTopLeft() {
   HideEditor();
   m_geom.Cols().SetFirst(FixedCols());
   m_geom.Rows().SetFirst(FixedRows());
-  m_col = m_anchorCol = FixedCols();
-  m_row = m_anchorRow = FixedRows();
+  m_selection.Reset(FixedCols(), FixedRows());
   UpdateScrollBars();
   InvalidateGrid();
 }
@@ -210,26 +203,17 @@ int TCustomGrid::VisibleColCount() const {
 }
 
 void TCustomGrid::FlushPendingResize() const {
-  // Qt keeps back the resize event of a hidden widget until it is shown, so until then
-  // the viewport keeps its old size and the geometry its old client extents. Deliver the
-  // held-back events now, as show() would: the grid's places the viewport and scroll
-  // bars, the viewport's reaches resizeEvent() through the scroll area, and Resize()
-  // brings the geometry to the new size. A scroll bar shown or hidden by the new ranges
-  // resizes the viewport again, hence the passes. Each flag goes before its event, so a
-  // size read during the handling does not deliver it twice.
+  // Until the grid is first shown the viewport keeps its old size and the geometry its old
+  // client extents. The grid's own resize places the viewport and scroll bars, the
+  // viewport's reaches resizeEvent() through the scroll area, and Resize() brings the
+  // geometry to the new size. A scroll bar shown or hidden by the new ranges resizes the
+  // viewport again, hence the passes.
   if (isVisible()) return;
   auto* self = const_cast<TCustomGrid*>(this);
-  QWidget* const widgets[] = {self, viewport()};
   for (int pass = 0; pass < 3; ++pass) {
-    bool delivered = false;
-    for (QWidget* widget : widgets) {
-      if (!widget->testAttribute(Qt::WA_PendingResizeEvent)) continue;
-      widget->setAttribute(Qt::WA_PendingResizeEvent, false);
-      QResizeEvent resize(widget->size(), QSize(-1, -1));
-      QCoreApplication::sendEvent(widget, &resize);
-      delivered = true;
-    }
-    if (!delivered) return;
+    const bool grid = DeliverPendingResize(*self);
+    const bool client = DeliverPendingResize(*viewport());
+    if (!grid && !client) return;
   }
 }
 
@@ -248,12 +232,12 @@ void TCustomGrid::SyncClientSize() {
 
 void TCustomGrid::SetCol(int col) {
   if (col < FixedCols() || col >= ColCount()) throw std::out_of_range("Grid index out of range");
-  if (col != m_col) FocusCell(col, m_row, true);
+  if (col != Col()) FocusCell(col, Row(), true);
 }
 
 void TCustomGrid::SetRow(int row) {
   if (row < FixedRows() || row >= RowCount()) throw std::out_of_range("Grid index out of range");
-  if (row != m_row) FocusCell(m_col, row, true);
+  if (row != Row()) FocusCell(Col(), row, true);
 }
 
 void TCustomGrid::FocusCell(int col, int row, bool moveAnchor) {
@@ -266,14 +250,9 @@ bool TCustomGrid::MoveCurrent(int col, int row, bool moveAnchor, bool show) {
     throw std::out_of_range("Grid index out of range");
   if (!SelectCell(col, row)) return false;
   const TGridRect oldSelection = Selection();
-  const bool cellChanged = col != m_col || row != m_row;
+  const bool cellChanged = !m_selection.IsCurrent(col, row);
   if (cellChanged && m_editorMode && !(m_options & goAlwaysShowEditor)) HideEditor();
-  m_col = col;
-  m_row = row;
-  if (moveAnchor || !(m_options & goRangeSelect)) {
-    m_anchorCol = col;
-    m_anchorRow = row;
-  }
+  m_selection.MoveTo(col, row, moveAnchor, m_options);
   InvalidateSelection(oldSelection);
   InvalidateSelection(Selection());
   if (show) ClampInView();
@@ -287,17 +266,19 @@ bool TCustomGrid::MoveCurrent(int col, int row, bool moveAnchor, bool show) {
 void TCustomGrid::ClampInView() {
   TGridAxis& rows = m_geom.Rows();
   TGridAxis& cols = m_geom.Cols();
+  const int row = Row();
+  const int col = Col();
   int top = TopRow();
-  if (m_row < top) top = m_row;
-  else if (rows.ClientExtent() > 0 && rows.Position(m_row) + rows.Extent(m_row) > rows.ClientExtent())
-    top = std::max(top, rows.FirstShowing(m_row));
-  else if (rows.Position(m_row) < 0)
-    top = m_row;
+  if (row < top) top = row;
+  else if (rows.ClientExtent() > 0 && rows.Position(row) + rows.Extent(row) > rows.ClientExtent())
+    top = std::max(top, rows.FirstShowing(row));
+  else if (rows.Position(row) < 0)
+    top = row;
   int left = LeftCol();
   if (!(m_options & goRowSelect)) {
-    if (m_col < left) left = m_col;
-    else if (cols.ClientExtent() > 0 && cols.Position(m_col) + cols.Extent(m_col) > cols.ClientExtent())
-      left = std::max(left, cols.FirstShowing(m_col));
+    if (col < left) left = col;
+    else if (cols.ClientExtent() > 0 && cols.Position(col) + cols.Extent(col) > cols.ClientExtent())
+      left = std::max(left, cols.FirstShowing(col));
   }
   const int oldTop = TopRow();
   const int oldLeft = LeftCol();
@@ -307,18 +288,7 @@ void TCustomGrid::ClampInView() {
 }
 
 TGridRect TCustomGrid::Selection() const {
-  TGridRect r;
-  if (m_options & goRangeSelect) {
-    r = TGridRect{std::min(m_col, m_anchorCol), std::min(m_row, m_anchorRow),
-                  std::max(m_col, m_anchorCol), std::max(m_row, m_anchorRow)};
-  } else {
-    r = TGridRect{m_col, m_row, m_col, m_row};
-  }
-  if (m_options & goRowSelect) {
-    r.Left = FixedCols();
-    r.Right = ColCount() - 1;
-  }
-  return r;
+  return m_selection.Range(m_options, FixedCols(), ColCount());
 }
 
 // --- options, colours, border ---------------------------------------------------------
@@ -331,10 +301,7 @@ void TCustomGrid::SetOptions(TGridOptions options) {
   } else if ((m_options & goAlwaysShowEditor) && !m_editorMode && HasFocusWithin()) {
     ShowEditor();
   }
-  if (!(m_options & goRangeSelect)) {
-    m_anchorCol = m_col;
-    m_anchorRow = m_row;
-  }
+  if (!(m_options & goRangeSelect)) m_selection.Collapse();
   UpdateScrollBars();  // goThumbTracking
   InvalidateGrid();
 }
@@ -398,7 +365,7 @@ void TCustomGrid::SetEditorMode(bool on) {
 
 void TCustomGrid::ShowEditor() {
   if (!(m_options & goEditing) || !CanEditShow()) return;
-  const TRect rect = CellRect(m_col, m_row);
+  const TRect rect = CellRect(Col(), Row());
   if (rect.IsEmpty()) return;
   if (!m_editor) {
     m_editor = new TInplaceEdit(this);
@@ -406,7 +373,7 @@ void TCustomGrid::ShowEditor() {
             [this](const QString& text) { EditorTextEdited(text); });
   }
   const bool hadFocus = HasFocusWithin();
-  m_editOriginal = GetEditText(m_col, m_row);
+  m_editOriginal = GetEditText(Col(), Row());
   m_editor->setFont(m_font.ToQFont());
   // The editor wears the cell's colours, so opening it does not flash a white box.
   QPalette palette = m_editor->palette();
@@ -420,7 +387,7 @@ void TCustomGrid::ShowEditor() {
   m_editorMode = true;
   m_editor->show();
   if (hadFocus || isVisible()) m_editor->setFocus();
-  InvalidateCell(m_col, m_row);
+  InvalidateCell(Col(), Row());
 }
 
 void TCustomGrid::HideEditor() {
@@ -431,30 +398,30 @@ void TCustomGrid::HideEditor() {
     m_editor->hide();
     if (editorHadFocus) setFocus();
   }
-  InvalidateCell(m_col, m_row);
+  InvalidateCell(Col(), Row());
 }
 
 void TCustomGrid::CancelEdit() {
   if (!m_editorMode || !m_editor) return;
   if (m_editor->text() != m_editOriginal) {
     m_editor->setText(m_editOriginal);
-    SetEditText(m_col, m_row, m_editOriginal);
+    SetEditText(Col(), Row(), m_editOriginal);
   }
   if (m_options & goAlwaysShowEditor) m_editor->selectAll();
   else HideEditor();
-  InvalidateCell(m_col, m_row);
+  InvalidateCell(Col(), Row());
 }
 
 void TCustomGrid::EditorTextEdited(const QString& text) {
   ++m_editSerial;
   if (!m_editorMode || !CanEditModify()) return;
-  SetEditText(m_col, m_row, text);
-  InvalidateCell(m_col, m_row);
+  SetEditText(Col(), Row(), text);
+  InvalidateCell(Col(), Row());
 }
 
 void TCustomGrid::UpdateEditor() {
   if (!m_editorMode || !m_editor) return;
-  const TRect rect = CellRect(m_col, m_row);
+  const TRect rect = CellRect(Col(), Row());
   if (rect.IsEmpty()) {
     // Scrolled out of sight: the edit ends, its text is already in the cell.
     HideEditor();
@@ -516,14 +483,24 @@ void TCustomGrid::InvalidateSelection(const TGridRect& r) {
     if (m_geom.Rows().IsVisible(row)) InvalidateRow(row);
 }
 
-void TCustomGrid::UpdateScrollBars() {
+TCustomGrid::TScrollBarRange TCustomGrid::VertScrollBarRange() const {
   const TGridAxis& rows = m_geom.Rows();
+  return {std::max(0, rows.MaxFirst() - rows.FixedCount()),
+          std::max(1, rows.FullyVisibleCount()), rows.First() - rows.FixedCount()};
+}
+
+void TCustomGrid::UpdateScrollBars() {
   const TGridAxis& cols = m_geom.Cols();
+  const TScrollBarRange range = VertScrollBarRange();
+  // The bars show the grid's position; they move it only when the user moves them. (Qt's
+  // own signals stay on: the scroll area shows and hides the bars on their ranges.)
+  m_settingScrollBars = true;
+  const auto settled = qScopeGuard([this] { m_settingScrollBars = false; });
   QScrollBar* v = verticalScrollBar();
-  v->setRange(0, std::max(0, rows.MaxFirst() - rows.FixedCount()));
-  v->setPageStep(std::max(1, rows.FullyVisibleCount()));
+  v->setRange(0, range.Max);
+  v->setPageStep(range.Page);
   v->setSingleStep(1);
-  v->setValue(rows.First() - rows.FixedCount());
+  v->setValue(range.Position);
   v->setTracking(m_options.testFlag(goThumbTracking));
   QScrollBar* h = horizontalScrollBar();
   h->setRange(0, std::max(0, cols.MaxFirst() - cols.FixedCount()));
@@ -547,13 +524,7 @@ void TCustomGrid::RecreateWnd() {
 void TCustomGrid::MoveColumn(int from, int to) {
   if (from == to) return;
   m_geom.Cols().Move(from, to);
-  auto follow = [&](int& c) {
-    if (c == from) c = to;
-    else if (from < to && c > from && c <= to) --c;
-    else if (from > to && c >= to && c < from) ++c;
-  };
-  follow(m_col);
-  follow(m_anchorCol);
+  m_selection.FollowColumnMove(from, to);
   ColumnMoved(from, to);
   UpdateEditor();
   InvalidateGrid();
@@ -562,13 +533,7 @@ void TCustomGrid::MoveColumn(int from, int to) {
 void TCustomGrid::MoveRow(int from, int to) {
   if (from == to) return;
   m_geom.Rows().Move(from, to);
-  auto follow = [&](int& r) {
-    if (r == from) r = to;
-    else if (from < to && r > from && r <= to) --r;
-    else if (from > to && r >= to && r < from) ++r;
-  };
-  follow(m_row);
-  follow(m_anchorRow);
+  m_selection.FollowRowMove(from, to);
   RowMoved(from, to);
   UpdateEditor();
   InvalidateGrid();
@@ -601,20 +566,22 @@ void TCustomGrid::Paint(const TRect& dirty) {
   canvas.Brush().Style = bsSolid;
   canvas.Brush().Color = m_color;
   canvas.FillRect(dirty);
-  DrawLines();
+  DrawLines(dirty);
   canvas.Pen().Width = m_lastLineWidth;
   DrawCells(dirty);
-  if (m_state == gsColSizing || m_state == gsRowSizing) {
+  const TGridState drag = m_drag.State();
+  if (drag == gsColSizing || drag == gsRowSizing) {
     // The boundary being dragged, where it will land on release.
+    const int pos = m_drag.Position();
     canvas.Brush().Color = clWindowText;
-    if (m_state == gsColSizing)
-      canvas.FillRect(TRect(m_dragPos, 0, m_dragPos + 1, ClientHeight()));
+    if (drag == gsColSizing)
+      canvas.FillRect(TRect(pos, 0, pos + 1, ClientHeight()));
     else
-      canvas.FillRect(TRect(0, m_dragPos, ClientWidth(), m_dragPos + 1));
+      canvas.FillRect(TRect(0, pos, ClientWidth(), pos + 1));
   }
 }
 
-void TCustomGrid::DrawLines() {
+void TCustomGrid::DrawLines(const TRect& dirty) {
   const int lw = GridLineWidth();
   if (lw <= 0) return;
   TCanvas& canvas = *m_paintCanvas;
@@ -640,26 +607,34 @@ void TCustomGrid::DrawLines() {
     from = axis.Position(r.first);
     to = axis.Position(r.last) + std::max(0, axis.Extent(r.last) + axis.LineWidth());
   };
+  // Only the lines that can cross the dirty area. A line lies in the gap after its cell,
+  // or, for a cell narrower than nothing (a hidden column gives up its gap), up to a line
+  // width before the cell: widen the dirty range by that much.
+  const TGridAxis::TSpan dirtyCols = cols.CellsIn(dirty.Left - lw, dirty.Right + lw);
+  const TGridAxis::TSpan dirtyRows = rows.CellsIn(dirty.Top - lw, dirty.Bottom + lw);
   bool drew = false;
   auto region = [&](Range cr, Range rr, bool vert, bool horz, TColor color) {
     if (cr.last < cr.first || rr.last < rr.first || (!vert && !horz)) return;
+    // The width the cells' pen takes does not depend on what the dirty area holds.
+    drew = true;
     int x0, x1, y0, y1;
     span(cols, cr, x0, x1);
     span(rows, rr, y0, y1);
     canvas.Brush().Color = color;
     if (vert) {
-      for (int c = cr.first; c <= cr.last; ++c) {
+      const int last = std::min(cr.last, dirtyCols.Last);
+      for (int c = std::max(cr.first, dirtyCols.First); c <= last; ++c) {
         const int x = cols.Position(c) + cols.Extent(c);
         canvas.FillRect(TRect(x, y0, x + lw, y1));
       }
     }
     if (horz) {
-      for (int r = rr.first; r <= rr.last; ++r) {
+      const int last = std::min(rr.last, dirtyRows.Last);
+      for (int r = std::max(rr.first, dirtyRows.First); r <= last; ++r) {
         const int y = rows.Position(r) + rows.Extent(r);
         canvas.FillRect(TRect(x0, y, x1, y + lw));
       }
     }
-    drew = true;
   };
   const bool fv = m_options & goFixedVertLine;
   const bool fh = m_options & goFixedHorzLine;
@@ -674,7 +649,7 @@ TGridDrawState TCustomGrid::CellState(int col, int row) const {
   TGridDrawState state;
   if (col < FixedCols() || row < FixedRows()) return gdFixed;
   if (Selection().Contains(col, row)) state |= gdSelected;
-  if (col == m_col && row == m_row && HasFocusWithin()) state |= gdFocused;
+  if (m_selection.IsCurrent(col, row) && HasFocusWithin()) state |= gdFocused;
   return state;
 }
 
@@ -692,8 +667,17 @@ void TCustomGrid::DrawCells(const TRect& dirty) {
   const int lastRow = rows.LastVisible();
   const int fixedColEnd = std::min(cols.FixedCount(), lastCol + 1);
   const int fixedRowEnd = std::min(rows.FixedCount(), lastRow + 1);
+  // Only the cells the dirty area meets; with a negative line width a cell reaches a
+  // pixel past its stride into the next one.
+  const int overlap = std::max(0, -m_geom.LineWidth());
+  const TGridAxis::TSpan dirtyCols = cols.CellsIn(dirty.Left - overlap, dirty.Right);
+  const TGridAxis::TSpan dirtyRows = rows.CellsIn(dirty.Top - overlap, dirty.Bottom);
 
   auto paintRegion = [&](int c0, int c1, int r0, int r1) {  // half-open ranges
+    c0 = std::max(c0, dirtyCols.First);
+    c1 = std::min(c1, dirtyCols.Last + 1);
+    r0 = std::max(r0, dirtyRows.First);
+    r1 = std::min(r1, dirtyRows.Last + 1);
     for (int r = r0; r < r1; ++r) {
       if (!rows.IsVisible(r)) continue;
       for (int c = c0; c < c1; ++c) {
@@ -782,8 +766,8 @@ QString TCustomGrid::GetEditText(int, int) { return QString(); }
 void TCustomGrid::SetEditText(int, int, const QString&) {}
 
 bool TCustomGrid::CanEditShow() {
-  return (m_options & goEditing) && !(m_options & goRowSelect) && m_col >= FixedCols() &&
-         m_row >= FixedRows();
+  return (m_options & goEditing) && !(m_options & goRowSelect) && Col() >= FixedCols() &&
+         Row() >= FixedRows();
 }
 
 bool TCustomGrid::CanEditModify() { return true; }
@@ -792,53 +776,24 @@ bool TCustomGrid::CanEditModify() { return true; }
 
 void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Shift & ssDouble) {
-    DblClick();
+    if (Button == mbLeft) DblClick();
     if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
     return;
   }
   if (!HasFocusWithin()) setFocus();
   if (Button == mbLeft) {
-    const TGridAxis& cols = m_geom.Cols();
-    const TGridAxis& rows = m_geom.Rows();
-    int boundary = -1;
-    if ((m_options & goColSizing) && Y >= 0 && Y < rows.FixedExtent() &&
-        (boundary = cols.BoundaryAt(X, kSizingMargin)) >= 0) {
-      m_state = gsColSizing;
-      m_dragIndex = boundary;
-      m_dragStartPos = X;
-      m_dragPos = X;
-      m_dragStartExtent = cols.Extent(boundary);
-    } else if ((m_options & goRowSizing) && X >= 0 && X < cols.FixedExtent() &&
-               (boundary = rows.BoundaryAt(Y, kSizingMargin)) >= 0) {
-      m_state = gsRowSizing;
-      m_dragIndex = boundary;
-      m_dragStartPos = Y;
-      m_dragPos = Y;
-      m_dragStartExtent = rows.Extent(boundary);
-    } else {
+    if (!m_drag.PressAt(m_geom, m_options, X, Y)) {
       const TGridCoord cell = MouseCoord(X, Y);
-      if (cell.X >= 0) {
-        const bool fixedRow = cell.Y < FixedRows();
-        const bool fixedCol = cell.X < FixedCols();
-        if (fixedRow && !fixedCol && (m_options & goColMoving)) {
-          m_state = gsColMoving;
-          m_dragIndex = cell.X;
-          m_dragPos = X;
-        } else if (fixedCol && !fixedRow && (m_options & goRowMoving)) {
-          m_state = gsRowMoving;
-          m_dragIndex = cell.Y;
-          m_dragPos = Y;
-        } else if (!fixedRow && !fixedCol) {
-          const bool extend = (Shift & ssShift) && (m_options & goRangeSelect);
-          MoveCurrent(cell.X, cell.Y, !extend, true);
-          m_state = gsSelecting;
-        }
+      if (cell.X >= FixedCols() && cell.Y >= FixedRows()) {
+        const bool extend = (Shift & ssShift) && (m_options & goRangeSelect);
+        MoveCurrent(cell.X, cell.Y, !extend, true);
+        m_drag.StartSelecting();
       }
     }
-    if (m_state != gsNormal) viewport()->update();
+    if (m_drag.State() != gsNormal) viewport()->update();
   } else if (Button == mbRight) {
     // A context press acts on the cell under it (a handler's popup works on that cell)
-    // but starts no drag: the grid stays gsNormal, so the release applies nothing.
+    // but starts no drag: the release applies nothing.
     const TGridCoord cell = MouseCoord(X, Y);
     if (cell.X >= FixedCols() && cell.Y >= FixedRows()) MoveCurrent(cell.X, cell.Y, true, true);
   }
@@ -846,104 +801,55 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
 }
 
 void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
-  switch (m_state) {
-    case gsColSizing:
-    case gsRowSizing: {
-      const int pos = m_state == gsColSizing ? X : Y;
-      const int start = m_dragStartPos - m_dragStartExtent;  // where the size would be 0
-      m_dragPos = std::max(pos, start + 1);
-      viewport()->update();
-      break;
-    }
-    case gsColMoving: m_dragPos = X; break;
-    case gsRowMoving: m_dragPos = Y; break;
+  switch (m_drag.State()) {
     case gsSelecting:
       if ((m_options & goRangeSelect) && (Shift & ssLeft)) {
         const TGridCoord cell = MouseCoord(X, Y);
-        if (cell.X >= FixedCols() && cell.Y >= FixedRows() && (cell.X != m_col || cell.Y != m_row))
+        const bool scrolling = cell.X >= FixedCols() && cell.Y >= FixedRows();
+        if (scrolling && !m_selection.IsCurrent(cell.X, cell.Y))
           MoveCurrent(cell.X, cell.Y, false, true);
       }
       break;
-    case gsNormal: {
-      const TGridAxis& cols = m_geom.Cols();
-      const TGridAxis& rows = m_geom.Rows();
-      if ((m_options & goColSizing) && Y >= 0 && Y < rows.FixedExtent() &&
-          cols.BoundaryAt(X, kSizingMargin) >= 0)
-        viewport()->setCursor(Qt::SplitHCursor);
-      else if ((m_options & goRowSizing) && X >= 0 && X < cols.FixedExtent() &&
-               rows.BoundaryAt(Y, kSizingMargin) >= 0)
-        viewport()->setCursor(Qt::SplitVCursor);
-      else
-        viewport()->unsetCursor();
+    case gsNormal:
+      switch (TGridDrag::SizingAt(m_geom, m_options, X, Y)) {
+        case gsColSizing: viewport()->setCursor(Qt::SplitHCursor); break;
+        case gsRowSizing: viewport()->setCursor(Qt::SplitVCursor); break;
+        default: viewport()->unsetCursor(); break;
+      }
       break;
-    }
+    default:
+      if (m_drag.MoveTo(X, Y)) viewport()->update();
+      break;
   }
   if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
 }
 
 void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  const TGridState state = m_state;
-  if (Button == mbLeft) m_state = gsNormal;
   if (Button == mbLeft) {
-    switch (state) {
-      case gsColSizing:
-      case gsRowSizing: {
-        const int pos = state == gsColSizing ? X : Y;
-        const int extent = std::max(1, m_dragStartExtent + pos - m_dragStartPos);
-        if (state == gsColSizing) SetColWidths(m_dragIndex, extent);
-        else SetRowHeights(m_dragIndex, extent);
-        viewport()->update();
-        break;
-      }
-      case gsColMoving:
-      case gsRowMoving: {
-        const bool colMove = state == gsColMoving;
-        const TGridAxis& axis = colMove ? m_geom.Cols() : m_geom.Rows();
-        const int pos = colMove ? X : Y;
-        int target = axis.At(pos);
-        if (target < 0) target = pos < 0 ? axis.FixedCount() : axis.Count() - 1;
-        target = std::max(target, axis.FixedCount());
-        if (target != m_dragIndex) {
-          if (colMove) MoveColumn(m_dragIndex, target);
-          else MoveRow(m_dragIndex, target);
-        }
-        break;
-      }
-      default: break;
+    const bool sizing = m_drag.State() == gsColSizing || m_drag.State() == gsRowSizing;
+    const TGridDrag::Result result = m_drag.Release(m_geom, X, Y);
+    switch (result.What) {
+      case TGridDrag::Result::SizeCol: SetColWidths(result.Index, result.Value); break;
+      case TGridDrag::Result::SizeRow: SetRowHeights(result.Index, result.Value); break;
+      case TGridDrag::Result::MoveCol: MoveColumn(result.Index, result.Value); break;
+      case TGridDrag::Result::MoveRow: MoveRow(result.Index, result.Value); break;
+      case TGridDrag::Result::None: break;
     }
+    // The sizing line goes.
+    if (sizing) viewport()->update();
   }
   if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
 }
 
-void TCustomGrid::mousePressEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  if (event->button() == Qt::LeftButton) m_clickPending = true;
-  MouseDown(ToMouseButton(event->button()),
-            ShiftStateFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
-}
+void TCustomGrid::mousePressEvent(QMouseEvent* event) { m_mouse.Press(*event); }
 
-void TCustomGrid::mouseDoubleClickEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  // The release that follows the second press is no click of its own.
-  m_clickPending = false;
-  MouseDown(ToMouseButton(event->button()),
-            ShiftStateFromQt(event->modifiers(), event->buttons()) | ssDouble, p.x(), p.y());
-}
+void TCustomGrid::mouseDoubleClickEvent(QMouseEvent* event) { m_mouse.DoubleClick(*event); }
 
 void TCustomGrid::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  const bool click = event->button() == Qt::LeftButton && m_clickPending &&
-                     viewport()->rect().contains(p);
-  if (event->button() == Qt::LeftButton) m_clickPending = false;
-  MouseUp(ToMouseButton(event->button()),
-          ShiftStateFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
-  if (click) Click();
+  m_mouse.Release(*event, viewport()->rect());
 }
 
-void TCustomGrid::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
-  MouseMove(ShiftStateFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
-}
+void TCustomGrid::mouseMoveEvent(QMouseEvent* event) { m_mouse.Move(*event); }
 
 // --- keyboard -----------------------------------------------------------------------
 
@@ -977,78 +883,25 @@ void TCustomGrid::KeyDown(int& Key, TShiftState Shift) {
     return;
   }
 
-  const bool ctrl = Shift & ssCtrl;
-  const bool rowSelect = m_options & goRowSelect;
-  int col = m_col;
-  int row = m_row;
-  int top = TopRow();
-  int left = LeftCol();
-  const int page = std::max(1, VisibleRowCount());
-  const int navKey = Key;
-  switch (Key) {
-    case VK_UP: --row; break;
-    case VK_DOWN: ++row; break;
-    case VK_LEFT:
-      if (rowSelect) --left;
-      else --col;
-      break;
-    case VK_RIGHT:
-      if (rowSelect) ++left;
-      else ++col;
-      break;
-    case VK_PRIOR:
-      if (ctrl) row = top;
-      else {
-        row -= page;
-        top -= page;
-      }
-      break;
-    case VK_NEXT:
-      if (ctrl) row = top + std::max(0, VisibleRowCount() - 1);
-      else {
-        row += page;
-        top += page;
-      }
-      break;
-    case VK_HOME:
-      if (ctrl) row = FixedRows();
-      col = FixedCols();
-      break;
-    case VK_END:
-      if (ctrl) row = RowCount() - 1;
-      col = ColCount() - 1;
-      break;
-    case VK_TAB:
-      if (!(m_options & goTabs) || (Shift & ssAlt)) return;
-      if (Shift & ssShift) {
-        if (--col < FixedCols()) {
-          if (row > FixedRows()) {
-            col = ColCount() - 1;
-            --row;
-          } else {
-            col = FixedCols();
-          }
-        }
-      } else if (++col >= ColCount()) {
-        if (row < RowCount() - 1) {
-          col = FixedCols();
-          ++row;
-        } else {
-          col = ColCount() - 1;
-        }
-      }
-      break;
-    default: return;
-  }
+  TGridNavigation::State state;
+  state.Col = Col();
+  state.Row = Row();
+  state.TopRow = TopRow();
+  state.LeftCol = LeftCol();
+  state.FixedCols = FixedCols();
+  state.FixedRows = FixedRows();
+  state.ColCount = ColCount();
+  state.RowCount = RowCount();
+  state.VisibleRowCount = VisibleRowCount();
+  state.Options = m_options;
+  const std::optional<TGridNavigation::Target> target =
+      TGridNavigation(state).KeyTarget(Key, Shift);
+  if (!target) return;
   Key = 0;
-  col = std::clamp(col, FixedCols(), ColCount() - 1);
-  row = std::clamp(row, FixedRows(), RowCount() - 1);
-  if (top != TopRow()) SetTopRow(top);
-  if (left != LeftCol()) SetLeftCol(left);
-  if (col != m_col || row != m_row) {
-    const bool extend = (Shift & ssShift) && (m_options & goRangeSelect) && navKey != VK_TAB;
-    FocusCell(col, row, !extend);
-  }
+  if (target->TopRow != TopRow()) SetTopRow(target->TopRow);
+  if (target->LeftCol != LeftCol()) SetLeftCol(target->LeftCol);
+  if (!m_selection.IsCurrent(target->Col, target->Row))
+    FocusCell(target->Col, target->Row, !target->Extend);
 }
 
 void TCustomGrid::keyPressEvent(QKeyEvent* event) {

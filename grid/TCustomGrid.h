@@ -3,7 +3,12 @@
 #include "TCanvas.h"
 #include "TColor.h"
 #include "TFont.h"
+#include "TGridDrag.h"
 #include "TGridGeometry.h"
+#include "TGridOptions.h"
+#include "TGridSelection.h"
+#include "TMouseAdapter.h"
+#include "TMouseTarget.h"
 #include "TRect.h"
 
 #include <QAbstractScrollArea>
@@ -15,44 +20,9 @@
 
 class TInplaceEdit;
 
-enum TGridOption : unsigned {
-  goFixedVertLine = 0x0001,
-  goFixedHorzLine = 0x0002,
-  goVertLine = 0x0004,
-  goHorzLine = 0x0008,
-  goRangeSelect = 0x0010,
-  goDrawFocusSelected = 0x0020,
-  goRowSizing = 0x0040,
-  goColSizing = 0x0080,
-  goRowMoving = 0x0100,
-  goColMoving = 0x0200,
-  goEditing = 0x0400,
-  goTabs = 0x0800,
-  goRowSelect = 0x1000,
-  goAlwaysShowEditor = 0x2000,
-  goThumbTracking = 0x4000,
-};
-Q_DECLARE_FLAGS(TGridOptions, TGridOption)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TGridOptions)
-
 enum TGridDrawStateFlag : unsigned { gdSelected = 0x1, gdFocused = 0x2, gdFixed = 0x4 };
 Q_DECLARE_FLAGS(TGridDrawState, TGridDrawStateFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TGridDrawState)
-
-// A block of cells, inclusive on all sides (Left..Right, Top..Bottom).
-struct TGridRect {
-  int Left = 0;
-  int Top = 0;
-  int Right = 0;
-  int Bottom = 0;
-  constexpr bool Contains(int col, int row) const {
-    return col >= Left && col <= Right && row >= Top && row <= Bottom;
-  }
-  constexpr bool operator==(const TGridRect&) const = default;
-};
-
-// What the grid is doing with the mouse.
-enum TGridState { gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMoving, gsColMoving };
 
 using TSelectCellEvent = std::function<void(QObject* Sender, int ACol, int ARow, bool& CanSelect)>;
 using TDrawCellEvent =
@@ -63,6 +33,12 @@ using TDrawCellEvent =
 // the cells, a current cell that a select-cell hook may refuse to move, keyboard and
 // mouse navigation, column and row sizing and moving by dragging, an in-place editor,
 // and a virtual per-cell paint.
+//
+// The parts without a widget: TGridGeometry (layout and hit-testing), TGridSelection (the
+// current cell and the range), TGridNavigation (where a key goes) and TGridDrag (sizing
+// and moving by dragging); the grid keeps them in step and does the painting, the scroll
+// bars, the editor and the Qt plumbing. Qt's mouse events reach the mouse hooks through
+// TMouseAdapter.
 //
 // Coordinates: "client" coordinates are the viewport's (the area inside the border and
 // the scroll bars); CellRect, MouseCoord and the mouse hooks all use them. Geometry
@@ -75,7 +51,7 @@ using TDrawCellEvent =
 //
 // Keys are virtual-key codes (Events.h). Every hook below is virtual; an override runs
 // the base first and adds its own steps, unless its comment says otherwise.
-class TCustomGrid : public QAbstractScrollArea {
+class TCustomGrid : public QAbstractScrollArea, private TMouseTarget {
   Q_OBJECT
 
  public:
@@ -145,10 +121,14 @@ class TCustomGrid : public QAbstractScrollArea {
 
   int ClientWidth() const;
   int ClientHeight() const;
+  // Delivers the resizes Qt holds back while the grid has never been shown (the grid's
+  // and its viewport's), so that the viewport and the geometry match size() at once. The
+  // size getters above do it themselves.
+  void FlushPendingResize() const;
 
   // --- current cell and selection -------------------------------------------------
-  int Col() const { return m_col; }
-  int Row() const { return m_row; }
+  int Col() const { return m_selection.Col(); }
+  int Row() const { return m_selection.Row(); }
   // Moves the current cell when the value differs: through SelectCell (which may refuse),
   // then Click (also after a refusal). Throws std::out_of_range for a fixed or missing
   // column / row.
@@ -185,7 +165,7 @@ class TCustomGrid : public QAbstractScrollArea {
   // Width of a text in the grid's Font.
   int TextWidth(const QString& text);
 
-  TGridState GridState() const { return m_state; }
+  TGridState GridState() const { return m_drag.State(); }
 
   // --- in-place editor --------------------------------------------------------------
   // Whether the in-place editor is shown.
@@ -200,6 +180,8 @@ class TCustomGrid : public QAbstractScrollArea {
   void InvalidateRow(int row);
   void InvalidateCol(int col);
   void InvalidateGrid();
+  // Sets both scroll bars: the horizontal one from the columns, the vertical one from
+  // VertScrollBarRange. The only place either bar's range or position is set.
   void UpdateScrollBars();
   // Rebuilds the control's geometry, scroll bars and editor and repaints it whole; gives
   // the keyboard focus back if the grid (or its editor) had it.
@@ -229,9 +211,6 @@ class TCustomGrid : public QAbstractScrollArea {
   TMouseEvent OnMouseUp;
   TMouseMoveEvent OnMouseMove;
 
-  // Pixels on each side of a boundary in which a press starts sizing.
-  static constexpr int kSizingMargin = 3;
-
  protected:
   // Per-cell paint, called for every visible cell of the dirty area after the grid lines
   // have been drawn, region by region: the fixed corner, the rest of the fixed rows, the
@@ -258,26 +237,25 @@ class TCustomGrid : public QAbstractScrollArea {
   virtual void RowMoved(int from, int to);
   // ColCount or RowCount changed; called with the old counts.
   virtual void SizeChanged(int oldColCount, int oldRowCount);
-  // A press (any button) in the client area. The second press of a double click carries
-  // ssDouble: the base then only calls DblClick. Otherwise the base takes the focus and,
-  // for the left button, starts column or row sizing (a press within kSizingMargin of a
-  // column boundary inside the fixed rows under goColSizing, of a row boundary inside the
-  // fixed columns under goRowSizing), column or row moving (a press on a fixed-row or
-  // fixed-column cell under goColMoving / goRowMoving), or moves the current cell to the
-  // pressed scrolling cell (no Click here: the release raises it). A right press on a
-  // scrolling cell moves the current cell there too, without any drag. The base raises
-  // OnMouseDown last.
-  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // A press (left, right or middle button) in the client area. The second press of a
+  // double click carries ssDouble: the base then only calls DblClick (for the left
+  // button) and raises OnMouseDown. Otherwise the base takes the focus and, for the left
+  // button, starts the drag TGridDrag finds for the press (column or row sizing near a
+  // boundary in the fixed rows / columns, column or row moving from a fixed cell) or moves
+  // the current cell to the pressed scrolling cell (no Click here: the release raises
+  // it). A right press on a scrolling cell moves the current cell there too, without any
+  // drag. The base raises OnMouseDown last.
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   // Ends a sizing drag (applying the new width / height through SetColWidths /
   // SetRowHeights) or a moving drag; the base raises OnMouseUp last.
-  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   // The base extends a range selection while selecting, follows a sizing drag and sets
   // the sizing pointer over boundaries; it raises OnMouseMove last.
-  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  void MouseMove(TShiftState Shift, int X, int Y) override;
   // A left press and release inside the client area (not the release of a double
   // click's second press; also the release that ends a sizing or moving drag, after
   // MouseUp has applied it), or a keyboard or program move (FocusCell). Raises OnClick.
-  virtual void Click();
+  void Click() override;
   // Raises OnDblClick.
   virtual void DblClick();
   // The base raises OnKeyDown first; when that leaves Key non-zero it navigates (arrows,
@@ -312,8 +290,15 @@ class TCustomGrid : public QAbstractScrollArea {
   bool MoveCurrent(int col, int row, bool moveAnchor, bool show);
   // Scrolls so that the current cell can be seen.
   void ClampInView();
-  // The TGridGeometry the grid paints from (writable for subclasses).
-  TGridGeometry& GeometryRef() { return m_geom; }
+  // The vertical scroll bar's range (0 to Max), page and position. The base shows the
+  // scrolling rows, the position being TopRow - FixedRows; a grid whose rows stand for
+  // something else supplies its own. Read by UpdateScrollBars only.
+  struct TScrollBarRange {
+    int Max = 0;
+    int Page = 1;
+    int Position = 0;
+  };
+  virtual TScrollBarRange VertScrollBarRange() const;
 
   // Qt plumbing.
   void paintEvent(QPaintEvent* event) override;
@@ -332,7 +317,7 @@ class TCustomGrid : public QAbstractScrollArea {
   friend class TInplaceEdit;
 
   void Paint(const TRect& dirty);
-  void DrawLines();
+  void DrawLines(const TRect& dirty);
   void DrawCells(const TRect& dirty);
   TGridDrawState CellState(int col, int row) const;
   bool IsHighlighted(TGridDrawState state) const;
@@ -341,9 +326,6 @@ class TCustomGrid : public QAbstractScrollArea {
   void UpdateFrame();
   void InvalidateSelection(const TGridRect& rect);
   void SyncClientSize();
-  // Delivers a resize Qt holds back while the grid is hidden, so that the viewport and the
-  // geometry match size().
-  void FlushPendingResize() const;
   void ResetTopLeft();
   void AfterScroll(int oldTop, int oldLeft);
   bool HandleTypedText(const QString& text);
@@ -359,17 +341,9 @@ class TCustomGrid : public QAbstractScrollArea {
   TBorderStyle m_borderStyle = bsSingle;
   bool m_ctl3D = true;
 
-  int m_col = 1;
-  int m_row = 1;
-  int m_anchorCol = 1;
-  int m_anchorRow = 1;
-
-  TGridState m_state = gsNormal;
-  int m_dragIndex = -1;       // the column / row being sized or moved
-  int m_dragStartPos = 0;     // the pointer's client position at the press
-  int m_dragStartExtent = 0;  // the sized cell's extent at the press
-  int m_dragPos = 0;          // the pointer's current position along the axis
-  bool m_clickPending = false;
+  TGridSelection m_selection;
+  TGridDrag m_drag;
+  TMouseAdapter m_mouse{*this};
 
   TInplaceEdit* m_editor = nullptr;
   bool m_editorMode = false;
@@ -380,5 +354,6 @@ class TCustomGrid : public QAbstractScrollArea {
   QImage m_measureImage;
   std::unique_ptr<TCanvas> m_measureCanvas;
   int m_lastLineWidth = 1;
+  bool m_settingScrollBars = false;  // UpdateScrollBars is setting them
   bool m_inPaint = false;
 };

@@ -137,10 +137,19 @@ int TGridAxis::FullyVisibleCount() const {
   return n;
 }
 
-int TGridAxis::GridExtent() const {
-  const int last = LastVisible();
-  if (last < 0) return 0;
-  return Position(last) + Stride(last);
+TGridAxis::TSpan TGridAxis::CellsIn(int from, int to) const {
+  from = std::max(from, 0);
+  to = std::min(to, m_clientExtent);
+  const int lastVisible = LastVisible();
+  if (from >= to || lastVisible < 0) return {};
+  // At() gives the last cell starting at or before a point, so no cell after `last`
+  // starts inside the range.
+  int last = At(to - 1);
+  if (last < 0) last = lastVisible;  // past the last cell's gap
+  int first = At(from);
+  if (first < 0) first = lastVisible;
+  if (first > last) return {};
+  return {first, last};
 }
 
 int TGridAxis::At(int p) const {

@@ -36,7 +36,6 @@ class TGridAxis {
   int Extent(int index) const;
   // Returns whether the extent changed. Throws std::out_of_range outside [0, Count()).
   bool SetExtent(int index, int extent);
-  bool HasIndividualExtents() const { return !m_extents.empty(); }
 
   int LineWidth() const { return m_lineWidth; }
   void SetLineWidth(int width);
@@ -68,8 +67,18 @@ class TGridAxis {
   int LastVisible() const;
   // Number of scrolling cells from First() that lie wholly inside the client extent.
   int FullyVisibleCount() const;
-  // Client position just past the last visible cell's gap (where the grid ends).
-  int GridExtent() const;
+  // The cells that may have a pixel in client positions [from, to), in index order:
+  // every cell whose stride (its extent and the gap after it) meets that range lies
+  // between First and Last, fixed and scrolling cells alike (the scrolling ones from
+  // First() on; cells scrolled off have no pixels). Last < First when none does. A paint
+  // walks only these instead of every visible cell; a caller whose cells reach outside
+  // their strides (overlapping neighbours) widens the range by that much.
+  struct TSpan {
+    int First = 0;
+    int Last = -1;
+    constexpr bool operator==(const TSpan&) const = default;
+  };
+  TSpan CellsIn(int from, int to) const;
 
   // The cell under client position p, or -1 (see the class comment).
   int At(int p) const;

@@ -3,49 +3,40 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-bool TMouseEvents::ButtonOf(const QMouseEvent& event, TMouseButton& button) {
-  switch (event.button()) {
-    case Qt::LeftButton: button = mbLeft; return true;
-    case Qt::RightButton: button = mbRight; return true;
-    case Qt::MiddleButton: button = mbMiddle; return true;
-    default: return false;
-  }
-}
-
 void TMouseEvents::MousePress(QObject* sender, const QMouseEvent& event) {
-  TMouseButton button;
-  if (!ButtonOf(event, button)) return;
-  if (button == mbLeft) m_clickArmed = true;
-  const QPoint at = event.position().toPoint();
-  if (OnMouseDown)
-    OnMouseDown(sender, button, ShiftStateFromQt(event.modifiers(), event.buttons()), at.x(), at.y());
+  m_raiser.sender = sender;
+  m_adapter.Press(event);
 }
 
 void TMouseEvents::MouseDoubleClick(QObject* sender, const QMouseEvent& event) {
-  TMouseButton button;
-  if (!ButtonOf(event, button)) return;
-  if (button == mbLeft) {
-    m_clickArmed = false;
-    if (OnDblClick) OnDblClick(sender);
-  }
-  const QPoint at = event.position().toPoint();
-  if (OnMouseDown)
-    OnMouseDown(sender, button, ShiftStateFromQt(event.modifiers(), event.buttons()) | ssDouble,
-                at.x(), at.y());
+  m_raiser.sender = sender;
+  m_adapter.DoubleClick(event);
 }
 
 void TMouseEvents::MouseMove(QObject* sender, const QMouseEvent& event) {
-  const QPoint at = event.position().toPoint();
-  if (OnMouseMove) OnMouseMove(sender, ShiftStateFromQt(event.modifiers(), event.buttons()), at.x(), at.y());
+  m_raiser.sender = sender;
+  m_adapter.Move(event);
 }
 
 void TMouseEvents::MouseRelease(QWidget* sender, const QMouseEvent& event) {
-  TMouseButton button;
-  if (!ButtonOf(event, button)) return;
-  const QPoint at = event.position().toPoint();
-  const bool click = button == mbLeft && m_clickArmed;
-  if (button == mbLeft) m_clickArmed = false;
-  if (OnMouseUp)
-    OnMouseUp(sender, button, ShiftStateFromQt(event.modifiers(), event.buttons()), at.x(), at.y());
-  if (click && sender->rect().contains(at) && OnClick) OnClick(sender);
+  m_raiser.sender = sender;
+  m_adapter.Release(event, sender->rect());
+}
+
+void TMouseEvents::Raiser::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft && Shift.testFlag(ssDouble) && m_events.OnDblClick)
+    m_events.OnDblClick(sender);
+  if (m_events.OnMouseDown) m_events.OnMouseDown(sender, Button, Shift, X, Y);
+}
+
+void TMouseEvents::Raiser::MouseMove(TShiftState Shift, int X, int Y) {
+  if (m_events.OnMouseMove) m_events.OnMouseMove(sender, Shift, X, Y);
+}
+
+void TMouseEvents::Raiser::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (m_events.OnMouseUp) m_events.OnMouseUp(sender, Button, Shift, X, Y);
+}
+
+void TMouseEvents::Raiser::Click() {
+  if (m_events.OnClick) m_events.OnClick(sender);
 }

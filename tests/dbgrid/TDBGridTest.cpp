@@ -1,5 +1,6 @@
 // The data-aware grid on real SQLite tables: construction defaults, the layout pass,
-// the data link's callbacks, the record window, painting and editing.
+// the data link's callbacks, the record window and its scroll bar, right presses,
+// painting and editing.
 #include "TDBGrid.h"
 
 #include "EDatabaseError.h"
@@ -13,11 +14,13 @@
 #include "TDataSource.h"
 #include "TField.h"
 #include "TGridDataLink.h"
+#include "TStringGrid.h"
 #include "TTable.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QImage>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -338,6 +341,47 @@ TEST(DBGridLinkTest, TheScrollBarShowsTheRecordPosition) {
   QApplication::processEvents();
   EXPECT_EQ(f.Id(), 29);
   EXPECT_EQ(bar->value(), 28);
+}
+
+// The bar has one owner: once the records are counted, every change of the grid or the
+// dataset leaves it on the record position at once, with no event loop turn and no paint
+// in between.
+TEST(DBGridLinkTest, TheScrollBarFollowsScrollingResizingAndDatasetMovesAtOnce) {
+  GridFixture f(30);
+  f.table.Open();
+  QScrollBar* bar = f.grid.verticalScrollBar();
+  EXPECT_EQ(bar->maximum(), 0) << "no count before the event that opened the table ends";
+  QApplication::processEvents();
+  const auto expectBar = [&](int max, int value, const char* after) {
+    EXPECT_EQ(bar->minimum(), 0) << after;
+    EXPECT_EQ(bar->maximum(), max) << after;
+    EXPECT_EQ(bar->value(), value) << after;
+    EXPECT_EQ(bar->pageStep(), f.grid.DataLink()->BufferCount()) << after;
+  };
+  expectBar(29, 0, "opening");
+  f.table.MoveBy(12);
+  expectBar(29, 12, "a dataset move");
+  f.grid.Key(VK_NEXT);
+  expectBar(29, 12 + f.grid.DataLink()->BufferCount(), "Page Down");
+  const int before = bar->value();
+  f.grid.resize(400, 320);
+  ASSERT_GT(f.grid.DataLink()->BufferCount(), 0);
+  expectBar(29, before, "a taller grid");
+  f.grid.SetGridLineWidth(3);
+  f.grid.SetDefaultRowHeight(30);
+  expectBar(29, before, "new row geometry");
+  f.grid.SetTopRow(5);
+  expectBar(29, before, "asking the rows to scroll");
+  bar->triggerAction(QAbstractSlider::SliderToMinimum);
+  EXPECT_EQ(f.Id(), 1);
+  expectBar(29, 0, "the bar's own action");
+  f.table.Last();
+  expectBar(29, 29, "Last");
+  f.table.Delete();
+  expectBar(28, 28, "deleting the last record");
+  f.table.Close();
+  EXPECT_EQ(bar->maximum(), 0);
+  EXPECT_EQ(bar->value(), 0);
 }
 
 TEST(DBGridLinkTest, SelectedIndexIsClampedToTheDataColumns) {
@@ -687,6 +731,110 @@ TEST(DBGridEditTest, InsertAndConfirmedDelete) {
   f.grid.Key(VK_DELETE, ssCtrl);
   EXPECT_EQ(f.grid.confirmations, 2);
   EXPECT_EQ(f.db.Scalar(QStringLiteral("SELECT count(*) FROM people")), QStringLiteral("3"));
+}
+
+// --- right presses ------------------------------------------------------------------
+// A right press on the grid's cells: on a data cell it moves to that record and column
+// like a left press, but it never starts a drag and never opens the editor.
+
+// Sends a press and its release through the viewport, as a real pointer would.
+void RightClick(QWidget& viewport, QPoint at) {
+  const QPointF pos(at);
+  const QPointF global(viewport.mapToGlobal(at));
+  QMouseEvent press(QEvent::MouseButtonPress, pos, global, Qt::RightButton, Qt::RightButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(&viewport, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, pos, global, Qt::RightButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&viewport, &release);
+}
+
+QPoint Centre(const TRect& r) { return QPoint(r.Left + r.Width() / 2, r.Top + r.Height() / 2); }
+
+// Ten people in a 400 x 300 grid that records its presses.
+struct RightPressFixture : GridFixture {
+  int mouseDowns = 0;
+  TMouseButton lastButton = mbLeft;
+  int recNoSeen = -1;
+
+  RightPressFixture() : GridFixture(10, 400, 300) {
+    grid.OnMouseDown = [this](QObject*, TMouseButton button, TShiftState, int, int) {
+      ++mouseDowns;
+      lastButton = button;
+      recNoSeen = table.RecNo();
+    };
+    Open();
+  }
+  // Grid coordinates of a record (1-based) and a data column (0-based).
+  int RowOf(int recNo) const { return grid.TitleOffset() + recNo - 1; }
+  int ColOf(int index) const { return grid.IndicatorOffset() + index; }
+};
+
+TEST(DBGridRightPressTest, MovesToThePressedRecordAndColumn) {
+  struct Case {
+    int recNo;
+    int index;
+  };
+  for (const Case c : {Case{3, 2}, Case{7, 0}, Case{1, 1}}) {
+    RightPressFixture f;
+    RightClick(*f.grid.viewport(), Centre(f.grid.CellRect(f.ColOf(c.index), f.RowOf(c.recNo))));
+    SCOPED_TRACE(testing::Message() << "record " << c.recNo << ", column " << c.index);
+    EXPECT_EQ(f.table.RecNo(), c.recNo);
+    EXPECT_EQ(f.table.FieldByName(QStringLiteral("id"))->AsInteger(), c.recNo);
+    EXPECT_EQ(f.grid.SelectedIndex(), c.index);
+    EXPECT_EQ(f.grid.Row(), f.RowOf(c.recNo));
+    // The handler already sees the record the press moved to.
+    EXPECT_EQ(f.mouseDowns, 1);
+    EXPECT_EQ(f.lastButton, mbRight);
+    EXPECT_EQ(f.recNoSeen, c.recNo);
+    EXPECT_EQ(f.grid.GridState(), gsNormal);
+    EXPECT_FALSE(f.grid.EditorMode());
+  }
+}
+
+TEST(DBGridRightPressTest, OpensNoEditorEvenOnTheCurrentCell) {
+  RightPressFixture f;
+  ASSERT_TRUE(f.grid.Options().testFlag(dgEditing));
+  const QPoint at = Centre(f.grid.CellRect(f.ColOf(1), f.RowOf(2)));
+  RightClick(*f.grid.viewport(), at);
+  RightClick(*f.grid.viewport(), at);
+  EXPECT_EQ(f.table.RecNo(), 2);
+  EXPECT_FALSE(f.grid.EditorMode());
+  EXPECT_EQ(f.table.State(), dsBrowse);
+}
+
+TEST(DBGridRightPressTest, OnTheTitleRowStartsNoSizingOrMoving) {
+  RightPressFixture f;
+  const TRect title = f.grid.CellRect(f.ColOf(1), 0);
+  const int widthBefore = f.grid.ColWidths(f.ColOf(1));
+  // On the boundary a left press would size the column; in the middle it would move it.
+  for (const QPoint at : {QPoint(title.Right - 1, title.Top + 2), Centre(title)}) {
+    RightClick(*f.grid.viewport(), at);
+    EXPECT_EQ(f.grid.GridState(), gsNormal);
+  }
+  EXPECT_EQ(f.grid.ColWidths(f.ColOf(1)), widthBefore);
+  EXPECT_EQ(f.table.RecNo(), 1);
+  EXPECT_EQ(f.grid.SelectedIndex(), 0);
+  EXPECT_EQ(f.grid.Columns().Items(1)->Field()->FieldName(), QStringLiteral("name"));
+}
+
+TEST(DBGridRightPressTest, StringGridMovesTheCurrentCellWithoutSelectingARange) {
+  testsupport::TestApp();
+  TStringGrid grid;
+  grid.SetOptions(grid.Options() | goRangeSelect);
+  grid.resize(400, 300);
+  grid.show();
+  RightClick(*grid.viewport(), Centre(grid.CellRect(3, 2)));
+  EXPECT_EQ(grid.Col(), 3);
+  EXPECT_EQ(grid.Row(), 2);
+  EXPECT_EQ(grid.GridState(), gsNormal);
+  const TGridRect selection = grid.Selection();
+  EXPECT_EQ(selection.Left, 3);
+  EXPECT_EQ(selection.Right, 3);
+  // A press on a fixed cell is no cell to move to.
+  RightClick(*grid.viewport(), Centre(grid.CellRect(0, 4)));
+  EXPECT_EQ(grid.Col(), 3);
+  EXPECT_EQ(grid.Row(), 2);
 }
 
 // --- scale ------------------------------------------------------------------------------

@@ -226,6 +226,42 @@ TEST(TCustomGridPaintTest, OnlyCellsInTheDirtyAreaArePainted) {
   EXPECT_EQ(grid.calls[1].col, 3);
 }
 
+// Painting tile by tile, each tile a dirty area of its own, gives the same pixels as one
+// paint of the whole client area: whatever the line width (overlapping cells included), a
+// column hidden by giving up its gap, and scrolled rows and columns.
+TEST(TCustomGridPaintTest, PaintingByDirtyTilesGivesTheWholePaintsPixels) {
+  App();
+  for (const int lineWidth : {-1, 0, 1, 3}) {
+    SCOPED_TRACE(testing::Message() << "line width " << lineWidth);
+    RecordingGrid grid;
+    grid.SetColCount(12);
+    grid.SetRowCount(30);
+    grid.SetFixedColor(clYellow);
+    grid.SetGridLineWidth(lineWidth);
+    grid.SetColWidths(4, lineWidth > 0 ? -lineWidth : 0);
+    grid.SetRowHeights(6, 9);
+    Place(grid, 400, 200);
+    grid.SetLeftCol(2);
+    grid.SetTopRow(3);
+    grid.SetCol(5);
+    grid.SetRow(7);
+    const QImage whole = grid.PaintToImage();
+    const size_t wholeCalls = grid.calls.size();
+    QImage tiled(whole.size(), QImage::Format_RGB32);
+    tiled.fill(Qt::black);
+    for (int y = 0; y < tiled.height(); y += 23)
+      for (int x = 0; x < tiled.width(); x += 37)
+        grid.viewport()->render(&tiled, QPoint(x, y), QRegion(QRect(x, y, 37, 23)),
+                                QWidget::RenderFlags());
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y)
+      for (int x = 0; x < whole.width(); ++x)
+        if (whole.pixel(x, y) != tiled.pixel(x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(grid.calls.size(), wholeCalls) << "cells across tile edges are painted again";
+  }
+}
+
 TEST(TCustomGridPaintTest, PenWidthFollowsTheLastLinesDrawn) {
   TestApp();
   RecordingGrid grid;

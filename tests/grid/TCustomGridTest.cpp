@@ -1,9 +1,11 @@
 // Behaviour of the grid base: row heights and their notifications, scrolling, the
-// current cell with select-cell refusal and clicks, keyboard navigation, and the mouse
-// drags that size rows and columns.
+// current cell with select-cell refusal and clicks, the mouse buttons it answers to,
+// keyboard navigation, the mouse drags that size rows and columns, and the size of a grid
+// never shown.
 #include "TCustomGrid.h"
 
 #include "GridTestSupport.h"
+#include "TStringGrid.h"
 #include "TestApplication.h"
 
 #include <QApplication>
@@ -196,6 +198,33 @@ TEST_F(TCustomGridTest, ScrollBarPositionIsTheFirstScrollingRow) {
   EXPECT_EQ(grid.topLeftChanged, 2);
 }
 
+TEST_F(TCustomGridTest, ScrollBarFollowsScrollingAndResizingAtOnce) {
+  HookGrid grid;
+  grid.SetRowCount(20);
+  Place(grid, 300, 100);  // a fixed row, then three whole rows of 25 in 75 pixels
+  QScrollBar* bar = grid.verticalScrollBar();
+  struct Step {
+    int height;
+    int top;  // TopRow asked for, before resizing
+    int max;
+    int value;
+    int page;
+  } steps[] = {
+      {100, 10, 16, 9, 3},   // last row whole from row 17 on
+      {200, 10, 12, 9, 7},   // seven whole rows: row 13 is the last top row
+      {400, 10, 4, 4, 15},   // fifteen: the top row is pulled back to 5
+      {100, 2, 16, 1, 3},
+  };
+  for (const Step& s : steps) {
+    grid.SetTopRow(s.top);
+    grid.resize(300, s.height);
+    EXPECT_EQ(bar->maximum(), s.max) << "height " << s.height;
+    EXPECT_EQ(bar->value(), s.value) << "height " << s.height;
+    EXPECT_EQ(bar->pageStep(), s.page) << "height " << s.height;
+    EXPECT_EQ(grid.TopRow(), s.value + 1);
+  }
+}
+
 TEST_F(TCustomGridTest, MovingDownPastTheBottomScrollsOneRow) {
   HookGrid grid;
   grid.SetRowCount(20);
@@ -327,6 +356,52 @@ TEST_F(TCustomGridTest, MouseHandlersSeeTheNewCurrentCellAndComeInOrder) {
         Qt::NoButton);
   EXPECT_EQ(grid.log, (std::vector<std::string>{"down 1 10,60 at 3,2", "up"}))
       << "a right press moves nothing and a right release clicks nothing";
+}
+
+// Buttons a classic control does not have (back, forward) do nothing on the grid; the left
+// button moves the current cell.
+TEST_F(TCustomGridTest, OnlyTheClassicButtonsPressTheGrid) {
+  struct Case {
+    const char* name;
+    Qt::MouseButton button;
+    bool moves;
+  } cases[] = {{"Back", Qt::BackButton, false},
+               {"Forward", Qt::ForwardButton, false},
+               {"Left", Qt::LeftButton, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HookGrid grid;
+    Place(grid, 400, 200);
+    int downs = 0;
+    int ups = 0;
+    grid.OnMouseDown = [&](QObject*, TMouseButton, TShiftState, int, int) { ++downs; };
+    grid.OnMouseUp = [&](QObject*, TMouseButton, TShiftState, int, int) { ++ups; };
+    const TRect cell = grid.CellRect(3, 2);
+    const QPoint p(cell.Left + 5, cell.Top + 5);
+    Mouse(grid.viewport(), QEvent::MouseButtonPress, p, c.button, c.button);
+    Mouse(grid.viewport(), QEvent::MouseButtonRelease, p, c.button, Qt::NoButton);
+    Mouse(grid.viewport(), QEvent::MouseButtonDblClick, p, c.button, c.button);
+    Mouse(grid.viewport(), QEvent::MouseButtonRelease, p, c.button, Qt::NoButton);
+    EXPECT_EQ(grid.Col(), c.moves ? 3 : 1);
+    EXPECT_EQ(grid.Row(), c.moves ? 2 : 1);
+    EXPECT_EQ(downs, c.moves ? 2 : 0);
+    EXPECT_EQ(ups, c.moves ? 2 : 0);
+    EXPECT_EQ(grid.clicks, c.moves ? 1 : 0) << "the double click's release clicks nothing";
+    EXPECT_EQ(grid.dblClicks, c.moves ? 1 : 0);
+  }
+}
+
+TEST_F(TCustomGridTest, ARightDoubleClickIsNoDoubleClick) {
+  HookGrid grid;
+  Place(grid, 400, 200);
+  std::vector<TShiftState> downs;
+  grid.OnMouseDown = [&](QObject*, TMouseButton, TShiftState s, int, int) { downs.push_back(s); };
+  const TRect cell = grid.CellRect(2, 3);
+  const QPoint p(cell.Left + 5, cell.Top + 5);
+  Mouse(grid.viewport(), QEvent::MouseButtonDblClick, p, Qt::RightButton, Qt::RightButton);
+  EXPECT_EQ(grid.dblClicks, 0);
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_TRUE(downs[0].testFlag(ssDouble)) << "the press itself still carries the mark";
 }
 
 TEST_F(TCustomGridTest, RecreateWndKeepsStateAndGivesTheFocusBack) {
@@ -525,6 +600,89 @@ TEST_F(TCustomGridTest, DraggingATitleMovesTheColumn) {
   EXPECT_EQ(grid.ColWidths(3), 40) << "the width travels with the column";
   EXPECT_EQ(grid.ColWidths(1), 64);
   EXPECT_EQ(grid.Col(), 3) << "the current column moved with it";
+}
+
+// --- a grid resized before it was ever shown --------------------------------------------
+// Its client area and visible range follow the new size at once, not only after the first
+// show.
+struct Expected {
+  int clientWidth;
+  int clientHeight;
+  int visibleCols;
+  int visibleRows;
+};
+
+// What the same grid reports once shown at that size: the reference the hidden grid
+// must already match.
+Expected Shown(TStringGrid& grid) {
+  grid.show();
+  return {grid.ClientWidth(), grid.ClientHeight(), grid.VisibleColCount(),
+          grid.VisibleRowCount()};
+}
+
+void Configure(TStringGrid& grid) {
+  grid.SetColCount(8);
+  grid.SetRowCount(20);
+  grid.SetDefaultColWidth(40);
+  grid.SetDefaultRowHeight(20);
+}
+
+TEST(TCustomGridHiddenSizeTest, NeverShownGridFollowsItsNewSize) {
+  TestApp();
+  struct Case {
+    Qt::ScrollBarPolicy bars;
+  };
+  for (const Case c : {Case{Qt::ScrollBarAlwaysOff}, Case{Qt::ScrollBarAsNeeded},
+                       Case{Qt::ScrollBarAlwaysOn}}) {
+    SCOPED_TRACE(testing::Message() << "scroll bar policy " << c.bars);
+    TStringGrid hidden;
+    Configure(hidden);
+    hidden.setHorizontalScrollBarPolicy(c.bars);
+    hidden.setVerticalScrollBarPolicy(c.bars);
+    // Read once at the old size, so any cached size would be a stale one.
+    hidden.ClientWidth();
+    hidden.resize(200, 100);
+    ASSERT_FALSE(hidden.isVisible());
+    const int frame = hidden.frameWidth();
+    const int vbar = c.bars == Qt::ScrollBarAlwaysOff ? 0 : hidden.verticalScrollBar()->sizeHint().width();
+    const int hbar = c.bars == Qt::ScrollBarAlwaysOff ? 0 : hidden.horizontalScrollBar()->sizeHint().height();
+    const Expected got{hidden.ClientWidth(), hidden.ClientHeight(), hidden.VisibleColCount(),
+                       hidden.VisibleRowCount()};
+    if (c.bars != Qt::ScrollBarAsNeeded) {
+      EXPECT_EQ(got.clientWidth, 200 - 2 * frame - vbar);
+      EXPECT_EQ(got.clientHeight, 100 - 2 * frame - hbar);
+    }
+    EXPECT_EQ(hidden.Geometry().Cols().ClientExtent(), got.clientWidth);
+    EXPECT_EQ(hidden.Geometry().Rows().ClientExtent(), got.clientHeight);
+
+    TStringGrid reference;
+    Configure(reference);
+    reference.setHorizontalScrollBarPolicy(c.bars);
+    reference.setVerticalScrollBarPolicy(c.bars);
+    reference.resize(200, 100);
+    const Expected want = Shown(reference);
+    EXPECT_EQ(got.clientWidth, want.clientWidth);
+    EXPECT_EQ(got.clientHeight, want.clientHeight);
+    EXPECT_EQ(got.visibleCols, want.visibleCols);
+    EXPECT_EQ(got.visibleRows, want.visibleRows);
+  }
+}
+
+TEST(TCustomGridHiddenSizeTest, SecondResizeWhileHiddenIsFollowedToo) {
+  TestApp();
+  TStringGrid grid;
+  Configure(grid);
+  grid.SetBorderStyle(bsNone);
+  grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid.resize(200, 100);
+  EXPECT_EQ(grid.ClientWidth(), 200);
+  EXPECT_EQ(grid.VisibleRowCount(), 3);  // (100 - 21) / 21: rows of 20 plus a line of 1
+  grid.resize(300, 170);
+  EXPECT_EQ(grid.ClientWidth(), 300);
+  EXPECT_EQ(grid.ClientHeight(), 170);
+  EXPECT_EQ(grid.VisibleColCount(), 6);  // (300 - 41) / 41
+  EXPECT_EQ(grid.VisibleRowCount(), 7);  // (170 - 21) / 21
 }
 
 }  // namespace

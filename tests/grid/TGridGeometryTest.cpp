@@ -87,7 +87,6 @@ TEST(TGridGeometryTest, IndividualExtentsShiftLaterCellsAndDefaultDropsThem) {
   EXPECT_EQ(rows.Extent(6), 24) << "past the count reads the default";
   EXPECT_EQ(rows.Extent(100), 24);
   rows.SetDefaultExtent(30);
-  EXPECT_FALSE(rows.HasIndividualExtents());
   EXPECT_EQ(rows.Extent(2), 30);
   EXPECT_EQ(rows.Position(3), 3 * 31);
   EXPECT_THROW(rows.SetExtent(6, 10), std::out_of_range);
@@ -183,3 +182,51 @@ TEST(TGridGeometryTest, HitTestStaysCorrectForManyCells) {
 }
 
 }  // namespace
+
+// The span a paint walks: checked against every cell's stride, for gaps of 0, 1 and 3,
+// scrolled and not, and ranges that start or end in gaps, past the grid or outside it.
+TEST(TGridGeometryTest, CellsInCoversEveryCellWhoseStrideMeetsTheRange) {
+  struct Range {
+    int from;
+    int to;
+  };
+  const Range ranges[] = {{0, 300},   {0, 1},     {64, 65},   {63, 130}, {129, 131},
+                          {130, 131}, {200, 290}, {280, 300}, {-20, 5},  {295, 400},
+                          {10, 10},   {50, 40}};
+  for (const int lineWidth : {0, 1, 3}) {
+    for (const int first : {1, 4}) {
+      TGridAxis cols(8, 1, 64, lineWidth);
+      cols.SetClientExtent(300);
+      cols.SetFirst(first);
+      for (const Range& r : ranges) {
+        SCOPED_TRACE(testing::Message() << "gap " << lineWidth << ", first " << first << ", ["
+                                        << r.from << ", " << r.to << ")");
+        const TGridAxis::TSpan span = cols.CellsIn(r.from, r.to);
+        int expectedFirst = -1;
+        int expectedLast = -1;
+        const bool emptyRange = std::max(r.from, 0) >= std::min(r.to, 300);
+        for (int i = 0; i < cols.Count() && !emptyRange; ++i) {
+          const int pos = cols.Position(i);
+          if (pos < 0 || pos >= 300) continue;
+          const int end = std::min(300, pos + cols.Extent(i) + lineWidth);
+          if (end <= std::max(r.from, 0) || pos >= std::min(r.to, 300)) continue;
+          if (expectedFirst < 0) expectedFirst = i;
+          expectedLast = i;
+        }
+        if (expectedFirst < 0) {
+          EXPECT_LT(span.Last - span.First, 1) << "at most one cell to look at";
+        } else {
+          EXPECT_EQ(span, (TGridAxis::TSpan{expectedFirst, expectedLast}));
+        }
+      }
+    }
+  }
+}
+
+TEST(TGridGeometryTest, CellsInIsEmptyWithoutClientSpace) {
+  TGridAxis rows(10, 1, 24, 1);
+  EXPECT_EQ(rows.CellsIn(0, 100), TGridAxis::TSpan{});
+  rows.SetClientExtent(100);
+  EXPECT_EQ(rows.CellsIn(0, 100), (TGridAxis::TSpan{0, 3}));
+  EXPECT_EQ(rows.CellsIn(100, 200), TGridAxis::TSpan{}) << "below the client area";
+}
