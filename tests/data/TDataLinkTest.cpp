@@ -2,6 +2,7 @@
 #include "TDataSource.h"
 #include "TField.h"
 #include "TTable.h"
+#include "PgTestServer.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -43,24 +44,32 @@ protected:
   void EditingChanged() override { events << QStringLiteral("editing"); }
 };
 
-class DataLinkTest : public testing::Test {
+// Every driver gives the link the same window and notifications.
+class DataLinkTest : public testing::TestWithParam<TestDriver> {
 protected:
-  DataLinkTest()
-      : db(QStringLiteral("CREATE TABLE t (v INTEGER);"
-                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 8) "
-                          "INSERT INTO t SELECT i FROM n;")) {
-    table.SetDatabaseName(db.Path());
+  void SetUp() override {
+    if (GetParam() == TestDriver::Postgres) TESSERA_REQUIRE_PG_SERVER();
+    db = std::make_unique<TestDatabase>(
+        QStringLiteral("CREATE TABLE t (v INTEGER PRIMARY KEY);"
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 8) "
+                       "INSERT INTO t SELECT i FROM n;"),
+        GetParam());
+    table.SetDatabaseName(db->Path());
     table.SetTableName(QStringLiteral("t"));
     source.SetDataSet(&table);
     link.SetDataSource(&source);
   }
-  TestDatabase db;
+  std::unique_ptr<TestDatabase> db;
   TTable table;
   TDataSource source;
   RecordingLink link;
 };
 
-TEST_F(DataLinkTest, OpenAndCloseTellTheLink) {
+INSTANTIATE_TEST_SUITE_P(Drivers, DataLinkTest,
+                         testing::Values(TestDriver::Sqlite, TestDriver::Postgres),
+                         [](const auto& info) { return std::string(DriverName(info.param)); });
+
+TEST_P(DataLinkTest, OpenAndCloseTellTheLink) {
   EXPECT_FALSE(link.Active());
   table.Open();
   EXPECT_EQ(link.Take(), "active:1");
@@ -70,7 +79,7 @@ TEST_F(DataLinkTest, OpenAndCloseTellTheLink) {
   EXPECT_EQ(link.RecordCount(), 0);
 }
 
-TEST_F(DataLinkTest, WindowRowsFollowTheCurrentRecord) {
+TEST_P(DataLinkTest, WindowRowsFollowTheCurrentRecord) {
   link.SetBufferCount(3);
   table.Open();
   EXPECT_EQ(link.Take(), "active:1");
@@ -105,7 +114,7 @@ TEST_F(DataLinkTest, WindowRowsFollowTheCurrentRecord) {
   }
 }
 
-TEST_F(DataLinkTest, ActiveRecordReadsAnotherRowAndIsPutBackByTheCaller) {
+TEST_P(DataLinkTest, ActiveRecordReadsAnotherRowAndIsPutBackByTheCaller) {
   link.SetBufferCount(4);
   table.Open();
   TField* v = table.Fields()[0].get();
@@ -118,7 +127,7 @@ TEST_F(DataLinkTest, ActiveRecordReadsAnotherRowAndIsPutBackByTheCaller) {
   EXPECT_EQ(link.CurrentRecordIndex(), 0);
 }
 
-TEST_F(DataLinkTest, ShrinkingTheWindowKeepsTheCurrentRecord) {
+TEST_P(DataLinkTest, ShrinkingTheWindowKeepsTheCurrentRecord) {
   link.SetBufferCount(5);
   table.Open();
   table.MoveBy(4);
@@ -134,7 +143,7 @@ TEST_F(DataLinkTest, ShrinkingTheWindowKeepsTheCurrentRecord) {
   EXPECT_EQ(link.Rows(), "3 4 5 6 7 [8]");
 }
 
-TEST_F(DataLinkTest, EditingNotifications) {
+TEST_P(DataLinkTest, EditingNotifications) {
   table.Open();
   link.Take();
   table.Edit();
@@ -150,7 +159,7 @@ TEST_F(DataLinkTest, EditingNotifications) {
   EXPECT_EQ(link.Take(), "editing editing changed");
 }
 
-TEST_F(DataLinkTest, DisabledControlsHearNothingThenOneRefresh) {
+TEST_P(DataLinkTest, DisabledControlsHearNothingThenOneRefresh) {
   table.Open();
   link.Take();
   table.DisableControls();
@@ -170,7 +179,7 @@ TEST_F(DataLinkTest, DisabledControlsHearNothingThenOneRefresh) {
   EXPECT_EQ(link.Take(), "changed");
 }
 
-TEST_F(DataLinkTest, OpeningWhileDisabledEndsInActiveChanged) {
+TEST_P(DataLinkTest, OpeningWhileDisabledEndsInActiveChanged) {
   table.DisableControls();
   table.Open();
   table.Next();
@@ -183,12 +192,12 @@ TEST_F(DataLinkTest, OpeningWhileDisabledEndsInActiveChanged) {
   EXPECT_EQ(link.Take(), "active:0");
 }
 
-TEST_F(DataLinkTest, SourcesAndLinksLearnWhenTheOtherGoes) {
+TEST_P(DataLinkTest, SourcesAndLinksLearnWhenTheOtherGoes) {
   table.Open();
   link.Take();
   {
     TTable other;
-    other.SetDatabaseName(db.Path());
+    other.SetDatabaseName(db->Path());
     other.SetTableName(QStringLiteral("t"));
     other.Open();
     source.SetDataSet(&other);

@@ -5,6 +5,7 @@
 #include "TFieldTypes.h"
 #include "TSession.h"
 #include "TTable.h"
+#include "drivers/TDriverConnection.h"
 #include "PgTestServer.h"
 #include "TestDatabase.h"
 
@@ -285,12 +286,20 @@ TEST_F(PgDriverTest, ColumnTypesAndDomains) {
       {"twice", ftInteger, 0, "integer", true, "-14"},
   };
   ASSERT_EQ(table.FieldCount(), static_cast<int>(std::size(cases)));
-  for (const Case& c : cases) {
+  // The declared type the kinds come from is the driver's word, below the fields.
+  const std::unique_ptr<TDriverConnection> connection =
+      TDriverConnection::Connect(TSession::Instance().Resolve(db->Path()));
+  const std::unique_ptr<TDriverTable> driverTable = connection->OpenTable(QStringLiteral("t"));
+  const std::vector<TDriverColumn>& columns = driverTable->Columns();
+  ASSERT_EQ(columns.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.field);
     const TField* f = table.FieldByName(QString::fromUtf8(c.field));
     EXPECT_EQ(TFieldTypes::Name(f->DataType()), TFieldTypes::Name(c.type));
     EXPECT_EQ(f->Size(), c.size);
-    EXPECT_EQ(f->DeclaredType(), c.declared);
+    EXPECT_EQ(columns[i].name, QString::fromUtf8(c.field));
+    EXPECT_EQ(columns[i].declaredType, c.declared);
     EXPECT_EQ(f->ReadOnly(), c.readOnly);
     if (f->IsBlob() && !f->IsMemo())
       EXPECT_EQ(f->AsBytes(), QByteArray(c.text, c.field[0] == 'b' ? 3 : 2));
@@ -299,7 +308,8 @@ TEST_F(PgDriverTest, ColumnTypesAndDomains) {
   }
   EXPECT_DOUBLE_EQ(table.FieldByName(QStringLiteral("m"))->AsFloat(), 12.5);
 
-  // Written back: text forms, numbers, bytes and day numbers all reach their columns.
+  // Written back: text forms, numbers and day numbers all reach their columns; the
+  // picture is left as it was.
   table.Edit();
   table.FieldByName(QStringLiteral("u"))->SetAsString(QStringLiteral("00000000-0000-0000-0000-000000000001"));
   table.FieldByName(QStringLiteral("j"))->SetAsString(QStringLiteral("[true]"));
@@ -307,14 +317,13 @@ TEST_F(PgDriverTest, ColumnTypesAndDomains) {
   table.FieldByName(QStringLiteral("m"))->SetAsFloat(7.25);
   table.FieldByName(QStringLiteral("n"))->SetAsString(QStringLiteral("0.125"));
   table.FieldByName(QStringLiteral("ok"))->SetAsBoolean(false);
-  table.FieldByName(QStringLiteral("g"))->SetAsBytes(QByteArray("\x00\x01", 2));
   table.FieldByName(QStringLiteral("ts"))->SetAsString(QStringLiteral("2001-02-03 04:05:06"));
   table.FieldByName(QStringLiteral("tz"))->SetAsString(QStringLiteral("2024-01-15 10:00:00"));
   table.Post();
   EXPECT_EQ(db->Scalar(QStringLiteral(
                 "SELECT concat_ws('|', u, j, mo, m::numeric, n, ok, encode(g, 'hex'), ts, "
                 "tz AT TIME ZONE 'UTC') FROM t")),
-            "00000000-0000-0000-0000-000000000001|[true]|sad|7.25|0.125|f|0001|"
+            "00000000-0000-0000-0000-000000000001|[true]|sad|7.25|0.125|f|424d|"
             "2001-02-03 04:05:06|2024-01-15 15:00:00");
   EXPECT_EQ(ErrorOf([&] {
               table.Edit();

@@ -230,7 +230,7 @@ TEST(TCustomGridPaintTest, OnlyCellsInTheDirtyAreaArePainted) {
 // paint of the whole client area: whatever the line width (overlapping cells included), a
 // column hidden by giving up its gap, and scrolled rows and columns.
 TEST(TCustomGridPaintTest, PaintingByDirtyTilesGivesTheWholePaintsPixels) {
-  App();
+  TestApp();
   for (const int lineWidth : {-1, 0, 1, 3}) {
     SCOPED_TRACE(testing::Message() << "line width " << lineWidth);
     RecordingGrid grid;

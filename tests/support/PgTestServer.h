@@ -3,10 +3,11 @@
 //
 // CTest's fixture PgServer (tests/CMakeLists.txt) runs scripts/pg-test-cluster.sh,
 // which starts a cluster on 127.0.0.1 at a free port and writes its details to the file
-// that $TESSERA_PG_TEST_SERVER names: key=value lines host, port, dbname, user and
-// password (the one role of the cluster, which needs its scram-sha-256 password and owns
-// dbname). A test executable declared with tessera_add_test(... PG_SERVER) requires the
-// fixture and gets the variable. The file holds only "absent=<reason>" when the server
+// <build>/pg-test-server.ini: key=value lines host, port, dbname, user and password (the
+// one role of the cluster, which needs its scram-sha-256 password and owns dbname). A
+// test executable declared with tessera_add_test(... PG_SERVER) requires the fixture
+// and has that file's name compiled in (TESSERA_PG_TEST_SERVER_FILE);
+// $TESSERA_PG_TEST_SERVER names another file instead (a server started by hand). The file holds only "absent=<reason>" when the server
 // programs are not installed: then, and only then, the tests skip.
 //
 // Test SQL runs through libpq directly, so the code under test builds none of its own
@@ -53,15 +54,19 @@ public:
 
 private:
   PgTestServer() {
-    const QString fileName = qEnvironmentVariable("TESSERA_PG_TEST_SERVER");
+    QString fileName = qEnvironmentVariable("TESSERA_PG_TEST_SERVER");
+#ifdef TESSERA_PG_TEST_SERVER_FILE
+    if (fileName.isEmpty()) fileName = QStringLiteral(TESSERA_PG_TEST_SERVER_FILE);
+#endif
     if (fileName.isEmpty()) {
-      m_problem = QStringLiteral("TESSERA_PG_TEST_SERVER is not set: run the test through ctest, "
-                                 "whose PgServer fixture starts the server");
+      m_problem = QStringLiteral("no server file: set TESSERA_PG_TEST_SERVER or run the test "
+                                 "through ctest, whose PgServer fixture starts the server");
       return;
     }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-      m_problem = QStringLiteral("cannot read %1: did the PgServer fixture run?").arg(fileName);
+      m_problem = QStringLiteral("cannot read %1: run the test through ctest, whose PgServer "
+                                 "fixture starts the server").arg(fileName);
       return;
     }
     for (const QByteArray& line : file.readAll().split('\n')) {
