@@ -55,10 +55,8 @@ TCustomPanel* MakePanel(QWidget* parent, const char* name, TAlign align, int ext
   panel->SetName(QString::fromLatin1(name));
   panel->SetCaption(QString());
   panel->SetBevelOuter(bvNone);
-  if (align == alLeft || align == alRight)
-    panel->resize(extent, panel->height());
-  else if (align == alTop || align == alBottom)
-    panel->resize(panel->width(), extent);
+  if (align == alLeft || align == alRight) panel->resize(extent, panel->height());
+  else if (align == alTop || align == alBottom) panel->resize(panel->width(), extent);
   panel->SetAlign(align);
   return panel;
 }
@@ -93,9 +91,7 @@ QAction* MakeItem(QMenu* menu, const char* name, const char* caption) {
 
 }  // namespace
 
-QString TForm1::InitialHTMLFileName() {
-  return QDir::tempPath() + QStringLiteral("/HTM1.htm");
-}
+QString TForm1::InitialHTMLFileName() { return QDir::tempPath() + QStringLiteral("/HTM1.htm"); }
 
 QString TForm1::HelpFileFor(const QString& exeName) {
   return TTipsForm::DirectoryOf(exeName) + QStringLiteral("tessera-help.html");
@@ -110,8 +106,7 @@ QString TForm1::AboutText() {
 }
 
 TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent),
-      m_Table1(std::make_unique<TTable>()),
+    : QMainWindow(parent), m_Table1(std::make_unique<TTable>()),
       m_DataSource1(std::make_unique<TDataSource>()) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Tessera v1.0 Demo"));
@@ -212,8 +207,8 @@ void TForm1::BuildInspector() {
   m_ellipbtn->SetName(QStringLiteral("ellipbtn"));
   ConfigureValueButton(*m_ellipbtn);
 
-  m_inspector = std::make_unique<TPropertyInspector>(*m_sg1, *m_bitbtn, *m_ellipbtn,
-                                                     *m_Tessera1, *m_Color1, *m_Font1);
+  m_inspector = std::make_unique<TPropertyInspector>(*m_sg1, *m_bitbtn, *m_ellipbtn, *m_Tessera1,
+                                                     *m_Color1, *m_Font1);
 }
 
 void TForm1::BuildGrid(QWidget* client) {
@@ -331,13 +326,13 @@ void TForm1::FormCreate() {
   try {
     m_Table1->Open();
   } catch (...) {
-    // A stored table that cannot be opened, for whatever reason, is forgotten silently: the user chooses one.
+    // A stored table that cannot be opened, for whatever reason, is forgotten silently: the user
+    // chooses one.
     m_Table1->SetDatabaseName(QString());
     m_Table1->SetTableName(QString());
   }
 
-  m_dbcombo->setCurrentIndex(
-      m_dbcombo->findText(m_Table1->DatabaseName(), Qt::MatchFixedString));
+  m_dbcombo->setCurrentIndex(m_dbcombo->findText(m_Table1->DatabaseName(), Qt::MatchFixedString));
   m_Tablecombo->setCurrentIndex(
       m_Tablecombo->findText(m_Table1->TableName(), Qt::MatchFixedString));
 

@@ -164,6 +164,6 @@ private:
 
   TFont m_font;
   TTipsForm* m_tipsForm = nullptr;
-  QSize m_laidOutSize;  // the size the last FormResize ran for
+  QSize m_laidOutSize;     // the size the last FormResize ran for
   bool m_centred = false;  // centred on the screen at the first showing
 };

@@ -12,9 +12,8 @@
 
 #include <utility>
 
-TPropertyInspector::TPropertyInspector(TStringGrid& sg1, TFlatSpdBtn& bitbtn,
-                                       TFlatSpdBtn& ellipbtn, TTessera& grid,
-                                       TColorDialog& color1, TFontDialog& font1)
+TPropertyInspector::TPropertyInspector(TStringGrid& sg1, TFlatSpdBtn& bitbtn, TFlatSpdBtn& ellipbtn,
+                                       TTessera& grid, TColorDialog& color1, TFontDialog& font1)
     : m_sg1(sg1), m_bitbtn(bitbtn), m_ellipbtn(ellipbtn), m_grid(grid), m_color1(color1),
       m_font1(font1) {
   m_sg1.OnSelectCell = [this](QObject* sender, int col, int row, bool& canSelect) {
@@ -114,10 +113,8 @@ void TPropertyInspector::sg1Click(QObject*) {
   TRect cell = m_sg1.CellRect(m_sg1.Col(), row).Inflated(1, 1);
   TFlatSpdBtn* button = nullptr;
   const TTesseraSettings::TRow* setting = SettingOf(row);
-  if (!NamesOfRow(row).empty())
-    button = &m_bitbtn;
-  else if (setting &&
-           (setting->kind == TSettingKind::Color || setting->kind == TSettingKind::Font))
+  if (!NamesOfRow(row).empty()) button = &m_bitbtn;
+  else if (setting && (setting->kind == TSettingKind::Color || setting->kind == TSettingKind::Font))
     button = &m_ellipbtn;
   if (button) {
     // Cell rectangles are in the grid's viewport; the buttons live in the panel that
@@ -174,7 +171,9 @@ void TPropertyInspector::PlaceValueButton(TFlatSpdBtn& button, const TRect& rect
 
 QString TPropertyInspector::ValueText(int row) const { return m_sg1.Cells(1, row); }
 
-void TPropertyInspector::SetValueText(int row, const QString& text) { m_sg1.SetCells(1, row, text); }
+void TPropertyInspector::SetValueText(int row, const QString& text) {
+  m_sg1.SetCells(1, row, text);
+}
 
 void TPropertyInspector::HideButtons() {
   m_ellipbtn.hide();

@@ -72,8 +72,8 @@ public:
   static constexpr const char* kColorLabel = "(TColor)...";
   static constexpr const char* kFontLabel = "(TFont)...";
 
-  TPropertyInspector(TStringGrid& sg1, TFlatSpdBtn& bitbtn, TFlatSpdBtn& ellipbtn,
-                     TTessera& grid, TColorDialog& color1, TFontDialog& font1);
+  TPropertyInspector(TStringGrid& sg1, TFlatSpdBtn& bitbtn, TFlatSpdBtn& ellipbtn, TTessera& grid,
+                     TColorDialog& color1, TFontDialog& font1);
   // Takes its handlers off sg1 and the buttons again.
   ~TPropertyInspector();
   TPropertyInspector(const TPropertyInspector&) = delete;

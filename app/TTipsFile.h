@@ -19,7 +19,7 @@
 // ends before the chosen tip is complete shows what was read: a heading that is not
 // there is empty, a body not closed by a separator ends with the file.
 class TTipsFile {
- public:
+public:
   struct Tip {
     QString heading;
     // Each body line preceded by CR LF, so it starts with a line break; empty when
@@ -43,7 +43,7 @@ class TTipsFile {
 
   static bool IsSeparator(const QString& line);
 
- private:
+private:
   bool ReadBytes(QByteArray& line);
   bool Fill();
 

@@ -8,9 +8,9 @@ class QLabel;
 class TFlatSpdBtn;
 
 // The small always-on-top window that shows one tip of "tips.txt" in the directory it
-// was made with (the program's, for the program): the heading in Label2, the body in Label1 (its text starts with a line
-// break), and "Tip #n" as the caption. Every showing and every activation draws a new
-// tip from the process-wide random generator (TRandom::Global()), among tips 0 to 9.
+// was made with (the program's, for the program): the heading in Label2, the body in Label1 (its
+// text starts with a line break), and "Tip #n" as the caption. Every showing and every activation
+// draws a new tip from the process-wide random generator (TRandom::Global()), among tips 0 to 9.
 //
 // Closing (the Close button or the close box) only hides the window. Failures of
 // LoadTip raised by the show and activation handling go to the application's error box.

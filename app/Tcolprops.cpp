@@ -278,10 +278,8 @@ void Tcolprops::ShowTab() {
     default: m_lj->SetDown(true); break;
   }
   const TRect row = m_Panel2->ClientRect();
-  if (title)
-    m_caption1->setGeometry(1, 1, row.Width() - 3, row.Height() - 3);
-  else
-    m_dpfmt->setGeometry(m_Label1->width(), 1, kDisplayFormatWidth, row.Height() - 3);
+  if (title) m_caption1->setGeometry(1, 1, row.Width() - 3, row.Height() - 3);
+  else m_dpfmt->setGeometry(m_Label1->width(), 1, kDisplayFormatWidth, row.Height() - 3);
   const bool showFormat = !title && m_cell->EditsDisplayFormat();
   m_dpfmt->setVisible(showFormat);
   m_Label1->setVisible(showFormat);
@@ -364,5 +362,6 @@ void Tcolprops::showEvent(QShowEvent* event) {
 
 void Tcolprops::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (m_activation.IsFreshActivation(*this, event)) TApplication::Guard([this] { FormActivate(this); });
+  if (m_activation.IsFreshActivation(*this, event))
+    TApplication::Guard([this] { FormActivate(this); });
 }

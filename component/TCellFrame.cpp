@@ -7,9 +7,7 @@ std::optional<TCellFrame> TCellFrame::For(Tcellstyle style, const TRect& cell) {
   TColor first = clWindow;
   TColor second = clBtnShadow;
   switch (style) {
-    case csRaised:
-      bottom = cell.Bottom - 1;
-      break;
+    case csRaised: bottom = cell.Bottom - 1; break;
     case csLowered:
       // The lowered look puts its light edge one row lower, on the gap, so that the
       // cell appears sunk below the grid line.
@@ -17,8 +15,7 @@ std::optional<TCellFrame> TCellFrame::For(Tcellstyle style, const TRect& cell) {
       first = clBtnShadow;
       second = clWindow;
       break;
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
   const int x1 = cell.Left, y1 = cell.Top, x2 = cell.Right, y2 = bottom;
   TCellFrame frame;

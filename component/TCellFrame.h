@@ -19,7 +19,7 @@ class TCanvas;
 // A raised frame's bottom edge is the cell's last pixel row (Bottom - 1); a lowered
 // frame's is the first row of the gap below (Bottom).
 class TCellFrame {
- public:
+public:
   std::array<QPoint, 3> FirstLine;
   TColor First = clWindow;
   std::array<QPoint, 3> SecondLine;

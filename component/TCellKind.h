@@ -10,19 +10,24 @@ enum TCellKind { ckPicture, ckDecimal, ckInteger, ckDateTime, ckMemo, ckBoolean,
 // date-time, memo for the memo types, Boolean, and text for every other type.
 constexpr TCellKind CellKindOf(TFieldType type) {
   switch (type) {
-    case ftBlob: case ftGraphic: case ftParadoxOle: case ftDBaseOle: case ftTypedBinary:
-      return ckPicture;
-    case ftFloat: case ftCurrency: case ftBCD:
-      return ckDecimal;
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc:
-      return ckInteger;
-    case ftDate: case ftTime: case ftDateTime:
-      return ckDateTime;
-    case ftMemo: case ftFmtMemo:
-      return ckMemo;
-    case ftBoolean:
-      return ckBoolean;
-    default:
-      return ckText;
+    case ftBlob:
+    case ftGraphic:
+    case ftParadoxOle:
+    case ftDBaseOle:
+    case ftTypedBinary: return ckPicture;
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD: return ckDecimal;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc: return ckInteger;
+    case ftDate:
+    case ftTime:
+    case ftDateTime: return ckDateTime;
+    case ftMemo:
+    case ftFmtMemo: return ckMemo;
+    case ftBoolean: return ckBoolean;
+    default: return ckText;
   }
 }

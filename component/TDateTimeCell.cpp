@@ -11,9 +11,7 @@ public:
   TDateTimeWriter(const TField& field, const THTMLCellContext& context)
       : m_field(field), m_format(field.DisplayFormat(), context.formatSettings) {}
 
-  void AppendContent(std::string& out) override {
-    m_format.AppendUtf8(out, m_field.AsDateTime());
-  }
+  void AppendContent(std::string& out) override { m_format.AppendUtf8(out, m_field.AsDateTime()); }
 
 private:
   const TField& m_field;

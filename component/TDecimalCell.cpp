@@ -13,9 +13,7 @@ namespace {
 class TDecimalWriter : public THTMLCellWriter {
 public:
   TDecimalWriter(const TField& field, const THTMLCellContext& context)
-      : m_field(field),
-        m_settings(context.formatSettings),
-        m_summing(context.summing),
+      : m_field(field), m_settings(context.formatSettings), m_summing(context.summing),
         m_currency(field.Currency()),
         m_numberFormat(field.DisplayFormat(), context.formatSettings) {
     if (m_currency) m_fastCurrency = THTMLCurrency::Learn(m_settings);

@@ -39,9 +39,9 @@ std::optional<THTMLCurrency> THTMLCurrency::Learn(std::shared_ptr<const FormatSe
   c.m_group = settings->thousandSeparator.toUtf8();
   c.m_decimal = settings->decimalSeparator.toUtf8();
   const double probe = 1234567.5;
-  const QByteArray number = c.m_group.isEmpty() ? "1234567" + c.m_decimal + "50"
-                                                : "1" + c.m_group + "234" + c.m_group + "567" +
-                                                      c.m_decimal + "50";
+  const QByteArray number = c.m_group.isEmpty()
+                                ? "1234567" + c.m_decimal + "50"
+                                : "1" + c.m_group + "234" + c.m_group + "567" + c.m_decimal + "50";
   const QByteArray positive = FormatCurrency(probe, *settings).toUtf8();
   const QByteArray negative = FormatCurrency(-probe, *settings).toUtf8();
   const qsizetype p = positive.indexOf(number);
@@ -51,16 +51,40 @@ std::optional<THTMLCurrency> THTMLCurrency::Learn(std::shared_ptr<const FormatSe
   c.m_positiveSuffix = positive.mid(p + number.size());
   c.m_negativePrefix = negative.left(n);
   c.m_negativeSuffix = negative.mid(n + number.size());
-  const double checks[] = {0.0,      -0.0,      0.004,     -0.004,     0.005,    -0.005,
-                           1.005,    2.675,     -2.675,    0.125,      9.995,    99.995,
-                           999.995,  1000,      -1000,     1234.5,     -5,       12345678.9,
-                           1e12,     -1e12,     123456789012345.0,       0.01,     -0.01,
-                           3.14159,  1e-9,      999999.995, 0.05,     -0.05,
+  const double checks[] = {0.0,
+                           -0.0,
+                           0.004,
+                           -0.004,
+                           0.005,
+                           -0.005,
+                           1.005,
+                           2.675,
+                           -2.675,
+                           0.125,
+                           9.995,
+                           99.995,
+                           999.995,
+                           1000,
+                           -1000,
+                           1234.5,
+                           -5,
+                           12345678.9,
+                           1e12,
+                           -1e12,
+                           123456789012345.0,
+                           0.01,
+                           -0.01,
+                           3.14159,
+                           1e-9,
+                           999999.995,
+                           0.05,
+                           -0.05,
                            std::numeric_limits<double>::infinity()};
   for (double v : checks) {
     std::string mine;
     c.AppendTo(mine, v);
-    if (QByteArray::fromStdString(mine) != FormatCurrency(v, *settings).toUtf8()) return std::nullopt;
+    if (QByteArray::fromStdString(mine) != FormatCurrency(v, *settings).toUtf8())
+      return std::nullopt;
   }
   return c;
 }

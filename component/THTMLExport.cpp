@@ -15,9 +15,10 @@
 struct THTMLExport::TPlan {
   bool narrow = false;
   bool hasFont = false;
-  QByteArray tdOpen;     // "<TD ...>" CR LF
-  QByteArray fontOpen;   // "<FONT ...>" CR LF, then the style tags
-  QByteArray cellClose;  // CR LF, or the closing style tags, CR LF, "</FONT>" CR LF; then "</TD>" CR LF
+  QByteArray tdOpen;    // "<TD ...>" CR LF
+  QByteArray fontOpen;  // "<FONT ...>" CR LF, then the style tags
+  QByteArray
+      cellClose;  // CR LF, or the closing style tags, CR LF, "</FONT>" CR LF; then "</TD>" CR LF
   // The column's kind at work for this run; null for a column whose cells are all empty
   // (no field, or a kind switched off).
   std::unique_ptr<THTMLCellWriter> writer;
@@ -71,9 +72,7 @@ void CleanupStep(std::exception_ptr& first, F&& step) {
 
 THTMLExport::THTMLExport(TDataSet& dataSet, THTMLExportSettings settings,
                          std::vector<THTMLExportColumn> columns, QString outputPath)
-    : m_dataSet(dataSet),
-      m_settings(std::move(settings)),
-      m_columns(std::move(columns)),
+    : m_dataSet(dataSet), m_settings(std::move(settings)), m_columns(std::move(columns)),
       m_outputPath(std::move(outputPath)) {
   const int slash = m_outputPath.lastIndexOf(QLatin1Char('/'));
   m_outputDirPrefix = m_outputPath.left(slash + 1);
@@ -154,8 +153,7 @@ void THTMLExport::Plan() {
   std::vector<int> widths;
   widths.reserve(m_columns.size());
   for (const auto& column : m_columns) widths.push_back(column.width);
-  const auto layout =
-      THTMLText::Widths(widths, m_settings.tableWidth, m_settings.relativeWidth);
+  const auto layout = THTMLText::Widths(widths, m_settings.tableWidth, m_settings.relativeWidth);
   const QByteArray unit = m_settings.relativeWidth ? QByteArrayLiteral("%") : QByteArray();
 
   m_tableOpen = "<TABLE";
@@ -194,17 +192,18 @@ void THTMLExport::Plan() {
     // Header cell.
     QByteArray th = "<TH";
     THTMLText::AppendAttribute(th, "WIDTH", QByteArray::number(layout.header[i]) + unit);
-    if (column.titleColor) THTMLText::AppendAttribute(th, "BGCOLOR", ColorAttribute(*column.titleColor));
+    if (column.titleColor)
+      THTMLText::AppendAttribute(th, "BGCOLOR", ColorAttribute(*column.titleColor));
     if (!align.isEmpty()) THTMLText::AppendAttribute(th, "ALIGN", align);
     m_headerRow += th + '>' + kCrLf;
     const QByteArray caption = column.titleCaption.toUtf8();
     if (column.titleFont) {
       const TFontStyles style = column.titleFont->Style();
       m_headerRow += FontLine(*column.titleFont) + kCrLf;
-      m_headerRow += THTMLText::HeaderStyled(caption, style.testFlag(fsBold),
-                                             style.testFlag(fsItalic),
-                                             style.testFlag(fsUnderline)) +
-                     kCrLf;
+      m_headerRow +=
+          THTMLText::HeaderStyled(caption, style.testFlag(fsBold), style.testFlag(fsItalic),
+                                  style.testFlag(fsUnderline)) +
+          kCrLf;
       m_headerRow += "</FONT>\r\n";
     } else {
       m_headerRow += caption + kCrLf;
@@ -213,7 +212,8 @@ void THTMLExport::Plan() {
 
     // Data and sum cells.
     plan.tdOpen = "<TD";
-    if (column.color) THTMLText::AppendAttribute(plan.tdOpen, "BGCOLOR", ColorAttribute(*column.color));
+    if (column.color)
+      THTMLText::AppendAttribute(plan.tdOpen, "BGCOLOR", ColorAttribute(*column.color));
     if (!align.isEmpty()) THTMLText::AppendAttribute(plan.tdOpen, "ALIGN", align);
     plan.tdOpen += ">\r\n";
     if (column.font) {
@@ -222,10 +222,9 @@ void THTMLExport::Plan() {
       const bool italic = style.testFlag(fsItalic);
       const bool underline = style.testFlag(fsUnderline);
       plan.hasFont = true;
-      plan.fontOpen = FontLine(*column.font) + kCrLf +
-                      THTMLText::DataStyleOpen(bold, italic, underline);
-      plan.cellClose = THTMLText::DataStyleClose(bold, italic, underline) + kCrLf +
-                       "</FONT>\r\n";
+      plan.fontOpen =
+          FontLine(*column.font) + kCrLf + THTMLText::DataStyleOpen(bold, italic, underline);
+      plan.cellClose = THTMLText::DataStyleClose(bold, italic, underline) + kCrLf + "</FONT>\r\n";
     } else {
       plan.cellClose = kCrLf;
     }

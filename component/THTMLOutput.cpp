@@ -67,7 +67,10 @@ void THTMLOutput::Close() {
   if (m_fd < 0) return;
   struct Closer {
     int& fd;
-    ~Closer() { ::close(fd); fd = -1; }
+    ~Closer() {
+      ::close(fd);
+      fd = -1;
+    }
   } closer{m_fd};
   Flush();
 }

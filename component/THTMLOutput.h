@@ -29,9 +29,15 @@ public:
   void Append(std::string_view bytes) { m_buffer.append(bytes); }
   void Append(const QByteArray& bytes) { m_buffer.append(bytes.constData(), bytes.size()); }
   void EndLine() { m_buffer.append("\r\n", 2); }
-  void Line(std::string_view bytes) { Append(bytes); EndLine(); }
+  void Line(std::string_view bytes) {
+    Append(bytes);
+    EndLine();
+  }
   void Line(const char* text) { Line(std::string_view(text)); }
-  void Line(const QByteArray& bytes) { Append(bytes); EndLine(); }
+  void Line(const QByteArray& bytes) {
+    Append(bytes);
+    EndLine();
+  }
   // Writes the buffer out when it has grown past kFlushSize.
   void MaybeFlush() {
     if (m_buffer.size() >= kFlushSize) Flush();

@@ -42,8 +42,8 @@ bool THTMLText::IsNarrow(int widthValue, int tableWidth) {
   return !(50LL * widthValue > tableWidth);
 }
 
-THTMLText::TWidthLayout THTMLText::Widths(const std::vector<int>& columnWidths,
-                                          int tableWidth, bool relative) {
+THTMLText::TWidthLayout THTMLText::Widths(const std::vector<int>& columnWidths, int tableWidth,
+                                          bool relative) {
   TWidthLayout layout;
   const size_t n = columnWidths.size();
   layout.values.resize(n);

@@ -31,13 +31,12 @@ public:
   // Per-column width values of one run, the narrow rule and the header cells' WIDTH
   // values (the grid's last column, when shown, takes the remainder up to 100 or W).
   struct TWidthLayout {
-    std::vector<int> values;     // width value per column
-    std::vector<bool> narrow;    // left out of the document
-    std::vector<int> header;     // WIDTH attribute per column (meaningless when narrow)
-    int shownCount = 0;          // COLS
+    std::vector<int> values;   // width value per column
+    std::vector<bool> narrow;  // left out of the document
+    std::vector<int> header;   // WIDTH attribute per column (meaningless when narrow)
+    int shownCount = 0;        // COLS
   };
-  static TWidthLayout Widths(const std::vector<int>& columnWidths, int tableWidth,
-                             bool relative);
+  static TWidthLayout Widths(const std::vector<int>& columnWidths, int tableWidth, bool relative);
   // A width value w is narrow unless 50*w > W.
   static bool IsNarrow(int widthValue, int tableWidth);
 
@@ -49,8 +48,7 @@ public:
   static int FontSize(int points) { return points - 7; }
 
   // Header captions nest bold innermost, then italic, then underline outermost.
-  static QByteArray HeaderStyled(const QByteArray& caption, bool bold, bool italic,
-                                 bool underline);
+  static QByteArray HeaderStyled(const QByteArray& caption, bool bold, bool italic, bool underline);
   // Data cells nest the other way round: underline innermost, then bold, then italic.
   // Gives the opening and closing tag runs put around the content text.
   static QByteArray DataStyleOpen(bool bold, bool italic, bool underline);
@@ -61,8 +59,7 @@ public:
   static QString PictureStem(const QString& fileNamePart);
   // "stem_N.bmp" for a row's first picture column (pictureOrdinal 1); further picture
   // columns of the same row are told apart as "stem_N_2.bmp", "stem_N_3.bmp", ...
-  static QString PictureFileName(const QString& stem, long long recordNumber,
-                                 int pictureOrdinal);
+  static QString PictureFileName(const QString& stem, long long recordNumber, int pictureOrdinal);
   // IMG width at the given row height: the scale rowHeight/height held in single
   // precision, times the width, the fraction cut off (30x30 at 17 gives 16).
   static int PictureWidth(int width, int height, int rowHeight);

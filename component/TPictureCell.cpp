@@ -45,7 +45,6 @@ private:
   int m_ordinal;  // this column's place among the row's picture columns, from 1
 };
 
-
 }  // namespace
 
 QString TPictureCell::UnreadableText(const QString& gridText) {

@@ -38,6 +38,6 @@ public:
 
 private:
   // `image` null means blank; `unreadable` shows the marker with `gridText`.
-  static void PaintImage(TCanvas& canvas, const TRect& cell, const QImage& image,
-                         bool unreadable, const QString& gridText);
+  static void PaintImage(TCanvas& canvas, const TRect& cell, const QImage& image, bool unreadable,
+                         const QString& gridText);
 };

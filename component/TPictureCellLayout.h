@@ -10,7 +10,7 @@
 // are truncated toward zero and the centring rounds down. The result may be empty or
 // inverted (a very flat picture in a narrow cell): nothing of it is then visible.
 class TPictureCellLayout {
- public:
+public:
   // Precondition: width > 0 and height > 0.
   static TRect Target(const TRect& cell, int width, int height);
 };

@@ -22,10 +22,9 @@ struct TSettingAccess {
 // Booleans as bool, colours as TColor, fonts as TFont, texts as QString.
 template <typename Target>
 struct TSettingDescriptor {
-  using TAccess =
-      std::variant<TSettingAccess<Target, int>, TSettingAccess<Target, bool>,
-                   TSettingAccess<Target, TColor>, TSettingAccess<Target, TFont>,
-                   TSettingAccess<Target, QString>>;
+  using TAccess = std::variant<TSettingAccess<Target, int>, TSettingAccess<Target, bool>,
+                               TSettingAccess<Target, TColor>, TSettingAccess<Target, TFont>,
+                               TSettingAccess<Target, QString>>;
 
   const char* name;
   TSettingKind kind;
@@ -57,18 +56,12 @@ struct TSettingDescriptor {
   // font's parts left out of the text keep the setting's current font.
   void Assign(Target& target, QStringView text) const {
     switch (kind) {
-      case TSettingKind::Integer:
-        Access<int>().set(target, TSettingReaders::Integer(text));
-        break;
-      case TSettingKind::Boolean:
-        Access<bool>().set(target, TSettingReaders::Boolean(text));
-        break;
+      case TSettingKind::Integer: Access<int>().set(target, TSettingReaders::Integer(text)); break;
+      case TSettingKind::Boolean: Access<bool>().set(target, TSettingReaders::Boolean(text)); break;
       case TSettingKind::Enumeration:
         Access<int>().set(target, TSettingReaders::Enumeration(names, text));
         break;
-      case TSettingKind::Color:
-        Access<TColor>().set(target, TSettingReaders::Color(text));
-        break;
+      case TSettingKind::Color: Access<TColor>().set(target, TSettingReaders::Color(text)); break;
       case TSettingKind::Font: {
         const TSettingAccess<Target, TFont>& font = Access<TFont>();
         font.set(target, TSettingReaders::Font(text, font.get(target)));
@@ -103,8 +96,8 @@ struct TSettingRows {
     return {name, TSettingKind::Boolean, TSettingReaders::kBooleanNames, topic,
             TSettingAccess<Target, bool>{get, set}};
   }
-  static constexpr TRow Enumeration(const char* name, TNameTable names, int topic,
-                                    TGet<int> get, TSet<int> set) {
+  static constexpr TRow Enumeration(const char* name, TNameTable names, int topic, TGet<int> get,
+                                    TSet<int> set) {
     return {name, TSettingKind::Enumeration, names, topic, TSettingAccess<Target, int>{get, set}};
   }
   static constexpr TRow Color(const char* name, int topic, TGet<TColor> get, TSet<TColor> set) {
@@ -113,8 +106,7 @@ struct TSettingRows {
   static constexpr TRow Font(const char* name, int topic, TGet<TFont> get, TSet<TFont> set) {
     return {name, TSettingKind::Font, {}, topic, TSettingAccess<Target, TFont>{get, set}};
   }
-  static constexpr TRow Text(const char* name, int topic, TGet<QString> get,
-                             TSet<QString> set) {
+  static constexpr TRow Text(const char* name, int topic, TGet<QString> get, TSet<QString> set) {
     return {name, TSettingKind::Text, {}, topic, TSettingAccess<Target, QString>{get, set}};
   }
 };

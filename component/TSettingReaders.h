@@ -19,8 +19,8 @@ class TSettingReaders {
 public:
   static constexpr std::array<const char*, 2> kBooleanNames{"False", "True"};
   // By bit: fsBold is bit 0, fsItalic bit 1, fsUnderline bit 2, fsStrikeOut bit 3.
-  static constexpr std::array<const char*, 4> kFontStyleNames{"fsBold", "fsItalic",
-                                                              "fsUnderline", "fsStrikeOut"};
+  static constexpr std::array<const char*, 4> kFontStyleNames{"fsBold", "fsItalic", "fsUnderline",
+                                                              "fsStrikeOut"};
 
   // The integer rule (TryStrToInt); any other text, the empty one included, is 0.
   static int Integer(QStringView text);

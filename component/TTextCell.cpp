@@ -19,7 +19,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<THTMLCellWriter> TTextCell::Writer(const TField& field,
-                                                   THTMLCellContext&) const {
+std::unique_ptr<THTMLCellWriter> TTextCell::Writer(const TField& field, THTMLCellContext&) const {
   return std::make_unique<TTextWriter>(field);
 }

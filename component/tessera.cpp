@@ -56,10 +56,8 @@ void TTessera::SetHTMLBorder(int value) { m_html.border = THTMLText::ClampBox(va
 void TTessera::SetHTMLTableWidth(int value) {
   // While loading, the mode that goes with the stored width is not known yet (it is
   // stored after it), so only the outer bounds of both modes apply.
-  if (m_loading)
-    m_html.tableWidth = value < 40 ? 40 : (value > 2000 ? 2000 : value);
-  else
-    m_html.tableWidth = THTMLText::ClampTableWidth(value, m_html.relativeWidth);
+  if (m_loading) m_html.tableWidth = value < 40 ? 40 : (value > 2000 ? 2000 : value);
+  else m_html.tableWidth = THTMLText::ClampTableWidth(value, m_html.relativeWidth);
 }
 
 void TTessera::Loaded() {
@@ -205,6 +203,6 @@ void TTessera::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column,
   TDBGrid::DrawColumnCell(Rect, DataCol, Column, State);
   const TField* field = Column ? Column->Field() : nullptr;
   if (!field) return;
-  TDataCell::Of(ColumnKind(DataCol)).Paint(Canvas(), Rect, *field,
-                                          TCellShow{m_html.showImages, m_html.showMemoText});
+  TDataCell::Of(ColumnKind(DataCol))
+      .Paint(Canvas(), Rect, *field, TCellShow{m_html.showImages, m_html.showMemoText});
 }

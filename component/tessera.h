@@ -73,9 +73,9 @@ public:
   }
 
   bool ShowImages() const { return m_html.showImages; }
-  void SetShowImages(bool value);      // repaints only on a change
+  void SetShowImages(bool value);  // repaints only on a change
   bool ShowMemoText() const { return m_html.showMemoText; }
-  void SetShowMemoText(bool value);    // repaints only on a change
+  void SetShowMemoText(bool value);  // repaints only on a change
 
   // --- HTML export settings ---------------------------------------------------------
   const QString& HTMLFileName() const { return m_html.fileName; }
@@ -87,7 +87,7 @@ public:
   int HTMLCellPadding() const { return m_html.cellPadding; }
   void SetHTMLCellPadding(int value);  // 0..64
   int HTMLBorder() const { return m_html.border; }
-  void SetHTMLBorder(int value);       // 0..64
+  void SetHTMLBorder(int value);  // 0..64
   int HTMLTableWidth() const { return m_html.tableWidth; }
   // 40..200 while HTMLRelativeWidth is true, else 100..2000 (see loading above).
   void SetHTMLTableWidth(int value);

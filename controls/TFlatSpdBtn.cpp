@@ -30,10 +30,8 @@ void TFlatSpdBtn::SetEnabled(bool value) {
 
 void TFlatSpdBtn::SetCursor(TCursor cursor) {
   m_cursor = cursor;
-  if (cursor == crDefault)
-    unsetCursor();
-  else
-    setCursor(ToQCursor(cursor));
+  if (cursor == crDefault) unsetCursor();
+  else setCursor(ToQCursor(cursor));
 }
 
 void TFlatSpdBtn::NotifyGroup() {

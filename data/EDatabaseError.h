@@ -6,7 +6,6 @@
 // file concerned and is shown to the user as it stands.
 class EDatabaseError : public std::runtime_error {
 public:
-  explicit EDatabaseError(const QString& message)
-      : std::runtime_error(message.toStdString()) {}
+  explicit EDatabaseError(const QString& message) : std::runtime_error(message.toStdString()) {}
   QString Message() const { return QString::fromUtf8(what()); }
 };

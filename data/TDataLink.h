@@ -33,9 +33,9 @@ public:
   void SetBufferCount(int count);  // at least 1
   // Records actually in the window (0..BufferCount), and which of them is current.
   int RecordCount() const;
-  int ActiveRecord() const;         // window row that fields currently read
-  void SetActiveRecord(int index);  // make fields read window row `index`
-  int CurrentRecordIndex() const;   // window row of the dataset's current record
+  int ActiveRecord() const;               // window row that fields currently read
+  void SetActiveRecord(int index);        // make fields read window row `index`
+  int CurrentRecordIndex() const;         // window row of the dataset's current record
   TBookmark BookmarkOf(int index) const;  // bookmark of window row `index` (absent if none)
 
   // Edits through the link (a grid's in-place editor): Edit() puts the dataset into
@@ -47,12 +47,12 @@ protected:
   friend class TDataSet;
   friend class TDataSource;
   virtual void ActiveChanged() {}
-  virtual void LayoutChanged() {}           // the field structure changed
-  virtual void DataSetChanged() {}          // records reloaded (open, refresh, post, ...)
+  virtual void LayoutChanged() {}                    // the field structure changed
+  virtual void DataSetChanged() {}                   // records reloaded (open, refresh, post, ...)
   virtual void DataSetScrolled(int /*distance*/) {}  // the window moved by distance
   virtual void RecordChanged(TField* /*field*/) {}   // a field of the current record edited
   virtual void EditingChanged() {}
-  virtual void UpdateData() {}              // asked before Post to write pending edits
+  virtual void UpdateData() {}  // asked before Post to write pending edits
 
 private:
   void AdjustFirstRecord();

@@ -70,10 +70,8 @@ void TDataSet::DisableControls() {
 void TDataSet::EnableControls() {
   if (m_disableCount == 0) return;
   if (--m_disableCount > 0) return;
-  if (Active() != m_activeAtDisable)
-    NotifyActive();
-  else if (Active())
-    NotifyChanged();
+  if (Active() != m_activeAtDisable) NotifyActive();
+  else if (Active()) NotifyChanged();
 }
 
 void TDataSet::AddDataSource(TDataSource* source) {
@@ -145,7 +143,8 @@ void TDataSet::ResetWindow() {
 }
 
 void TDataSet::CheckActive() const {
-  if (!Active()) throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+  if (!Active())
+    throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
 void TDataSet::SetState(TDataSetState state) {
@@ -179,7 +178,8 @@ void TDataSet::UpdateBufferCount() {
   if (static_cast<int>(m_window.size()) < m_bufferCount && !m_window.back().inserted) {
     const int need = m_bufferCount - static_cast<int>(m_window.size());
     CloseCursor();
-    for (auto& r : DoFetch(Seek::After, &m_window.back().key, need)) m_window.push_back(std::move(r));
+    for (auto& r : DoFetch(Seek::After, &m_window.back().key, need))
+      m_window.push_back(std::move(r));
   }
   if (static_cast<int>(m_window.size()) < m_bufferCount && !m_window.front().inserted) {
     const int need = m_bufferCount - static_cast<int>(m_window.size());
@@ -217,15 +217,15 @@ bool TDataSet::LoadWindowAround(const TRecordKey* key, int preferredIndex, bool 
   ResetWindow();
   // Where the window touches either end of the table its position is known without
   // counting (RecNo otherwise counts the records before it).
-  if (before > 0 && static_cast<int>(prior.size()) < before)
-    m_windowFirstRecNo = 1;
+  if (before > 0 && static_cast<int>(prior.size()) < before) m_windowFirstRecNo = 1;
   else if (static_cast<int>(after.size()) < wantAfter && m_recordCount >= 0)
     m_windowFirstRecNo = m_recordCount - static_cast<qint64>(prior.size() + after.size()) + 1;
   for (auto& r : prior) m_window.push_front(std::move(r));
   m_current = static_cast<int>(m_window.size());
   for (auto& r : after) m_window.push_back(std::move(r));
   // The record is gone and nothing follows it: the last one before it is current.
-  if (m_current >= static_cast<int>(m_window.size())) m_current = static_cast<int>(m_window.size()) - 1;
+  if (m_current >= static_cast<int>(m_window.size()))
+    m_current = static_cast<int>(m_window.size()) - 1;
   if (m_current < 0) m_current = 0;
   m_eof = m_bof = m_window.empty();
   AfterMove();
@@ -243,8 +243,8 @@ bool TDataSet::FetchOneAfterWindow(TRecord& record) {
     // interactive Next must not leave it open for as long as the user looks.
     if (QCoreApplication::instance()) {
       if (!m_cursorReleaser) m_cursorReleaser = std::make_unique<QObject>();
-      QMetaObject::invokeMethod(m_cursorReleaser.get(), [this] { ReleaseCursor(); },
-                                Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          m_cursorReleaser.get(), [this] { ReleaseCursor(); }, Qt::QueuedConnection);
     }
   }
   if (DoStep(record)) return true;
@@ -296,7 +296,8 @@ void TDataSet::Last() {
   LoadLastWindow();
   m_current = std::max(0, static_cast<int>(m_window.size()) - 1);
   // A known count places the window without counting again.
-  if (m_recordCount >= 0) m_windowFirstRecNo = m_recordCount - static_cast<qint64>(m_window.size()) + 1;
+  if (m_recordCount >= 0)
+    m_windowFirstRecNo = m_recordCount - static_cast<qint64>(m_window.size()) + 1;
   m_eof = true;
   m_bof = m_window.empty();
   AfterMove();
@@ -368,10 +369,8 @@ int TDataSet::MoveBy(int distance) {
     }
   }
   AfterMove();
-  if (std::abs(slid) >= m_bufferCount)
-    NotifyChanged();
-  else if (moved != 0 || slid != 0)
-    NotifyScrolled(slid);
+  if (std::abs(slid) >= m_bufferCount) NotifyChanged();
+  else if (moved != 0 || slid != 0) NotifyScrolled(slid);
   return moved;
 }
 
@@ -478,10 +477,19 @@ bool TDataSet::DecodeKey(const TBookmark& bookmark, TRecordKey& key) {
     TFieldValue v;
     switch (kind) {
       case TFieldValue::Null: break;
-      case TFieldValue::Integer: v.kind = TFieldValue::Integer; in >> v.integer; break;
-      case TFieldValue::Float: v.kind = TFieldValue::Float; in >> v.real; break;
+      case TFieldValue::Integer:
+        v.kind = TFieldValue::Integer;
+        in >> v.integer;
+        break;
+      case TFieldValue::Float:
+        v.kind = TFieldValue::Float;
+        in >> v.real;
+        break;
       case TFieldValue::Text:
-      case TFieldValue::Blob: v.kind = TFieldValue::Kind(kind); in >> v.bytes; break;
+      case TFieldValue::Blob:
+        v.kind = TFieldValue::Kind(kind);
+        in >> v.bytes;
+        break;
       default: return false;
     }
     key.push_back(std::move(v));
@@ -553,10 +561,8 @@ void TDataSet::CheckBrowseMode() {
   if (m_state != dsEdit && m_state != dsInsert) return;
   for (TDataSource* source : std::vector<TDataSource*>(m_dataSources))
     for (TDataLink* link : std::vector<TDataLink*>(source->m_links)) link->UpdateData();
-  if (m_modified)
-    Post();
-  else
-    Cancel();
+  if (m_modified) Post();
+  else Cancel();
 }
 
 void TDataSet::Edit() {

@@ -68,7 +68,7 @@ public:
   // adjusted by this dataset's own inserts and deletes, until Refresh; never counted
   // at Open.
   int RecordCount() const;
-  void Refresh();           // re-reads the window around the current record
+  void Refresh();  // re-reads the window around the current record
 
   TBookmark GetBookmark() const;
   // The bookmark of the record at window index `index` (absent outside the window and
@@ -88,8 +88,8 @@ public:
 
   const std::vector<std::unique_ptr<TField>>& Fields() const { return m_fields; }
   int FieldCount() const { return static_cast<int>(m_fields.size()); }
-  TField* FindField(const QString& name) const;   // case-insensitive; nullptr if none
-  TField* FieldByName(const QString& name) const; // raises "Field 'X' not found"
+  TField* FindField(const QString& name) const;    // case-insensitive; nullptr if none
+  TField* FieldByName(const QString& name) const;  // raises "Field 'X' not found"
 
   void Edit();    // on an empty dataset: Insert
   void Insert();  // a new blank record before the current one
@@ -102,11 +102,11 @@ public:
   bool Modified() const { return m_modified; }
 
   // Record buffers (for data links and fields).
-  int BufferCount() const { return m_bufferCount; }   // window size asked for
+  int BufferCount() const { return m_bufferCount; }                     // window size asked for
   int WindowSize() const { return static_cast<int>(m_window.size()); }  // rows held
-  int CurrentIndex() const { return m_current; }      // window index of the current record
-  int ActiveRecord() const { return m_activeRecord; } // window index fields read
-  void SetActiveRecord(int index);                    // clamped to the window
+  int CurrentIndex() const { return m_current; }       // window index of the current record
+  int ActiveRecord() const { return m_activeRecord; }  // window index fields read
+  void SetActiveRecord(int index);                     // clamped to the window
   // The value of field `index` in the active record (a null value when there is none).
   // Inline: the export reads every value of every record through here.
   const TFieldValue& FieldValue(int index) const {
@@ -150,7 +150,8 @@ protected:
   virtual void DoOpenCursor(const TRecordKey* key) = 0;
   virtual bool DoStep(TRecord& record) = 0;
   virtual void DoCloseCursor() = 0;
-  virtual qint64 DoCount(const TRecordKey* before) = 0;  // records with key < before (all when null)
+  virtual qint64 DoCount(
+      const TRecordKey* before) = 0;  // records with key < before (all when null)
   virtual bool DoExists(const TRecordKey& key) = 0;
   // Writes; each returns the key of the written record. `changed` are field indexes.
   virtual TRecordKey DoInsert(const TRecord& record, const std::vector<int>& changed) = 0;
@@ -165,7 +166,8 @@ private:
   void AddDataSource(TDataSource* source);
   void RemoveDataSource(TDataSource* source);
   void UpdateBufferCount();
-  template <typename F> void Notify(F&& f);
+  template <typename F>
+  void Notify(F&& f);
   void NotifyChanged();
   void NotifyScrolled(int distance);
   void NotifyActive();
@@ -204,12 +206,12 @@ private:
   bool m_cursorOpen = false;  // the forward cursor stands just after m_window.back()
   int m_cursorsOpened = 0;
   std::unique_ptr<QObject> m_cursorReleaser;  // receives the queued ReleaseCursor
-  qint64 m_windowFirstRecNo = -1;   // RecNo of m_window.front(), -1 when unknown
-  mutable qint64 m_recordCount = -1;  // cached count, -1 when unknown
+  qint64 m_windowFirstRecNo = -1;             // RecNo of m_window.front(), -1 when unknown
+  mutable qint64 m_recordCount = -1;          // cached count, -1 when unknown
   bool m_modified = false;
-  std::vector<bool> m_changed;  // per field, set during Edit/Insert
-  TRecord m_original;           // the current record before Edit
-  TRecordKey m_insertNeighbour; // where Cancel of an insert returns
+  std::vector<bool> m_changed;   // per field, set during Edit/Insert
+  TRecord m_original;            // the current record before Edit
+  TRecordKey m_insertNeighbour;  // where Cancel of an insert returns
   bool m_insertHadNeighbour = false;
   static const TFieldValue s_null;
 };

@@ -21,10 +21,8 @@ void TDataSource::SetDataSet(TDataSet* dataSet) {
   for (TDataLink* link : std::vector<TDataLink*>(m_links)) {
     link->m_firstRecord = 0;
     link->AdjustFirstRecord();
-    if (active != wasActive)
-      link->ActiveChanged();
-    else if (active)
-      link->LayoutChanged();
+    if (active != wasActive) link->ActiveChanged();
+    else if (active) link->LayoutChanged();
   }
 }
 

@@ -20,7 +20,6 @@ public:
   // when both datasets are open.
   void SetDataSet(TDataSet* dataSet);
 
-
 private:
   friend class TDataLink;
   friend class TDataSet;

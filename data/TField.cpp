@@ -22,7 +22,9 @@ bool IsTextKind(TFieldType t) {
 }
 
 TDateTimeText::Kind DateKind(TFieldType t) {
-  return t == ftDate ? TDateTimeText::Date : t == ftTime ? TDateTimeText::Time : TDateTimeText::DateTime;
+  return t == ftDate   ? TDateTimeText::Date
+         : t == ftTime ? TDateTimeText::Time
+                       : TDateTimeText::DateTime;
 }
 
 // A stored value's own text, whatever the column's kind.
@@ -67,14 +69,12 @@ qint64 TruncateToInt64(double d) {
 }  // namespace
 
 TField::TField(TDataSet* dataSet, int index, QString fieldName, TFieldType type, int size)
-    : m_dataSet(dataSet),
-      m_index(index),
-      m_fieldName(std::move(fieldName)),
-      m_dataType(type),
-      m_size(size),
-      m_currency(type == ftCurrency) {}
+    : m_dataSet(dataSet), m_index(index), m_fieldName(std::move(fieldName)), m_dataType(type),
+      m_size(size), m_currency(type == ftCurrency) {}
 
-QString TField::DisplayName() const { return m_displayLabel.isEmpty() ? m_fieldName : m_displayLabel; }
+QString TField::DisplayName() const {
+  return m_displayLabel.isEmpty() ? m_fieldName : m_displayLabel;
+}
 
 const TFieldValue& TField::Value() const { return m_dataSet->FieldValue(m_index); }
 
@@ -276,14 +276,16 @@ void TField::SetAsString(const QString& text) {
   if (IsFloatKind(m_dataType)) {
     bool ok = false;
     const double d = QLocale::c().toDouble(trimmed, &ok);
-    if (!ok) throw EDatabaseError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    if (!ok)
+      throw EDatabaseError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
     return SetValue(TFieldValue::FromFloat(d));
   }
   if (m_dataType == ftBoolean) {
     const QString t = TrueWord(), f = FalseWord();
     if (!t.isEmpty() && trimmed.compare(t, Qt::CaseInsensitive) == 0) return SetAsBoolean(true);
     if (!f.isEmpty() && trimmed.compare(f, Qt::CaseInsensitive) == 0) return SetAsBoolean(false);
-    if (const auto b = StoredBoolean(TFieldValue::FromText(trimmed.toUtf8()))) return SetAsBoolean(*b);
+    if (const auto b = StoredBoolean(TFieldValue::FromText(trimmed.toUtf8())))
+      return SetAsBoolean(*b);
     throw EDatabaseError(
         QStringLiteral("'%1' is not a valid boolean value for field '%2'").arg(text, m_fieldName));
   }
@@ -303,7 +305,8 @@ void TField::SetAsString(const QString& text) {
 void TField::SetAsFloat(double value) {
   if (IsIntegerKind(m_dataType)) {
     if (!std::isfinite(value))
-      throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(TFloatText::General(value)));
+      throw EDatabaseError(
+          QStringLiteral("'%1' is not a valid integer value").arg(TFloatText::General(value)));
     return SetAsLargeInt(TruncateToInt64(std::round(value)));
   }
   if (IsFloatKind(m_dataType)) return SetValue(TFieldValue::FromFloat(value));
@@ -331,8 +334,10 @@ void TField::SetAsBoolean(bool value) {
 void TField::SetAsDateTime(double value) {
   if (IsDateKind(m_dataType)) {
     if (!std::isfinite(value))
-      throw EDatabaseError(QStringLiteral("'%1' is not a valid date").arg(TFloatText::General(value)));
-    return SetValue(TFieldValue::FromText(TDateTimeText::Format(value, DateKind(m_dataType)).toUtf8()));
+      throw EDatabaseError(
+          QStringLiteral("'%1' is not a valid date").arg(TFloatText::General(value)));
+    return SetValue(
+        TFieldValue::FromText(TDateTimeText::Format(value, DateKind(m_dataType)).toUtf8()));
   }
   SetAsFloat(value);
 }

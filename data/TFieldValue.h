@@ -14,10 +14,30 @@ struct TFieldValue {
   QByteArray bytes;    // Text (UTF-8) or Blob
 
   bool IsNull() const { return kind == Null; }
-  static TFieldValue FromInteger(qint64 v) { TFieldValue r; r.kind = Integer; r.integer = v; return r; }
-  static TFieldValue FromFloat(double v) { TFieldValue r; r.kind = Float; r.real = v; return r; }
-  static TFieldValue FromText(QByteArray utf8) { TFieldValue r; r.kind = Text; r.bytes = std::move(utf8); return r; }
-  static TFieldValue FromBlob(QByteArray b) { TFieldValue r; r.kind = Blob; r.bytes = std::move(b); return r; }
+  static TFieldValue FromInteger(qint64 v) {
+    TFieldValue r;
+    r.kind = Integer;
+    r.integer = v;
+    return r;
+  }
+  static TFieldValue FromFloat(double v) {
+    TFieldValue r;
+    r.kind = Float;
+    r.real = v;
+    return r;
+  }
+  static TFieldValue FromText(QByteArray utf8) {
+    TFieldValue r;
+    r.kind = Text;
+    r.bytes = std::move(utf8);
+    return r;
+  }
+  static TFieldValue FromBlob(QByteArray b) {
+    TFieldValue r;
+    r.kind = Blob;
+    r.bytes = std::move(b);
+    return r;
+  }
 
   friend bool operator==(const TFieldValue& a, const TFieldValue& b) {
     if (a.kind != b.kind) return false;

@@ -13,7 +13,8 @@ QByteArray TFloatText::GeneralUtf8(double value) {
 
   // Rounding to 15 significant digits first is what makes 0.1 + 0.2 read "0.3".
   char sci[48];
-  const auto result = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14);
+  const auto result =
+      std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14);
   const char* end = result.ptr;
   const char* p = sci;
   char out[64];

@@ -12,4 +12,4 @@
 namespace TFloatText {
 QString General(double value);
 QByteArray GeneralUtf8(double value);  // the same text as bytes (ASCII)
-}
+}  // namespace TFloatText

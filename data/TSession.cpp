@@ -91,13 +91,13 @@ TDatabaseParams TSession::Resolve(const QString& databaseName) const {
     params.settings = section.settings;
     params.driver = section.settings.value(QStringLiteral("driver")).trimmed().toLower();
     if (params.driver.isEmpty())
-      throw EDatabaseError(QStringLiteral("Alias '%1' in '%2' names no driver")
-                               .arg(section.name, fileName));
+      throw EDatabaseError(
+          QStringLiteral("Alias '%1' in '%2' names no driver").arg(section.name, fileName));
     if (params.driver == QLatin1String("sqlite")) {
       const QString path = section.settings.value(QStringLiteral("path"));
       if (path.isEmpty())
-        throw EDatabaseError(QStringLiteral("Alias '%1' in '%2' names no path")
-                                 .arg(section.name, fileName));
+        throw EDatabaseError(
+            QStringLiteral("Alias '%1' in '%2' names no path").arg(section.name, fileName));
       params.path = QFileInfo(QFileInfo(fileName).absoluteDir(), path).absoluteFilePath();
     }
     return params;
@@ -138,7 +138,8 @@ bool Wildcard(QStringView name, QStringView pattern) {
   qsizetype n = 0, p = 0, starP = -1, starN = 0;
   while (n < name.size()) {
     if (p < pattern.size() && pattern[p] != u'*' &&
-        (pattern[p] == u'?' || pattern.mid(p, 1).compare(name.mid(n, 1), Qt::CaseInsensitive) == 0)) {
+        (pattern[p] == u'?' ||
+         pattern.mid(p, 1).compare(name.mid(n, 1), Qt::CaseInsensitive) == 0)) {
       ++n;
       ++p;
     } else if (p < pattern.size() && pattern[p] == u'*') {

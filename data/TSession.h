@@ -39,8 +39,8 @@ public:
   // tables have none, so it changes nothing. System tables (sqlite_schema,
   // sqlite_sequence, sqlite_stat*) are listed only when `systemTables` is true.
   // Raises EDatabaseError when the database cannot be opened.
-  QStringList TableNames(const QString& databaseName, const QString& pattern,
-                         bool extensions, bool systemTables) const;
+  QStringList TableNames(const QString& databaseName, const QString& pattern, bool extensions,
+                         bool systemTables) const;
 
   // What a database name stands for. Raises "Database 'X' is not an alias and not a
   // database file" for a name that is neither, and names the alias file and entry for

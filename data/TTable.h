@@ -21,7 +21,7 @@ public:
   const QString& DatabaseName() const { return m_databaseName; }
   void SetDatabaseName(const QString& name);  // raises when the table is open
   const QString& TableName() const { return m_tableName; }
-  void SetTableName(const QString& name);     // raises when the table is open
+  void SetTableName(const QString& name);  // raises when the table is open
 
 protected:
   std::vector<FieldDef> DoOpen() override;

@@ -13,7 +13,8 @@ QString DisplayText(const TField& field) {
     case ftBCD:
       if (field.IsNull()) return QString();
       if (field.Currency()) return FormatCurrency(field.AsFloat());
-      if (!field.DisplayFormat().isEmpty()) return FormatFloat(field.DisplayFormat(), field.AsFloat());
+      if (!field.DisplayFormat().isEmpty())
+        return FormatFloat(field.DisplayFormat(), field.AsFloat());
       return FloatToStr(field.AsFloat());
     case ftDate:
     case ftTime:
@@ -29,8 +30,7 @@ QString DisplayText(const TField& field) {
       }
       return FormatDateTime(pattern, field.AsDateTime());
     }
-    default:
-      return field.GridText();
+    default: return field.GridText();
   }
 }
 

@@ -16,4 +16,4 @@ namespace FieldText {
 QString DisplayText(const TField& field);
 // Where a column shows the field unless told otherwise: numeric kinds to the right.
 TAlignment Alignment(const TField& field);
-}
+}  // namespace FieldText

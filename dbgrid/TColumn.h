@@ -43,7 +43,7 @@ public:
   const QString& FieldName() const { return m_fieldName; }
   void SetFieldName(const QString& name);  // binds the grid dataset's field of that name
 
-  int Index() const;  // place in the collection (display order); -1 when alone
+  int Index() const;         // place in the collection (display order); -1 when alone
   void SetIndex(int index);  // moves the column within its collection
 
   TColor Color() const;

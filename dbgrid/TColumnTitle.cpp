@@ -32,9 +32,7 @@ bool TColumnTitle::IsCaptionStored() const {
 bool TColumnTitle::IsColorStored() const {
   return m_column->AssignedValues().testFlag(cvTitleColor);
 }
-bool TColumnTitle::IsFontStored() const {
-  return m_column->AssignedValues().testFlag(cvTitleFont);
-}
+bool TColumnTitle::IsFontStored() const { return m_column->AssignedValues().testFlag(cvTitleFont); }
 bool TColumnTitle::IsAlignmentStored() const {
   return m_column->AssignedValues().testFlag(cvTitleAlignment);
 }

@@ -18,9 +18,9 @@ public:
 
   virtual ~TColumnsOwner() = default;
 
-  virtual TColor ColumnsColor() const = 0;          // the grid's Color
-  virtual const TFont& ColumnsFont() const = 0;     // the grid's Font
-  virtual TColor ColumnsTitleColor() const = 0;     // the grid's FixedColor
+  virtual TColor ColumnsColor() const = 0;            // the grid's Color
+  virtual const TFont& ColumnsFont() const = 0;       // the grid's Font
+  virtual TColor ColumnsTitleColor() const = 0;       // the grid's FixedColor
   virtual const TFont& ColumnsTitleFont() const = 0;  // the grid's TitleFont
   // Width in pixels of a column without a width of its own (from its field's
   // DisplayWidth in the grid's font).

@@ -180,7 +180,9 @@ void TDBGrid::EndLayout() {
   }
 }
 
-QPoint TDBGrid::ClientToScreen(const QPoint& client) const { return viewport()->mapToGlobal(client); }
+QPoint TDBGrid::ClientToScreen(const QPoint& client) const {
+  return viewport()->mapToGlobal(client);
+}
 
 // --- the data link's notifications --------------------------------------------------
 
@@ -243,7 +245,8 @@ void TDBGrid::InternalLayout() {
     for (int i = 0; i < m_columns.Count(); ++i) {
       const TColumn* column = m_columns.Items(i);
       // A hidden column keeps its place with no pixels: its width cancels its gap.
-      SetColWidths(indicator + i, column->Visible() ? column->Width() : -std::max(0, GridLineWidth()));
+      SetColWidths(indicator + i,
+                   column->Visible() ? column->Width() : -std::max(0, GridLineWidth()));
     }
     if (m_columns.Count() == 0) SetColWidths(indicator, DefaultColWidth());
   }
@@ -567,8 +570,7 @@ void TDBGrid::KeyDown(int& Key, TShiftState Shift) {
   const bool dataKey =
       dataSet && (Key == VK_UP || Key == VK_DOWN || Key == VK_PRIOR || Key == VK_NEXT ||
                   (ctrl && (Key == VK_HOME || Key == VK_END)) || Key == VK_INSERT ||
-                  (ctrl && Key == VK_DELETE) ||
-                  (Key == VK_ESCAPE && dataSet->State() != dsBrowse));
+                  (ctrl && Key == VK_DELETE) || (Key == VK_ESCAPE && dataSet->State() != dsBrowse));
   if (!dataKey) {
     if (Key == VK_RETURN && EditorMode() && !RunDataAction([] {})) {
       Key = 0;  // the text stays in the editor to be corrected
@@ -588,8 +590,7 @@ void TDBGrid::KeyDown(int& Key, TShiftState Shift) {
     case VK_HOME: RunDataAction([&] { dataSet->First(); }); break;
     case VK_END: RunDataAction([&] { dataSet->Last(); }); break;
     case VK_INSERT:
-      if (m_options.testFlag(dgEditing))
-        RunDataAction([&] { dataSet->Insert(); });
+      if (m_options.testFlag(dgEditing)) RunDataAction([&] { dataSet->Insert(); });
       break;
     case VK_DELETE:
       if (m_options.testFlag(dgEditing) && !dataSet->IsEmpty() &&
@@ -638,8 +639,8 @@ bool TDBGrid::IsRowSelected(int windowRow) const {
 }
 
 bool TDBGrid::IsHighlighted(int row, TGridDrawState state) {
-  const bool focused = hasFocus() || viewport()->hasFocus() ||
-                       (InplaceEditor() && InplaceEditor()->hasFocus());
+  const bool focused =
+      hasFocus() || viewport()->hasFocus() || (InplaceEditor() && InplaceEditor()->hasFocus());
   if (state.testFlag(gdSelected) && (focused || m_options.testFlag(dgAlwaysShowSelection)))
     return true;
   return m_options.testFlag(dgMultiSelect) && IsRowSelected(row - TitleOffset());
@@ -750,6 +751,7 @@ void TDBGrid::DefaultDrawColumnCell(const TRect& rect, int dataCol, TColumn* col
   WriteText(rect, text, column ? column->Alignment() : taLeftJustify);
 }
 
-void TDBGrid::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State) {
+void TDBGrid::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column,
+                             TGridDrawState State) {
   if (OnDrawColumnCell) OnDrawColumnCell(this, Rect, DataCol, Column, State);
 }

@@ -76,7 +76,7 @@ using TDrawColumnCellEvent = std::function<void(QObject* Sender, const TRect& Re
 class TDBGrid : public TCustomGrid, public TColumnsOwner {
   Q_OBJECT
 
- public:
+public:
   static constexpr int kIndicatorWidth = 11;
   static constexpr TDBGridOptions kDefaultOptions =
       TDBGridOptions(dgEditing) | dgTitles | dgIndicator | dgColumnResize | dgColLines |
@@ -131,8 +131,7 @@ class TDBGrid : public TCustomGrid, public TColumnsOwner {
 
   // Writes the field's display text into rect with the column's alignment, in the
   // canvas's current brush and font (the default data-cell drawing).
-  void DefaultDrawColumnCell(const TRect& rect, int dataCol, TColumn* column,
-                             TGridDrawState state);
+  void DefaultDrawColumnCell(const TRect& rect, int dataCol, TColumn* column, TGridDrawState state);
 
   TDrawColumnCellEvent OnDrawColumnCell;
 
@@ -147,7 +146,7 @@ class TDBGrid : public TCustomGrid, public TColumnsOwner {
   TField* ColumnsFindField(const QString& fieldName) const override;
   void ColumnsChanged(TColumn* column, TChange change) override;
 
- protected:
+protected:
   friend class TGridDataLink;
 
   virtual void LinkActive(bool Value);
@@ -203,7 +202,7 @@ class TDBGrid : public TCustomGrid, public TColumnsOwner {
   // focus leaves the grid.
   void focusOutEvent(QFocusEvent* event) override;
 
- private:
+private:
   TColumn* ColumnAt(int rawCol) const;
   bool IsHighlighted(int row, TGridDrawState state);
   bool IsRowSelected(int windowRow) const;
@@ -236,7 +235,7 @@ class TDBGrid : public TCustomGrid, public TColumnsOwner {
   int m_layoutLock = 0;
   bool m_layoutPending = false;
   int m_inLayout = 0;
-  bool m_syncing = false;       // the grid follows the dataset: no dataset moves
+  bool m_syncing = false;  // the grid follows the dataset: no dataset moves
   bool m_applyingWidths = false;
   QString m_editText;
   bool m_editModified = false;

@@ -95,8 +95,7 @@ void TDBGridColumns::RestoreDefaults() {
 }
 
 void TDBGridColumns::EndUpdate() {
-  if (m_updateCount > 0 && --m_updateCount == 0)
-    Changed(nullptr, TColumnsOwner::TChange::Layout);
+  if (m_updateCount > 0 && --m_updateCount == 0) Changed(nullptr, TColumnsOwner::TChange::Layout);
 }
 
 void TDBGridColumns::Changed(TColumn* column, TColumnsOwner::TChange change) {

@@ -41,9 +41,9 @@ public:
   void SetState(TDBGridColumnsState state);
 
   // Default state: one column per field, reusing (in its place) the column of a field
-  // already shown and appending new fields in field order. Customized state: each column is bound again to the field it names
-  // (nullptr when the dataset has none). `fields` empty: the dataset is closed, and
-  // default columns go.
+  // already shown and appending new fields in field order. Customized state: each column is bound
+  // again to the field it names (nullptr when the dataset has none). `fields` empty: the dataset is
+  // closed, and default columns go.
   void RebuildColumns(const std::vector<TField*>& fields);
 
   // Drops the own values of every column.

@@ -32,7 +32,7 @@ bool CivilCalendar::IsValid(int year, int month, int day) {
 qint64 CivilCalendar::DaysFromDate(int year, int month, int day) {
   const qint64 y = AstronomicalYear(year) - (month <= 2 ? 1 : 0);
   const qint64 era = FloorDiv(y, 400);
-  const qint64 yearOfEra = y - era * 400;                      // 0..399
+  const qint64 yearOfEra = y - era * 400;                           // 0..399
   const qint64 monthFromMarch = month > 2 ? month - 3 : month + 9;  // 0..11
   const qint64 dayOfYear = (153 * monthFromMarch + 2) / 5 + day - 1;
   const qint64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;

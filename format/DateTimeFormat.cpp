@@ -186,24 +186,12 @@ void DateTimeFormat::Parse(int depth) {
           add(run == 1 ? Kind::Month : Kind::Month2);
         }
         break;
-      case u'y':
-        add(run <= 2 ? Kind::Year2 : Kind::Year4);
-        break;
-      case u'h':
-        add(run == 1 ? Kind::Hour : Kind::Hour2);
-        break;
-      case u'n':
-        add(run == 1 ? Kind::Minute : Kind::Minute2);
-        break;
-      case u's':
-        add(run == 1 ? Kind::Second : Kind::Second2);
-        break;
-      case u'z':
-        add(run < 3 ? Kind::Milli : Kind::Milli3);
-        break;
-      case u't':
-        add(run == 1 ? Kind::ShortTime : Kind::LongTime);
-        break;
+      case u'y': add(run <= 2 ? Kind::Year2 : Kind::Year4); break;
+      case u'h': add(run == 1 ? Kind::Hour : Kind::Hour2); break;
+      case u'n': add(run == 1 ? Kind::Minute : Kind::Minute2); break;
+      case u's': add(run == 1 ? Kind::Second : Kind::Second2); break;
+      case u'z': add(run < 3 ? Kind::Milli : Kind::Milli3); break;
+      case u't': add(run == 1 ? Kind::ShortTime : Kind::LongTime); break;
       case u'c':
         for (int k = 0; k < run; ++k) add(Kind::DateAndTime);
         break;
@@ -213,9 +201,7 @@ void DateTimeFormat::Parse(int depth) {
       case u':':
         for (int k = 0; k < run; ++k) add(Kind::TimeSep);
         break;
-      default:
-        addLiteral(text.mid(i, run));
-        break;
+      default: addLiteral(text.mid(i, run)); break;
     }
     i = end;
   }
@@ -232,20 +218,11 @@ void DateTimeFormat::Parse(int depth) {
         need(kShortDate, m_settings->shortDateFormat);
         need(kLongTime, m_settings->longTimeFormat);
         break;
-      case Kind::ShortDate:
-        need(kShortDate, m_settings->shortDateFormat);
-        break;
-      case Kind::LongDate:
-        need(kLongDate, m_settings->longDateFormat);
-        break;
-      case Kind::ShortTime:
-        need(kShortTime, m_settings->shortTimeFormat);
-        break;
-      case Kind::LongTime:
-        need(kLongTime, m_settings->longTimeFormat);
-        break;
-      default:
-        break;
+      case Kind::ShortDate: need(kShortDate, m_settings->shortDateFormat); break;
+      case Kind::LongDate: need(kLongDate, m_settings->longDateFormat); break;
+      case Kind::ShortTime: need(kShortTime, m_settings->shortTimeFormat); break;
+      case Kind::LongTime: need(kLongTime, m_settings->longTimeFormat); break;
+      default: break;
     }
   }
 }
@@ -259,39 +236,17 @@ void DateTimeFormat::AppendParts(Sink& out, const Parts& p) const {
   const bool pm = p.hour >= 12;
   for (const Token& t : m_tokens) {
     switch (t.kind) {
-      case Kind::Literal:
-        out.Text(t.text);
-        break;
-      case Kind::Day:
-        AppendNumber(out, p.day, 1);
-        break;
-      case Kind::Day2:
-        AppendNumber(out, p.day, 2);
-        break;
-      case Kind::DayShort:
-        out.Text(s.shortDayNames[p.dayOfWeek - 1]);
-        break;
-      case Kind::DayLong:
-        out.Text(s.longDayNames[p.dayOfWeek - 1]);
-        break;
-      case Kind::Month:
-        AppendNumber(out, p.month, 1);
-        break;
-      case Kind::Month2:
-        AppendNumber(out, p.month, 2);
-        break;
-      case Kind::MonthShort:
-        out.Text(s.shortMonthNames[p.month - 1]);
-        break;
-      case Kind::MonthLong:
-        out.Text(s.longMonthNames[p.month - 1]);
-        break;
-      case Kind::Year2:
-        AppendNumber(out, std::abs(p.year) % 100, 2);
-        break;
-      case Kind::Year4:
-        AppendNumber(out, p.year, 4);
-        break;
+      case Kind::Literal: out.Text(t.text); break;
+      case Kind::Day: AppendNumber(out, p.day, 1); break;
+      case Kind::Day2: AppendNumber(out, p.day, 2); break;
+      case Kind::DayShort: out.Text(s.shortDayNames[p.dayOfWeek - 1]); break;
+      case Kind::DayLong: out.Text(s.longDayNames[p.dayOfWeek - 1]); break;
+      case Kind::Month: AppendNumber(out, p.month, 1); break;
+      case Kind::Month2: AppendNumber(out, p.month, 2); break;
+      case Kind::MonthShort: out.Text(s.shortMonthNames[p.month - 1]); break;
+      case Kind::MonthLong: out.Text(s.longMonthNames[p.month - 1]); break;
+      case Kind::Year2: AppendNumber(out, std::abs(p.year) % 100, 2); break;
+      case Kind::Year4: AppendNumber(out, p.year, 4); break;
       case Kind::Hour:
       case Kind::Hour2: {
         int hour = p.hour;
@@ -302,36 +257,16 @@ void DateTimeFormat::AppendParts(Sink& out, const Parts& p) const {
         AppendNumber(out, hour, t.kind == Kind::Hour2 ? 2 : 1);
         break;
       }
-      case Kind::Minute:
-        AppendNumber(out, p.minute, 1);
-        break;
-      case Kind::Minute2:
-        AppendNumber(out, p.minute, 2);
-        break;
-      case Kind::Second:
-        AppendNumber(out, p.second, 1);
-        break;
-      case Kind::Second2:
-        AppendNumber(out, p.second, 2);
-        break;
-      case Kind::Milli:
-        AppendNumber(out, p.msec, 1);
-        break;
-      case Kind::Milli3:
-        AppendNumber(out, p.msec, 3);
-        break;
-      case Kind::AmPmWritten:
-        out.Text(pm ? t.pmText : t.text);
-        break;
-      case Kind::AmPmLocale:
-        out.Text(pm ? s.pmText : s.amText);
-        break;
-      case Kind::DateSep:
-        out.Text(s.dateSeparator);
-        break;
-      case Kind::TimeSep:
-        out.Text(s.timeSeparator);
-        break;
+      case Kind::Minute: AppendNumber(out, p.minute, 1); break;
+      case Kind::Minute2: AppendNumber(out, p.minute, 2); break;
+      case Kind::Second: AppendNumber(out, p.second, 1); break;
+      case Kind::Second2: AppendNumber(out, p.second, 2); break;
+      case Kind::Milli: AppendNumber(out, p.msec, 1); break;
+      case Kind::Milli3: AppendNumber(out, p.msec, 3); break;
+      case Kind::AmPmWritten: out.Text(pm ? t.pmText : t.text); break;
+      case Kind::AmPmLocale: out.Text(pm ? s.pmText : s.amText); break;
+      case Kind::DateSep: out.Text(s.dateSeparator); break;
+      case Kind::TimeSep: out.Text(s.timeSeparator); break;
       case Kind::DateAndTime:
         if (!m_nested[kShortDate]) break;
         Nested(kShortDate).AppendParts(out, p);

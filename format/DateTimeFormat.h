@@ -37,7 +37,7 @@ QString FormatDateTime(const QString& pattern, double value);
 // A pattern parsed once, for formatting many values with the settings it was made
 // with.
 class DateTimeFormat {
- public:
+public:
   explicit DateTimeFormat(const QString& pattern, std::shared_ptr<const FormatSettings> settings =
                                                       FormatSettings::Current());
   ~DateTimeFormat();
@@ -65,7 +65,7 @@ class DateTimeFormat {
 
   struct Token;
 
- private:
+private:
   DateTimeFormat(const QString& pattern, std::shared_ptr<const FormatSettings> settings, int depth);
   void Parse(int depth);
   template <typename Sink>

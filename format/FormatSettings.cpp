@@ -63,28 +63,16 @@ QString FormatSettings::TranslateQtFormat(const QString& qtFormat, const QString
     }
     const int run = RunLength(qtFormat, i);
     switch (ch.unicode()) {
-      case u'd':
-        out += QString(qMin(run, 4), u'd');
-        break;
-      case u'M':
-        out += QString(qMin(run, 4), u'm');
-        break;
+      case u'd': out += QString(qMin(run, 4), u'd'); break;
+      case u'M': out += QString(qMin(run, 4), u'm'); break;
       case u'y':
         out += (run == 2 && !widenYear) ? QStringLiteral("yy") : QStringLiteral("yyyy");
         break;
       case u'h':
-      case u'H':
-        out += run >= 2 ? QStringLiteral("hh") : QStringLiteral("h");
-        break;
-      case u'm':
-        out += run >= 2 ? QStringLiteral("nn") : QStringLiteral("n");
-        break;
-      case u's':
-        out += run >= 2 ? QStringLiteral("ss") : QStringLiteral("s");
-        break;
-      case u'z':
-        out += run >= 3 ? QStringLiteral("zzz") : QStringLiteral("z");
-        break;
+      case u'H': out += run >= 2 ? QStringLiteral("hh") : QStringLiteral("h"); break;
+      case u'm': out += run >= 2 ? QStringLiteral("nn") : QStringLiteral("n"); break;
+      case u's': out += run >= 2 ? QStringLiteral("ss") : QStringLiteral("s"); break;
+      case u'z': out += run >= 3 ? QStringLiteral("zzz") : QStringLiteral("z"); break;
       case u'A':
       case u'a': {
         out += QStringLiteral("ampm");

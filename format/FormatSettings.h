@@ -17,7 +17,7 @@
 //   time separator the first between the long time's fields; "/" and ":" when the
 //   locale puts only blanks or letters there.
 class FormatSettings {
- public:
+public:
   static FormatSettings FromLocale(const QLocale& locale);
 
   // The settings of the default locale (QLocale(), i.e. LANG / LC_ALL unless a test

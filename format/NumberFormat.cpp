@@ -224,9 +224,7 @@ void NumberFormat::Section::Append(Sink& out, Decimal d, const FormatSettings& s
 
   for (const Token& t : tokens) {
     switch (t.kind) {
-      case Kind::Literal:
-        out.Text(t.literal);
-        break;
+      case Kind::Literal: out.Text(t.literal); break;
       case Kind::IntDigit: {
         const int last = len - intCount + t.index;
         const int first = t.index == 0 ? 0 : last;

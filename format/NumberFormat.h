@@ -55,7 +55,7 @@ QString FormatCurrency(double value, const FormatSettings& settings);
 // formats every cell of a column with the same pattern). Holds the settings it was
 // made with; it does not follow later changes of the default locale.
 class NumberFormat {
- public:
+public:
   explicit NumberFormat(const QString& pattern,
                         std::shared_ptr<const FormatSettings> settings = FormatSettings::Current());
   ~NumberFormat();
@@ -72,7 +72,7 @@ class NumberFormat {
 
   struct Section;
 
- private:
+private:
   template <typename Sink>
   void AppendToSink(Sink& out, double value) const;
   QString m_pattern;

@@ -6,7 +6,7 @@
 // (state * range) >> 32 on 64 bits. Never seeded by the program, so the sequence after
 // start-up is always the same (below 10: 0, 0, 8, 2, 2, 6, 3, 1, 3, 4, 0, 4, ...).
 class TRandom {
- public:
+public:
   TRandom() = default;
   explicit TRandom(std::uint32_t seed) : m_seed(seed) {}
 
@@ -20,6 +20,6 @@ class TRandom {
   // The program-wide generator (GUI thread only).
   static TRandom& Global();
 
- private:
+private:
   std::uint32_t m_seed = 0;
 };

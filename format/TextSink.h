@@ -22,8 +22,7 @@ struct Utf8Sink {
     // Separators are one ASCII character.
     if (text.size() == 1 && text.front().unicode() < 0x80)
       out.push_back(static_cast<char>(text.front().unicode()));
-    else
-      AppendUtf8(out, text);
+    else AppendUtf8(out, text);
   }
 
   // Locale texts are nearly always short ASCII: copied code unit by code unit, and

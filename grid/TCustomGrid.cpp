@@ -272,8 +272,7 @@ void TCustomGrid::ClampInView() {
   if (row < top) top = row;
   else if (rows.ClientExtent() > 0 && rows.Position(row) + rows.Extent(row) > rows.ClientExtent())
     top = std::max(top, rows.FirstShowing(row));
-  else if (rows.Position(row) < 0)
-    top = row;
+  else if (rows.Position(row) < 0) top = row;
   int left = LeftCol();
   if (!(m_options & goRowSelect)) {
     if (col < left) left = col;
@@ -485,8 +484,8 @@ void TCustomGrid::InvalidateSelection(const TGridRect& r) {
 
 TCustomGrid::TScrollBarRange TCustomGrid::VertScrollBarRange() const {
   const TGridAxis& rows = m_geom.Rows();
-  return {std::max(0, rows.MaxFirst() - rows.FixedCount()),
-          std::max(1, rows.FullyVisibleCount()), rows.First() - rows.FixedCount()};
+  return {std::max(0, rows.MaxFirst() - rows.FixedCount()), std::max(1, rows.FullyVisibleCount()),
+          rows.First() - rows.FixedCount()};
 }
 
 void TCustomGrid::UpdateScrollBars() {
@@ -574,10 +573,8 @@ void TCustomGrid::Paint(const TRect& dirty) {
     // The boundary being dragged, where it will land on release.
     const int pos = m_drag.Position();
     canvas.Brush().Color = clWindowText;
-    if (drag == gsColSizing)
-      canvas.FillRect(TRect(pos, 0, pos + 1, ClientHeight()));
-    else
-      canvas.FillRect(TRect(0, pos, ClientWidth(), pos + 1));
+    if (drag == gsColSizing) canvas.FillRect(TRect(pos, 0, pos + 1, ClientHeight()));
+    else canvas.FillRect(TRect(0, pos, ClientWidth(), pos + 1));
   }
 }
 

@@ -25,8 +25,8 @@ Q_DECLARE_FLAGS(TGridDrawState, TGridDrawStateFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TGridDrawState)
 
 using TSelectCellEvent = std::function<void(QObject* Sender, int ACol, int ARow, bool& CanSelect)>;
-using TDrawCellEvent =
-    std::function<void(QObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState State)>;
+using TDrawCellEvent = std::function<void(QObject* Sender, int ACol, int ARow, const TRect& Rect,
+                                          TGridDrawState State)>;
 
 // The classic custom-drawn grid on a QAbstractScrollArea: fixed rows and columns at the
 // top and left, scrolling by whole rows and columns, grid lines drawn in the gaps after
@@ -54,7 +54,7 @@ using TDrawCellEvent =
 class TCustomGrid : public QAbstractScrollArea, private TMouseTarget {
   Q_OBJECT
 
- public:
+public:
   explicit TCustomGrid(QWidget* parent = nullptr);
   ~TCustomGrid() override;
 
@@ -211,7 +211,7 @@ class TCustomGrid : public QAbstractScrollArea, private TMouseTarget {
   TMouseEvent OnMouseUp;
   TMouseMoveEvent OnMouseMove;
 
- protected:
+protected:
   // Per-cell paint, called for every visible cell of the dirty area after the grid lines
   // have been drawn, region by region: the fixed corner, the rest of the fixed rows, the
   // rest of the fixed columns, the scrolling cells; within a region rows top to bottom and
@@ -313,7 +313,7 @@ class TCustomGrid : public QAbstractScrollArea, private TMouseTarget {
   bool event(QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
 
- private:
+private:
   friend class TInplaceEdit;
 
   void Paint(const TRect& dirty);

@@ -4,11 +4,8 @@
 #include <stdexcept>
 
 TGridAxis::TGridAxis(int count, int fixedCount, int defaultExtent, int lineWidth)
-    : m_count(std::max(0, count)),
-      m_fixedCount(std::clamp(fixedCount, 0, std::max(0, count))),
-      m_defaultExtent(defaultExtent),
-      m_lineWidth(lineWidth),
-      m_first(m_fixedCount) {}
+    : m_count(std::max(0, count)), m_fixedCount(std::clamp(fixedCount, 0, std::max(0, count))),
+      m_defaultExtent(defaultExtent), m_lineWidth(lineWidth), m_first(m_fixedCount) {}
 
 void TGridAxis::SetCount(int count) {
   count = std::max(0, count);

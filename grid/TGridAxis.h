@@ -16,7 +16,7 @@
 // cell to its left or above); a point past the last cell's gap, past the client extent
 // or before 0 hits no cell (-1).
 class TGridAxis {
- public:
+public:
   TGridAxis(int count, int fixedCount, int defaultExtent, int lineWidth);
 
   int Count() const { return m_count; }
@@ -97,7 +97,7 @@ class TGridAxis {
   // it (index may be Count()).
   long long Offset(int index) const;
 
- private:
+private:
   int Stride(int index) const;
   void Invalidate() { m_prefixValid = false; }
   void EnsurePrefix() const;
@@ -109,7 +109,7 @@ class TGridAxis {
   int m_lineWidth;
   int m_first;
   int m_clientExtent = 0;
-  std::vector<int> m_extents;  // empty while every cell has the default extent
+  std::vector<int> m_extents;               // empty while every cell has the default extent
   mutable std::vector<long long> m_prefix;  // m_prefix[i] = sum of strides of cells < i
   mutable bool m_prefixValid = false;
 };

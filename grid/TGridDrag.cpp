@@ -19,8 +19,7 @@ int RowBoundary(const TGridGeometry& g, TGridOptions options, int x, int y) {
 
 }  // namespace
 
-TGridState TGridDrag::SizingAt(const TGridGeometry& geometry, TGridOptions options, int x,
-                               int y) {
+TGridState TGridDrag::SizingAt(const TGridGeometry& geometry, TGridOptions options, int x, int y) {
   if (ColBoundary(geometry, options, x, y) >= 0) return gsColSizing;
   if (RowBoundary(geometry, options, x, y) >= 0) return gsRowSizing;
   return gsNormal;

@@ -14,7 +14,7 @@ enum TGridState { gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMoving, 
 // under goRowMoving), and selecting (a press on a scrolling cell). Nothing changes while
 // dragging; the release says what to apply and the grid applies it.
 class TGridDrag {
- public:
+public:
   // Pixels on each side of a boundary in which a press starts sizing.
   static constexpr int kSizingMargin = 3;
 
@@ -46,10 +46,10 @@ class TGridDrag {
   // gsColSizing, gsRowSizing or gsNormal.
   static TGridState SizingAt(const TGridGeometry& geometry, TGridOptions options, int x, int y);
 
- private:
+private:
   TGridState m_state = gsNormal;
-  int m_index = -1;        // the column / row being sized or moved
-  int m_startPos = 0;      // the pointer's position at the press
-  int m_startExtent = 0;   // the sized cell's extent at the press
-  int m_pos = 0;           // the pointer's current position along the axis
+  int m_index = -1;       // the column / row being sized or moved
+  int m_startPos = 0;     // the pointer's position at the press
+  int m_startExtent = 0;  // the sized cell's extent at the press
+  int m_pos = 0;          // the pointer's current position along the axis
 };

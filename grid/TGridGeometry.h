@@ -13,7 +13,7 @@ struct TGridCoord {
 // axis (see TGridAxis for the layout and hit-test rules) and the cell rectangles they
 // give. Tests use it directly; TCustomGrid keeps one and paints from it.
 class TGridGeometry {
- public:
+public:
   static constexpr int kDefaultColCount = 5;
   static constexpr int kDefaultRowCount = 5;
   static constexpr int kDefaultColWidth = 64;
@@ -40,7 +40,7 @@ class TGridGeometry {
   // no cell, also when it lies on a column but past the rows or the reverse.
   TGridCoord MouseCoord(int x, int y) const;
 
- private:
+private:
   TGridAxis m_cols;
   TGridAxis m_rows;
 };

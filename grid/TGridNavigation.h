@@ -11,7 +11,7 @@
 // along the row, wrapping to the next / previous row and stopping at the grid's ends).
 // Under goRowSelect Left and Right scroll the columns instead of moving the current cell.
 class TGridNavigation {
- public:
+public:
   struct State {
     int Col = 1;
     int Row = 1;
@@ -40,6 +40,6 @@ class TGridNavigation {
   // key here (Tab without goTabs or with Alt included): the grid then leaves it alone.
   std::optional<Target> KeyTarget(int key, TShiftState shift) const;
 
- private:
+private:
   State m_state;
 };

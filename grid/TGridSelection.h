@@ -21,7 +21,7 @@ struct TGridRect {
 // It checks no bounds of its own: the grid keeps both cells inside its scrolling cells
 // (ClampCols / ClampRows when the counts change).
 class TGridSelection {
- public:
+public:
   int Col() const { return m_col; }
   int Row() const { return m_row; }
   int AnchorCol() const { return m_anchorCol; }
@@ -46,7 +46,7 @@ class TGridSelection {
   // The selected block; fixedCols and colCount give the span of goRowSelect.
   TGridRect Range(TGridOptions options, int fixedCols, int colCount) const;
 
- private:
+private:
   int m_col = 1;
   int m_row = 1;
   int m_anchorCol = 1;

@@ -18,19 +18,13 @@ bool TInplaceEdit::GoesToGrid(int key, Qt::KeyboardModifiers modifiers) const {
     case VK_PRIOR:
     case VK_NEXT:
     case VK_RETURN:
-    case VK_ESCAPE:
-      return true;
-    case VK_TAB:
-      return m_grid->Options().testFlag(goTabs);
-    case VK_LEFT:
-      return !hasSelectedText() && cursorPosition() == 0;
-    case VK_RIGHT:
-      return !hasSelectedText() && cursorPosition() == text().length();
+    case VK_ESCAPE: return true;
+    case VK_TAB: return m_grid->Options().testFlag(goTabs);
+    case VK_LEFT: return !hasSelectedText() && cursorPosition() == 0;
+    case VK_RIGHT: return !hasSelectedText() && cursorPosition() == text().length();
     case VK_HOME:
-    case VK_END:
-      return ctrl;
-    default:
-      return key >= VK_F1 && key <= VK_F12;
+    case VK_END: return ctrl;
+    default: return key >= VK_F1 && key <= VK_F12;
   }
 }
 

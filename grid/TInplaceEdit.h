@@ -12,14 +12,14 @@ class TCustomGrid;
 class TInplaceEdit : public QLineEdit {
   Q_OBJECT
 
- public:
+public:
   explicit TInplaceEdit(TCustomGrid* grid);
 
- protected:
+protected:
   void keyPressEvent(QKeyEvent* event) override;
   bool event(QEvent* event) override;
 
- private:
+private:
   bool GoesToGrid(int key, Qt::KeyboardModifiers modifiers) const;
 
   TCustomGrid* m_grid;

@@ -10,7 +10,7 @@
 class TStringGrid : public TCustomGrid {
   Q_OBJECT
 
- public:
+public:
   explicit TStringGrid(QWidget* parent = nullptr);
 
   // An empty text outside the grid.
@@ -21,7 +21,7 @@ class TStringGrid : public TCustomGrid {
   // Raised after the default drawing of each cell (the canvas as DrawCell left it).
   TDrawCellEvent OnDrawCell;
 
- protected:
+protected:
   void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
   QString GetEditText(int ACol, int ARow) override;
   void SetEditText(int ACol, int ARow, const QString& Value) override;
@@ -29,7 +29,7 @@ class TStringGrid : public TCustomGrid {
   void ColumnMoved(int from, int to) override;
   void RowMoved(int from, int to) override;
 
- private:
+private:
   // m_cells[col][row]
   std::vector<std::vector<QString>> m_cells;
 };

@@ -85,7 +85,8 @@ inline int VirtualKeyFromQtKey(int qtKey) {
 }
 
 // The shift state of a Qt input event: its keyboard modifiers and the mouse buttons held.
-inline TShiftState ShiftStateFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = {}) {
+inline TShiftState ShiftStateFromQt(Qt::KeyboardModifiers modifiers,
+                                    Qt::MouseButtons buttons = {}) {
   TShiftState shift;
   if (modifiers & Qt::ShiftModifier) shift |= ssShift;
   if (modifiers & Qt::AltModifier) shift |= ssAlt;

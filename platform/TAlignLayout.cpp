@@ -115,11 +115,8 @@ void TAlignLayout::Arrange(const QRect& area) {
           w->setGeometry(right - w->width(), top, w->width(), height);
           right -= w->width();
           break;
-        case alClient:
-          w->setGeometry(left, top, width, height);
-          break;
-        case alNone:
-          break;
+        case alClient: w->setGeometry(left, top, width, height); break;
+        case alNone: break;
       }
     }
   }

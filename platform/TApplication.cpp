@@ -68,10 +68,8 @@ void TApplication::ShowError(const QString& message) {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-  if (const auto* own = dynamic_cast<const Exception*>(&error))
-    ShowError(own->Message());
-  else
-    ShowError(QString::fromUtf8(error.what()));
+  if (const auto* own = dynamic_cast<const Exception*>(&error)) ShowError(own->Message());
+  else ShowError(QString::fromUtf8(error.what()));
 }
 
 void TApplication::ShowException(std::exception_ptr error) {
@@ -121,8 +119,7 @@ bool TApplication::HelpJump(const QString& file, const QString& topic) {
 
 bool TApplication::HelpCommand(int command, const QString& data) {
   switch (command) {
-    case HELP_CONTENTS:
-      return HelpContents();
+    case HELP_CONTENTS: return HelpContents();
     case HELP_CONTEXT: {
       bool ok = false;
       const int context = data.trimmed().toInt(&ok);
@@ -139,8 +136,7 @@ bool TApplication::HelpCommand(int command, const QString& data) {
       if (topic.isEmpty()) return true;  // a jump to no topic: served, nothing to show
       return HelpJump(match.captured(1), topic);
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -92,10 +92,8 @@ TBitmapReader::TBitmapReader(const QByteArray& content) : m_content(content) {
       case 8:
       case 16:
       case 24:
-      case 32:
-        break;
-      default:
-        ThrowInvalid();
+      case 32: break;
+      default: ThrowInvalid();
     }
     const bool fits = compression == kRgb || (compression == kRle8 && m_bitCount == 8) ||
                       (compression == kRle4 && m_bitCount == 4) ||

@@ -24,7 +24,7 @@
 // bitmap and Height() gives its magnitude. A bitmap whose width or height is 0 reads
 // without error but HasPicture() is false.
 class TBitmapReader {
- public:
+public:
   // Throws EReadError or EInvalidGraphic by the rules above.
   explicit TBitmapReader(const QByteArray& content);
 
@@ -50,7 +50,7 @@ class TBitmapReader {
   // "Stream write error" when writing fails part-way (the file is then incomplete).
   void SaveToFile(const QString& path) const;
 
- private:
+private:
   QByteArray m_content;
   qsizetype m_offset = 0;
   qsizetype m_fileSize = 0;

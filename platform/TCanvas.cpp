@@ -70,8 +70,9 @@ public:
 
   int Width(QStringView line) const {
     int x = 0;
-    ForEachRun(line, [&](QStringView run, int runX) { x = runX + Advance(run); },
-               [&](int tabX) { x = tabX; });
+    ForEachRun(
+        line, [&](QStringView run, int runX) { x = runX + Advance(run); },
+        [&](int tabX) { x = tabX; });
     return x;
   }
 
@@ -139,8 +140,7 @@ bool IsBlank(QChar c) { return c == QLatin1Char(' '); }
 // wider than width stands alone on its line (and is clipped, not split).
 // Stops once lines holds maxLines lines.
 void BreakParagraph(const QString& text, qsizetype begin, qsizetype end, int width,
-                    const LineRenderer& renderer, std::vector<Line>& lines,
-                    std::size_t maxLines) {
+                    const LineRenderer& renderer, std::vector<Line>& lines, std::size_t maxLines) {
   qsizetype lineStart = begin;
   qsizetype lineEnd = begin;  // end of the last word accepted on this line
   qsizetype pos = begin;
@@ -179,8 +179,7 @@ std::vector<Line> LayOut(const QString& text, TTextFormats format, int width,
       ++brk;
     if (format.testFlag(tfWordBreak))
       BreakParagraph(text, start, brk, width, renderer, lines, maxLines);
-    else
-      lines.push_back({start, brk - start});
+    else lines.push_back({start, brk - start});
     if (brk >= text.size()) break;
     start = brk + 1;
     if (text[brk] == QLatin1Char('\r') && start < text.size() && text[start] == QLatin1Char('\n'))
@@ -209,8 +208,8 @@ void TCanvas::Rectangle(const TRect& rect) {
   const int r = rect.Right - 1;
   const int b = rect.Bottom - 1;
   // Closing the ring back onto its start paints every corner exactly once.
-  const QPoint ring[] = {{rect.Left, rect.Top}, {r, rect.Top}, {r, b}, {rect.Left, b},
-                         {rect.Left, rect.Top}};
+  const QPoint ring[] = {
+      {rect.Left, rect.Top}, {r, rect.Top}, {r, b}, {rect.Left, b}, {rect.Left, rect.Top}};
   if (std::max(m_pen.Width, 1) == 1 && (r == rect.Left || b == rect.Top)) {
     // A one-pixel-thin rectangle: the ring degenerates, its pixels are the rectangle.
     m_painter->fillRect(rect.ToQRect(), ToQColor(m_pen.Color));
@@ -255,8 +254,14 @@ void TCanvas::DrawSegment(QPoint from, QPoint to) {
     while (x != to.x() || y != to.y()) {
       m_painter->fillRect(QRect(x, y, 1, 1), color);
       const int e2 = 2 * err;
-      if (e2 >= dy) { err += dy; x += sx; }
-      if (e2 <= dx) { err += dx; y += sy; }
+      if (e2 >= dy) {
+        err += dy;
+        x += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y += sy;
+      }
     }
     return;
   }
@@ -310,8 +315,7 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text) {
 void TCanvas::TextRect(TRect& rect, const QString& text, TTextFormats format) {
   const QFont font = m_font.ToQFont();
   const LineRenderer renderer(font, format.testFlag(tfExpandTabs));
-  const PlainText plain =
-      format.testFlag(tfNoPrefix) ? PlainText{text, -1} : StripPrefixes(text);
+  const PlainText plain = format.testFlag(tfNoPrefix) ? PlainText{text, -1} : StripPrefixes(text);
   const int lineHeight = renderer.Metrics().height();
   // Lines start at rect.Top one under the other; under clipping, one that starts at or
   // below rect.Bottom shows nothing, and laying out a long memo's hidden lines cost
@@ -319,16 +323,15 @@ void TCanvas::TextRect(TRect& rect, const QString& text, TTextFormats format) {
   std::size_t maxLines = std::numeric_limits<std::size_t>::max();
   if (!format.testFlag(tfCalcRect) && !format.testFlag(tfNoClip) &&
       !format.testFlag(tfSingleLine) && lineHeight > 0)
-    maxLines = static_cast<std::size_t>(
-        std::max(0, (rect.Height() + lineHeight - 1) / lineHeight));
-  const std::vector<Line> lines =
-      LayOut(plain.Text, format, rect.Width(), renderer, maxLines);
+    maxLines = static_cast<std::size_t>(std::max(0, (rect.Height() + lineHeight - 1) / lineHeight));
+  const std::vector<Line> lines = LayOut(plain.Text, format, rect.Width(), renderer, maxLines);
   const int totalHeight = lineHeight * static_cast<int>(lines.size());
 
   if (format.testFlag(tfCalcRect)) {
     int widest = 0;
     for (const Line& line : lines)
-      widest = std::max(widest, renderer.Width(QStringView(plain.Text).mid(line.Start, line.Length)));
+      widest =
+          std::max(widest, renderer.Width(QStringView(plain.Text).mid(line.Start, line.Length)));
     rect.Right = rect.Left + widest;
     rect.Bottom = rect.Top + totalHeight;
     return;
@@ -341,16 +344,13 @@ void TCanvas::TextRect(TRect& rect, const QString& text, TTextFormats format) {
 
   int y = rect.Top;
   if (format.testFlag(tfSingleLine)) {
-    if (format.testFlag(tfVerticalCenter))
-      y = FloorDiv(rect.Top + rect.Bottom - lineHeight, 2);
-    else if (format.testFlag(tfBottom))
-      y = rect.Bottom - lineHeight;
+    if (format.testFlag(tfVerticalCenter)) y = FloorDiv(rect.Top + rect.Bottom - lineHeight, 2);
+    else if (format.testFlag(tfBottom)) y = rect.Bottom - lineHeight;
   }
   for (const Line& line : lines) {
     const QStringView content = QStringView(plain.Text).mid(line.Start, line.Length);
     int x = rect.Left;
-    if (format.testFlag(tfRight))
-      x = rect.Right - renderer.Width(content);
+    if (format.testFlag(tfRight)) x = rect.Right - renderer.Width(content);
     else if (format.testFlag(tfCenter))
       x = FloorDiv(rect.Left + rect.Right - renderer.Width(content), 2);
     const qsizetype underline =
@@ -402,5 +402,6 @@ void TCanvas::DrawFocusRect(const TRect& rect) {
     for (int x = rect.Right - 2; x >= rect.Left; --x) ring.emplace_back(x, rect.Bottom - 1);
   if (rect.Right - 1 > rect.Left)
     for (int y = rect.Bottom - 2; y > rect.Top; --y) ring.emplace_back(rect.Left, y);
-  for (size_t i = 0; i < ring.size(); i += 2) m_painter->fillRect(QRect(ring[i], QSize(1, 1)), white);
+  for (size_t i = 0; i < ring.size(); i += 2)
+    m_painter->fillRect(QRect(ring[i], QSize(1, 1)), white);
 }

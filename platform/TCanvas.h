@@ -32,7 +32,7 @@ struct TPen {
 enum TTextFormatFlag : unsigned {
   tfLeft = 0x0,
   tfTop = 0x0,
-  tfWordBreak = 0x1,       // break lines at blanks to fit the width; "\r\n", "\n", "\r" break too
+  tfWordBreak = 0x1,  // break lines at blanks to fit the width; "\r\n", "\n", "\r" break too
   tfRight = 0x2,
   tfCenter = 0x4,
   tfVerticalCenter = 0x8,  // with tfSingleLine only
@@ -41,7 +41,7 @@ enum TTextFormatFlag : unsigned {
   tfNoPrefix = 0x40,       // "&" is an ordinary character
   tfExpandTabs = 0x80,     // tab stops every 8 average character widths
   tfNoClip = 0x100,
-  tfCalcRect = 0x200,      // measure only: widen/lengthen the rectangle, draw nothing
+  tfCalcRect = 0x200,  // measure only: widen/lengthen the rectangle, draw nothing
 };
 Q_DECLARE_FLAGS(TTextFormats, TTextFormatFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TTextFormats)
@@ -63,8 +63,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TTextFormats)
 //   TextRect paints the text only (transparent).
 class TCanvas {
 public:
-  explicit TCanvas(QPainter& painter);      // draws through painter; does not own it
-  explicit TCanvas(QPaintDevice* device);   // owns a painter on device for its lifetime
+  explicit TCanvas(QPainter& painter);     // draws through painter; does not own it
+  explicit TCanvas(QPaintDevice* device);  // owns a painter on device for its lifetime
   ~TCanvas();
   TCanvas(const TCanvas&) = delete;
   TCanvas& operator=(const TCanvas&) = delete;

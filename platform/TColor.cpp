@@ -64,37 +64,37 @@ struct SystemRole {
 // desktop and work space the mid tones). Without a QGuiApplication (the headless export
 // tool) the classic desktop scheme answers, so the result never depends on a display.
 constexpr std::array<SystemRole, 31> kSystemRoles{{
-    {QPalette::Active, QPalette::Button, 0xC8C8C8},            // 0 clScrollBar
-    {QPalette::Active, QPalette::Dark, 0x008080},              // 1 clBackground
-    {QPalette::Active, QPalette::Highlight, 0x000080},         // 2 clActiveCaption
-    {QPalette::Active, QPalette::Mid, 0x808080},               // 3 clInactiveCaption
-    {QPalette::Active, QPalette::Window, 0xC0C0C0},            // 4 clMenu
-    {QPalette::Active, QPalette::Base, 0xFFFFFF},              // 5 clWindow
-    {QPalette::Active, QPalette::Shadow, 0x000000},            // 6 clWindowFrame
-    {QPalette::Active, QPalette::WindowText, 0x000000},        // 7 clMenuText
-    {QPalette::Active, QPalette::Text, 0x000000},              // 8 clWindowText
-    {QPalette::Active, QPalette::HighlightedText, 0xFFFFFF},   // 9 clCaptionText
-    {QPalette::Active, QPalette::Window, 0xC0C0C0},            // 10 clActiveBorder
-    {QPalette::Active, QPalette::Window, 0xC0C0C0},            // 11 clInactiveBorder
-    {QPalette::Active, QPalette::Mid, 0x808080},               // 12 clAppWorkSpace
-    {QPalette::Active, QPalette::Highlight, 0x000080},         // 13 clHighlight
-    {QPalette::Active, QPalette::HighlightedText, 0xFFFFFF},   // 14 clHighlightText
-    {QPalette::Active, QPalette::Button, 0xC0C0C0},            // 15 clBtnFace
-    {QPalette::Active, QPalette::Dark, 0x808080},              // 16 clBtnShadow
-    {QPalette::Disabled, QPalette::Text, 0x808080},            // 17 clGrayText
-    {QPalette::Active, QPalette::ButtonText, 0x000000},        // 18 clBtnText
-    {QPalette::Disabled, QPalette::WindowText, 0xC0C0C0},      // 19 clInactiveCaptionText
-    {QPalette::Active, QPalette::Light, 0xFFFFFF},             // 20 clBtnHighlight
-    {QPalette::Active, QPalette::Shadow, 0x000000},            // 21 cl3DDkShadow
-    {QPalette::Active, QPalette::Midlight, 0xDFDFDF},          // 22 cl3DLight
-    {QPalette::Active, QPalette::ToolTipText, 0x000000},       // 23 clInfoText
-    {QPalette::Active, QPalette::ToolTipBase, 0xFFFFE1},       // 24 clInfoBk
-    {QPalette::Active, QPalette::Window, 0xC0C0C0},            // 25 (unused index)
-    {QPalette::Active, QPalette::Link, 0x0000FF},              // 26 hot-tracked item
-    {QPalette::Active, QPalette::Highlight, 0x1084D0},         // 27 active caption gradient
-    {QPalette::Active, QPalette::Mid, 0xB5B5B5},               // 28 inactive caption gradient
-    {QPalette::Active, QPalette::Highlight, 0x000080},         // 29 menu highlight
-    {QPalette::Active, QPalette::Window, 0xC0C0C0},            // 30 menu bar
+    {QPalette::Active, QPalette::Button, 0xC8C8C8},           // 0 clScrollBar
+    {QPalette::Active, QPalette::Dark, 0x008080},             // 1 clBackground
+    {QPalette::Active, QPalette::Highlight, 0x000080},        // 2 clActiveCaption
+    {QPalette::Active, QPalette::Mid, 0x808080},              // 3 clInactiveCaption
+    {QPalette::Active, QPalette::Window, 0xC0C0C0},           // 4 clMenu
+    {QPalette::Active, QPalette::Base, 0xFFFFFF},             // 5 clWindow
+    {QPalette::Active, QPalette::Shadow, 0x000000},           // 6 clWindowFrame
+    {QPalette::Active, QPalette::WindowText, 0x000000},       // 7 clMenuText
+    {QPalette::Active, QPalette::Text, 0x000000},             // 8 clWindowText
+    {QPalette::Active, QPalette::HighlightedText, 0xFFFFFF},  // 9 clCaptionText
+    {QPalette::Active, QPalette::Window, 0xC0C0C0},           // 10 clActiveBorder
+    {QPalette::Active, QPalette::Window, 0xC0C0C0},           // 11 clInactiveBorder
+    {QPalette::Active, QPalette::Mid, 0x808080},              // 12 clAppWorkSpace
+    {QPalette::Active, QPalette::Highlight, 0x000080},        // 13 clHighlight
+    {QPalette::Active, QPalette::HighlightedText, 0xFFFFFF},  // 14 clHighlightText
+    {QPalette::Active, QPalette::Button, 0xC0C0C0},           // 15 clBtnFace
+    {QPalette::Active, QPalette::Dark, 0x808080},             // 16 clBtnShadow
+    {QPalette::Disabled, QPalette::Text, 0x808080},           // 17 clGrayText
+    {QPalette::Active, QPalette::ButtonText, 0x000000},       // 18 clBtnText
+    {QPalette::Disabled, QPalette::WindowText, 0xC0C0C0},     // 19 clInactiveCaptionText
+    {QPalette::Active, QPalette::Light, 0xFFFFFF},            // 20 clBtnHighlight
+    {QPalette::Active, QPalette::Shadow, 0x000000},           // 21 cl3DDkShadow
+    {QPalette::Active, QPalette::Midlight, 0xDFDFDF},         // 22 cl3DLight
+    {QPalette::Active, QPalette::ToolTipText, 0x000000},      // 23 clInfoText
+    {QPalette::Active, QPalette::ToolTipBase, 0xFFFFE1},      // 24 clInfoBk
+    {QPalette::Active, QPalette::Window, 0xC0C0C0},           // 25 (unused index)
+    {QPalette::Active, QPalette::Link, 0x0000FF},             // 26 hot-tracked item
+    {QPalette::Active, QPalette::Highlight, 0x1084D0},        // 27 active caption gradient
+    {QPalette::Active, QPalette::Mid, 0xB5B5B5},              // 28 inactive caption gradient
+    {QPalette::Active, QPalette::Highlight, 0x000080},        // 29 menu highlight
+    {QPalette::Active, QPalette::Window, 0xC0C0C0},           // 30 menu bar
 }};
 
 TColor FromRgb(QRgb rgb) {

@@ -26,7 +26,9 @@ public:
   static void SetOwner(QObject* component, QObject* owner);
   static QObject* Owner(const QObject* component);
   static QList<QObject*> Components(const QObject* owner);  // still alive, in order given
-  static int ComponentCount(const QObject* owner) { return static_cast<int>(Components(owner).size()); }
+  static int ComponentCount(const QObject* owner) {
+    return static_cast<int>(Components(owner).size());
+  }
   static QObject* FindComponent(const QObject* owner, const QString& name);  // case-insensitive
   // Destroys an owned component now (it leaves its owner's list).
   static void DestroyComponent(QObject* component);

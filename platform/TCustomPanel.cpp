@@ -193,14 +193,14 @@ void TCustomPanel::Paint(TCanvas& canvas) {
   const TColor face = Color();
   if (m_bevelOuter != bvNone) {
     const bool raised = m_bevelOuter == bvRaised;
-    canvas.Frame3D(rect, raised ? clBtnHighlight : clBtnShadow, raised ? clBtnShadow : clBtnHighlight,
-                   m_bevelWidth);
+    canvas.Frame3D(rect, raised ? clBtnHighlight : clBtnShadow,
+                   raised ? clBtnShadow : clBtnHighlight, m_bevelWidth);
   }
   canvas.Frame3D(rect, face, face, m_borderWidth);
   if (m_bevelInner != bvNone) {
     const bool raised = m_bevelInner == bvRaised;
-    canvas.Frame3D(rect, raised ? clBtnHighlight : clBtnShadow, raised ? clBtnShadow : clBtnHighlight,
-                   m_bevelWidth);
+    canvas.Frame3D(rect, raised ? clBtnHighlight : clBtnShadow,
+                   raised ? clBtnShadow : clBtnHighlight, m_bevelWidth);
   }
   canvas.Brush().Color = face;
   canvas.Brush().Style = bsSolid;

@@ -45,7 +45,7 @@ public:
   TBevelCut BevelInner() const { return m_bevelInner; }
   void SetBevelInner(TBevelCut bevel);
   int BevelWidth() const { return m_bevelWidth; }
-  void SetBevelWidth(int width);   // at least 1
+  void SetBevelWidth(int width);  // at least 1
   int BorderWidth() const { return m_borderWidth; }
   void SetBorderWidth(int width);  // at least 0
   TBorderStyle BorderStyle() const { return m_borderStyle; }
@@ -54,7 +54,7 @@ public:
   void SetCtl3D(bool value);
 
   TColor Color() const;
-  void SetColor(TColor color);     // clears ParentColor
+  void SetColor(TColor color);  // clears ParentColor
   bool ParentColor() const { return m_parentColor; }
   void SetParentColor(bool value);
   TFont& Font() { return m_font; }

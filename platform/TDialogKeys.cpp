@@ -38,8 +38,7 @@ bool TDialogKeys::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     auto* window = qobject_cast<QWidget*>(watched);
     QChar character;
-    if (!key->text().isEmpty() && key->text().at(0).isPrint())
-      character = key->text().at(0);
+    if (!key->text().isEmpty() && key->text().at(0).isPrint()) character = key->text().at(0);
     else if ((key->modifiers() & Qt::AltModifier) &&
              ((key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) ||
               (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9)))

@@ -37,9 +37,7 @@ void TFont::SetHeight(int height) {
   Changed();
 }
 
-int TFont::Size() const {
-  return -static_cast<int>(std::lround(m_height * 72.0 / kPixelsPerInch));
-}
+int TFont::Size() const { return -static_cast<int>(std::lround(m_height * 72.0 / kPixelsPerInch)); }
 
 void TFont::SetSize(int points) {
   SetHeight(-static_cast<int>(std::lround(points * static_cast<double>(kPixelsPerInch) / 72.0)));
@@ -86,10 +84,8 @@ QFont TFont::ToQFont() const {
 void TFont::AssignQFont(const QFont& font) {
   TFont result(*this);
   result.m_name = font.family();
-  if (font.pixelSize() > 0)
-    result.m_height = -font.pixelSize();
-  else
-    result.m_height = -static_cast<int>(std::lround(font.pointSizeF() * kPixelsPerInch / 72.0));
+  if (font.pixelSize() > 0) result.m_height = -font.pixelSize();
+  else result.m_height = -static_cast<int>(std::lround(font.pointSizeF() * kPixelsPerInch / 72.0));
   TFontStyles style;
   if (font.bold()) style |= fsBold;
   if (font.italic()) style |= fsItalic;

@@ -25,7 +25,7 @@ public:
 
   TFont() = default;
   TFont(const TFont& other);
-  TFont& operator=(const TFont& other);  // same as Assign
+  TFont& operator=(const TFont& other);       // same as Assign
   bool operator==(const TFont& other) const;  // attributes only
 
   void Assign(const TFont& other);

@@ -43,7 +43,8 @@ QString StyleNameFor(const QString& face, bool bold, bool italic) {
 // "WindowText"), or the $00BBGGRR value of a colour no identifier names.
 QString ColorCaption(TColor color) {
   QString ident;
-  if (ColorToIdent(color, ident)) return ident.startsWith(QLatin1String("cl")) ? ident.mid(2) : ident;
+  if (ColorToIdent(color, ident))
+    return ident.startsWith(QLatin1String("cl")) ? ident.mid(2) : ident;
   return QStringLiteral("$%1").arg(color, 8, 16, QLatin1Char('0')).toUpper();
 }
 
@@ -84,7 +85,8 @@ QComboBox* TFontDialog::AddColorChoice(QFontDialog& dialog, TColor loaded) {
   combo->setObjectName(QLatin1String(kColorComboName));
   // The fixed colours lead the identifier table (clBlack .. clWhite).
   for (const TColorIdent& ident : ColorIdents().first(16))
-    combo->addItem(Swatch(ident.Value), ColorCaption(ident.Value), QVariant::fromValue<uint>(ident.Value));
+    combo->addItem(Swatch(ident.Value), ColorCaption(ident.Value),
+                   QVariant::fromValue<uint>(ident.Value));
   int selected = combo->findData(QVariant::fromValue<uint>(loaded));
   if (selected < 0) {
     combo->addItem(Swatch(loaded), ColorCaption(loaded), QVariant::fromValue<uint>(loaded));
@@ -99,8 +101,7 @@ QComboBox* TFontDialog::AddColorChoice(QFontDialog& dialog, TColor loaded) {
     auto* row = new QHBoxLayout;
     row->addWidget(label);
     row->addWidget(combo, 1);
-    if (auto* box = qobject_cast<QBoxLayout*>(effects->layout()))
-      box->addLayout(row);
+    if (auto* box = qobject_cast<QBoxLayout*>(effects->layout())) box->addLayout(row);
     else {
       label->setParent(effects);
       combo->setParent(effects);

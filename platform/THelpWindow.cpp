@@ -6,7 +6,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_browser(new QTextBrowser(this)) {
+THelpWindow::THelpWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window), m_browser(new QTextBrowser(this)) {
   setObjectName(QStringLiteral("HelpWindow"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -24,14 +25,13 @@ void THelpWindow::ShowTopic(const QString& file, const QString& anchor) {
       m_browser->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
     } else {
       m_browser->setSource(QUrl());
-      m_browser->setHtml(tr("<p>The help file <b>%1</b> was not found.</p>").arg(file.toHtmlEscaped()));
+      m_browser->setHtml(
+          tr("<p>The help file <b>%1</b> was not found.</p>").arg(file.toHtmlEscaped()));
     }
   }
   m_anchor = anchor;
-  if (anchor.isEmpty())
-    m_browser->verticalScrollBar()->setValue(0);
-  else
-    m_browser->scrollToAnchor(anchor);
+  if (anchor.isEmpty()) m_browser->verticalScrollBar()->setValue(0);
+  else m_browser->scrollToAnchor(anchor);
   show();
   raise();
   activateWindow();

@@ -7,8 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TLoginDialog::TLoginDialog(const QString& databaseName, const QString& userName,
-                           QWidget* parent)
+TLoginDialog::TLoginDialog(const QString& databaseName, const QString& userName, QWidget* parent)
     : QDialog(parent) {
   setWindowTitle(QStringLiteral("Database Login"));
   setModal(true);

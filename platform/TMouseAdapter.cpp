@@ -19,8 +19,7 @@ void TMouseAdapter::Press(const QMouseEvent& event) {
   if (!ButtonOf(event.button(), button)) return;
   if (button == mbLeft) m_clickArmed = true;
   const QPoint at = event.position().toPoint();
-  m_target.MouseDown(button, ShiftStateFromQt(event.modifiers(), event.buttons()), at.x(),
-                     at.y());
+  m_target.MouseDown(button, ShiftStateFromQt(event.modifiers(), event.buttons()), at.x(), at.y());
 }
 
 void TMouseAdapter::DoubleClick(const QMouseEvent& event) {

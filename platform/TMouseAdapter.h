@@ -14,7 +14,7 @@ class TMouseTarget;
 // Click: a left press arms it, the second press of a double click disarms it, and a left
 // release raises it after MouseUp when it was armed and the release lies inside `client`.
 class TMouseAdapter {
- public:
+public:
   explicit TMouseAdapter(TMouseTarget& target) : m_target(target) {}
 
   void Press(const QMouseEvent& event);
@@ -26,7 +26,7 @@ class TMouseAdapter {
   // The classic button of a Qt button; false for the buttons a classic control lacks.
   static bool ButtonOf(Qt::MouseButton qtButton, TMouseButton& button);
 
- private:
+private:
   TMouseTarget& m_target;
   bool m_clickArmed = false;
 };

@@ -31,10 +31,10 @@ struct TMouseEvents {
   void MouseMove(QObject* sender, const QMouseEvent& event);
   void MouseRelease(QWidget* sender, const QMouseEvent& event);
 
- private:
+private:
   // Raises the events above for the adapter, with the sender of the Qt event at hand.
   class Raiser final : public TMouseTarget {
-   public:
+  public:
     explicit Raiser(TMouseEvents& events) : m_events(events) {}
     QObject* sender = nullptr;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -42,7 +42,7 @@ struct TMouseEvents {
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void Click() override;
 
-   private:
+  private:
     TMouseEvents& m_events;
   };
 

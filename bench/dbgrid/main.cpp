@@ -27,7 +27,7 @@ namespace {
 constexpr int kRows = 40;
 
 class BenchGrid : public TDBGrid {
- public:
+public:
   void Key(int key) { KeyDown(key, {}); }
 };
 
@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     grid.SetBorderStyle(bsNone);
     const int rowHeight = QFontMetrics(grid.Font().ToQFont()).height() + 3 + 1;
     const int titleHeight = QFontMetrics(grid.TitleFont().ToQFont()).height() + 4 + 1;
-    grid.resize(1000, titleHeight + kRows * rowHeight + grid.horizontalScrollBar()->sizeHint().height());
+    grid.resize(1000,
+                titleHeight + kRows * rowHeight + grid.horizontalScrollBar()->sizeHint().height());
     grid.show();
     QApplication::processEvents();
 

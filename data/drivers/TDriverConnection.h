@@ -17,7 +17,7 @@ struct TDriverColumn {
   QString name;
   QString declaredType;  // as declared, empty when none
   TFieldType type = ftUnknown;
-  int size = 0;          // see TFieldTypes::FromDeclaredType
+  int size = 0;  // see TFieldTypes::FromDeclaredType
   bool notNull = false;
   bool readOnly = false;  // computed by the database, or not writable from its text
 };
@@ -51,8 +51,7 @@ public:
   virtual QString Name() const = 0;  // as the database spells it
   virtual const std::vector<TDriverColumn>& Columns() const = 0;
 
-  virtual std::vector<TRecord> Fetch(Seek seek, const TRecordKey* key, int limit,
-                                     qint64 skip) = 0;
+  virtual std::vector<TRecord> Fetch(Seek seek, const TRecordKey* key, int limit, qint64 skip) = 0;
   virtual void OpenCursor(const TRecordKey* key) = 0;
   virtual bool Step(TRecord& record) = 0;
   virtual void CloseCursor() = 0;

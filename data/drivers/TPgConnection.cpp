@@ -14,7 +14,8 @@ const QSet<QString>& ConnectionKeywords() {
   static const QSet<QString> keywords = [] {
     QSet<QString> set;
     PQconninfoOption* options = PQconndefaults();
-    for (PQconninfoOption* o = options; o && o->keyword; ++o) set.insert(QString::fromUtf8(o->keyword));
+    for (PQconninfoOption* o = options; o && o->keyword; ++o)
+      set.insert(QString::fromUtf8(o->keyword));
     PQconninfoFree(options);
     return set;
   }();
@@ -80,7 +81,8 @@ TPgConnection::TPgConnection(const TDatabaseParams& params, const TLoginPrompt& 
     request.password.fill(u'\0');
     if (!ok) {
       password.fill('\0');
-      throw EDatabaseError(QStringLiteral("Cannot connect to database '%1': %2").arg(m_name, refusal));
+      throw EDatabaseError(
+          QStringLiteral("Cannot connect to database '%1': %2").arg(m_name, refusal));
     }
     // Later keywords override earlier ones: what was typed wins over the alias.
     connection.Add("user", request.userName.toUtf8());
@@ -129,8 +131,8 @@ void TPgConnection::Fail(const PGresult* result, const QString& what) const {
   if (sqlState.startsWith("23"))
     throw EDatabaseError(QStringLiteral("%1 rejected the change: %2").arg(what, message));
   if (sqlState == "40001" || sqlState == "40P01" || sqlState == "55P03")
-    throw EDatabaseError(
-        QStringLiteral("%1: another user's change is in the way, try again: %2").arg(what, message));
+    throw EDatabaseError(QStringLiteral("%1: another user's change is in the way, try again: %2")
+                             .arg(what, message));
   throw EDatabaseError(QStringLiteral("%1: %2").arg(what, message));
 }
 
@@ -180,7 +182,8 @@ QStringList TPgConnection::TableNames(bool systemTables) {
   for (int r = 0; r < rows; ++r) {
     const QString schema = QString::fromUtf8(PQgetvalue(result.get(), r, 0));
     const QString table = QString::fromUtf8(PQgetvalue(result.get(), r, 1));
-    const bool first = !PQgetisnull(result.get(), r, 2) && QByteArray(PQgetvalue(result.get(), r, 2)) == "1";
+    const bool first =
+        !PQgetisnull(result.get(), r, 2) && QByteArray(PQgetvalue(result.get(), r, 2)) == "1";
     names << (first && seen.value(table) == 1 ? table : schema + u'.' + table);
   }
   return names;

@@ -31,8 +31,7 @@ public:
   QByteArray QuoteIdentifier(const QString& name) const;
   // Runs `sql` with `params` bound (never spliced), rows in binary or text form.
   // Raises EDatabaseError naming `what` when the server refuses.
-  TPgResult Exec(const QByteArray& sql, const TPgParams& params, bool binary,
-                 const QString& what);
+  TPgResult Exec(const QByteArray& sql, const TPgParams& params, bool binary, const QString& what);
   // Prepares `sql` once under a name of this connection's own; returns the name.
   QByteArray Prepare(const QByteArray& sql, const QString& what);
   TPgResult ExecPrepared(const QByteArray& name, const TPgParams& params, bool binary,

@@ -11,8 +11,18 @@ namespace {
 
 // Slots of the prepared statements.
 enum Slot {
-  kFetchAfter, kFetchAtOrAfter, kFetchBefore, kFetchAtOrBefore, kFetchFirst, kFetchLast,
-  kCountAll, kCountBefore, kEstimate, kExists, kDelete, kSlotCount
+  kFetchAfter,
+  kFetchAtOrAfter,
+  kFetchBefore,
+  kFetchAtOrBefore,
+  kFetchFirst,
+  kFetchLast,
+  kCountAll,
+  kCountBefore,
+  kEstimate,
+  kExists,
+  kDelete,
+  kSlotCount
 };
 
 QByteArray Joined(const std::vector<QByteArray>& parts) {
@@ -25,7 +35,8 @@ QByteArray Joined(const std::vector<QByteArray>& parts) {
 }
 
 bool IsInteger(TPgValueReader::Kind kind) {
-  return kind == TPgValueReader::Int2 || kind == TPgValueReader::Int4 || kind == TPgValueReader::Int8;
+  return kind == TPgValueReader::Int2 || kind == TPgValueReader::Int4 ||
+         kind == TPgValueReader::Int8;
 }
 
 // The field kind of types the shared declared-type table does not name.
@@ -43,12 +54,11 @@ QString Text(const PGresult* r, int row, int column) {
 
 }  // namespace
 
-TPgTable::TPgTable(TPgConnection* connection, const QString& tableName)
-    : m_connection(connection) {
+TPgTable::TPgTable(TPgConnection* connection, const QString& tableName) : m_connection(connection) {
   const QString database = connection->DatabaseName();
   auto missing = [&] {
-    return EDatabaseError(QStringLiteral("Table '%1' does not exist in database '%2'")
-                              .arg(tableName, database));
+    return EDatabaseError(
+        QStringLiteral("Table '%1' does not exist in database '%2'").arg(tableName, database));
   };
   if (tableName.isEmpty() || tableName.contains(QChar(0))) throw missing();
   const QString what = QStringLiteral("Table '%1'").arg(tableName);
@@ -63,7 +73,8 @@ TPgTable::TPgTable(TPgConnection* connection, const QString& tableName)
       "WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') "
       "AND ((p.i IS NOT NULL AND lower(c.relname) = lower($1)) "
       "OR lower(n.nspname || '.' || c.relname) = lower($1)) "
-      "ORDER BY (p.i IS NOT NULL AND c.relname = $1) DESC, (n.nspname || '.' || c.relname = $1) DESC, "
+      "ORDER BY (p.i IS NOT NULL AND c.relname = $1) DESC, (n.nspname || '.' || c.relname = $1) "
+      "DESC, "
       "(p.i IS NOT NULL AND lower(c.relname) = lower($1)) DESC, p.i NULLS LAST LIMIT 1";
   TPgParams name;
   name.AddText(tableName.toUtf8());
@@ -106,14 +117,15 @@ TPgTable::TPgTable(TPgConnection* connection, const QString& tableName)
     const TPgValueReader::Kind kind = TPgValueReader::ForType(baseOid, &cast);
     // A domain's own name decides first (a domain "graphic" over bytea gives pictures),
     // then the base type's name; types read as text are strings whatever they are called.
-    column.type = domain ? TFieldTypes::FromDeclaredType(domainName, autoIncrement, &column.size)
-                         : ftUnknown;
+    column.type =
+        domain ? TFieldTypes::FromDeclaredType(domainName, autoIncrement, &column.size) : ftUnknown;
     column.declaredType = domain && column.type != ftUnknown ? domainName : baseDeclared;
     if (column.type == ftUnknown || column.size == 0) {
       int size = 0;
-      const TFieldType base = cast && kind == TPgValueReader::Text
-                                  ? ftString
-                                  : TFieldTypes::FromDeclaredType(baseDeclared, autoIncrement, &size);
+      const TFieldType base =
+          cast && kind == TPgValueReader::Text
+              ? ftString
+              : TFieldTypes::FromDeclaredType(baseDeclared, autoIncrement, &size);
       if (column.type == ftUnknown) column.type = base != ftUnknown ? base : DefaultType(kind);
       if (column.type == base) column.size = size;
     }
@@ -142,10 +154,8 @@ TPgTable::TPgTable(TPgConnection* connection, const QString& tableName)
       // Whole numbers travel as numbers; any other key as its text, which reads back
       // exactly as the same value when bound again.
       const TPgValueReader::Kind kind = m_values[c].kind;
-      if (IsInteger(kind))
-        m_keys.push_back({quoted, kind});
-      else
-        m_keys.push_back({quoted + "::text", TPgValueReader::Text});
+      if (IsInteger(kind)) m_keys.push_back({quoted, kind});
+      else m_keys.push_back({quoted + "::text", TPgValueReader::Text});
       m_keyOrder.push_back(quoted);
     }
   }
@@ -157,7 +167,8 @@ TPgTable::TPgTable(TPgConnection* connection, const QString& tableName)
     // No row address either: the whole row's text orders it (identical rows then
     // count as one for paging).
     for (const TDriverColumn& column : m_columns) {
-      const QByteArray text = "coalesce(" + connection->QuoteIdentifier(column.name) + "::text, '')";
+      const QByteArray text =
+          "coalesce(" + connection->QuoteIdentifier(column.name) + "::text, '')";
       m_keys.push_back({text, TPgValueReader::Text});
       m_keyOrder.push_back(text);
     }
@@ -178,7 +189,8 @@ QByteArray TPgTable::KeyList() const { return '(' + Joined(m_keyOrder) + ')'; }
 
 QByteArray TPgTable::KeyParams(int first) const {
   std::vector<QByteArray> params;
-  for (size_t i = 0; i < m_keys.size(); ++i) params.push_back('$' + QByteArray::number(first + int(i)));
+  for (size_t i = 0; i < m_keys.size(); ++i)
+    params.push_back('$' + QByteArray::number(first + int(i)));
   return '(' + Joined(params) + ')';
 }
 
@@ -223,7 +235,8 @@ void TPgTable::ReadRecord(const PGresult* result, int row, TRecord& record) cons
       if (!into.bytes.isNull()) into.bytes = QByteArray();
       return;
     }
-    TPgValueReader::Read(s.kind, PQgetvalue(result, row, column), PQgetlength(result, row, column), into);
+    TPgValueReader::Read(s.kind, PQgetvalue(result, row, column), PQgetlength(result, row, column),
+                         into);
   };
   for (int i = 0; i < keys; ++i) read(m_keys[i], i, record.key[i]);
   for (size_t i = 0; i < m_values.size(); ++i) read(m_values[i], keys + int(i), record.values[i]);
@@ -249,10 +262,8 @@ std::vector<TRecord> TPgTable::Fetch(Seek seek, const TRecordKey* key, int limit
     name = &Prepared(kFetchAfter + op, sql(" WHERE " + KeyList() + ops[op] + KeyParams(1), next));
     AddKey(params, *key);
   }
-  if (limit < 0)
-    params.Add(TFieldValue());  // LIMIT NULL: no limit
-  else
-    params.AddText(QByteArray::number(limit));
+  if (limit < 0) params.Add(TFieldValue());  // LIMIT NULL: no limit
+  else params.AddText(QByteArray::number(limit));
   params.AddText(QByteArray::number(skip));
   const TPgResult result = m_connection->ExecPrepared(*name, params, true, What());
   const int rows = PQntuples(result.get());
@@ -292,9 +303,9 @@ bool TPgTable::Step(TRecord& record) {
     m_chunk.reset();  // the chunk read goes before the next one comes
     if (!m_cursorDone) {
       try {
-        m_chunk = m_connection->Exec("FETCH FORWARD " + QByteArray::number(kWalkChunk) + " FROM " +
-                                         m_cursor,
-                                     TPgParams(), true, What());
+        m_chunk = m_connection->Exec(
+            "FETCH FORWARD " + QByteArray::number(kWalkChunk) + " FROM " + m_cursor, TPgParams(),
+            true, What());
       } catch (...) {
         CloseCursor();
         throw;
@@ -323,19 +334,20 @@ void TPgTable::CloseCursor() {
 qint64 TPgTable::Count(const TRecordKey* before) {
   TPgParams params;
   if (before) {
-    const QByteArray& name = Prepared(kCountBefore, "SELECT count(*) FROM " + m_quotedName +
-                                                        " WHERE " + KeyList() + " < " + KeyParams(1));
+    const QByteArray& name =
+        Prepared(kCountBefore, "SELECT count(*) FROM " + m_quotedName + " WHERE " + KeyList() +
+                                   " < " + KeyParams(1));
     AddKey(params, *before);
     const TPgResult r = m_connection->ExecPrepared(name, params, false, What());
     return QByteArray(PQgetvalue(r.get(), 0, 0)).toLongLong();
   }
   if (m_canEstimate) {
     // The planner's own reckoning: rows per page as last counted, times pages now.
-    const QByteArray& name = Prepared(
-        kEstimate,
-        "SELECT CASE WHEN c.reltuples < 0 THEN -1 WHEN c.relpages > 0 THEN c.reltuples / "
-        "c.relpages * (pg_relation_size(c.oid) / current_setting('block_size')::float8) "
-        "ELSE c.reltuples END FROM pg_class c WHERE c.oid = $1");
+    const QByteArray& name =
+        Prepared(kEstimate,
+                 "SELECT CASE WHEN c.reltuples < 0 THEN -1 WHEN c.relpages > 0 THEN c.reltuples / "
+                 "c.relpages * (pg_relation_size(c.oid) / current_setting('block_size')::float8) "
+                 "ELSE c.reltuples END FROM pg_class c WHERE c.oid = $1");
     params.AddText(QByteArray::number(m_oid));
     const TPgResult r = m_connection->ExecPrepared(name, params, false, What());
     const double estimate = QByteArray(PQgetvalue(r.get(), 0, 0)).toDouble();
@@ -371,7 +383,8 @@ QByteArray Returning(const std::vector<QByteArray>& keys) { return " RETURNING "
 
 }  // namespace
 
-TRecordKey TPgTable::Insert(const std::vector<int>& columns, const std::vector<TFieldValue>& values) {
+TRecordKey TPgTable::Insert(const std::vector<int>& columns,
+                            const std::vector<TFieldValue>& values) {
   CloseCursor();
   std::vector<QByteArray> keys;
   for (const Selected& s : m_keys) keys.push_back(s.expression);

@@ -70,11 +70,11 @@ private:
   unsigned m_oid = 0;
   QByteArray m_quotedName;
   std::vector<TDriverColumn> m_columns;
-  std::vector<Selected> m_keys;    // the key, read first
+  std::vector<Selected> m_keys;        // the key, read first
   std::vector<QByteArray> m_keyOrder;  // the key as compared and ordered
-  std::vector<Selected> m_values;  // one per column
+  std::vector<Selected> m_values;      // one per column
   bool m_hasPrimaryKey = false;
-  bool m_canEstimate = false;       // a relation with storage the catalog counts
+  bool m_canEstimate = false;  // a relation with storage the catalog counts
   QByteArray m_selectList;
   std::vector<QByteArray> m_prepared;
   // The walk: its cursor's name (empty when none), the chunk read and the next row.

@@ -12,9 +12,23 @@ namespace {
 
 // Type OIDs fixed in PostgreSQL's catalog.
 enum : unsigned {
-  kBool = 16, kBytea = 17, kName = 19, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25,
-  kFloat4 = 700, kFloat8 = 701, kMoney = 790, kBpchar = 1042, kVarchar = 1043, kDate = 1082,
-  kTime = 1083, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700
+  kBool = 16,
+  kBytea = 17,
+  kName = 19,
+  kInt8 = 20,
+  kInt2 = 21,
+  kInt4 = 23,
+  kText = 25,
+  kFloat4 = 700,
+  kFloat8 = 701,
+  kMoney = 790,
+  kBpchar = 1042,
+  kVarchar = 1043,
+  kDate = 1082,
+  kTime = 1083,
+  kTimestamp = 1114,
+  kTimestampTz = 1184,
+  kNumeric = 1700
 };
 
 // PostgreSQL counts days from 2000-01-01, the data layer from 1899-12-30.
@@ -172,7 +186,8 @@ void TPgValueReader::Read(Kind kind, const char* p, int length, TFieldValue& int
       const qint32 days = static_cast<qint32>(U32(p));
       // infinity and -infinity: no day at all.
       if (days == std::numeric_limits<qint32>::max() || days == std::numeric_limits<qint32>::min())
-        return SetBytes(into, TFieldValue::Text, days > 0 ? "infinity" : "-infinity", days > 0 ? 8 : 9);
+        return SetBytes(into, TFieldValue::Text, days > 0 ? "infinity" : "-infinity",
+                        days > 0 ? 8 : 9);
       return SetInteger(into, days + kPgEpochDay);
     }
     case Time: return SetFloat(into, DayNumber(0, static_cast<qint64>(U64(p))));

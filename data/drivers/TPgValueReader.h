@@ -9,8 +9,21 @@
 // as raw bytes. Every other type is read as text (the query casts it).
 namespace TPgValueReader {
 
-enum Kind { Boolean, Int2, Int4, Int8, Float4, Float8, Numeric, Text, Bytea, Date, Time,
-            Timestamp, TimestampTz };
+enum Kind {
+  Boolean,
+  Int2,
+  Int4,
+  Int8,
+  Float4,
+  Float8,
+  Numeric,
+  Text,
+  Bytea,
+  Date,
+  Time,
+  Timestamp,
+  TimestampTz
+};
 
 // The kind that reads a column whose base type has the given OID, or Text (after a
 // cast to text in the query) for the types read as their text form. `cast` is then

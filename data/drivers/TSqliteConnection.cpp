@@ -11,7 +11,8 @@ namespace {
 constexpr int kBusyTimeoutMs = 2000;
 }
 
-TSqliteConnection::TSqliteConnection(const TDatabaseParams& params) : m_name(params.name), m_path(params.path) {
+TSqliteConnection::TSqliteConnection(const TDatabaseParams& params)
+    : m_name(params.name), m_path(params.path) {
   const QFileInfo info(m_path);
   if (m_path.isEmpty() || !info.exists()) {
     throw EDatabaseError(m_name == m_path
@@ -73,8 +74,7 @@ void TSqliteConnection::Fail(int rc, const QString& what) const {
       throw EDatabaseError(QStringLiteral("%1 rejected the change: %2").arg(what, reason));
     case SQLITE_CORRUPT:
       throw EDatabaseError(QStringLiteral("Database '%1' is damaged: %2").arg(m_name, reason));
-    default:
-      throw EDatabaseError(QStringLiteral("%1: %2").arg(what, reason));
+    default: throw EDatabaseError(QStringLiteral("%1: %2").arg(what, reason));
   }
 }
 

@@ -9,9 +9,9 @@ TSqliteStatement::TSqliteStatement(TSqliteConnection* connection, const QString&
                                    const QString& what, bool persistent)
     : m_connection(connection), m_what(what) {
   const QByteArray text = sql.toUtf8();
-  const int rc = sqlite3_prepare_v3(connection->Handle(), text.constData(),
-                                    static_cast<int>(text.size()),
-                                    persistent ? SQLITE_PREPARE_PERSISTENT : 0, &m_stmt, nullptr);
+  const int rc =
+      sqlite3_prepare_v3(connection->Handle(), text.constData(), static_cast<int>(text.size()),
+                         persistent ? SQLITE_PREPARE_PERSISTENT : 0, &m_stmt, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
@@ -38,8 +38,7 @@ void TSqliteStatement::Bind(int index, const TFieldValue& value) {
       break;
     case TFieldValue::Blob:
       // A null pointer would bind NULL, and an empty blob is not a null one.
-      if (value.bytes.isEmpty())
-        sqlite3_bind_zeroblob(m_stmt, index, 0);
+      if (value.bytes.isEmpty()) sqlite3_bind_zeroblob(m_stmt, index, 0);
       else
         sqlite3_bind_blob64(m_stmt, index, value.bytes.constData(),
                             static_cast<sqlite3_uint64>(value.bytes.size()), SQLITE_TRANSIENT);
@@ -47,7 +46,9 @@ void TSqliteStatement::Bind(int index, const TFieldValue& value) {
   }
 }
 
-void TSqliteStatement::BindInt(int index, qint64 value) { sqlite3_bind_int64(m_stmt, index, value); }
+void TSqliteStatement::BindInt(int index, qint64 value) {
+  sqlite3_bind_int64(m_stmt, index, value);
+}
 
 bool TSqliteStatement::Step() {
   const int rc = sqlite3_step(m_stmt);
@@ -118,9 +119,7 @@ void TSqliteStatement::ReadColumn(int index, TFieldValue& into) const {
       AssignBytes(into.bytes, p, sqlite3_value_bytes(value));
       return;
     }
-    default:
-      into.kind = TFieldValue::Null;
-      break;
+    default: into.kind = TFieldValue::Null; break;
   }
   // Numbers and nulls carry no bytes, as a value made by Column carries none.
   if (!into.bytes.isNull()) into.bytes = QByteArray();

@@ -12,8 +12,19 @@ namespace {
 
 // Slots of the statement cache.
 enum Slot {
-  kFetchAfter, kFetchAtOrAfter, kFetchBefore, kFetchAtOrBefore, kFetchFirst, kFetchLast,
-  kCursorFromStart, kCursorAfter, kCountAll, kCountBefore, kExists, kDelete, kSlotCount
+  kFetchAfter,
+  kFetchAtOrAfter,
+  kFetchBefore,
+  kFetchAtOrBefore,
+  kFetchFirst,
+  kFetchLast,
+  kCursorFromStart,
+  kCursorAfter,
+  kCountAll,
+  kCountBefore,
+  kExists,
+  kDelete,
+  kSlotCount
 };
 
 }  // namespace
@@ -28,8 +39,8 @@ TSqliteTable::TSqliteTable(TSqliteConnection* connection, const QString& tableNa
     : m_connection(connection) {
   const QString database = connection->DatabaseName();
   auto missing = [&] {
-    return EDatabaseError(QStringLiteral("Table '%1' does not exist in database '%2'")
-                              .arg(tableName, database));
+    return EDatabaseError(
+        QStringLiteral("Table '%1' does not exist in database '%2'").arg(tableName, database));
   };
   if (tableName.isEmpty() || tableName.contains(QChar(0))) throw missing();
   const QString what = QStringLiteral("Table '%1'").arg(tableName);
@@ -91,9 +102,11 @@ TSqliteTable::TSqliteTable(TSqliteConnection* connection, const QString& tableNa
   bool hasRowid = false;
   if (!rowid.isEmpty()) {
     // A table WITHOUT ROWID fails to prepare this.
-    const QByteArray probe = QStringLiteral("SELECT %1 FROM %2 LIMIT 0").arg(rowid, m_quotedName).toUtf8();
+    const QByteArray probe =
+        QStringLiteral("SELECT %1 FROM %2 LIMIT 0").arg(rowid, m_quotedName).toUtf8();
     sqlite3_stmt* st = nullptr;
-    hasRowid = sqlite3_prepare_v2(connection->Handle(), probe.constData(), -1, &st, nullptr) == SQLITE_OK;
+    hasRowid =
+        sqlite3_prepare_v2(connection->Handle(), probe.constData(), -1, &st, nullptr) == SQLITE_OK;
     sqlite3_finalize(st);
   }
   if (hasRowid) {
@@ -131,7 +144,8 @@ QString TSqliteTable::KeyParams() const {
 
 QString TSqliteTable::KeyOrder(bool descending) const {
   QStringList parts;
-  for (const auto& k : m_keyColumns) parts << k + (descending ? QStringLiteral(" DESC") : QString());
+  for (const auto& k : m_keyColumns)
+    parts << k + (descending ? QStringLiteral(" DESC") : QString());
   return parts.join(QStringLiteral(", "));
 }
 
@@ -146,8 +160,7 @@ TSqliteStatement& TSqliteTable::Cached(int slot, const std::function<QString()>&
   if (!st)
     st = std::make_unique<TSqliteStatement>(m_connection, sql(),
                                             QStringLiteral("Table '%1'").arg(m_name), true);
-  else
-    st->Reset();
+  else st->Reset();
   return *st;
 }
 
@@ -168,7 +181,8 @@ void TSqliteTable::ReadRecord(TSqliteStatement& st, TRecord& record) const {
   // back for every row allocates nothing per row.
   for (int i = 0; i < keys; ++i) st.ReadColumn(i, record.key[i]);
   record.values.resize(m_columns.size());
-  for (size_t i = 0; i < m_columns.size(); ++i) st.ReadColumn(keys + static_cast<int>(i), record.values[i]);
+  for (size_t i = 0; i < m_columns.size(); ++i)
+    st.ReadColumn(keys + static_cast<int>(i), record.values[i]);
   record.inserted = false;
 }
 
@@ -186,8 +200,9 @@ std::vector<TRecord> TSqliteTable::Fetch(Seek seek, const TRecordKey* key, int l
     static const char* const ops[] = {">", ">=", "<", "<="};
     const int slot = kFetchAfter + static_cast<int>(seek);
     st = &Cached(slot, [&] {
-      return sql(QStringLiteral("WHERE %1 %2 %3")
-                     .arg(KeyTuple(), QString::fromLatin1(ops[static_cast<int>(seek)]), KeyParams()));
+      return sql(
+          QStringLiteral("WHERE %1 %2 %3")
+              .arg(KeyTuple(), QString::fromLatin1(ops[static_cast<int>(seek)]), KeyParams()));
     });
     BindKey(*st, 1, *key);
     next += static_cast<int>(key->size());
@@ -233,10 +248,12 @@ void TSqliteTable::CloseCursor() { m_cursor.reset(); }
 qint64 TSqliteTable::Count(const TRecordKey* before) {
   TSqliteStatement* st;
   if (!before) {
-    st = &Cached(kCountAll, [&] { return QStringLiteral("SELECT count(*) FROM %1").arg(m_quotedName); });
+    st = &Cached(kCountAll,
+                 [&] { return QStringLiteral("SELECT count(*) FROM %1").arg(m_quotedName); });
   } else {
     st = &Cached(kCountBefore, [&] {
-      return QStringLiteral("SELECT count(*) FROM %1 WHERE %2 < %3").arg(m_quotedName, KeyTuple(), KeyParams());
+      return QStringLiteral("SELECT count(*) FROM %1 WHERE %2 < %3")
+          .arg(m_quotedName, KeyTuple(), KeyParams());
     });
     BindKey(*st, 1, *before);
   }
@@ -248,7 +265,8 @@ qint64 TSqliteTable::Count(const TRecordKey* before) {
 
 bool TSqliteTable::Exists(const TRecordKey& key) {
   auto& st = Cached(kExists, [&] {
-    return QStringLiteral("SELECT 1 FROM %1 WHERE %2 = %3").arg(m_quotedName, KeyTuple(), KeyParams());
+    return QStringLiteral("SELECT 1 FROM %1 WHERE %2 = %3")
+        .arg(m_quotedName, KeyTuple(), KeyParams());
   });
   BindKey(st, 1, key);
   const bool found = st.Step();
@@ -260,7 +278,8 @@ TRecordKey TSqliteTable::Insert(const std::vector<int>& columns,
                                 const std::vector<TFieldValue>& values) {
   QString sql;
   if (columns.empty()) {
-    sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(m_quotedName, ReturningKey());
+    sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2")
+              .arg(m_quotedName, ReturningKey());
   } else {
     QStringList names, params;
     for (int c : columns) {
@@ -268,8 +287,8 @@ TRecordKey TSqliteTable::Insert(const std::vector<int>& columns,
       params << QStringLiteral("?");
     }
     sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
-              .arg(m_quotedName, names.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")),
-                   ReturningKey());
+              .arg(m_quotedName, names.join(QStringLiteral(", ")),
+                   params.join(QStringLiteral(", ")), ReturningKey());
   }
   TSqliteStatement st(m_connection, sql, QStringLiteral("Table '%1'").arg(m_name), false);
   for (size_t i = 0; i < values.size(); ++i) st.Bind(static_cast<int>(i) + 1, values[i]);
@@ -288,15 +307,16 @@ TRecordKey TSqliteTable::Update(const TRecordKey& key, const std::vector<int>& c
   QStringList sets;
   for (int c : columns) sets << QuoteIdentifier(m_columns.at(c).name) + QStringLiteral(" = ?");
   const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4 RETURNING %5")
-                          .arg(m_quotedName, sets.join(QStringLiteral(", ")), KeyTuple(), KeyParams(),
-                               ReturningKey());
+                          .arg(m_quotedName, sets.join(QStringLiteral(", ")), KeyTuple(),
+                               KeyParams(), ReturningKey());
   TSqliteStatement st(m_connection, sql, QStringLiteral("Table '%1'").arg(m_name), false);
   int i = 1;
   for (const auto& v : values) st.Bind(i++, v);
   BindKey(st, i, key);
   TRecordKey newKey;
   if (st.Step())
-    for (size_t k = 0; k < m_keyColumns.size(); ++k) newKey.push_back(st.Column(static_cast<int>(k)));
+    for (size_t k = 0; k < m_keyColumns.size(); ++k)
+      newKey.push_back(st.Column(static_cast<int>(k)));
   while (st.Step()) {
   }
   if (newKey.empty())
@@ -307,7 +327,8 @@ TRecordKey TSqliteTable::Update(const TRecordKey& key, const std::vector<int>& c
 
 void TSqliteTable::Delete(const TRecordKey& key) {
   auto& st = Cached(kDelete, [&] {
-    return QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(m_quotedName, KeyTuple(), KeyParams());
+    return QStringLiteral("DELETE FROM %1 WHERE %2 = %3")
+        .arg(m_quotedName, KeyTuple(), KeyParams());
   });
   BindKey(st, 1, key);
   st.Step();

@@ -50,8 +50,9 @@ public:
     broken.close();
     QFile aliases(Path(QStringLiteral("aliases.ini")));
     EXPECT_TRUE(aliases.open(QIODevice::WriteOnly));
-    aliases.write("[DEMO]\ndriver=sqlite\npath=demo.db\n"
-                  "[WRECKED]\ndriver=sqlite\npath=wrecked.db\n");
+    aliases.write(
+        "[DEMO]\ndriver=sqlite\npath=demo.db\n"
+        "[WRECKED]\ndriver=sqlite\npath=wrecked.db\n");
     aliases.close();
     QDir(m_dir.path()).mkdir(QStringLiteral("tmp"));
 
@@ -72,10 +73,8 @@ public:
 
 private:
   static void Restore(const char* name, const QByteArray& value) {
-    if (value.isNull())
-      qunsetenv(name);
-    else
-      qputenv(name, value);
+    if (value.isNull()) qunsetenv(name);
+    else qputenv(name, value);
   }
   QTemporaryDir m_dir;
   QByteArray m_oldAliases;

@@ -42,7 +42,8 @@ public:
       if (dialog == nullptr || dialog == m_answered) return;
       m_answered = dialog;
       ++m_prompts;
-      m_databases << dialog->findChild<QLabel*>(QLatin1String(TLoginDialog::kDatabaseNameLabel))->text();
+      m_databases
+          << dialog->findChild<QLabel*>(QLatin1String(TLoginDialog::kDatabaseNameLabel))->text();
       m_users << dialog->UserName();
       m_answer(*dialog);
     });
@@ -79,8 +80,9 @@ protected:
     // alias file that names WAREHOUSE replaces the folder's own while the test runs.
     m_folder = std::make_unique<apptest::DemoFolder>();
     m_schema = std::make_unique<PgScratchSchema>();
-    m_schema->Exec("CREATE TABLE cities (id INTEGER PRIMARY KEY, name VARCHAR(20));"
-                   "INSERT INTO cities VALUES (1, 'Lima'), (2, 'Quito')");
+    m_schema->Exec(
+        "CREATE TABLE cities (id INTEGER PRIMARY KEY, name VARCHAR(20));"
+        "INSERT INTO cities VALUES (1, 'Lima'), (2, 'Quito')");
     m_aliases = std::make_unique<PgAliasFile>(QStringLiteral("WAREHOUSE"), false, m_schema->Name());
     m_oldPassword = qgetenv("PGPASSWORD");
     qunsetenv("PGPASSWORD");
@@ -149,8 +151,8 @@ TEST_F(DatabaseLoginTest, ARefusalShowsTheServersMessageAndAsksOnlyOnce) {
     EXPECT_EQ(user.Prompts(), 1) << c.scenario << ": one question per refused connection";
     ASSERT_EQ(m_log->Messages().size(), 1u) << c.scenario;
     EXPECT_EQ(m_log->Messages()[0].Kind, mbkError) << c.scenario;
-    EXPECT_TRUE(m_log->Texts()[0].contains(c.message)) << c.scenario << ": "
-                                                        << m_log->Texts()[0].toStdString();
+    EXPECT_TRUE(m_log->Texts()[0].contains(c.message))
+        << c.scenario << ": " << m_log->Texts()[0].toStdString();
     EXPECT_FALSE(m_log->Texts()[0].contains(server.Password())) << c.scenario;
     EXPECT_FALSE(m_form->Table1()->Active()) << c.scenario;
     EXPECT_EQ(m_form->Tablecombo()->count(), 0) << c.scenario;

@@ -148,7 +148,8 @@ TEST_F(Form1Test, LaysOutItsComponents) {
   EXPECT_TRUE(m_form->FlatSpdBtn2()->Font().Style().testFlag(fsBold));
   EXPECT_EQ(m_form->Tessera1()->x(), 190);
   EXPECT_EQ(m_form->Tessera1()->height(), panel1Height);
-  EXPECT_EQ(m_form->Tessera1()->x() + m_form->Tessera1()->width(), m_form->centralWidget()->width());
+  EXPECT_EQ(m_form->Tessera1()->x() + m_form->Tessera1()->width(),
+            m_form->centralWidget()->width());
   EXPECT_FALSE(m_form->bitbtn()->isHidden() && m_form->ellipbtn()->isHidden() &&
                m_form->sg1()->isHidden());
   EXPECT_EQ(m_form->sg1()->parentWidget(), m_form->Panel3());

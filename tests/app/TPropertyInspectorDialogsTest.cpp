@@ -77,17 +77,18 @@ TEST_F(DialogTest, FontDialogKeepsTheStoredNameWhenTheFaceStays) {
     // The user picks the face's bold, non-slanted style and 12 points.
     QFont chosen = d.currentFont();
     for (const QString& style : QFontDatabase::styles(chosen.family()))
-      if (QFontDatabase::bold(chosen.family(), style) && !QFontDatabase::italic(chosen.family(), style))
+      if (QFontDatabase::bold(chosen.family(), style) &&
+          !QFontDatabase::italic(chosen.family(), style))
         chosen.setStyleName(style);
     chosen.setPointSize(12);
     d.setCurrentFont(chosen);
     d.accept();
-
   });
   ASSERT_TRUE(dialog.Execute());
   EXPECT_EQ(dialog.Font().Name(), QStringLiteral("MS Sans Serif"));
   EXPECT_TRUE(dialog.Font().Style().testFlag(fsBold));
-  EXPECT_EQ(dialog.Font().Color(), clMaroon) << "the loaded colour stays selected when the user picks none";
+  EXPECT_EQ(dialog.Font().Color(), clMaroon)
+      << "the loaded colour stays selected when the user picks none";
   EXPECT_EQ(dialog.Font().Height(), -16) << "12 points at 96 dpi";
 }
 

@@ -180,15 +180,28 @@ TEST_F(InspectorTest, StartsWithNamesAndTheGridsSettings) {
     QString text;
   };
   const Expected expected[] = {
-      {8, QStringLiteral("1")},        {9, QString()},          {10, QStringLiteral("baNone")},
-      {11, QStringLiteral("0")},       {12, QStringLiteral("0")}, {13, kStoredFileName},
-      {14, QStringLiteral("False")},   {15, QStringLiteral("100")}, {16, QString()},
-      {1, QStringLiteral("1")},        {2, QStringLiteral("csNone")}, {3, QStringLiteral("(TColor)...")},
-      {5, QStringLiteral("17")},       {6, QStringLiteral("(TColor)...")}, {7, QStringLiteral("(TFont)...")},
-      {17, QStringLiteral("True")},    {18, QStringLiteral("True")}, {19, QStringLiteral("(TFont)...")},
+      {8, QStringLiteral("1")},
+      {9, QString()},
+      {10, QStringLiteral("baNone")},
+      {11, QStringLiteral("0")},
+      {12, QStringLiteral("0")},
+      {13, kStoredFileName},
+      {14, QStringLiteral("False")},
+      {15, QStringLiteral("100")},
+      {16, QString()},
+      {1, QStringLiteral("1")},
+      {2, QStringLiteral("csNone")},
+      {3, QStringLiteral("(TColor)...")},
+      {5, QStringLiteral("17")},
+      {6, QStringLiteral("(TColor)...")},
+      {7, QStringLiteral("(TFont)...")},
+      {17, QStringLiteral("True")},
+      {18, QStringLiteral("True")},
+      {19, QStringLiteral("(TFont)...")},
   };
   for (const Expected& e : expected) EXPECT_EQ(Value(e.row), e.text) << "row " << e.row;
-  EXPECT_EQ(Value(0), QString::fromLatin1(TPropertyInspector::BorderStyleNames[m_grid->BorderStyle()]));
+  EXPECT_EQ(Value(0),
+            QString::fromLatin1(TPropertyInspector::BorderStyleNames[m_grid->BorderStyle()]));
   EXPECT_EQ(Value(4), m_grid->Ctl3D() ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
@@ -323,8 +336,8 @@ TEST_F(InspectorTest, TypedIntegersFollowTheIntegerRuleAndTheSettersLimits) {
     int border;  // HTMLBorder afterwards; the cell shows it in decimal
   };
   const Case cases[] = {
-      {"12abc", 0}, {"7 ", 0},  {" 7", 7},    {"$1F", 31}, {"500", 64}, {"-3", 0},
-      {"+9", 9},    {"$1f", 31}, {"9999999999", 0}, {"", 0},
+      {"12abc", 0}, {"7 ", 0}, {" 7", 7},   {"$1F", 31},       {"500", 64},
+      {"-3", 0},    {"+9", 9}, {"$1f", 31}, {"9999999999", 0}, {"", 0},
   };
   for (const Case& c : cases) {
     m_grid->SetHTMLBorder(1);
@@ -460,8 +473,8 @@ TEST_F(InspectorTest, TypedYesOrNoTextsFollowTheFirstLetter) {
     bool yes;
   };
   const Case cases[] = {
-      {17, "tralala", true}, {17, "yes", false}, {17, "t", true},     {17, "1", false},
-      {18, "False", false},  {18, "True", true}, {4, "TRUE", true},   {4, "no", false},
+      {17, "tralala", true}, {17, "yes", false},   {17, "t", true},   {17, "1", false},
+      {18, "False", false},  {18, "True", true},   {4, "TRUE", true}, {4, "no", false},
       {14, "true", true},    {14, " True", false},
   };
   for (const Case& c : cases) {
@@ -748,7 +761,9 @@ TEST_F(InspectorTest, F1AsksForTheTopicOfTheCurrentRow) {
   QFile file(helpFile);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   for (int topic = 0; topic < 20; ++topic)
-    file.write(QStringLiteral("<h2><a name=\"topic%1\">Topic %1</a></h2><p>text</p>\n").arg(topic).toUtf8());
+    file.write(QStringLiteral("<h2><a name=\"topic%1\">Topic %1</a></h2><p>text</p>\n")
+                   .arg(topic)
+                   .toUtf8());
   file.close();
   const QString oldHelpFile = TApplication::HelpFile();
   TApplication::SetHelpFile(helpFile);

@@ -17,7 +17,7 @@ using apptest::ReadResource;
 using apptest::SourceRoot;
 
 class TipsFileTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
   QString Write(const QByteArray& content) {

@@ -212,7 +212,8 @@ TEST_F(TipsFormTest, IsCentredOnTheScreenTheFirstTimeOnly) {
 }
 
 TEST(TipsFormDirectoryOf, IsTheProgramsDirectoryWithOneSeparator) {
-  EXPECT_EQ(TTipsForm::DirectoryOf(QStringLiteral("/usr/bin/tessera")), QStringLiteral("/usr/bin/"));
+  EXPECT_EQ(TTipsForm::DirectoryOf(QStringLiteral("/usr/bin/tessera")),
+            QStringLiteral("/usr/bin/"));
   EXPECT_EQ(TTipsForm::DirectoryOf(QStringLiteral("/tessera")), QStringLiteral("/"));
 }
 

@@ -33,7 +33,7 @@ void Click(QWidget* button) {
 }
 
 class TcolpropsTest : public ::testing::Test {
- protected:
+protected:
   TcolpropsTest() {
     App();
     EXPECT_TRUE(m_dir.isValid());
@@ -380,10 +380,12 @@ TEST_F(TcolpropsTest, ReadOnlyToggleFollowsTheFieldAndSetsItOnApply) {
     Tcolprops* dialog = Open("id");
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->ronly()->Down(), readOnly);
-    EXPECT_EQ(dialog->ronly()->Caption(), readOnly ? QStringLiteral("R/Only") : QStringLiteral("R/Write"));
+    EXPECT_EQ(dialog->ronly()->Caption(),
+              readOnly ? QStringLiteral("R/Only") : QStringLiteral("R/Write"));
     Click(dialog->ronly());
     EXPECT_EQ(dialog->ronly()->Down(), !readOnly);
-    EXPECT_EQ(dialog->ronly()->Caption(), readOnly ? QStringLiteral("R/Write") : QStringLiteral("R/Only"));
+    EXPECT_EQ(dialog->ronly()->Caption(),
+              readOnly ? QStringLiteral("R/Write") : QStringLiteral("R/Only"));
     EXPECT_EQ(field->ReadOnly(), readOnly);  // only Apply writes it
     Click(dialog->FlatSpdBtn3());
     EXPECT_EQ(field->ReadOnly(), !readOnly);

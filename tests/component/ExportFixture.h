@@ -39,7 +39,8 @@ inline QByteArray MakeBmp(int width, int height, bool graphicHeader = false) {
   TDemoBitmap bitmap(width, height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      bitmap.SetPixel(x, y, ((0x80u + x) & 0xFF) << 16 | ((0x40u + (height - 1 - y)) & 0xFF) << 8 | 0x20u);
+      bitmap.SetPixel(
+          x, y, ((0x80u + x) & 0xFF) << 16 | ((0x40u + (height - 1 - y)) & 0xFF) << 8 | 0x20u);
   return graphicHeader ? bitmap.BmpWithGraphicHeader() : bitmap.Bmp();
 }
 
@@ -66,7 +67,8 @@ protected:
     m_schema = std::make_unique<testsupport::PgScratchSchema>();
     m_schema->Exec(
         "CREATE DOMAIN datetime AS timestamp; CREATE DOMAIN memo AS text;"
-        "CREATE DOMAIN graphic AS bytea; CREATE DOMAIN blob AS bytea; CREATE DOMAIN bytes AS bytea");
+        "CREATE DOMAIN graphic AS bytea; CREATE DOMAIN blob AS bytea; CREATE DOMAIN bytes AS "
+        "bytea");
     m_aliasName = QStringLiteral("PG_") + m_schema->Name();
     m_alias = std::make_unique<testsupport::PgAliasFile>(m_aliasName, true, m_schema->Name());
   }
@@ -126,8 +128,8 @@ protected:
   // Stores a blob into one row's column (SQLite only: rows are found by rowid).
   void SetBlob(const char* table, const char* column, int rowid, const QByteArray& bytes) {
     testsupport::RunSqliteWithValue(
-        m_dbPath, std::string("UPDATE ") + table + " SET " + column + "=?1 WHERE rowid=?2",
-        bytes, rowid);
+        m_dbPath, std::string("UPDATE ") + table + " SET " + column + "=?1 WHERE rowid=?2", bytes,
+        rowid);
   }
 
   TTable& Open(const char* tableName) {
@@ -158,8 +160,7 @@ protected:
   }
 
   // Runs an export to OutPath() and gives the pointer calls seen.
-  std::vector<bool> Run(const THTMLExportSettings& settings,
-                        std::vector<THTMLExportColumn> columns,
+  std::vector<bool> Run(const THTMLExportSettings& settings, std::vector<THTMLExportColumn> columns,
                         const QString& path = QString()) {
     std::vector<bool> pointer;
     THTMLExport run(*m_table, settings, std::move(columns), path.isEmpty() ? OutPath() : path);

@@ -22,7 +22,7 @@ struct FrameCase {
 void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.scenario; }
 
 class CellFrameTest : public ::testing::TestWithParam<FrameCase> {
- protected:
+protected:
   QApplication& app = App();
   PinnedPalette palette;
 };
@@ -44,10 +44,10 @@ TEST_P(CellFrameTest, PaintsExactlyTheFramePixels) {
   }
   QImage expected(100, 50, QImage::Format_RGB32);
   expected.fill(kPaper);
-  for (int y = 19; y < c.bottomEdge; ++y) expected.setPixel(12, y, c.first);  // left edge
-  for (int x = 12; x <= 75; ++x) expected.setPixel(x, 19, c.first);           // top edge
+  for (int y = 19; y < c.bottomEdge; ++y) expected.setPixel(12, y, c.first);    // left edge
+  for (int x = 12; x <= 75; ++x) expected.setPixel(x, 19, c.first);             // top edge
   for (int x = 12; x <= 75; ++x) expected.setPixel(x, c.bottomEdge, c.second);  // bottom
-  for (int y = 20; y <= c.bottomEdge; ++y) expected.setPixel(76, y, c.second);   // right
+  for (int y = 20; y <= c.bottomEdge; ++y) expected.setPixel(76, y, c.second);  // right
   for (int y = 0; y < 50; ++y)
     for (int x = 0; x < 100; ++x)
       ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, expected.pixel(x, y) & 0xFFFFFF)
@@ -55,11 +55,11 @@ TEST_P(CellFrameTest, PaintsExactlyTheFramePixels) {
   EXPECT_EQ(image.pixel(76, 19) & 0xFFFFFF, kPaper & 0xFFFFFF) << "the corner nobody paints";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Styles, CellFrameTest,
-    ::testing::Values(FrameCase{"Raised", csRaised, 35, kWindow, kBtnShadow},
-                      FrameCase{"Lowered", csLowered, 36, kBtnShadow, kWindow}),
-    [](const auto& info) { return std::string(info.param.scenario); });
+INSTANTIATE_TEST_SUITE_P(Styles, CellFrameTest,
+                         ::testing::Values(FrameCase{"Raised", csRaised, 35, kWindow, kBtnShadow},
+                                           FrameCase{"Lowered", csLowered, 36, kBtnShadow,
+                                                     kWindow}),
+                         [](const auto& info) { return std::string(info.param.scenario); });
 
 TEST(CellFrame, NoneHasNoFrame) {
   EXPECT_FALSE(TCellFrame::For(csNone, TRect(12, 19, 76, 36)).has_value());

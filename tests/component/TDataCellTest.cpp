@@ -1,6 +1,6 @@
 // The cell-kind objects on their own: which object a field type gets, what each kind
-// answers the column dialog, and which kinds paint over the platform's cell. The pixels and HTML of the kinds at work are pinned by
-// the grid's paint tests and the export tests.
+// answers the column dialog, and which kinds paint over the platform's cell. The pixels and HTML of
+// the kinds at work are pinned by the grid's paint tests and the export tests.
 #include "ExportFixture.h"
 
 #include "TCanvas.h"
@@ -18,17 +18,28 @@ struct TypeCase {
 
 // Every field type, in the data layer's order.
 const TypeCase kTypes[] = {
-    {"ftUnknown", ftUnknown, ckText},         {"ftString", ftString, ckText},
-    {"ftSmallint", ftSmallint, ckInteger},    {"ftInteger", ftInteger, ckInteger},
-    {"ftWord", ftWord, ckInteger},            {"ftBoolean", ftBoolean, ckBoolean},
-    {"ftFloat", ftFloat, ckDecimal},          {"ftCurrency", ftCurrency, ckDecimal},
-    {"ftBCD", ftBCD, ckDecimal},              {"ftDate", ftDate, ckDateTime},
-    {"ftTime", ftTime, ckDateTime},           {"ftDateTime", ftDateTime, ckDateTime},
-    {"ftBytes", ftBytes, ckText},             {"ftVarBytes", ftVarBytes, ckText},
-    {"ftAutoInc", ftAutoInc, ckInteger},      {"ftBlob", ftBlob, ckPicture},
-    {"ftMemo", ftMemo, ckMemo},               {"ftGraphic", ftGraphic, ckPicture},
-    {"ftFmtMemo", ftFmtMemo, ckMemo},         {"ftParadoxOle", ftParadoxOle, ckPicture},
-    {"ftDBaseOle", ftDBaseOle, ckPicture},    {"ftTypedBinary", ftTypedBinary, ckPicture},
+    {"ftUnknown", ftUnknown, ckText},
+    {"ftString", ftString, ckText},
+    {"ftSmallint", ftSmallint, ckInteger},
+    {"ftInteger", ftInteger, ckInteger},
+    {"ftWord", ftWord, ckInteger},
+    {"ftBoolean", ftBoolean, ckBoolean},
+    {"ftFloat", ftFloat, ckDecimal},
+    {"ftCurrency", ftCurrency, ckDecimal},
+    {"ftBCD", ftBCD, ckDecimal},
+    {"ftDate", ftDate, ckDateTime},
+    {"ftTime", ftTime, ckDateTime},
+    {"ftDateTime", ftDateTime, ckDateTime},
+    {"ftBytes", ftBytes, ckText},
+    {"ftVarBytes", ftVarBytes, ckText},
+    {"ftAutoInc", ftAutoInc, ckInteger},
+    {"ftBlob", ftBlob, ckPicture},
+    {"ftMemo", ftMemo, ckMemo},
+    {"ftGraphic", ftGraphic, ckPicture},
+    {"ftFmtMemo", ftFmtMemo, ckMemo},
+    {"ftParadoxOle", ftParadoxOle, ckPicture},
+    {"ftDBaseOle", ftDBaseOle, ckPicture},
+    {"ftTypedBinary", ftTypedBinary, ckPicture},
 };
 static_assert(std::size(kTypes) == kFieldTypeCount);
 
@@ -98,9 +109,8 @@ TEST_F(DataCellPaintTest, OnlyPicturesAndMemosPaintAndOnlyWhileSwitchedOn) {
     const char* name;
     TCellShow show;
   };
-  const Show shows[] = {{"both on", {true, true}},
-                        {"images off", {false, true}},
-                        {"memo text off", {true, false}}};
+  const Show shows[] = {
+      {"both on", {true, true}}, {"images off", {false, true}}, {"memo text off", {true, false}}};
   for (size_t i = 0; i < std::size(kKinds); ++i) {
     const KindCase& c = kKinds[i];
     SCOPED_TRACE(c.name);

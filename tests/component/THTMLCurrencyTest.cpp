@@ -21,8 +21,8 @@ TEST(THTMLCurrencyTest, MatchesFormatCurrency) {
       EXPECT_STRNE(name, "de_DE");
       continue;
     }
-    std::vector<double> values = {0, 0.5, 1.995, -1.995, 0.045, 10.005, 1234.5, -1234.5,
-                                  1e15, 123456789.125, -0.0049, 0.0051, 5e-7, 42};
+    std::vector<double> values = {0,       0.5,  1.995,         -1.995,  0.045,  10.005, 1234.5,
+                                  -1234.5, 1e15, 123456789.125, -0.0049, 0.0051, 5e-7,   42};
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> wide(-1e9, 1e9);
     for (int i = 0; i < 2000; ++i) {
@@ -33,8 +33,7 @@ TEST(THTMLCurrencyTest, MatchesFormatCurrency) {
     for (double v : values) {
       std::string mine;
       currency->AppendTo(mine, v);
-      ASSERT_EQ(QString::fromStdString(mine), FormatCurrency(v, *settings))
-          << name << " " << v;
+      ASSERT_EQ(QString::fromStdString(mine), FormatCurrency(v, *settings)) << name << " " << v;
     }
   }
 }
@@ -44,8 +43,11 @@ TEST(THTMLCurrencyTest, UnitedStatesExamples) {
       FormatSettings::FromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
   const auto currency = THTMLCurrency::Learn(settings);
   ASSERT_TRUE(currency.has_value());
-  const std::pair<double, const char*> cases[] = {
-      {1234.5, "$1,234.50"}, {-5, "($5.00)"}, {0, "$0.00"}, {2.675, "$2.68"}, {999.995, "$1,000.00"}};
+  const std::pair<double, const char*> cases[] = {{1234.5, "$1,234.50"},
+                                                  {-5, "($5.00)"},
+                                                  {0, "$0.00"},
+                                                  {2.675, "$2.68"},
+                                                  {999.995, "$1,000.00"}};
   for (const auto& [value, text] : cases) {
     std::string out;
     currency->AppendTo(out, value);

@@ -9,8 +9,8 @@
 
 using exportfixture::ExportDriverTest;
 using exportfixture::ExportTest;
-using exportfixture::TDriver;
 using exportfixture::MakeBmp;
+using exportfixture::TDriver;
 
 namespace {
 
@@ -51,14 +51,29 @@ TEST_P(ExportDriverTest, EmptyDatasetWritesTheWholeFrame) {
   Open("t");
   THTMLExportSettings s;
   const auto pointer = Run(s, Columns());
-  EXPECT_EQ(Lines(), L({"<HTML>", "<HEAD>", "  <TITLE></TITLE>", "</HEAD>", "", "<BODY>",
-                        "<CENTER><H1></H1></CENTER>",
-                        "<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" COLS=\"3\">",
-                        "<TR>",
-                        "<TH WIDTH=\"33%\" ALIGN=\"RIGHT\">", "a", "</TH>",
-                        "<TH WIDTH=\"33%\">", "b", "</TH>",
-                        "<TH WIDTH=\"34%\" ALIGN=\"RIGHT\">", "c", "</TH>",
-                        "</TR>", "</TABLE><P>", "</BODY>", "</HTML>"}));
+  EXPECT_EQ(Lines(),
+            L({"<HTML>",
+               "<HEAD>",
+               "  <TITLE></TITLE>",
+               "</HEAD>",
+               "",
+               "<BODY>",
+               "<CENTER><H1></H1></CENTER>",
+               "<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" COLS=\"3\">",
+               "<TR>",
+               "<TH WIDTH=\"33%\" ALIGN=\"RIGHT\">",
+               "a",
+               "</TH>",
+               "<TH WIDTH=\"33%\">",
+               "b",
+               "</TH>",
+               "<TH WIDTH=\"34%\" ALIGN=\"RIGHT\">",
+               "c",
+               "</TH>",
+               "</TR>",
+               "</TABLE><P>",
+               "</BODY>",
+               "</HTML>"}));
   EXPECT_EQ(pointer, (std::vector<bool>{true, false}));
 }
 
@@ -71,8 +86,8 @@ TEST_P(ExportDriverTest, EmptyDatasetUnderSumGivesAnEmptySumRow) {
   const QStringList lines = Lines((Run(s, Columns()), QString()));
   EXPECT_EQ(lines[2], "  <TITLE>T<b>x</b></TITLE>");
   EXPECT_EQ(lines[6], "<CENTER><H1>T<b>x</b></H1></CENTER>");
-  EXPECT_EQ(Body(lines), L({"<TR>", "<TD ALIGN=\"RIGHT\">", "", "</TD>",
-                            "<TD ALIGN=\"RIGHT\">", "", "</TD>", "</TR>"}));
+  EXPECT_EQ(Body(lines), L({"<TR>", "<TD ALIGN=\"RIGHT\">", "", "</TD>", "<TD ALIGN=\"RIGHT\">", "",
+                            "</TD>", "</TR>"}));
 }
 
 TEST_F(ExportTest, TableElementAttributes) {
@@ -93,9 +108,11 @@ TEST_F(ExportTest, TableElementAttributes) {
       {"new grid", 100, true, 1, 0, 0, clBtnFace,
        "<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" COLS=\"3\">"},
       {"white grid", 100, true, 1, 0, 0, clWhite,
-       "<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" COLS=\"3\" BGCOLOR=\"#FFFFFF\">"},
+       "<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" COLS=\"3\" "
+       "BGCOLOR=\"#FFFFFF\">"},
       {"the face's RGB value is not clBtnFace", 100, true, 1, 0, 0, clSilver,
-       "<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" COLS=\"3\" BGCOLOR=\"#C0C0C0\">"},
+       "<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" COLS=\"3\" "
+       "BGCOLOR=\"#C0C0C0\">"},
       {"pixels, box settings", 640, false, 2, 3, 4, clBtnFace,
        "<TABLE WIDTH=\"640\" BORDER=\"2\" CELLSPACING=\"3\" CELLPADDING=\"4\" COLS=\"3\">"},
   };
@@ -124,7 +141,8 @@ TEST_F(ExportTest, HeaderCellsCarryWidthsColourAlignmentAndFont) {
   columns[1].alignment = taRightJustify;  // the title's own alignment plays no part
   columns[2].alignment = taCenter;
   columns[2].titleCaption = "";
-  columns[2].titleFont = MakeFont("Times", 12, fsBold | fsItalic | fsUnderline | fsStrikeOut, clNavy);
+  columns[2].titleFont =
+      MakeFont("Times", 12, fsBold | fsItalic | fsUnderline | fsStrikeOut, clNavy);
   THTMLExportSettings s;
   s.tableWidth = 300;
   s.relativeWidth = false;
@@ -151,12 +169,14 @@ TEST_F(ExportTest, RelativeWidthsAndNarrowColumns) {
     std::vector<const char*> thLines;
   };
   const Case cases[] = {
-      {"relative 64/64/384", {64, 64, 384}, 100, true, "COLS=\"3\"",
+      {"relative 64/64/384",
+       {64, 64, 384},
+       100,
+       true,
+       "COLS=\"3\"",
        {"<TH WIDTH=\"12%\">", "<TH WIDTH=\"12%\">", "<TH WIDTH=\"76%\">"}},
-      {"pixels W=100, first narrow", {2, 98, 0}, 100, false, "COLS=\"1\"",
-       {"<TH WIDTH=\"100\">"}},
-      {"pixels W=100, last narrow", {98, 2, 0}, 100, false, "COLS=\"1\"",
-       {"<TH WIDTH=\"98\">"}},
+      {"pixels W=100, first narrow", {2, 98, 0}, 100, false, "COLS=\"1\"", {"<TH WIDTH=\"100\">"}},
+      {"pixels W=100, last narrow", {98, 2, 0}, 100, false, "COLS=\"1\"", {"<TH WIDTH=\"98\">"}},
   };
   for (const auto& c : cases) {
     auto columns = Columns();
@@ -192,8 +212,8 @@ TEST_P(ExportDriverTest, NarrowColumnsHaveNoDataOrSumCells) {
   s.relativeWidth = false;
   s.breakAction = baSum;
   Run(s, columns);
-  EXPECT_EQ(Body(Lines()), L({"<TR>", "<TD ALIGN=\"RIGHT\">", "2", "</TD>", "</TR>",
-                              "<TR>", "<TD ALIGN=\"RIGHT\">", "2", "</TD>", "</TR>"}));
+  EXPECT_EQ(Body(Lines()), L({"<TR>", "<TD ALIGN=\"RIGHT\">", "2", "</TD>", "</TR>", "<TR>",
+                              "<TD ALIGN=\"RIGHT\">", "2", "</TD>", "</TR>"}));
 }
 
 TEST_F(ExportTest, NoColumns) {
@@ -213,8 +233,8 @@ TEST_P(ExportDriverTest, ContentByKind) {
   Insert("t", {42, 2.5, 1234.5, "2024-03-05", "2024-03-05 13:04:05", "a&b <i>", true,
                QByteArray(1, '\0'), "line1\r\nline2"});
   Insert("t", std::vector<QVariant>(9));
-  Insert("t", {-7, 1234567.125, -5, "1999-12-31", "2000-01-01 00:00:00", "", false, QVariant(),
-               ""});
+  Insert("t",
+         {-7, 1234567.125, -5, "1999-12-31", "2000-01-01 00:00:00", "", false, QVariant(), ""});
   Open("t");
   THTMLExportSettings s;
   Run(s, Columns());
@@ -222,9 +242,8 @@ TEST_P(ExportDriverTest, ContentByKind) {
   const QStringList body = Body(Lines());
   for (qsizetype i = 0; i < body.size(); ++i)
     if (body[i].startsWith("<TD")) cells << body[i + 1];
-  EXPECT_EQ(cells.mid(0, 9),
-            L({"42", "2.5", "$1,234.50", "3/5/2024", "3/5/2024 1:04:05 PM", "a&b <i>", "True",
-               "(Bytes)", "line1"}))
+  EXPECT_EQ(cells.mid(0, 9), L({"42", "2.5", "$1,234.50", "3/5/2024", "3/5/2024 1:04:05 PM",
+                                "a&b <i>", "True", "(Bytes)", "line1"}))
       << "first row";
   EXPECT_EQ(body.mid(body.indexOf("line1"), 3), L({"line1", "line2", "</TD>"}))
       << "the memo's CR LF goes into the document as it is";
@@ -232,8 +251,8 @@ TEST_P(ExportDriverTest, ContentByKind) {
   EXPECT_EQ(rows.mid(0, 9), L({"&nbsp; ", "0", "$0.00", "12/30/1899", "12/30/1899", "&nbsp; ",
                                "&nbsp; ", "(Bytes)", "&nbsp; "}))
       << "nulls";
-  EXPECT_EQ(rows.mid(9, 9), L({"-7", "1234567.125", "($5.00)", "12/31/1999", "1/1/2000",
-                               "&nbsp; ", "False", "(Bytes)", "&nbsp; "}));
+  EXPECT_EQ(rows.mid(9, 9), L({"-7", "1234567.125", "($5.00)", "12/31/1999", "1/1/2000", "&nbsp; ",
+                               "False", "(Bytes)", "&nbsp; "}));
 }
 
 TEST_P(ExportDriverTest, DisplayFormatsCurrencyFlagAndDisplayValues) {
@@ -244,7 +263,7 @@ TEST_P(ExportDriverTest, DisplayFormatsCurrencyFlagAndDisplayValues) {
   table.FindField("f")->SetDisplayFormat("#,##0.00");
   table.FindField("c")->SetCurrency(false);  // the pattern applies once the flag is off
   table.FindField("c")->SetDisplayFormat("0.0");
-  table.FindField("n")->SetCurrency(true);   // any decimal type may be currency
+  table.FindField("n")->SetCurrency(true);  // any decimal type may be currency
   table.FindField("d")->SetDisplayFormat("yyyy-mm-dd hh:nn");
   table.FindField("b")->SetDisplayValues("Yes;No");
   table.FindField("i")->SetDisplayFormat("0.00");  // not applied to integers
@@ -253,8 +272,8 @@ TEST_P(ExportDriverTest, DisplayFormatsCurrencyFlagAndDisplayValues) {
   const QStringList body = Body(Lines());
   for (qsizetype i = 0; i < body.size(); ++i)
     if (body[i].startsWith("<TD")) cells << body[i + 1];
-  EXPECT_EQ(cells, L({"1,234.50", "3.0", "$0.13", "2024-03-05 13:04", "Yes", "1234",
-                      "0.00", "0.0", "$0.00", "1899-12-30 00:00", "No", "&nbsp; "}));
+  EXPECT_EQ(cells, L({"1,234.50", "3.0", "$0.13", "2024-03-05 13:04", "Yes", "1234", "0.00", "0.0",
+                      "$0.00", "1899-12-30 00:00", "No", "&nbsp; "}));
 }
 
 TEST_P(ExportDriverTest, MemoAndPictureCellsFollowTheirFlags) {
@@ -265,8 +284,8 @@ TEST_P(ExportDriverTest, MemoAndPictureCellsFollowTheirFlags) {
   s.showMemoText = false;
   s.showImages = false;
   Run(s, Columns());
-  EXPECT_EQ(Body(Lines()), L({"<TR>", "<TD>", "&nbsp; ", "</TD>", "<TD>", "&nbsp; ", "</TD>",
-                              "</TR>"}));
+  EXPECT_EQ(Body(Lines()),
+            L({"<TR>", "<TD>", "&nbsp; ", "</TD>", "<TD>", "&nbsp; ", "</TD>", "</TR>"}));
   EXPECT_FALSE(QFile::exists(m_dir.filePath("out_0.bmp")));
 }
 
@@ -279,11 +298,10 @@ TEST_P(ExportDriverTest, ColumnFontAndColourInDataCells) {
   columns[1].color = clNavy;
   columns[1].font = MakeFont("Arial", 10, fsBold, clRed);
   Run(THTMLExportSettings{}, columns);
-  EXPECT_EQ(Body(Lines()),
-            L({"<TR>", "<TD ALIGN=\"RIGHT\">",
-               "<FONT COLOR=\"#000000\" SIZE=\"1\" FACE=\"MS Sans Serif\">",
-               "<I><B><U>42</U></B></I>", "</FONT>", "</TD>",
-               "<TD BGCOLOR=\"#000080\">", "&nbsp; ", "</TD>", "</TR>"}))
+  EXPECT_EQ(Body(Lines()), L({"<TR>", "<TD ALIGN=\"RIGHT\">",
+                              "<FONT COLOR=\"#000000\" SIZE=\"1\" FACE=\"MS Sans Serif\">",
+                              "<I><B><U>42</U></B></I>", "</FONT>", "</TD>",
+                              "<TD BGCOLOR=\"#000080\">", "&nbsp; ", "</TD>", "</TR>"}))
       << "the filler gets no FONT lines";
 }
 
@@ -303,10 +321,10 @@ TEST_P(ExportDriverTest, PicturesAreWrittenBesideTheDocument) {
   QStringList cells;
   for (qsizetype i = 0; i < body.size(); ++i)
     if (body[i].startsWith("<TD")) cells << body[i + 1];
-  EXPECT_EQ(cells, L({"1", "<IMG SRC=\"htm1_0.bmp\" HEIGHT=\"17\" WIDTH=\"16\">", "&nbsp; ",
-                      "2", "<IMG SRC=\"htm1_1.bmp\" HEIGHT=\"17\" WIDTH=\"34\">",
-                      "<IMG SRC=\"htm1_1_2.bmp\" HEIGHT=\"17\" WIDTH=\"16\">",
-                      "3", "&nbsp; ", "&nbsp; "}));
+  EXPECT_EQ(cells, L({"1", "<IMG SRC=\"htm1_0.bmp\" HEIGHT=\"17\" WIDTH=\"16\">", "&nbsp; ", "2",
+                      "<IMG SRC=\"htm1_1.bmp\" HEIGHT=\"17\" WIDTH=\"34\">",
+                      "<IMG SRC=\"htm1_1_2.bmp\" HEIGHT=\"17\" WIDTH=\"16\">", "3", "&nbsp; ",
+                      "&nbsp; "}));
   auto read = [&](const char* name) {
     QFile f(m_dir.filePath(QString::fromUtf8(name)));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -319,7 +337,8 @@ TEST_P(ExportDriverTest, PicturesAreWrittenBesideTheDocument) {
   // 34/30 in single precision lies just below its exact value as well.
   s.rowHeight = 34;
   Run(s, Columns(), OutPath("HTM1.htm"));
-  EXPECT_TRUE(Lines(OutPath("HTM1.htm")).contains("<IMG SRC=\"htm1_0.bmp\" HEIGHT=\"34\" WIDTH=\"33\">"));
+  EXPECT_TRUE(
+      Lines(OutPath("HTM1.htm")).contains("<IMG SRC=\"htm1_0.bmp\" HEIGHT=\"34\" WIDTH=\"33\">"));
 }
 
 TEST_P(ExportDriverTest, UnreadablePictureStopsAfterThePreviousCell) {
@@ -401,21 +420,24 @@ TEST_F(ExportTest, BreakSettings) {
       "INSERT INTO t VALUES ('Argentina'); INSERT INTO t VALUES ('Austria');"
       "INSERT INTO t VALUES ('Brazil'); INSERT INTO t VALUES ('Brazil')");
   Open("t");
-  struct Case { const char* breakText; int sections; };
+  struct Case {
+    const char* breakText;
+    int sections;
+  };
   const Case cases[] = {
-      {"", 1},                 // no breaks
-      {"nosuchfield", 1},      // unknown field: no breaks, no message
-      {"country", 3},          // length 7 (the whole text), start 1
-      {"country,1,2", 3},      // Ar, Au, Br
-      {"country,1,1", 2},      // A, B
-      {"country,3", 3},        // from the third character, length 9
-      {"country,x,1", 2},      // unreadable start gives 1
+      {"", 1},             // no breaks
+      {"nosuchfield", 1},  // unknown field: no breaks, no message
+      {"country", 3},      // length 7 (the whole text), start 1
+      {"country,1,2", 3},  // Ar, Au, Br
+      {"country,1,1", 2},  // A, B
+      {"country,3", 3},    // from the third character, length 9
+      {"country,x,1", 2},  // unreadable start gives 1
       {"country,,1", 2},
-      {"country,$1,$1", 2},    // hexadecimal
-      {"country, 2,1", 3},     // leading blank allowed: r | u | r r
-      {"country,20,1", 1},     // start past the end: every key empty
-      {"country,1,-1", 1},     // negative length: every key empty
-      {"country,0,1", 2},      // start below 1 counts as 1
+      {"country,$1,$1", 2},  // hexadecimal
+      {"country, 2,1", 3},   // leading blank allowed: r | u | r r
+      {"country,20,1", 1},   // start past the end: every key empty
+      {"country,1,-1", 1},   // negative length: every key empty
+      {"country,0,1", 2},    // start below 1 counts as 1
   };
   for (const auto& c : cases) {
     THTMLExportSettings s;
@@ -469,7 +491,11 @@ TEST_F(ExportTest, FileThatCannotBeCreated) {
   Sql("CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1); INSERT INTO t VALUES (2)");
   TTable& table = Open("t");
   table.Next();
-  struct Case { const char* scenario; QString path; QString message; };
+  struct Case {
+    const char* scenario;
+    QString path;
+    QString message;
+  };
   std::vector<Case> cases = {
       {"missing directory", m_dir.filePath("nodir/x.htm"),
        "Cannot create file " + m_dir.filePath("nodir/x.htm")},
@@ -514,7 +540,11 @@ INSTANTIATE_TEST_SUITE_P(Drivers, ExportDriverTest,
 // --- paths ---------------------------------------------------------------------------
 
 TEST(THTMLExportPathTest, ResolvePath) {
-  struct Case { const char* name; const char* cwd; const char* full; };
+  struct Case {
+    const char* name;
+    const char* cwd;
+    const char* full;
+  };
   const Case cases[] = {
       {"a.htm", "/home/u", "/home/u/a.htm"},
       {"sub/a.htm", "/home/u", "/home/u/sub/a.htm"},

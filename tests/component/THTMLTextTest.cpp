@@ -24,17 +24,21 @@ TEST(THTMLTextTest, FileNameRule) {
       {"second occurrence is not looked for", ".htm.htm", "", ".htm.htm.htm"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(THTMLText::FileNameRule(QString::fromUtf8(c.text),
-                                      QString::fromUtf8(c.componentName)),
-              QString::fromUtf8(c.stored))
+    EXPECT_EQ(
+        THTMLText::FileNameRule(QString::fromUtf8(c.text), QString::fromUtf8(c.componentName)),
+        QString::fromUtf8(c.stored))
         << c.scenario;
 }
 
 TEST(THTMLTextTest, Clamps) {
-  struct Case { int value; bool relative; int stored; };
-  const Case widths[] = {{5, true, 40},     {500, true, 200},  {40, true, 40},
-                         {200, true, 200},  {5, false, 100},   {5000, false, 2000},
-                         {300, false, 300}, {-7, true, 40},    {150, true, 150}};
+  struct Case {
+    int value;
+    bool relative;
+    int stored;
+  };
+  const Case widths[] = {{5, true, 40},     {500, true, 200}, {40, true, 40},
+                         {200, true, 200},  {5, false, 100},  {5000, false, 2000},
+                         {300, false, 300}, {-7, true, 40},   {150, true, 150}};
   for (const auto& c : widths)
     EXPECT_EQ(THTMLText::ClampTableWidth(c.value, c.relative), c.stored)
         << c.value << (c.relative ? " relative" : " pixels");
@@ -43,7 +47,10 @@ TEST(THTMLTextTest, Clamps) {
 }
 
 TEST(THTMLTextTest, ColorHexPutsRedFirst) {
-  struct Case { quint32 value; const char* hex; };
+  struct Case {
+    quint32 value;
+    const char* hex;
+  };
   const Case cases[] = {{0x0000FF, "FF0000"},  // clRed
                         {0x800000, "000080"},  // clNavy
                         {0xFFFFFF, "FFFFFF"},
@@ -57,7 +64,7 @@ TEST(THTMLTextTest, ColorHexPutsRedFirst) {
 }
 
 TEST(THTMLTextTest, RoundHalfEven) {
-  const std::pair<double, int> cases[] = {{12.5, 12}, {37.5, 38}, {0.5, 0},  {1.5, 2},
+  const std::pair<double, int> cases[] = {{12.5, 12},  {37.5, 38},  {0.5, 0},  {1.5, 2},
                                           {2.4999, 2}, {2.5001, 3}, {-0.5, 0}, {75.0, 75}};
   for (const auto& [value, rounded] : cases)
     EXPECT_EQ(THTMLText::RoundHalfEven(value), rounded) << value;
@@ -75,16 +82,46 @@ TEST(THTMLTextTest, WidthValuesAndRemainder) {
     int cols;
   };
   const Case cases[] = {
-      {"relative 64/64/384: last takes 100-24", {64, 64, 384}, 100, true,
-       {12, 12, 75}, {false, false, false}, {12, 12, 76}, 3},
-      {"pixels W=300: 37.5 goes to 38, last is 300-76", {64, 64, 384}, 300, false,
-       {38, 38, 225}, {false, false, false}, {38, 38, 224}, 3},
-      {"pixels W=100, 2 and 98: the first is exactly 2% and narrow", {2, 98}, 100, false,
-       {2, 98}, {true, false}, {100}, 1},
-      {"pixels W=100, 98 and 2: the narrow last column takes no remainder", {98, 2}, 100,
-       false, {98, 2}, {false, true}, {98}, 1},
-      {"relative 2/98: same rule in relative mode", {2, 98}, 100, true, {2, 98},
-       {true, false}, {100}, 1},
+      {"relative 64/64/384: last takes 100-24",
+       {64, 64, 384},
+       100,
+       true,
+       {12, 12, 75},
+       {false, false, false},
+       {12, 12, 76},
+       3},
+      {"pixels W=300: 37.5 goes to 38, last is 300-76",
+       {64, 64, 384},
+       300,
+       false,
+       {38, 38, 225},
+       {false, false, false},
+       {38, 38, 224},
+       3},
+      {"pixels W=100, 2 and 98: the first is exactly 2% and narrow",
+       {2, 98},
+       100,
+       false,
+       {2, 98},
+       {true, false},
+       {100},
+       1},
+      {"pixels W=100, 98 and 2: the narrow last column takes no remainder",
+       {98, 2},
+       100,
+       false,
+       {98, 2},
+       {false, true},
+       {98},
+       1},
+      {"relative 2/98: same rule in relative mode",
+       {2, 98},
+       100,
+       true,
+       {2, 98},
+       {true, false},
+       {100},
+       1},
       {"relative 98/2", {98, 2}, 100, true, {98, 2}, {false, true}, {98}, 1},
       {"single column takes the whole", {50}, 150, true, {100}, {false}, {100}, 1},
       {"no columns", {}, 100, true, {}, {}, {}, 0},
@@ -119,7 +156,7 @@ TEST(THTMLTextTest, AttributeForm) {
 }
 
 TEST(THTMLTextTest, FontSizeIsPointsMinusSeven) {
-  const std::pair<int, int> cases[] = {{8, 1},  {10, 3}, {12, 5}, {14, 7},
+  const std::pair<int, int> cases[] = {{8, 1},   {10, 3}, {12, 5}, {14, 7},
                                        {20, 13}, {7, 0},  {6, -1}};
   for (const auto& [points, size] : cases) EXPECT_EQ(THTMLText::FontSize(points), size);
 }
@@ -138,8 +175,7 @@ TEST(THTMLTextTest, StyleNestings) {
       {false, false, false, "C", "C"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(THTMLText::HeaderStyled("C", c.bold, c.italic, c.underline),
-              QByteArray(c.header));
+    EXPECT_EQ(THTMLText::HeaderStyled("C", c.bold, c.italic, c.underline), QByteArray(c.header));
     EXPECT_EQ(THTMLText::DataStyleOpen(c.bold, c.italic, c.underline) + "C" +
                   THTMLText::DataStyleClose(c.bold, c.italic, c.underline),
               QByteArray(c.data));
@@ -147,7 +183,12 @@ TEST(THTMLTextTest, StyleNestings) {
 }
 
 TEST(THTMLTextTest, PictureNames) {
-  struct Case { const char* fileName; long long record; int ordinal; const char* name; };
+  struct Case {
+    const char* fileName;
+    long long record;
+    int ordinal;
+    const char* name;
+  };
   const Case cases[] = {
       {"HTM1.htm", 0, 1, "htm1_0.bmp"},
       {"HTM1.htm", 2, 1, "htm1_2.bmp"},
@@ -164,7 +205,9 @@ TEST(THTMLTextTest, PictureNames) {
 }
 
 TEST(THTMLTextTest, PictureWidthUsesSinglePrecisionScale) {
-  struct Case { int w, h, row, width; };
+  struct Case {
+    int w, h, row, width;
+  };
   const Case cases[] = {{30, 30, 17, 16}, {100, 50, 17, 34}, {64, 64, 17, 17},
                         {64, 64, 24, 24}, {10, 3, 17, 56},   {1, 1000, 17, 0}};
   for (const auto& c : cases)
@@ -173,12 +216,18 @@ TEST(THTMLTextTest, PictureWidthUsesSinglePrecisionScale) {
 }
 
 TEST(THTMLTextTest, BreakKey) {
-  struct Case { const char* value; int start; int length; const char* key; };
+  struct Case {
+    const char* value;
+    int start;
+    int length;
+    const char* key;
+  };
   const Case cases[] = {
-      {"Argentina", 1, 1, "A"},  {"Argentina", 1, 7, "Argenti"}, {"Argentina", 3, 9, "gentina"},
-      {"Argentina", 0, 3, "Arg"}, {"Argentina", -5, 2, "Ar"},     {"Argentina", 10, 3, ""},
-      {"Argentina", 9, 3, "a"},  {"Argentina", 2, -1, ""},       {"Argentina", 2, 0, ""},
-      {"", 1, 7, ""},
+      {"Argentina", 1, 1, "A"},       {"Argentina", 1, 7, "Argenti"},
+      {"Argentina", 3, 9, "gentina"}, {"Argentina", 0, 3, "Arg"},
+      {"Argentina", -5, 2, "Ar"},     {"Argentina", 10, 3, ""},
+      {"Argentina", 9, 3, "a"},       {"Argentina", 2, -1, ""},
+      {"Argentina", 2, 0, ""},        {"", 1, 7, ""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(THTMLText::BreakKey(QString::fromUtf8(c.value), c.start, c.length),

@@ -19,12 +19,13 @@ TEST(TSettingReadersTest, IntegerFollowsTheIntegerRuleWithZeroForTheRest) {
     int value;
   };
   const Case cases[] = {
-      {"42", 42},   {" 7", 7},    {"7 ", 0},    {"12abc", 0}, {"", 0},       {"-3", -3},
-      {"+9", 9},    {"$1F", 31},  {"$1f", 31},  {"0x10", 16}, {"$FFFFFFFF", -1},
-      {"9999999999", 0},          {"-$1F", 0},  {"1.5", 0},
+      {"42", 42},        {" 7", 7},         {"7 ", 0},   {"12abc", 0}, {"", 0},
+      {"-3", -3},        {"+9", 9},         {"$1F", 31}, {"$1f", 31},  {"0x10", 16},
+      {"$FFFFFFFF", -1}, {"9999999999", 0}, {"-$1F", 0}, {"1.5", 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(TSettingReaders::Integer(QString::fromLatin1(c.text)), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(TSettingReaders::Integer(QString::fromLatin1(c.text)), c.value)
+        << '"' << c.text << '"';
 }
 
 TEST(TSettingReadersTest, BooleanIsYesOnlyForALeadingT) {
@@ -33,11 +34,16 @@ TEST(TSettingReadersTest, BooleanIsYesOnlyForALeadingT) {
     bool yes;
   };
   const Case cases[] = {
-      {QStringLiteral("True"), true},   {QStringLiteral("true"), true},
-      {QStringLiteral("t"), true},      {QStringLiteral("tralala"), true},
-      {QStringLiteral("TRUE"), true},   {QStringLiteral("False"), false},
-      {QStringLiteral("yes"), false},   {QStringLiteral("1"), false},
-      {QString(), false},               {QStringLiteral(" True"), false},
+      {QStringLiteral("True"), true},
+      {QStringLiteral("true"), true},
+      {QStringLiteral("t"), true},
+      {QStringLiteral("tralala"), true},
+      {QStringLiteral("TRUE"), true},
+      {QStringLiteral("False"), false},
+      {QStringLiteral("yes"), false},
+      {QStringLiteral("1"), false},
+      {QString(), false},
+      {QStringLiteral(" True"), false},
       // A Unicode fold does not count: only the ASCII letter t.
       {QStringLiteral("\u0163rue"), false},
   };
@@ -49,8 +55,8 @@ TEST(TSettingReadersTest, EnumerationMatchesWholeNamesFoldingOnlyAToZ) {
   struct Case {
     const char* scenario;
     QString text;
-    int index;     // IndexOfName
-    int ordinal;   // Enumeration
+    int index;    // IndexOfName
+    int ordinal;  // Enumeration
   };
   const Case cases[] = {
       {"exact", QStringLiteral("csLowered"), 1, 1},

@@ -107,7 +107,8 @@ TEST(TTesseraSettingsTest, EveryRowRoundTripsThroughItsGetterAndSetterAlone) {
     TTessera grid;
     ASSERT_TRUE(SameValue(row, grid, fresh)) << row.name;
     SetAnotherValue(row, grid);
-    EXPECT_FALSE(SameValue(row, grid, fresh)) << row.name << ": the setter did not reach the getter";
+    EXPECT_FALSE(SameValue(row, grid, fresh))
+        << row.name << ": the setter did not reach the getter";
     for (const TRow& other : TTesseraSettings::All()) {
       if (&other == &row) continue;
       // Font and TitleFont start equal, and a changed font moves the row height.
@@ -121,27 +122,33 @@ TEST(TTesseraSettingsTest, KindsMatchTheirAccessAndNames) {
   for (const TRow& row : TTesseraSettings::All()) {
     switch (row.kind) {
       case TSettingKind::Integer:
-        EXPECT_TRUE((std::holds_alternative<TSettingAccess<TTessera, int>>(row.access))) << row.name;
+        EXPECT_TRUE((std::holds_alternative<TSettingAccess<TTessera, int>>(row.access)))
+            << row.name;
         EXPECT_TRUE(row.names.empty()) << row.name;
         break;
       case TSettingKind::Enumeration:
-        EXPECT_TRUE((std::holds_alternative<TSettingAccess<TTessera, int>>(row.access))) << row.name;
+        EXPECT_TRUE((std::holds_alternative<TSettingAccess<TTessera, int>>(row.access)))
+            << row.name;
         EXPECT_GE(row.names.size(), 2u) << row.name;
         break;
       case TSettingKind::Boolean:
-        EXPECT_TRUE((std::holds_alternative<TSettingAccess<TTessera, bool>>(row.access))) << row.name;
+        EXPECT_TRUE((std::holds_alternative<TSettingAccess<TTessera, bool>>(row.access)))
+            << row.name;
         ASSERT_EQ(row.names.size(), 2u) << row.name;
         EXPECT_STREQ(row.names[0], "False");
         EXPECT_STREQ(row.names[1], "True");
         break;
       case TSettingKind::Color:
-        EXPECT_TRUE((std::holds_alternative<TSettingAccess<TTessera, TColor>>(row.access))) << row.name;
+        EXPECT_TRUE((std::holds_alternative<TSettingAccess<TTessera, TColor>>(row.access)))
+            << row.name;
         break;
       case TSettingKind::Font:
-        EXPECT_TRUE((std::holds_alternative<TSettingAccess<TTessera, TFont>>(row.access))) << row.name;
+        EXPECT_TRUE((std::holds_alternative<TSettingAccess<TTessera, TFont>>(row.access)))
+            << row.name;
         break;
       case TSettingKind::Text:
-        EXPECT_TRUE((std::holds_alternative<TSettingAccess<TTessera, QString>>(row.access))) << row.name;
+        EXPECT_TRUE((std::holds_alternative<TSettingAccess<TTessera, QString>>(row.access)))
+            << row.name;
         break;
     }
   }

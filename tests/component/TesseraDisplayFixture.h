@@ -29,16 +29,16 @@ inline QApplication& App() { return testsupport::TestApp(); }
 
 // The system colours the display code uses, each distinct from the others and from
 // the grid lines (black, silver, grey).
-inline const QRgb kWindow = qRgb(250, 250, 210);      // clWindow: light frame edge
-inline const QRgb kBtnShadow = qRgb(90, 60, 30);      // clBtnShadow: dark frame edge
-inline const QRgb kBtnFace = qRgb(200, 210, 220);     // clBtnFace: the grid's colour
-inline const QRgb kHighlight = qRgb(20, 40, 160);     // clHighlight
-inline const QRgb kHighlightText = qRgb(255, 255, 0); // clHighlightText
-inline const QRgb kText = qRgb(0, 0, 0);              // clWindowText
+inline const QRgb kWindow = qRgb(250, 250, 210);       // clWindow: light frame edge
+inline const QRgb kBtnShadow = qRgb(90, 60, 30);       // clBtnShadow: dark frame edge
+inline const QRgb kBtnFace = qRgb(200, 210, 220);      // clBtnFace: the grid's colour
+inline const QRgb kHighlight = qRgb(20, 40, 160);      // clHighlight
+inline const QRgb kHighlightText = qRgb(255, 255, 0);  // clHighlightText
+inline const QRgb kText = qRgb(0, 0, 0);               // clWindowText
 
 // Pins the application palette for the fixture's lifetime.
 class PinnedPalette {
- public:
+public:
   PinnedPalette() : m_saved(QApplication::palette()) {
     QPalette p = m_saved;
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
@@ -53,7 +53,7 @@ class PinnedPalette {
   }
   ~PinnedPalette() { QApplication::setPalette(m_saved); }
 
- private:
+private:
   QPalette m_saved;
 };
 
@@ -66,7 +66,7 @@ inline QByteArray SolidBmp(int width, int height, QRgb colour, bool graphicHeade
 
 // The table "things" (id, name, pic GRAPHIC, notes MEMO) in a temporary file.
 class ThingsDb {
- public:
+public:
   explicit ThingsDb(int rows = 5) {
     EXPECT_TRUE(m_dir.isValid());
     m_path = m_dir.filePath(QStringLiteral("things.db"));
@@ -87,14 +87,14 @@ class ThingsDb {
   }
   void SetMemo(int id, const QString& text) const { Set("notes", id, text.toUtf8(), true); }
 
- private:
+private:
   QTemporaryDir m_dir;
   QString m_path;
 };
 
 // Counts the grid's paints and window re-creations.
 class ProbeTessera : public TTessera {
- public:
+public:
   int paints = 0;
   int recreations = 0;
   void RecreateWnd() override {
@@ -104,7 +104,7 @@ class ProbeTessera : public TTessera {
   using TTessera::LayoutChanged;
   using TTessera::Loaded;
 
- protected:
+protected:
   void paintEvent(QPaintEvent* event) override {
     ++paints;
     TTessera::paintEvent(event);

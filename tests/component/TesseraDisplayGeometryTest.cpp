@@ -83,8 +83,7 @@ TEST_P(CellSpacingTest, TakesMinusOneTo32) {
 
 INSTANTIATE_TEST_SUITE_P(Values, CellSpacingTest,
                          ::testing::Values(SpacingCase{"Upper", 32, 32},
-                                           SpacingCase{"Lower", -1, -1},
-                                           SpacingCase{"Zero", 0, 0},
+                                           SpacingCase{"Lower", -1, -1}, SpacingCase{"Zero", 0, 0},
                                            SpacingCase{"AboveUpper", 33, 5},
                                            SpacingCase{"BelowLower", -2, 5},
                                            SpacingCase{"Huge", 1000, 5}),

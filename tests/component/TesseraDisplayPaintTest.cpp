@@ -41,8 +41,11 @@ TEST_P(GridFrameTest, EveryKindOfCellIsFramed) {
     const char* name;
     int col, row;
   };
-  const Cell cells[] = {{"corner", 0, 0},   {"title", 1, 0}, {"indicator", 0, 2},
-                        {"selected", f.grid.Col(), f.grid.Row()}, {"data", 2, 3}};
+  const Cell cells[] = {{"corner", 0, 0},
+                        {"title", 1, 0},
+                        {"indicator", 0, 2},
+                        {"selected", f.grid.Col(), f.grid.Row()},
+                        {"data", 2, 3}};
   for (const Cell& cell : cells) {
     SCOPED_TRACE(cell.name);
     const TRect r = f.grid.CellRect(cell.col, cell.row);
@@ -117,8 +120,8 @@ TEST(GridFrame, PenFollowsTheGridLines) {
 struct PictureCase {
   const char* scenario;
   int width, height;
-  bool header;           // stored behind the 8-byte graphic header
-  TRect target;          // relative to the cell's top-left; empty: nothing visible
+  bool header;   // stored behind the 8-byte graphic header
+  TRect target;  // relative to the cell's top-left; empty: nothing visible
 };
 void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.scenario; }
 
@@ -163,7 +166,8 @@ TEST(PictureCell, SinglePrecisionRatioInAThreePixelRow) {
   const TRect cell = f.grid.CellRect(f.ColOf("pic"), 1);
   ASSERT_EQ(cell.Height(), 3);
   // w = 9 (not 10): left (20 - 9) / 2 = 5, one pixel in: 7 x 1 pixels.
-  EXPECT_EQ(Box(image, cell, kRed), TRect(cell.Left + 6, cell.Top + 1, cell.Left + 13, cell.Top + 2));
+  EXPECT_EQ(Box(image, cell, kRed),
+            TRect(cell.Left + 6, cell.Top + 1, cell.Left + 13, cell.Top + 2));
 }
 
 TEST(PictureCell, EmptyAndNullKeepTheBackground) {
@@ -188,7 +192,8 @@ TEST(PictureCell, HighlightedCellShowsThePictureOnTheHighlight) {
   ASSERT_EQ(f.grid.Row(), 1);
   const QImage image = f.grid.PaintToImage();
   const TRect cell = f.grid.CellRect(f.ColOf("pic"), 1);
-  EXPECT_EQ(Box(image, cell, kRed), TRect(cell.Left + 16, cell.Top + 1, cell.Left + 48, cell.Top + 16));
+  EXPECT_EQ(Box(image, cell, kRed),
+            TRect(cell.Left + 16, cell.Top + 1, cell.Left + 48, cell.Top + 16));
   // The platform's dotted focus frame lies on the cell's outer ring; inside it only
   // the picture and the highlight remain.
   EXPECT_EQ(Count(image, cell.Inflated(-1, -1), kHighlight), 62 * 15 - 32 * 15);
@@ -392,10 +397,10 @@ TEST_P(GridExactFrameTest, FirstDataCellUnderAnEighteenPixelTitleRow) {
   EXPECT_EQ(At(framed, 76, 19), At(plain, 76, 19)) << "the corner nobody paints";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Styles, GridExactFrameTest,
-    ::testing::Values(ExactCase{"Raised", csRaised, 35, kWindow, kBtnShadow},
-                      ExactCase{"Lowered", csLowered, 36, kBtnShadow, kWindow}),
-    [](const auto& info) { return std::string(info.param.scenario); });
+INSTANTIATE_TEST_SUITE_P(Styles, GridExactFrameTest,
+                         ::testing::Values(ExactCase{"Raised", csRaised, 35, kWindow, kBtnShadow},
+                                           ExactCase{"Lowered", csLowered, 36, kBtnShadow,
+                                                     kWindow}),
+                         [](const auto& info) { return std::string(info.param.scenario); });
 
 }  // namespace

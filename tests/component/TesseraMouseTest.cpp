@@ -24,7 +24,7 @@ QApplication& App() { return testsupport::TestApp(); }
 
 // Five records of (id INTEGER, name VARCHAR, price FLOAT).
 class PriceDb {
- public:
+public:
   PriceDb() {
     EXPECT_TRUE(m_dir.isValid());
     m_path = m_dir.filePath(QStringLiteral("prices.db"));
@@ -36,7 +36,7 @@ class PriceDb {
   }
   const QString& Path() const { return m_path; }
 
- private:
+private:
   QTemporaryDir m_dir;
   QString m_path;
 };
@@ -53,13 +53,13 @@ struct MouseCall {
   TShiftState shift;
   int x;
   int y;
-  int row;          // the grid's current row when the handler ran
-  int selected;     // the grid's selected data column then
-  int width1;       // data column 1's width then
+  int row;       // the grid's current row when the handler ran
+  int selected;  // the grid's selected data column then
+  int width1;    // data column 1's width then
 };
 
 class TesseraMouseTest : public ::testing::Test {
- protected:
+protected:
   TesseraMouseTest() {
     App();
     grid.SetColumnDialogFactory(
@@ -100,8 +100,8 @@ class TesseraMouseTest : public ::testing::Test {
   }
 
   void Send(QEvent::Type type, Qt::MouseButton button, QPoint at, Qt::MouseButtons held) {
-    QMouseEvent event(type, QPointF(at), QPointF(grid.viewport()->mapToGlobal(at)), button,
-                      held, Qt::NoModifier);
+    QMouseEvent event(type, QPointF(at), QPointF(grid.viewport()->mapToGlobal(at)), button, held,
+                      Qt::NoModifier);
     QApplication::sendEvent(grid.viewport(), &event);
   }
   void Press(Qt::MouseButton button, QPoint at) {
@@ -110,9 +110,7 @@ class TesseraMouseTest : public ::testing::Test {
   void Release(Qt::MouseButton button, QPoint at) {
     Send(QEvent::MouseButtonRelease, button, at, Qt::NoButton);
   }
-  void Move(QPoint at, Qt::MouseButtons held) {
-    Send(QEvent::MouseMove, Qt::NoButton, at, held);
-  }
+  void Move(QPoint at, Qt::MouseButtons held) { Send(QEvent::MouseMove, Qt::NoButton, at, held); }
   void RightClickAt(QPoint at) {
     Press(Qt::RightButton, at);
     Release(Qt::RightButton, at);
@@ -320,8 +318,8 @@ TEST_F(TesseraMouseTest, DialogGoesWithTheGrid) {
     const TRect r = other.CellRect(1, 0);
     const QPoint at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(at),
-                      QPointF(other.viewport()->mapToGlobal(at)), Qt::RightButton,
-                      Qt::RightButton, Qt::NoModifier);
+                      QPointF(other.viewport()->mapToGlobal(at)), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(other.viewport(), &press);
     ASSERT_EQ(opened.size(), 1u);
     dialog = opened[0].dialog;

@@ -61,7 +61,11 @@ TEST_F(TesseraTest, FileNameRuleUsesTheComponentName) {
 
 TEST_F(TesseraTest, SettersClamp) {
   TTessera grid;
-  struct Case { bool relative; int value; int stored; };
+  struct Case {
+    bool relative;
+    int value;
+    int stored;
+  };
   const Case widths[] = {{true, 5, 40}, {true, 500, 200}, {false, 5, 100}, {false, 5000, 2000}};
   for (const auto& c : widths) {
     grid.SetHTMLRelativeWidth(c.relative);
@@ -84,7 +88,10 @@ TEST_F(TesseraTest, SettersClamp) {
 }
 
 TEST_F(TesseraTest, StoredPairLoadsBackUnchanged) {
-  struct Case { int width; bool relative; };
+  struct Case {
+    int width;
+    bool relative;
+  };
   const Case cases[] = {{1500, false}, {100, false}, {40, true}, {200, true}};
   for (const auto& c : cases) {
     TLoadableTessera grid;
@@ -120,10 +127,10 @@ TEST_F(TesseraTest, ColumnKindFollowsTheFieldType) {
   TTable& table = Open("t");
   TTessera grid;
   Attach(grid, table);
-  const TCellKind expected[] = {ckPicture, ckPicture, ckPicture, ckPicture, ckDecimal,
-                                ckDecimal, ckDecimal, ckInteger, ckInteger, ckInteger,
-                                ckDateTime, ckDateTime, ckDateTime, ckMemo, ckMemo,
-                                ckBoolean, ckText, ckText, ckText, ckText};
+  const TCellKind expected[] = {ckPicture,  ckPicture,  ckPicture,  ckPicture, ckDecimal,
+                                ckDecimal,  ckDecimal,  ckInteger,  ckInteger, ckInteger,
+                                ckDateTime, ckDateTime, ckDateTime, ckMemo,    ckMemo,
+                                ckBoolean,  ckText,     ckText,     ckText,    ckText};
   ASSERT_EQ(grid.Columns().Count(), 20);
   for (int i = 0; i < 20; ++i) EXPECT_EQ(grid.ColumnKind(i), expected[i]) << "column " << i;
   for (int bad : {-1, 20}) {
@@ -198,7 +205,7 @@ TEST_F(TesseraTest, ExportWritesOnlyTheColumnsOwnValues) {
   font.SetName("Arial");
   font.SetSize(14);
   font.SetColor(clRed);
-  grid.SetFont(font);        // followed by the columns, not their own: not written
+  grid.SetFont(font);  // followed by the columns, not their own: not written
   grid.SetTitleFont(font);
   grid.SetFixedColor(clRed);
   grid.SetColor(clWhite);
@@ -212,16 +219,35 @@ TEST_F(TesseraTest, ExportWritesOnlyTheColumnsOwnValues) {
   grid.SetHTMLBreakAction(baSum);
   ASSERT_TRUE(grid.GenerateHTML());
   const QStringList lines = Lines(m_dir.filePath("g.htm"));
-  EXPECT_EQ(lines.mid(7),
-            QStringList({"<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" COLS=\"2\" BGCOLOR=\"#FFFFFF\">",
-                         "<TR>", "<TH WIDTH=\"25%\">", "name", "</TH>",
-                         "<TH WIDTH=\"75%\" BGCOLOR=\"#000080\" ALIGN=\"RIGHT\">", "Number", "</TH>",
-                         "</TR>",
-                         "<TR>", "<TD BGCOLOR=\"#FFFF00\">", "x", "</TD>",
-                         "<TD ALIGN=\"RIGHT\">", "5", "</TD>", "</TR>",
-                         "<TR>", "<TD BGCOLOR=\"#FFFF00\">", "", "</TD>",
-                         "<TD ALIGN=\"RIGHT\">", "5", "</TD>", "</TR>",
-                         "</TABLE><P>", "</BODY>", "</HTML>"}));
+  EXPECT_EQ(lines.mid(7), QStringList({"<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" "
+                                       "CELLPADDING=\"0\" COLS=\"2\" BGCOLOR=\"#FFFFFF\">",
+                                       "<TR>",
+                                       "<TH WIDTH=\"25%\">",
+                                       "name",
+                                       "</TH>",
+                                       "<TH WIDTH=\"75%\" BGCOLOR=\"#000080\" ALIGN=\"RIGHT\">",
+                                       "Number",
+                                       "</TH>",
+                                       "</TR>",
+                                       "<TR>",
+                                       "<TD BGCOLOR=\"#FFFF00\">",
+                                       "x",
+                                       "</TD>",
+                                       "<TD ALIGN=\"RIGHT\">",
+                                       "5",
+                                       "</TD>",
+                                       "</TR>",
+                                       "<TR>",
+                                       "<TD BGCOLOR=\"#FFFF00\">",
+                                       "",
+                                       "</TD>",
+                                       "<TD ALIGN=\"RIGHT\">",
+                                       "5",
+                                       "</TD>",
+                                       "</TR>",
+                                       "</TABLE><P>",
+                                       "</BODY>",
+                                       "</HTML>"}));
 }
 
 TEST_F(TesseraTest, FailedExportRestoresRecordControlsAndPointer) {

@@ -19,12 +19,17 @@ namespace {
 QApplication& App() { return testsupport::TestApp(); }
 
 void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint at = {5, 5}) {
-  Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+  Qt::MouseButtons held =
+      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
   QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
   QCoreApplication::sendEvent(w, &event);
 }
-void Press(QWidget* w, Qt::MouseButton b = Qt::LeftButton, QPoint at = {5, 5}) { Mouse(w, QEvent::MouseButtonPress, b, at); }
-void Release(QWidget* w, Qt::MouseButton b = Qt::LeftButton, QPoint at = {5, 5}) { Mouse(w, QEvent::MouseButtonRelease, b, at); }
+void Press(QWidget* w, Qt::MouseButton b = Qt::LeftButton, QPoint at = {5, 5}) {
+  Mouse(w, QEvent::MouseButtonPress, b, at);
+}
+void Release(QWidget* w, Qt::MouseButton b = Qt::LeftButton, QPoint at = {5, 5}) {
+  Mouse(w, QEvent::MouseButtonRelease, b, at);
+}
 void DoubleClick(QWidget* w) { Mouse(w, QEvent::MouseButtonDblClick, Qt::LeftButton); }
 void Enter(QWidget* w) {
   QEnterEvent event(QPointF(5, 5), QPointF(5, 5), QPointF(w->mapToGlobal(QPoint(5, 5))));
@@ -41,7 +46,8 @@ protected:
   std::vector<std::string> log;
   void Watch(TFlatSpdBtn& b) {
     b.OnMouseDown = [this](QObject*, TMouseButton button, TShiftState shift, int, int) {
-      log.push_back(std::string("down") + (button == mbLeft ? "L" : "R") + (shift & ssDouble ? "2" : ""));
+      log.push_back(std::string("down") + (button == mbLeft ? "L" : "R") +
+                    (shift & ssDouble ? "2" : ""));
     };
     b.OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int, int) { log.push_back("up"); };
     b.OnClick = [this, &b](QObject* sender) { log.push_back(sender == &b ? "click" : "click?"); };
@@ -258,7 +264,8 @@ TEST_F(FlatButton, TheGroupNoticeGoesInChildOrderAndStopsWhenHandled) {
   EXPECT_TRUE(after->Down()) << "behind the stopper: never reached";
 }
 
-bool Type(QWidget* target, Qt::Key key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+bool Type(QWidget* target, Qt::Key key, const QString& text,
+          Qt::KeyboardModifiers mods = Qt::NoModifier) {
   QKeyEvent event(QEvent::KeyPress, key, mods, text);
   QCoreApplication::sendEvent(target, &event);
   return event.isAccepted();
@@ -299,7 +306,8 @@ TEST_F(FlatButton, AcceleratorIsTheCharacterAfterTheFirstAmpersand) {
     QChar accelerator;
   };
   const Case cases[] = {
-      {"&Font", 'F'}, {"e&Xit", 'X'}, {"A&&B", '&'}, {"Go&", QChar()}, {"Apply", QChar()}, {"&a&b", 'a'},
+      {"&Font", 'F'},   {"e&Xit", 'X'},     {"A&&B", '&'},
+      {"Go&", QChar()}, {"Apply", QChar()}, {"&a&b", 'a'},
   };
   for (const Case& c : cases) {
     TFlatSpdBtn b;
@@ -314,8 +322,12 @@ TEST_F(FlatButton, PicturesTakeTheHandlersOnceAndClickOnReleaseAsTheirOwnSender)
   auto* picture = new TImage(&b);
   picture->setGeometry(2, 2, 20, 20);
   std::vector<std::string> seen;
-  b.OnMouseDown = [&](QObject* s, TMouseButton, TShiftState, int, int) { seen.push_back(s == picture ? "down:picture" : "down:other"); };
-  b.OnMouseUp = [&](QObject* s, TMouseButton, TShiftState, int, int) { seen.push_back(s == picture ? "up:picture" : "up:other"); };
+  b.OnMouseDown = [&](QObject* s, TMouseButton, TShiftState, int, int) {
+    seen.push_back(s == picture ? "down:picture" : "down:other");
+  };
+  b.OnMouseUp = [&](QObject* s, TMouseButton, TShiftState, int, int) {
+    seen.push_back(s == picture ? "up:picture" : "up:other");
+  };
   b.OnClick = [&](QObject* s) { seen.push_back(s == picture ? "click:picture" : "click:other"); };
   b.Loaded();
   auto* lateComer = new TImage(&b);

@@ -37,7 +37,9 @@ protected:
   void ActiveChanged() override { events << QStringLiteral("active:%1").arg(Active() ? 1 : 0); }
   void LayoutChanged() override { events << QStringLiteral("layout"); }
   void DataSetChanged() override { events << QStringLiteral("changed"); }
-  void DataSetScrolled(int distance) override { events << QStringLiteral("scrolled:%1").arg(distance); }
+  void DataSetScrolled(int distance) override {
+    events << QStringLiteral("scrolled:%1").arg(distance);
+  }
   void RecordChanged(TField* field) override {
     events << QStringLiteral("record:%1").arg(field ? field->FieldName() : QStringLiteral("-"));
   }
@@ -50,9 +52,10 @@ protected:
   void SetUp() override {
     if (GetParam() == TestDriver::Postgres) TESSERA_REQUIRE_PG_SERVER();
     db = std::make_unique<TestDatabase>(
-        QStringLiteral("CREATE TABLE t (v INTEGER PRIMARY KEY);"
-                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 8) "
-                       "INSERT INTO t SELECT i FROM n;"),
+        QStringLiteral(
+            "CREATE TABLE t (v INTEGER PRIMARY KEY);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 8) "
+            "INSERT INTO t SELECT i FROM n;"),
         GetParam());
     table.SetDatabaseName(db->Path());
     table.SetTableName(QStringLiteral("t"));

@@ -104,10 +104,10 @@ TEST(DateTimeRoundTrip, FormatThenParseGivesTheValue) {
 TEST(DateTimeParseUtf8, ReadsWhatTheTextReaderReads) {
   std::vector<QString> texts;
   for (const ParseCase& c : kParseCases) texts.push_back(QString::fromUtf8(c.text));
-  texts.push_back(QStringLiteral("\u00a02000-01-01"));           // no-break space: not trimmed
-  texts.push_back(QStringLiteral("2000-01-01\u3000"));           // ideographic space: trimmed
+  texts.push_back(QStringLiteral("\u00a02000-01-01"));                // no-break space: not trimmed
+  texts.push_back(QStringLiteral("2000-01-01\u3000"));                // ideographic space: trimmed
   texts.push_back(QStringLiteral("\uff12\uff10\uff10\uff10-01-01"));  // full-width digits
-  texts.push_back(QStringLiteral("\t2000-01-01 06:00\r\n"));           // ASCII white space
+  texts.push_back(QStringLiteral("\t2000-01-01 06:00\r\n"));          // ASCII white space
   texts.push_back(QString(60, u' ') + QStringLiteral("2000-01-01 06:00"));  // long text
   texts.push_back(QString(60, u' ') + QStringLiteral("2000-01-0x"));
   for (const QString& text : texts) {

@@ -14,8 +14,8 @@ struct ValueCase {
   const char* declared;
   const char* literal;  // SQL literal stored
   TFieldType type;
-  const char* text;     // AsString
-  double number;        // AsFloat
+  const char* text;  // AsString
+  double number;     // AsFloat
   bool isNull;
 };
 
@@ -27,7 +27,8 @@ const ValueCase kValueCases[] = {
     {"IntegerHoldingFraction", "INTEGER", "2.5", ftInteger, "2.5", 2.5, false},
     {"SmallintValue", "SMALLINT", "-32768", ftSmallint, "-32768", -32768, false},
     {"WordValue", "WORD", "65535", ftWord, "65535", 65535, false},
-    {"BigIntValue", "BIGINT", "9007199254740993", ftInteger, "9007199254740993", 9007199254740992.0, false},
+    {"BigIntValue", "BIGINT", "9007199254740993", ftInteger, "9007199254740993", 9007199254740992.0,
+     false},
     {"FloatValue", "REAL", "1234.5", ftFloat, "1234.5", 1234.5, false},
     {"FloatStoredAsInteger", "DOUBLE", "3", ftFloat, "3", 3, false},
     {"FloatThird", "FLOAT", "1.0/3", ftFloat, "0.333333333333333", 1.0 / 3, false},
@@ -55,12 +56,15 @@ const ValueCase kValueCases[] = {
     {"DateAsNumber", "DATE", "36526.7", ftDate, "2000-01-01", 36526, false},
     {"Time", "TIME", "'18:00:00'", ftTime, "18:00:00", 0.75, false},
     {"TimeMilliseconds", "TIME", "'00:00:01.5'", ftTime, "00:00:01.500", 1.5 / 86400, false},
-    {"DateTime", "DATETIME", "'2000-01-01 12:00:00'", ftDateTime, "2000-01-01 12:00:00", 36526.5, false},
-    {"DateTimeT", "TIMESTAMP", "'2000-01-01T06:00'", ftDateTime, "2000-01-01 06:00:00", 36526.25, false},
+    {"DateTime", "DATETIME", "'2000-01-01 12:00:00'", ftDateTime, "2000-01-01 12:00:00", 36526.5,
+     false},
+    {"DateTimeT", "TIMESTAMP", "'2000-01-01T06:00'", ftDateTime, "2000-01-01 06:00:00", 36526.25,
+     false},
     {"BytesValue", "BYTES(4)", "x'01020304'", ftBytes, "(Bytes)", 0, false},
     {"BytesNull", "BYTES(4)", "NULL", ftBytes, "(Bytes)", 0, true},
     {"VarBytesValue", "VARBYTES", "x'00'", ftVarBytes, "(VarBytes)", 0, false},
-    {"MemoText", "MEMO", "'line one' || char(10) || 'line two'", ftMemo, "line one\nline two", 0, false},
+    {"MemoText", "MEMO", "'line one' || char(10) || 'line two'", ftMemo, "line one\nline two", 0,
+     false},
     {"TextIsMemo", "TEXT", "'words'", ftMemo, "words", 0, false},
     {"BlobAsText", "BLOB", "x'414243'", ftBlob, "ABC", 0, false},
     {"UnknownType", "JSON", "'{\"a\":1}'", ftUnknown, "{\"a\":1}", 0, false},
@@ -154,11 +158,20 @@ TEST_F(FieldTest, BooleanTextFollowsDisplayValues) {
 
 TEST_F(FieldTest, GridTextNamesBlobKinds) {
   const std::pair<const char*, const char*> cases[] = {
-      {"bl", "(Blob)"},         {"me", "(Memo)"},         {"g", "(Graphic)"},
-      {"fm", "(FmtMemo)"},      {"o", "(ParadoxOle)"},    {"db", "(DBaseOle)"},
-      {"tb", "(TypedBinary)"},  {"by", "(Bytes)"},        {"vb", "(VarBytes)"},
-      {"i", "-3"},              {"f", "2.5"},             {"s", "abc"},
-      {"b", "True"},            {"dt", "2000-01-01 06:00:00"},
+      {"bl", "(Blob)"},
+      {"me", "(Memo)"},
+      {"g", "(Graphic)"},
+      {"fm", "(FmtMemo)"},
+      {"o", "(ParadoxOle)"},
+      {"db", "(DBaseOle)"},
+      {"tb", "(TypedBinary)"},
+      {"by", "(Bytes)"},
+      {"vb", "(VarBytes)"},
+      {"i", "-3"},
+      {"f", "2.5"},
+      {"s", "abc"},
+      {"b", "True"},
+      {"dt", "2000-01-01 06:00:00"},
   };
   for (const auto& [name, text] : cases) EXPECT_EQ(F(name)->GridText().toStdString(), text) << name;
   EXPECT_EQ(F("me")->AsString(), "memo text");
@@ -173,7 +186,7 @@ TEST_F(FieldTest, BytesContentIsRaw) {
 
 TEST_F(FieldTest, NumericCurrencyAndDisplayWidth) {
   const std::pair<const char*, bool> numeric[] = {
-      {"i", true}, {"f", true},  {"m", true},  {"bcd", true}, {"w", true},
+      {"i", true},  {"f", true},  {"m", true},  {"bcd", true}, {"w", true},
       {"sm", true}, {"b", false}, {"s", false}, {"d", false},  {"me", false},
   };
   for (const auto& [name, isNumeric] : numeric) EXPECT_EQ(F(name)->IsNumeric(), isNumeric) << name;
@@ -261,7 +274,8 @@ TEST_P(FieldSetTest, StoresOrRejects) {
   }
   EXPECT_EQ(rejected, *c.stored == 0);
   table.Close();
-  const QString stored = db.Scalar(QStringLiteral("SELECT typeof(\"%1\") || ':' || ifnull(\"%1\", '') FROM k").arg(column));
+  const QString stored = db.Scalar(
+      QStringLiteral("SELECT typeof(\"%1\") || ':' || ifnull(\"%1\", '') FROM k").arg(column));
   if (*c.stored) {
     EXPECT_EQ(stored.toStdString(), c.stored);
   } else {

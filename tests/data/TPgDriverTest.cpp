@@ -51,7 +51,9 @@ protected:
 // A login prompt for one test, removed when the test ends.
 class PromptGuard {
 public:
-  explicit PromptGuard(TLoginPrompt prompt) { TSession::Instance().SetLoginPrompt(std::move(prompt)); }
+  explicit PromptGuard(TLoginPrompt prompt) {
+    TSession::Instance().SetLoginPrompt(std::move(prompt));
+  }
   ~PromptGuard() { TSession::Instance().SetLoginPrompt({}); }
 };
 
@@ -75,10 +77,12 @@ private:
 };
 
 TEST_F(PgDriverTest, TheServerAsksForThePasswordOnceThroughTheLoginPrompt) {
-  db->Exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT); INSERT INTO t VALUES (1, 'one');"));
+  db->Exec(QStringLiteral(
+      "CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT); INSERT INTO t VALUES (1, 'one');"));
   // No password from libpq's own sources either.
   const EnvGuard noPassword("PGPASSWORD", QByteArray());
-  const EnvGuard noPassFile("PGPASSFILE", db->Dir().filePath(QStringLiteral("none.pgpass")).toUtf8());
+  const EnvGuard noPassFile("PGPASSFILE",
+                            db->Dir().filePath(QStringLiteral("none.pgpass")).toUtf8());
   WriteAliases(AliasWithoutPassword(QStringLiteral("PGLOGIN")));
   const QString user = PgTestServer::Get().User();
   const QString refused = QStringLiteral("Cannot connect to database 'PGLOGIN': ");
@@ -101,12 +105,14 @@ TEST_F(PgDriverTest, TheServerAsksForThePasswordOnceThroughTheLoginPrompt) {
     std::vector<TLoginRequest> asked;
     const PromptGuard guard(c.setPrompt ? TLoginPrompt([&](TLoginRequest& request) {
       asked.push_back(request);
-      request.password = c.password ? QString::fromUtf8(c.password) : PgTestServer::Get().Password();
+      request.password =
+          c.password ? QString::fromUtf8(c.password) : PgTestServer::Get().Password();
       return c.accept;
     })
                                         : TLoginPrompt());
     TTable table;
-    const QString error = ErrorOf([&] { Open(table, QStringLiteral("t"), QStringLiteral("PGLOGIN")); });
+    const QString error =
+        ErrorOf([&] { Open(table, QStringLiteral("t"), QStringLiteral("PGLOGIN")); });
     if (c.reason) {
       EXPECT_TRUE(error.startsWith(refused)) << error.toStdString();
       EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
@@ -127,15 +133,17 @@ TEST_F(PgDriverTest, TheServerAsksForThePasswordOnceThroughTheLoginPrompt) {
 }
 
 TEST_F(PgDriverTest, AConnectionStringOrUriStandsForTheKeywords) {
-  db->Exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT); INSERT INTO t VALUES (1, 'one');"));
+  db->Exec(QStringLiteral(
+      "CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT); INSERT INTO t VALUES (1, 'one');"));
   const auto& server = PgTestServer::Get();
-  const QString path = QStringLiteral("options=-csearch_path%3D") + db->Scalar(QStringLiteral("SELECT current_schema()"));
-  WriteAliases(QStringLiteral("[URI]\ndriver=postgresql\nconninfo=postgresql://%1:%2@%3:%4/%5?%6\n"
-                              "[KEYWORDS]\ndriver=postgresql\nconninfo=host=%3 port=%4 dbname=%5 user=%1\n"
-                              "password=%2\noptions=-csearch_path=%7\n")
-                   .arg(server.User(), server.Password(), server.Host(), server.Port(),
-                        server.DatabaseName(), path,
-                        db->Scalar(QStringLiteral("SELECT current_schema()"))));
+  const QString path = QStringLiteral("options=-csearch_path%3D") +
+                       db->Scalar(QStringLiteral("SELECT current_schema()"));
+  WriteAliases(
+      QStringLiteral("[URI]\ndriver=postgresql\nconninfo=postgresql://%1:%2@%3:%4/%5?%6\n"
+                     "[KEYWORDS]\ndriver=postgresql\nconninfo=host=%3 port=%4 dbname=%5 user=%1\n"
+                     "password=%2\noptions=-csearch_path=%7\n")
+          .arg(server.User(), server.Password(), server.Host(), server.Port(),
+               server.DatabaseName(), path, db->Scalar(QStringLiteral("SELECT current_schema()"))));
   for (const char* alias : {"URI", "KEYWORDS"}) {
     TTable table;
     Open(table, QStringLiteral("t"), QString::fromLatin1(alias));
@@ -146,21 +154,24 @@ TEST_F(PgDriverTest, AConnectionStringOrUriStandsForTheKeywords) {
 TEST_F(PgDriverTest, TablesOfTheSearchPathAreListedQualifiedWhereNeeded) {
   const QString first = db->Scalar(QStringLiteral("SELECT current_schema()"));
   db->Exec(QStringLiteral(
-      "CREATE SCHEMA %1_b; CREATE SCHEMA %1_off;"
-      "CREATE TABLE only_first (a INTEGER); CREATE TABLE both_ (a INTEGER);"
-      "CREATE VIEW a_view AS SELECT 1 AS a; CREATE MATERIALIZED VIEW a_matview AS SELECT 2 AS a;"
-      "CREATE TABLE %1_b.both_ (a INTEGER); CREATE TABLE %1_b.only_second (a INTEGER);"
-      "INSERT INTO %1_b.only_second VALUES (7);"
-      "CREATE TABLE %1_off.elsewhere (a INTEGER); INSERT INTO %1_off.elsewhere VALUES (9);"
-      "CREATE SEQUENCE not_a_table; CREATE INDEX not_a_table_either ON only_first (a);")
+               "CREATE SCHEMA %1_b; CREATE SCHEMA %1_off;"
+               "CREATE TABLE only_first (a INTEGER); CREATE TABLE both_ (a INTEGER);"
+               "CREATE VIEW a_view AS SELECT 1 AS a; CREATE MATERIALIZED VIEW a_matview AS SELECT "
+               "2 AS a;"
+               "CREATE TABLE %1_b.both_ (a INTEGER); CREATE TABLE %1_b.only_second (a INTEGER);"
+               "INSERT INTO %1_b.only_second VALUES (7);"
+               "CREATE TABLE %1_off.elsewhere (a INTEGER); INSERT INTO %1_off.elsewhere VALUES (9);"
+               "CREATE SEQUENCE not_a_table; CREATE INDEX not_a_table_either ON only_first (a);")
                .arg(first));
-  WriteAliases(db->AliasSection(QStringLiteral("PATHS")).replace(first + u'\n', first + u',' + first + QStringLiteral("_b\n")));
+  WriteAliases(db->AliasSection(QStringLiteral("PATHS"))
+                   .replace(first + u'\n', first + u',' + first + QStringLiteral("_b\n")));
   // A name in both schemas is qualified in both; one only in the second schema too.
-  const QStringList expected = {QStringLiteral("a_matview"), QStringLiteral("a_view"),
-                                QStringLiteral("only_first"), first + QStringLiteral(".both_"),
-                                first + QStringLiteral("_b.both_"),
-                                first + QStringLiteral("_b.only_second")};
-  QStringList listed = TSession::Instance().TableNames(QStringLiteral("PATHS"), QStringLiteral("*"), false, false);
+  const QStringList expected = {
+      QStringLiteral("a_matview"),        QStringLiteral("a_view"),
+      QStringLiteral("only_first"),       first + QStringLiteral(".both_"),
+      first + QStringLiteral("_b.both_"), first + QStringLiteral("_b.only_second")};
+  QStringList listed =
+      TSession::Instance().TableNames(QStringLiteral("PATHS"), QStringLiteral("*"), false, false);
   EXPECT_EQ(listed, expected);
   const QStringList withSystem =
       TSession::Instance().TableNames(QStringLiteral("PATHS"), QStringLiteral("*"), false, true);
@@ -195,12 +206,12 @@ TEST_F(PgDriverTest, TablesOfTheSearchPathAreListedQualifiedWhereNeeded) {
 TEST_F(PgDriverTest, NamesWithQuotesDotsSemicolonsAndDashesAreOnlyNames) {
   const QString first = db->Scalar(QStringLiteral("SELECT current_schema()"));
   // The schema is dropped with the test's own (its tables go first).
-  db->Exec(QStringLiteral(
-      "CREATE SCHEMA \"%1.we\"\"ird; --\";"
-      "CREATE TABLE \"%1.we\"\"ird; --\".\"ta.b\"\"le; DROP TABLE x; --\" "
-      "(\"k.e\"\"y; --\" INTEGER PRIMARY KEY, \"v\"\"al\" TEXT);"
-      "INSERT INTO \"%1.we\"\"ird; --\".\"ta.b\"\"le; DROP TABLE x; --\" VALUES (1, 'a'), (2, 'b');"
-      "CREATE TABLE x (a INTEGER);")
+  db->Exec(QStringLiteral("CREATE SCHEMA \"%1.we\"\"ird; --\";"
+                          "CREATE TABLE \"%1.we\"\"ird; --\".\"ta.b\"\"le; DROP TABLE x; --\" "
+                          "(\"k.e\"\"y; --\" INTEGER PRIMARY KEY, \"v\"\"al\" TEXT);"
+                          "INSERT INTO \"%1.we\"\"ird; --\".\"ta.b\"\"le; DROP TABLE x; --\" "
+                          "VALUES (1, 'a'), (2, 'b');"
+                          "CREATE TABLE x (a INTEGER);")
                .arg(first));
   const QString name = first + QStringLiteral(".we\"ird; --.ta.b\"le; DROP TABLE x; --");
   TTable table;
@@ -218,10 +229,10 @@ TEST_F(PgDriverTest, NamesWithQuotesDotsSemicolonsAndDashesAreOnlyNames) {
   table.First();
   table.Delete();
   table.Close();
-  EXPECT_EQ(db->Scalar(QStringLiteral(
-                "SELECT string_agg(\"k.e\"\"y; --\" || ':' || coalesce(\"v\"\"al\", ''), '|' ORDER BY 1) "
-                "FROM \"%1.we\"\"ird; --\".\"ta.b\"\"le; DROP TABLE x; --\"")
-                .arg(first)),
+  EXPECT_EQ(db->Scalar(QStringLiteral("SELECT string_agg(\"k.e\"\"y; --\" || ':' || "
+                                      "coalesce(\"v\"\"al\", ''), '|' ORDER BY 1) "
+                                      "FROM \"%1.we\"\"ird; --\".\"ta.b\"\"le; DROP TABLE x; --\"")
+                           .arg(first)),
             "2:'); DELETE FROM x; --|3:");
   EXPECT_EQ(db->Scalar(QStringLiteral("SELECT count(*) FROM x")), "0");
   db->Exec(QStringLiteral("DROP SCHEMA \"%1.we\"\"ird; --\" CASCADE").arg(first));
@@ -231,16 +242,19 @@ TEST_F(PgDriverTest, NamesWithQuotesDotsSemicolonsAndDashesAreOnlyNames) {
 // type's own; every type SQLite lacks is a string in its PostgreSQL text form.
 TEST_F(PgDriverTest, ColumnTypesAndDomains) {
   db->Exec(QStringLiteral(
-      "CREATE DOMAIN graphic AS bytea; CREATE DOMAIN memo AS text; CREATE DOMAIN currency AS numeric(12,2);"
+      "CREATE DOMAIN graphic AS bytea; CREATE DOMAIN memo AS text; CREATE DOMAIN currency AS "
+      "numeric(12,2);"
       "CREATE DOMAIN zipcode AS varchar(5);"
       "CREATE TYPE mood AS ENUM ('sad', 'happy');"
       "CREATE TABLE t (id SERIAL PRIMARY KEY, i2 SMALLINT, i8 BIGINT, ok BOOLEAN, r REAL, "
       "dp DOUBLE PRECISION, n NUMERIC(10,3), m MONEY, vc VARCHAR(12), ch CHAR(3), tx TEXT, "
       "d DATE, tm TIME, ts TIMESTAMP, tz TIMESTAMPTZ, b BYTEA, g graphic, me memo, cu currency, "
       "zip zipcode, u UUID, j JSONB, arr INTEGER[], mo mood, iv INTERVAL, "
-      "ident BIGINT GENERATED ALWAYS AS IDENTITY, twice INTEGER GENERATED ALWAYS AS (i2 * 2) STORED);"
+      "ident BIGINT GENERATED ALWAYS AS IDENTITY, twice INTEGER GENERATED ALWAYS AS (i2 * 2) "
+      "STORED);"
       "INSERT INTO t (i2, i8, ok, r, dp, n, m, vc, ch, tx, d, tm, ts, tz, b, g, me, cu, zip, u, j, "
-      "arr, mo, iv) VALUES (-7, 9223372036854775807, true, 1.1, -2.5e-300, 1234.5, 12.5, 'varchar', "
+      "arr, mo, iv) VALUES (-7, 9223372036854775807, true, 1.1, -2.5e-300, 1234.5, 12.5, "
+      "'varchar', "
       "'ab', 'long text', '2024-02-29', '13:45:07.25', '1899-12-29 06:00', "
       "'2024-07-01 12:00:00+00', '\\x00ff0a'::bytea, 'BM'::bytea, 'memo text', 99.99, '12345', "
       "'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11', '{\"k\": [1, 2]}', '{1,2,3}', 'happy', "
@@ -303,15 +317,15 @@ TEST_F(PgDriverTest, ColumnTypesAndDomains) {
     EXPECT_EQ(f->ReadOnly(), c.readOnly);
     if (f->IsBlob() && !f->IsMemo())
       EXPECT_EQ(f->AsBytes(), QByteArray(c.text, c.field[0] == 'b' ? 3 : 2));
-    else
-      EXPECT_EQ(f->AsString(), QString::fromUtf8(c.text));
+    else EXPECT_EQ(f->AsString(), QString::fromUtf8(c.text));
   }
   EXPECT_DOUBLE_EQ(table.FieldByName(QStringLiteral("m"))->AsFloat(), 12.5);
 
   // Written back: text forms, numbers and day numbers all reach their columns; the
   // picture is left as it was.
   table.Edit();
-  table.FieldByName(QStringLiteral("u"))->SetAsString(QStringLiteral("00000000-0000-0000-0000-000000000001"));
+  table.FieldByName(QStringLiteral("u"))
+      ->SetAsString(QStringLiteral("00000000-0000-0000-0000-000000000001"));
   table.FieldByName(QStringLiteral("j"))->SetAsString(QStringLiteral("[true]"));
   table.FieldByName(QStringLiteral("mo"))->SetAsString(QStringLiteral("sad"));
   table.FieldByName(QStringLiteral("m"))->SetAsFloat(7.25);
@@ -348,7 +362,8 @@ TEST_F(PgDriverTest, TheSameTableGivesTheSameFieldsOnBothDrivers) {
       "(3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),"
       "(4, 'ünï ✓', 7, 32767, 1, 1e300, 3.5, 100, 99.99, TRUE, '0001-01-01', '12:00:00', "
       "'9999-12-31 23:59:59', 'x', NULL);";
-  const TestDatabase sqlite(QString::fromUtf8(columns) + QStringLiteral("bl BLOB);") + QString::fromUtf8(rows) +
+  const TestDatabase sqlite(QString::fromUtf8(columns) + QStringLiteral("bl BLOB);") +
+                            QString::fromUtf8(rows) +
                             QStringLiteral("UPDATE same SET bl = X'00FF' WHERE id = 1;"));
   db->Exec(QString::fromUtf8(columns) + QStringLiteral("bl BYTEA);") + QString::fromUtf8(rows) +
            QStringLiteral("UPDATE same SET bl = '\\x00ff' WHERE id = 1;"));
@@ -366,7 +381,8 @@ TEST_F(PgDriverTest, TheSameTableGivesTheSameFieldsOnBothDrivers) {
     for (int i = 0; i < lite.FieldCount(); ++i) {
       const TField* a = lite.Fields()[i].get();
       const TField* b = pg.Fields()[i].get();
-      SCOPED_TRACE(testing::Message() << "record " << records + 1 << " field " << a->FieldName().toStdString());
+      SCOPED_TRACE(testing::Message()
+                   << "record " << records + 1 << " field " << a->FieldName().toStdString());
       EXPECT_EQ(a->IsNull(), b->IsNull());
       EXPECT_EQ(a->AsString(), b->AsString());
       EXPECT_EQ(a->AsUtf8(), b->AsUtf8());
@@ -391,8 +407,9 @@ TEST_F(PgDriverTest, TheSameTableGivesTheSameFieldsOnBothDrivers) {
 }
 
 TEST_F(PgDriverTest, ATableWithoutAPrimaryKeyIsReadAndAddedToButNotChanged) {
-  db->Exec(QStringLiteral("CREATE TABLE loose (a INTEGER, b TEXT);"
-                          "INSERT INTO loose SELECT i, 'r' || i FROM generate_series(1, 5) i;"));
+  db->Exec(
+      QStringLiteral("CREATE TABLE loose (a INTEGER, b TEXT);"
+                     "INSERT INTO loose SELECT i, 'r' || i FROM generate_series(1, 5) i;"));
   TTable table;
   Open(table, QStringLiteral("loose"));
   QStringList walked;
@@ -414,13 +431,15 @@ TEST_F(PgDriverTest, ATableWithoutAPrimaryKeyIsReadAndAddedToButNotChanged) {
   table.FieldByName(QStringLiteral("a"))->SetAsInteger(6);
   table.Post();
   EXPECT_EQ(S(table, "a"), "6");
-  EXPECT_EQ(db->Scalar(QStringLiteral("SELECT string_agg(coalesce(b, '-'), ',' ORDER BY a) FROM loose")),
-            "r1,r2,r3,r4,r5,-");
+  EXPECT_EQ(
+      db->Scalar(QStringLiteral("SELECT string_agg(coalesce(b, '-'), ',' ORDER BY a) FROM loose")),
+      "r1,r2,r3,r4,r5,-");
 }
 
 TEST_F(PgDriverTest, ARecordAnotherUserDeletedIsReportedAndTheEditKept) {
-  db->Exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT);"
-                          "INSERT INTO t VALUES (1, 'one'), (2, 'two');"));
+  db->Exec(
+      QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT);"
+                     "INSERT INTO t VALUES (1, 'one'), (2, 'two');"));
   TTable table;
   Open(table, QStringLiteral("t"));
   table.Edit();
@@ -439,10 +458,12 @@ TEST_F(PgDriverTest, ARecordAnotherUserDeletedIsReportedAndTheEditKept) {
 // A walk longer than a chunk streams through one cursor, and a connection that drops
 // in the middle of it is an error that leaves the table able to close.
 TEST_F(PgDriverTest, AWalkStreamsInChunksAndADroppedConnectionIsAnError) {
-  db->Exec(QStringLiteral("CREATE TABLE big (id INTEGER PRIMARY KEY, v INTEGER);"
-                          "INSERT INTO big SELECT i, i * 2 FROM generate_series(1, 2500) i;"));
+  db->Exec(
+      QStringLiteral("CREATE TABLE big (id INTEGER PRIMARY KEY, v INTEGER);"
+                     "INSERT INTO big SELECT i, i * 2 FROM generate_series(1, 2500) i;"));
   WriteAliases(db->AliasSection(QStringLiteral("WALK")) +
-               QStringLiteral("application_name=tessera-walk-%1\n").arg(db->Scalar(QStringLiteral("SELECT current_schema()"))));
+               QStringLiteral("application_name=tessera-walk-%1\n")
+                   .arg(db->Scalar(QStringLiteral("SELECT current_schema()"))));
   TTable table;
   Open(table, QStringLiteral("big"), QStringLiteral("WALK"));
   qint64 sum = 0;
@@ -457,24 +478,26 @@ TEST_F(PgDriverTest, AWalkStreamsInChunksAndADroppedConnectionIsAnError) {
 
   table.First();
   table.MoveBy(10);  // the walk's first chunk is read
-  EXPECT_EQ(db->Scalar(QStringLiteral(
-                "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
-                "WHERE application_name = 'tessera-walk-' || current_schema()")),
-            "1");
+  EXPECT_EQ(
+      db->Scalar(QStringLiteral("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                                "WHERE application_name = 'tessera-walk-' || current_schema()")),
+      "1");
   const QString error = ErrorOf([&] {
     for (int i = 0; i < 2500; ++i) table.Next();
   });
-  EXPECT_TRUE(error.startsWith(QStringLiteral("Connection to database 'WALK' was lost: "))) << error.toStdString();
+  EXPECT_TRUE(error.startsWith(QStringLiteral("Connection to database 'WALK' was lost: ")))
+      << error.toStdString();
   table.Close();
   EXPECT_FALSE(table.Active());
 }
 
 TEST_F(PgDriverTest, SmallTablesAreCountedExactlyLargeOnesEstimated) {
-  db->Exec(QStringLiteral("CREATE TABLE small (id INTEGER PRIMARY KEY);"
-                          "INSERT INTO small SELECT generate_series(1, 10); ANALYZE small;"
-                          "INSERT INTO small SELECT generate_series(11, 15);"
-                          "CREATE TABLE large (id INTEGER PRIMARY KEY);"
-                          "INSERT INTO large SELECT generate_series(1, 120000); ANALYZE large;"));
+  db->Exec(
+      QStringLiteral("CREATE TABLE small (id INTEGER PRIMARY KEY);"
+                     "INSERT INTO small SELECT generate_series(1, 10); ANALYZE small;"
+                     "INSERT INTO small SELECT generate_series(11, 15);"
+                     "CREATE TABLE large (id INTEGER PRIMARY KEY);"
+                     "INSERT INTO large SELECT generate_series(1, 120000); ANALYZE large;"));
   TTable small, large;
   Open(small, QStringLiteral("small"));
   EXPECT_EQ(small.RecordCount(), 15);

@@ -48,11 +48,11 @@ TEST_F(SessionTest, WithoutAnAliasFileOnlyDemoExists) {
 
 TEST_F(SessionTest, AliasesAreListedSortedWithoutRegardToCase) {
   WriteAliases(QStringLiteral(
-      "; test aliases\n[zeta]\ndriver=sqlite\npath=test.db\n\n[Alpha]\ndriver=sqlite\n"
-      "path=%1\n[beta]\ndriver = SQLite\npath = \"sub/b.db\"\n[ZETA]\ndriver=sqlite\npath=x.db\n")
+                   "; test aliases\n[zeta]\ndriver=sqlite\npath=test.db\n\n[Alpha]\ndriver=sqlite\n"
+                   "path=%1\n[beta]\ndriver = SQLite\npath = "
+                   "\"sub/b.db\"\n[ZETA]\ndriver=sqlite\npath=x.db\n")
                    .arg(db.Path()));
-  EXPECT_EQ(session.DatabaseNames(),
-            (QStringList{"Alpha", "beta", "DEMO", "zeta"}));
+  EXPECT_EQ(session.DatabaseNames(), (QStringList{"Alpha", "beta", "DEMO", "zeta"}));
   // Relative paths count from the alias file's folder.
   EXPECT_EQ(session.Resolve(QStringLiteral("ZETA")).path, db.Path());
   EXPECT_EQ(session.Resolve(QStringLiteral("beta")).path,
@@ -74,10 +74,11 @@ TEST_F(SessionTest, TheFileMayRedefineDemo) {
 }
 
 TEST_F(SessionTest, BadAliasesAreReportedByName) {
-  WriteAliases(QStringLiteral("[nodriver]\npath=a.db\n[nopath]\ndriver=sqlite\n"
-                              "[pg]\ndriver=postgresql\nhots=localhost\n"
-                              "[odbc]\ndriver=odbc\n"
-                              "[gone]\ndriver=sqlite\npath=gone.db\n"));
+  WriteAliases(
+      QStringLiteral("[nodriver]\npath=a.db\n[nopath]\ndriver=sqlite\n"
+                     "[pg]\ndriver=postgresql\nhots=localhost\n"
+                     "[odbc]\ndriver=odbc\n"
+                     "[gone]\ndriver=sqlite\npath=gone.db\n"));
   struct Case {
     const char* name;
     QString message;
@@ -93,8 +94,8 @@ TEST_F(SessionTest, BadAliasesAreReportedByName) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ErrorOf([&] {
-                session.TableNames(QString::fromLatin1(c.name), QStringLiteral("*.*"),
-                                                false, false);
+                session.TableNames(QString::fromLatin1(c.name), QStringLiteral("*.*"), false,
+                                   false);
               }),
               c.message)
         << c.name;
@@ -125,7 +126,8 @@ TEST_F(SessionTest, TableNamesByPatternSortedWithSystemTablesOnlyWhenAsked) {
       {"*e*a", false, {"beta"}},
       {"x*", false, {}},
       {"v_orders", false, {}},  // views are not tables
-      {"*.*", true,
+      {"*.*",
+       true,
        {"Alpha", "beta", "customers", "Order Lines", "orders", "sqlite_schema", "sqlite_sequence",
         "sqlite_stat1"}},
       {"sqlite_*", true, {"sqlite_schema", "sqlite_sequence", "sqlite_stat1"}},
@@ -160,11 +162,11 @@ TEST(SessionPattern, Wildcards) {
     bool match;
   };
   const Case cases[] = {
-      {"orders", "orders", true},  {"orders", "ORDERS", true},  {"orders", "order", false},
-      {"orders", "o*s", true},     {"orders", "o?ders", true},  {"orders", "o?rs", false},
-      {"orders", "*", true},       {"orders", "*.*", true},     {"orders", "", true},
-      {"a.b", "a.*", true},        {"ab", "a?*", true},         {"a", "a?*", false},
-      {"aaab", "*a*b", true},      {"abc", "*c*", true},        {"abc", "**", true},
+      {"orders", "orders", true}, {"orders", "ORDERS", true}, {"orders", "order", false},
+      {"orders", "o*s", true},    {"orders", "o?ders", true}, {"orders", "o?rs", false},
+      {"orders", "*", true},      {"orders", "*.*", true},    {"orders", "", true},
+      {"a.b", "a.*", true},       {"ab", "a?*", true},        {"a", "a?*", false},
+      {"aaab", "*a*b", true},     {"abc", "*c*", true},       {"abc", "**", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TSession::MatchesPattern(QString::fromLatin1(c.name), QString::fromLatin1(c.pattern)),

@@ -133,7 +133,7 @@ TEST_P(TableTest, PriorWalksBackToBof) {
 TEST_P(TableTest, MoveByRecNoAndRecordCount) {
   struct Case {
     const char* name;
-    int start;     // RecNo before (1 or 10)
+    int start;  // RecNo before (1 or 10)
     int distance;
     int moved;
     int recNo;
@@ -171,8 +171,8 @@ TEST_P(TableTest, MoveByLandsOnTheRightRecordFromEverywhere) {
     for (int start = 1; start <= 10; ++start) {
       for (int distance = -12; distance <= 12; ++distance) {
         if (distance == 0) continue;
-        SCOPED_TRACE(testing::Message() << "window " << window << " start " << start
-                                        << " distance " << distance);
+        SCOPED_TRACE(testing::Message()
+                     << "window " << window << " start " << start << " distance " << distance);
         for (bool known : {false, true}) {  // with and without a known window position
           table.First();
           table.MoveBy(start - 1);
@@ -269,10 +269,12 @@ TEST_P(TableTest, EmptyTable) {
 
 TEST_P(TableTest, TableWithoutRowidWalksItsPrimaryKey) {
   // A key of two columns, one of them text (PostgreSQL: a key read and bound as text).
-  db->Exec(QString::fromUtf8(db->Sql(
-      "CREATE TABLE pairs (a TEXT, b INTEGER, v INTEGER, PRIMARY KEY (a, b)) WITHOUT ROWID;",
-      "CREATE TABLE pairs (a TEXT, b INTEGER, v INTEGER, PRIMARY KEY (a, b));")) +
-           QStringLiteral("INSERT INTO pairs VALUES ('y', 1, 3), ('x', 2, 2), ('x', 1, 1), ('z', 0, 4);"));
+  db->Exec(
+      QString::fromUtf8(db->Sql(
+          "CREATE TABLE pairs (a TEXT, b INTEGER, v INTEGER, PRIMARY KEY (a, b)) WITHOUT ROWID;",
+          "CREATE TABLE pairs (a TEXT, b INTEGER, v INTEGER, PRIMARY KEY (a, b));")) +
+      QStringLiteral(
+          "INSERT INTO pairs VALUES ('y', 1, 3), ('x', 2, 2), ('x', 1, 1), ('z', 0, 4);"));
   OpenTable(QStringLiteral("pairs"));
   EXPECT_EQ(Walk(), (QStringList{"1", "2", "3", "4"}));
   table.First();
@@ -292,7 +294,8 @@ TEST_P(TableTest, TableWithoutRowidWalksItsPrimaryKey) {
 
 TEST_P(TableTest, ANameThatLooksLikeSqlNamesATableAndNothingElse) {
   db->Exec(QStringLiteral(
-      "CREATE TABLE \"we\"\"ird; DROP TABLE nums; --\" (\"col \"\"1\"\"; x\" INTEGER PRIMARY KEY, \"v\" TEXT);"
+      "CREATE TABLE \"we\"\"ird; DROP TABLE nums; --\" (\"col \"\"1\"\"; x\" INTEGER PRIMARY KEY, "
+      "\"v\" TEXT);"
       "INSERT INTO \"we\"\"ird; DROP TABLE nums; --\" VALUES (1, 'one');"
       "CREATE TABLE \"order details\" (v INTEGER); INSERT INTO \"order details\" VALUES (5);"));
   const QString weird = QStringLiteral("we\"ird; DROP TABLE nums; --");
@@ -307,11 +310,11 @@ TEST_P(TableTest, ANameThatLooksLikeSqlNamesATableAndNothingElse) {
   table.Fields()[0]->SetAsInteger(3);
   table.Post();
   table.Close();
-  EXPECT_EQ(db->Scalar(QString::fromUtf8(db->Sql(
-                "SELECT group_concat(\"col \"\"1\"\"; x\" || ':' || coalesce(v, ''), '|') "
-                "FROM \"we\"\"ird; DROP TABLE nums; --\"",
-                "SELECT string_agg(\"col \"\"1\"\"; x\" || ':' || coalesce(v, ''), '|' "
-                "ORDER BY \"col \"\"1\"\"; x\") FROM \"we\"\"ird; DROP TABLE nums; --\""))),
+  EXPECT_EQ(db->Scalar(QString::fromUtf8(
+                db->Sql("SELECT group_concat(\"col \"\"1\"\"; x\" || ':' || coalesce(v, ''), '|') "
+                        "FROM \"we\"\"ird; DROP TABLE nums; --\"",
+                        "SELECT string_agg(\"col \"\"1\"\"; x\" || ':' || coalesce(v, ''), '|' "
+                        "ORDER BY \"col \"\"1\"\"; x\") FROM \"we\"\"ird; DROP TABLE nums; --\""))),
             "2:'); DELETE FROM nums; --|3:");
   EXPECT_EQ(db->Scalar(QStringLiteral("SELECT count(*) FROM nums")), "10");
 
@@ -356,7 +359,8 @@ TEST_F(SqliteTableTest, ErrorsNameWhatIsMissing) {
       {junk.fileName(), QStringLiteral("nums"),
        QStringLiteral("File '%1' is not a SQLite database").arg(junk.fileName())},
       {db->Dir().path(), QStringLiteral("nums"),
-       QStringLiteral("Database '%1' is not an alias and not a database file").arg(db->Dir().path())},
+       QStringLiteral("Database '%1' is not an alias and not a database file")
+           .arg(db->Dir().path())},
   };
   for (const Case& c : cases) {
     TTable t;
@@ -449,8 +453,9 @@ TEST_P(TableTest, InsertAppendAndDelete) {
   table.Last();
   table.Delete();
   EXPECT_EQ(V(), "120");  // at the end: the new last one
-  EXPECT_EQ(db->Scalar(QStringLiteral("SELECT count(*) || ':' || min(v) || ':' || max(v) FROM nums")),
-            "9:20:120");
+  EXPECT_EQ(
+      db->Scalar(QStringLiteral("SELECT count(*) || ':' || min(v) || ':' || max(v) FROM nums")),
+      "9:20:120");
 
   table.Insert();
   table.Cancel();
@@ -503,10 +508,10 @@ protected:
                      "qty INTEGER CHECK (qty >= 0), code VARCHAR(4) UNIQUE);" STOCK_ROWS
                      "SELECT setval('stock_id_seq', 2);") {}
   QString Stored() const {
-    return db->Scalar(QString::fromUtf8(
-        db->Sql("SELECT group_concat(id || ':' || item || ':' || qty || ':' || code, '|') FROM stock",
-                "SELECT string_agg(id || ':' || item || ':' || qty || ':' || code, '|' ORDER BY id) "
-                "FROM stock")));
+    return db->Scalar(QString::fromUtf8(db->Sql(
+        "SELECT group_concat(id || ':' || item || ':' || qty || ':' || code, '|') FROM stock",
+        "SELECT string_agg(id || ':' || item || ':' || qty || ':' || code, '|' ORDER BY id) "
+        "FROM stock")));
   }
 };
 

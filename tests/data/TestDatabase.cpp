@@ -34,10 +34,8 @@ TestDatabase::TestDatabase(const QString& sql, TestDriver driver) : m_driver(dri
 
 TestDatabase::~TestDatabase() {
   if (m_driver != TestDriver::Postgres) return;
-  if (m_hadAliases)
-    qputenv("TESSERA_ALIASES", m_previousAliases);
-  else
-    qunsetenv("TESSERA_ALIASES");
+  if (m_hadAliases) qputenv("TESSERA_ALIASES", m_previousAliases);
+  else qunsetenv("TESSERA_ALIASES");
 }
 
 QString TestDatabase::AliasSection(const QString& name) const {

@@ -75,7 +75,9 @@ struct OwnValueCase {
   std::function<void(Fixture&)> writeShown;       // write the shown value back
 };
 
-void ToggleField(Fixture& f) { f.column->SetField(f.column->Field() == &f.name ? &f.amount : &f.name); }
+void ToggleField(Fixture& f) {
+  f.column->SetField(f.column->Field() == &f.name ? &f.amount : &f.name);
+}
 
 const std::vector<OwnValueCase>& OwnValueCases() {
   static const std::vector<OwnValueCase> cases = {
@@ -84,16 +86,14 @@ const std::vector<OwnValueCase>& OwnValueCases() {
        [](const Fixture& f) { return QString::number(f.grid.color, 16); },
        [](Fixture& f) { f.grid.color = f.grid.color == clAqua ? clYellow : clAqua; },
        [](Fixture& f) { f.column->SetColor(f.column->Color()); }},
-      {"FontFollowsGridFont", cvFont,
-       [](const Fixture& f) { return Describe(f.column->Font()); },
+      {"FontFollowsGridFont", cvFont, [](const Fixture& f) { return Describe(f.column->Font()); },
        [](const Fixture& f) { return Describe(f.grid.font); },
        [](Fixture& f) { f.grid.font.SetHeight(f.grid.font.Height() - 3); },
        [](Fixture& f) { f.column->SetFont(f.column->Font()); }},
       {"AlignmentFollowsField", cvAlignment,
        [](const Fixture& f) { return QString::number(f.column->Alignment()); },
        [](const Fixture& f) { return QString::number(FieldText::Alignment(*f.column->Field())); },
-       ToggleField,
-       [](Fixture& f) { f.column->SetAlignment(f.column->Alignment()); }},
+       ToggleField, [](Fixture& f) { f.column->SetAlignment(f.column->Alignment()); }},
       {"WidthFollowsFieldDisplayWidthInGridFont", cvWidth,
        [](const Fixture& f) { return QString::number(f.column->Width()); },
        [](const Fixture& f) {
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Column, OwnValueTest, ::testing::ValuesIn(OwnValueCases
 TEST(ColumnTest, DefaultsOfAFreshColumn) {
   Fixture f;
   EXPECT_EQ(f.column->AssignedValues(), TColumnValues());
-  EXPECT_EQ(f.column->Alignment(), taLeftJustify);           // string field
+  EXPECT_EQ(f.column->Alignment(), taLeftJustify);             // string field
   EXPECT_EQ(f.columns.Items(1)->Alignment(), taRightJustify);  // float field
   EXPECT_EQ(f.column->Title()->Alignment(), taLeftJustify);
   EXPECT_EQ(f.column->Title()->Caption(), QStringLiteral("Name"));

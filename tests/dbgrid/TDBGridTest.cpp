@@ -35,7 +35,7 @@ namespace {
 // A temporary SQLite file with one table `people` of `rows` records:
 // id 1..rows, name "P<id>", amount id * 1.5, born 2000-01-01 plus id days.
 class PeopleDb {
- public:
+public:
   explicit PeopleDb(int rows) {
     m_path = m_dir.filePath(QStringLiteral("people.db"));
     Exec(QStringLiteral(
@@ -53,14 +53,14 @@ class PeopleDb {
     return testsupport::SqliteScalar(m_path, sql.toStdString());
   }
 
- private:
+private:
   QTemporaryDir m_dir;
   QString m_path;
 };
 
 // Opens the protected hooks to the tests and records what the grid calls.
 class ProbeGrid : public TDBGrid {
- public:
+public:
   std::vector<std::string> log;
   std::vector<QString> errors;
   bool confirm = true;
@@ -89,7 +89,7 @@ class ProbeGrid : public TDBGrid {
     focusOutEvent(&event);
   }
 
- protected:
+protected:
   void LinkActive(bool Value) override {
     log.push_back(Value ? "LinkActive(true)" : "LinkActive(false)");
     TDBGrid::LinkActive(Value);
@@ -273,20 +273,20 @@ TEST(DBGridLayoutTest, TheLayoutLockDefersThePass) {
 TEST(DBGridLinkTest, ActivityAndLayoutCallbacksInOrder) {
   GridFixture f;
   // SetDataSource in the fixture: the source's dataset is closed, activity unchanged.
-  EXPECT_EQ(f.grid.log, (std::vector<std::string>{"LinkActive(false)", "LayoutChanged",
-                                                   "LinkActive done"}));
+  EXPECT_EQ(f.grid.log,
+            (std::vector<std::string>{"LinkActive(false)", "LayoutChanged", "LinkActive done"}));
   f.grid.log.clear();
   f.Open();
-  EXPECT_EQ(f.grid.log, (std::vector<std::string>{"LinkActive(true)", "LayoutChanged",
-                                                   "LinkActive done"}));
+  EXPECT_EQ(f.grid.log,
+            (std::vector<std::string>{"LinkActive(true)", "LayoutChanged", "LinkActive done"}));
   EXPECT_EQ(f.grid.FieldCount(), 4);
   EXPECT_EQ(f.grid.Columns().Count(), 4);
   EXPECT_EQ(f.grid.Fields(1), f.table.FieldByName(QStringLiteral("name")));
 
   f.grid.log.clear();
   f.table.Close();
-  EXPECT_EQ(f.grid.log, (std::vector<std::string>{"LinkActive(false)", "LayoutChanged",
-                                                   "LinkActive done"}));
+  EXPECT_EQ(f.grid.log,
+            (std::vector<std::string>{"LinkActive(false)", "LayoutChanged", "LinkActive done"}));
   EXPECT_EQ(f.grid.FieldCount(), 0);
   EXPECT_EQ(f.grid.Columns().Count(), 0) << "default columns go with the dataset";
 }
@@ -295,8 +295,8 @@ TEST(DBGridLinkTest, RowsAreTheRecordWindowAndFollowTheDataset) {
   GridFixture f(50);
   f.Open();
   const int lineWidth = f.grid.GridLineWidth();
-  const int visible =
-      (f.grid.ClientHeight() - f.grid.RowHeights(0) - lineWidth) / (f.grid.DefaultRowHeight() + lineWidth);
+  const int visible = (f.grid.ClientHeight() - f.grid.RowHeights(0) - lineWidth) /
+                      (f.grid.DefaultRowHeight() + lineWidth);
   ASSERT_GT(visible, 2);
   EXPECT_EQ(f.grid.DataLink()->BufferCount(), visible);
   EXPECT_EQ(f.grid.RowCount(), 1 + visible);
@@ -640,7 +640,8 @@ TEST(DBGridEditTest, TypingPostsWhenMovingToAnotherRecord) {
   f.grid.Key(VK_DOWN);
   EXPECT_EQ(f.table.State(), dsBrowse);
   EXPECT_EQ(f.Id(), 3);
-  EXPECT_EQ(f.db.Scalar(QStringLiteral("SELECT name FROM people WHERE id = 2")), QStringLiteral("Zed"));
+  EXPECT_EQ(f.db.Scalar(QStringLiteral("SELECT name FROM people WHERE id = 2")),
+            QStringLiteral("Zed"));
   EXPECT_TRUE(f.grid.errors.empty());
 }
 
@@ -652,7 +653,8 @@ TEST(DBGridEditTest, EscapeCancelsTheEdit) {
   f.grid.Key(VK_ESCAPE);
   EXPECT_EQ(f.table.State(), dsBrowse);
   f.grid.Key(VK_DOWN);
-  EXPECT_EQ(f.db.Scalar(QStringLiteral("SELECT name FROM people WHERE id = 1")), QStringLiteral("P1"));
+  EXPECT_EQ(f.db.Scalar(QStringLiteral("SELECT name FROM people WHERE id = 1")),
+            QStringLiteral("P1"));
 }
 
 TEST(DBGridEditTest, AnErrorIsShownAndTheEditStays) {
@@ -668,7 +670,8 @@ TEST(DBGridEditTest, AnErrorIsShownAndTheEditStays) {
   f.grid.Type(QStringLiteral("100"));
   f.grid.Key(VK_DOWN);
   EXPECT_EQ(f.grid.errors.size(), 1u);
-  EXPECT_EQ(f.db.Scalar(QStringLiteral("SELECT name FROM people WHERE id = 100")), QStringLiteral("P1"));
+  EXPECT_EQ(f.db.Scalar(QStringLiteral("SELECT name FROM people WHERE id = 100")),
+            QStringLiteral("P1"));
 }
 
 TEST(DBGridEditTest, DataErrorsGoToTheApplicationsErrorBox) {
@@ -744,8 +747,8 @@ void RightClick(QWidget& viewport, QPoint at) {
   QMouseEvent press(QEvent::MouseButtonPress, pos, global, Qt::RightButton, Qt::RightButton,
                     Qt::NoModifier);
   QApplication::sendEvent(&viewport, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, pos, global, Qt::RightButton,
-                      Qt::NoButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, pos, global, Qt::RightButton, Qt::NoButton,
+                      Qt::NoModifier);
   QApplication::sendEvent(&viewport, &release);
 }
 

@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string Digits(const TDecimal& d) { return std::string(d.digits, static_cast<size_t>(d.count)); }
+std::string Digits(const TDecimal& d) {
+  return std::string(d.digits, static_cast<size_t>(d.count));
+}
 
 // The rounding to 15 significant digits done the slow, obvious way: printf-style
 // precision, then the trailing zeros dropped.
@@ -20,8 +22,8 @@ TDecimal Reference(double value) {
   if (value == 0) return d;
   d.negative = value < 0;
   char buf[40];
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                                 std::chars_format::scientific, 14);
+  const auto res =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
   const std::string text(buf, res.ptr);
   const size_t e = text.find('e');
   for (size_t i = 0; i < e; ++i)
@@ -46,11 +48,11 @@ TEST(TDecimalTest, DigitsAndPointOfTypicalValues) {
       {2.675, "2675", 1, false},
       {-1234.5, "12345", 4, true},
       {0.01, "1", -1, false},
-      {0.1 + 0.2, "3", 0, false},                      // no short decimal reads back as it
-      {1.0 / 3.0, "333333333333333", 0, false},        // cut at 15 digits
-      {2.0 / 3.0, "666666666666667", 0, false},        // and rounded
+      {0.1 + 0.2, "3", 0, false},                // no short decimal reads back as it
+      {1.0 / 3.0, "333333333333333", 0, false},  // cut at 15 digits
+      {2.0 / 3.0, "666666666666667", 0, false},  // and rounded
       {123456789012345678.0, "123456789012346", 18, false},
-      {999999999999999.9, "1", 16, false},             // rounding carries into a new digit
+      {999999999999999.9, "1", 16, false},  // rounding carries into a new digit
       {1e-7, "1", -6, false},
       {5e-324, "494065645841247", -323, false},
       {std::numeric_limits<double>::max(), "179769313486232", 309, false},
@@ -98,15 +100,11 @@ struct RoundCase {
 
 TEST(TDecimalTest, RoundsHalfAwayFromZeroOnTheDecimalDigits) {
   const RoundCase cases[] = {
-      {2.675, 2, "268", 1},     // the double lies below 2.675
-      {-2.675, 2, "268", 1},
-      {9.995, 2, "1", 2},       // carries into 10.00
-      {0.005, 2, "1", -1},
-      {0.004, 2, "", 0},        // nothing left: zero
-      {1234.5, 0, "1235", 4},
-      {0.5, 0, "1", 1},
-      {0.45, 0, "", 0},
-      {1.25, 5, "125", 1},      // fewer digits than kept: unchanged
+      {2.675, 2, "268", 1},                        // the double lies below 2.675
+      {-2.675, 2, "268", 1},  {9.995, 2, "1", 2},  // carries into 10.00
+      {0.005, 2, "1", -1},    {0.004, 2, "", 0},   // nothing left: zero
+      {1234.5, 0, "1235", 4}, {0.5, 0, "1", 1},
+      {0.45, 0, "", 0},       {1.25, 5, "125", 1},  // fewer digits than kept: unchanged
   };
   for (const RoundCase& c : cases) {
     TDecimal d = TDecimal::Of(c.value);

@@ -28,10 +28,10 @@ struct DrawCall {
 };
 
 class RecordingGrid : public TCustomGrid {
- public:
+public:
   std::vector<DrawCall> calls;
 
- protected:
+protected:
   void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override {
     calls.push_back({ACol, ARow, ARect, AState, Canvas().Pen().Width});
     TCustomGrid::DrawCell(ACol, ARow, ARect, AState);
@@ -41,7 +41,7 @@ class RecordingGrid : public TCustomGrid {
 std::string Name(QRgb rgb) { return QColor(rgb).name().toStdString(); }
 
 class GridLinesTest : public ::testing::TestWithParam<int> {
- protected:
+protected:
   void SetUp() override { TestApp(); }
 };
 
@@ -167,12 +167,12 @@ TEST(TCustomGridPaintTest, CellsArePaintedRegionByRegion) {
   grid.calls.clear();
   grid.PaintToImage();
 
-  std::vector<std::pair<int, int>> expected = {
-      {0, 0},                                          // fixed corner
-      {3, 0}, {4, 0}, {5, 0},                          // rest of the fixed row
-      {0, 3}, {0, 4}, {0, 5},                          // rest of the fixed column
-      {3, 3}, {4, 3}, {5, 3}, {3, 4}, {4, 4}, {5, 4},  // scrolling cells, row by row
-      {3, 5}, {4, 5}, {5, 5}};
+  std::vector<std::pair<int, int>> expected = {{0, 0},                  // fixed corner
+                                               {3, 0}, {4, 0}, {5, 0},  // rest of the fixed row
+                                               {0, 3}, {0, 4}, {0, 5},  // rest of the fixed column
+                                               {3, 3}, {4, 3}, {5, 3}, {3, 4},
+                                               {4, 4}, {5, 4},  // scrolling cells, row by row
+                                               {3, 5}, {4, 5}, {5, 5}};
   ASSERT_EQ(grid.calls.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     const DrawCall& call = grid.calls[i];
@@ -219,8 +219,7 @@ TEST(TCustomGridPaintTest, OnlyCellsInTheDirtyAreaArePainted) {
 
   // A strip over the boundary between columns 2 and 3 of row 2.
   grid.calls.clear();
-  grid.viewport()->render(&image, QPoint(),
-                          QRegion(QRect(cell.Right - 1, cell.Top + 2, 3, 4)));
+  grid.viewport()->render(&image, QPoint(), QRegion(QRect(cell.Right - 1, cell.Top + 2, 3, 4)));
   ASSERT_EQ(grid.calls.size(), 2u);
   EXPECT_EQ(grid.calls[0].col, 2);
   EXPECT_EQ(grid.calls[1].col, 3);

@@ -25,7 +25,7 @@ namespace {
 using testsupport::TestApp;
 
 class HookGrid : public TCustomGrid {
- public:
+public:
   int rowHeightsChanged = 0;
   int colWidthsChanged = 0;
   int topLeftChanged = 0;
@@ -33,7 +33,7 @@ class HookGrid : public TCustomGrid {
   int dblClicks = 0;
   std::vector<std::string> log;
 
- protected:
+protected:
   void RowHeightsChanged() override {
     ++rowHeightsChanged;
     TCustomGrid::RowHeightsChanged();
@@ -83,7 +83,7 @@ void Key(QWidget* target, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier
 
 // The application comes first: derived fixtures hold grids as members.
 class TCustomGridTest : public ::testing::Test {
- protected:
+protected:
   TCustomGridTest() { TestApp(); }
 };
 
@@ -210,9 +210,9 @@ TEST_F(TCustomGridTest, ScrollBarFollowsScrollingAndResizingAtOnce) {
     int value;
     int page;
   } steps[] = {
-      {100, 10, 16, 9, 3},   // last row whole from row 17 on
-      {200, 10, 12, 9, 7},   // seven whole rows: row 13 is the last top row
-      {400, 10, 4, 4, 15},   // fifteen: the top row is pulled back to 5
+      {100, 10, 16, 9, 3},  // last row whole from row 17 on
+      {200, 10, 12, 9, 7},  // seven whole rows: row 13 is the last top row
+      {400, 10, 4, 4, 15},  // fifteen: the top row is pulled back to 5
       {100, 2, 16, 1, 3},
   };
   for (const Step& s : steps) {
@@ -257,7 +257,7 @@ TEST_F(TCustomGridTest, ProgramMoveAsksSelectCellThenClicks) {
 
 // The inspector's shape: two columns, no fixed cells, column 0 refused.
 class RefusingGridTest : public TCustomGridTest {
- protected:
+protected:
   void SetUp() override {
     grid.SetColCount(2);
     grid.SetRowCount(20);
@@ -346,14 +346,14 @@ TEST_F(TCustomGridTest, MouseHandlersSeeTheNewCurrentCellAndComeInOrder) {
   const QPoint p(cell.Left + 4, cell.Top + 6);
   Press(grid, p);
   Release(grid, p);
-  EXPECT_EQ(grid.log, (std::vector<std::string>{"select 3,2", "down 0 " + std::to_string(p.x()) +
-                                                    "," + std::to_string(p.y()) + " at 3,2",
+  EXPECT_EQ(grid.log, (std::vector<std::string>{"select 3,2",
+                                                "down 0 " + std::to_string(p.x()) + "," +
+                                                    std::to_string(p.y()) + " at 3,2",
                                                 "up", "click"}));
   grid.log.clear();
   Mouse(grid.viewport(), QEvent::MouseButtonPress, QPoint(10, 60), Qt::RightButton,
         Qt::RightButton);
-  Mouse(grid.viewport(), QEvent::MouseButtonRelease, QPoint(10, 60), Qt::RightButton,
-        Qt::NoButton);
+  Mouse(grid.viewport(), QEvent::MouseButtonRelease, QPoint(10, 60), Qt::RightButton, Qt::NoButton);
   EXPECT_EQ(grid.log, (std::vector<std::string>{"down 1 10,60 at 3,2", "up"}))
       << "a right press moves nothing and a right release clicks nothing";
 }
@@ -434,7 +434,7 @@ struct NavCase {
 };
 
 class KeyboardNavigationTest : public ::testing::TestWithParam<NavCase> {
- protected:
+protected:
   void SetUp() override { TestApp(); }
 };
 
@@ -477,8 +477,8 @@ INSTANTIATE_TEST_SUITE_P(
         NavCase{"Tab", 3, 5, Qt::Key_Tab, Qt::NoModifier, goTabs, 4, 5},
         NavCase{"TabWrapsToNextRow", 9, 5, Qt::Key_Tab, Qt::NoModifier, goTabs, 1, 6},
         NavCase{"ShiftTab", 3, 5, Qt::Key_Backtab, Qt::ShiftModifier, goTabs, 2, 5},
-        NavCase{"ShiftTabWrapsToPreviousRow", 1, 5, Qt::Key_Backtab, Qt::ShiftModifier, goTabs,
-                9, 4},
+        NavCase{"ShiftTabWrapsToPreviousRow", 1, 5, Qt::Key_Backtab, Qt::ShiftModifier, goTabs, 9,
+                4},
         NavCase{"TabAtLastCellStays", 9, 29, Qt::Key_Tab, Qt::NoModifier, goTabs, 9, 29}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -616,8 +616,7 @@ struct Expected {
 // must already match.
 Expected Shown(TStringGrid& grid) {
   grid.show();
-  return {grid.ClientWidth(), grid.ClientHeight(), grid.VisibleColCount(),
-          grid.VisibleRowCount()};
+  return {grid.ClientWidth(), grid.ClientHeight(), grid.VisibleColCount(), grid.VisibleRowCount()};
 }
 
 void Configure(TStringGrid& grid) {
@@ -632,8 +631,8 @@ TEST(TCustomGridHiddenSizeTest, NeverShownGridFollowsItsNewSize) {
   struct Case {
     Qt::ScrollBarPolicy bars;
   };
-  for (const Case c : {Case{Qt::ScrollBarAlwaysOff}, Case{Qt::ScrollBarAsNeeded},
-                       Case{Qt::ScrollBarAlwaysOn}}) {
+  for (const Case c :
+       {Case{Qt::ScrollBarAlwaysOff}, Case{Qt::ScrollBarAsNeeded}, Case{Qt::ScrollBarAlwaysOn}}) {
     SCOPED_TRACE(testing::Message() << "scroll bar policy " << c.bars);
     TStringGrid hidden;
     Configure(hidden);
@@ -644,8 +643,10 @@ TEST(TCustomGridHiddenSizeTest, NeverShownGridFollowsItsNewSize) {
     hidden.resize(200, 100);
     ASSERT_FALSE(hidden.isVisible());
     const int frame = hidden.frameWidth();
-    const int vbar = c.bars == Qt::ScrollBarAlwaysOff ? 0 : hidden.verticalScrollBar()->sizeHint().width();
-    const int hbar = c.bars == Qt::ScrollBarAlwaysOff ? 0 : hidden.horizontalScrollBar()->sizeHint().height();
+    const int vbar =
+        c.bars == Qt::ScrollBarAlwaysOff ? 0 : hidden.verticalScrollBar()->sizeHint().width();
+    const int hbar =
+        c.bars == Qt::ScrollBarAlwaysOff ? 0 : hidden.horizontalScrollBar()->sizeHint().height();
     const Expected got{hidden.ClientWidth(), hidden.ClientHeight(), hidden.VisibleColCount(),
                        hidden.VisibleRowCount()};
     if (c.bars != Qt::ScrollBarAsNeeded) {

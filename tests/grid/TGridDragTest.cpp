@@ -41,19 +41,19 @@ TEST_P(DragPressTest, APressStartsTheDragItIsFor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Presses, DragPressTest,
-    ::testing::Values(
-        PressCase{"ColumnBoundaryInTheTitles", kAll, 127, 10, gsColSizing},
-        PressCase{"MarginRightOfTheGap", kAll, 132, 10, gsColSizing},
-        PressCase{"PastTheMargin", kAll, 133, 10, gsColMoving},
-        PressCase{"ColumnBoundaryInTheBody", kAll, 127, 60, gsNormal},
-        PressCase{"ColumnBoundaryWithoutColSizing", TGridOptions(goColMoving), 127, 10,
-                  gsColMoving},
-        PressCase{"RowBoundaryInTheFixedColumn", kAll, 10, 74, gsRowSizing},
-        PressCase{"RowBoundaryInTheBody", kAll, 100, 74, gsNormal},
-        PressCase{"FixedColumnCell", kAll, 10, 60, gsRowMoving},
-        PressCase{"CornerCellMovesNothing", kAll, 10, 10, gsNormal},
-        PressCase{"TitleWithoutColMoving", TGridOptions(goColSizing), 90, 10, gsNormal},
-        PressCase{"PastTheGrid", kAll, 399, 299, gsNormal}),
+    ::testing::Values(PressCase{"ColumnBoundaryInTheTitles", kAll, 127, 10, gsColSizing},
+                      PressCase{"MarginRightOfTheGap", kAll, 132, 10, gsColSizing},
+                      PressCase{"PastTheMargin", kAll, 133, 10, gsColMoving},
+                      PressCase{"ColumnBoundaryInTheBody", kAll, 127, 60, gsNormal},
+                      PressCase{"ColumnBoundaryWithoutColSizing", TGridOptions(goColMoving), 127,
+                                10, gsColMoving},
+                      PressCase{"RowBoundaryInTheFixedColumn", kAll, 10, 74, gsRowSizing},
+                      PressCase{"RowBoundaryInTheBody", kAll, 100, 74, gsNormal},
+                      PressCase{"FixedColumnCell", kAll, 10, 60, gsRowMoving},
+                      PressCase{"CornerCellMovesNothing", kAll, 10, 10, gsNormal},
+                      PressCase{"TitleWithoutColMoving", TGridOptions(goColSizing), 90, 10,
+                                gsNormal},
+                      PressCase{"PastTheGrid", kAll, 399, 299, gsNormal}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TGridDragTest, SizingFollowsThePointerAndKeepsAPixel) {

@@ -190,9 +190,8 @@ TEST(TGridGeometryTest, CellsInCoversEveryCellWhoseStrideMeetsTheRange) {
     int from;
     int to;
   };
-  const Range ranges[] = {{0, 300},   {0, 1},     {64, 65},   {63, 130}, {129, 131},
-                          {130, 131}, {200, 290}, {280, 300}, {-20, 5},  {295, 400},
-                          {10, 10},   {50, 40}};
+  const Range ranges[] = {{0, 300},   {0, 1},     {64, 65}, {63, 130},  {129, 131}, {130, 131},
+                          {200, 290}, {280, 300}, {-20, 5}, {295, 400}, {10, 10},   {50, 40}};
   for (const int lineWidth : {0, 1, 3}) {
     for (const int first : {1, 4}) {
       TGridAxis cols(8, 1, 64, lineWidth);

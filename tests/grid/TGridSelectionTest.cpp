@@ -41,7 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"PlainMoveUnderRangeSelect", kRange, true, {4, 6, 4, 6}},
                       MoveCase{"ExtendWithoutRangeSelect", kPlain, false, {4, 6, 4, 6}},
                       MoveCase{"RowSelectSpansTheScrollingColumns",
-                               TGridOptions(goRangeSelect) | goRowSelect, false, {1, 3, 7, 6}},
+                               TGridOptions(goRangeSelect) | goRowSelect,
+                               false,
+                               {1, 3, 7, 6}},
                       MoveCase{"RowSelectAlone", TGridOptions(goRowSelect), true, {1, 6, 7, 6}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -25,10 +25,10 @@ namespace {
 using testsupport::TestApp;
 
 class EditGrid : public TStringGrid {
- public:
+public:
   std::vector<std::string> edits;  // every SetEditText, in order
 
- protected:
+protected:
   void SetEditText(int c, int r, const QString& value) override {
     edits.push_back(std::to_string(c) + "," + std::to_string(r) + "=" + value.toStdString());
     TStringGrid::SetEditText(c, r, value);
@@ -47,7 +47,7 @@ void Type(QWidget* target, const QString& text) {
 
 // The application comes first: derived fixtures hold grids as members.
 class TStringGridTest : public ::testing::Test {
- protected:
+protected:
   TStringGridTest() { TestApp(); }
 };
 
@@ -198,8 +198,8 @@ TEST_F(TStringGridTest, DraggedRowTakesItsTextsAlong) {
   const TRect to = grid.CellRect(0, 1);
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, from.Top + 5), QPointF(), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, to.Top + 5), QPointF(),
-                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, to.Top + 5), QPointF(), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(grid.viewport(), &press);
   QApplication::sendEvent(grid.viewport(), &release);
   QStringList column;
@@ -211,7 +211,7 @@ TEST_F(TStringGridTest, DraggedRowTakesItsTextsAlong) {
 // --- the in-place editor -------------------------------------------------------------
 
 class EditorTest : public TStringGridTest {
- protected:
+protected:
   void SetUp() override {
     grid.SetOptions(grid.Options() | goEditing);
     grid.SetCells(1, 1, "old");

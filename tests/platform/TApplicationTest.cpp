@@ -35,12 +35,9 @@ TEST(TApplicationTitle, ExecutableNameWithoutDirectoryAndExtensionCapitalisedOnc
     const char* title;
   };
   const Case cases[] = {
-      {"/usr/bin/tessera", "Tessera"},
-      {"/opt/x/TESSERA-EXPORT", "Tessera-export"},
-      {"/opt/x/Tessera.exe", "Tessera"},
-      {"relative/my.demo.prog", "My.demo"},
-      {"/opt/x/eDITOR", "Editor"},
-      {"", ""},
+      {"/usr/bin/tessera", "Tessera"},   {"/opt/x/TESSERA-EXPORT", "Tessera-export"},
+      {"/opt/x/Tessera.exe", "Tessera"}, {"relative/my.demo.prog", "My.demo"},
+      {"/opt/x/eDITOR", "Editor"},       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(TApplication::TitleFromExeName(c.exe), c.title) << c.exe;
 

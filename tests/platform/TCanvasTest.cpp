@@ -196,8 +196,8 @@ TEST(TCanvasText, ClipsToTheRectangle) {
   });
   const QRect ink = InkBounds(image);
   ASSERT_FALSE(ink.isEmpty());
-  EXPECT_TRUE(clip.ToQRect().contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width()
-                                            << "x" << ink.height();
+  EXPECT_TRUE(clip.ToQRect().contains(ink))
+      << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
   EXPECT_EQ(ink.right(), clip.Right - 1) << "the word runs to the clip edge";
 
   // The positional form clips too and fills the rectangle with the brush.
@@ -378,7 +378,8 @@ TEST(TCanvasText, LongWordBrokenTextDrawsLikeItsVisibleLinesAlone) {
   QStringList paragraphs;
   for (int i = 0; i < 60; ++i) {
     if (i % 7 == 3) paragraphs << QString();
-    else if (i % 5 == 0) paragraphs << QStringLiteral("Unbreakablewordmuchwiderthanthecell%1").arg(i);
+    else if (i % 5 == 0)
+      paragraphs << QStringLiteral("Unbreakablewordmuchwiderthanthecell%1").arg(i);
     else if (i % 2) paragraphs << QStringLiteral("short %1").arg(i);
     else paragraphs << QStringLiteral("paragraph %1 with words enough to wrap over lines").arg(i);
   }
@@ -398,9 +399,10 @@ TEST(TCanvasText, LongWordBrokenTextDrawsLikeItsVisibleLinesAlone) {
     TTextFormats format;
   };
   const TTextFormats wrap = TTextFormats(tfWordBreak) | tfNoPrefix;
-  for (const Case c : {Case{3 * lineHeight, wrap}, Case{3 * lineHeight + lineHeight / 2, wrap},
-                       Case{lineHeight - 1, wrap}, Case{7 * lineHeight + 1, wrap | tfCenter},
-                       Case{5 * lineHeight, wrap | tfRight}, Case{4 * lineHeight + 2, tfNoPrefix}}) {
+  for (const Case c :
+       {Case{3 * lineHeight, wrap}, Case{3 * lineHeight + lineHeight / 2, wrap},
+        Case{lineHeight - 1, wrap}, Case{7 * lineHeight + 1, wrap | tfCenter},
+        Case{5 * lineHeight, wrap | tfRight}, Case{4 * lineHeight + 2, tfNoPrefix}}) {
     SCOPED_TRACE(testing::Message() << "height " << c.height << ", format " << c.format.toInt());
     const TRect rect(10, 7, 10 + kClipWidth, 7 + c.height);
     const int visible = (c.height + lineHeight - 1) / lineHeight;
@@ -408,7 +410,8 @@ TEST(TCanvasText, LongWordBrokenTextDrawsLikeItsVisibleLinesAlone) {
     QStringList kept;
     for (const QString& paragraph : paragraphs) {
       kept << paragraph;
-      if (LineCount(kept.join(QLatin1Char('\n')), kClipWidth, c.format, lineHeight) >= visible) break;
+      if (LineCount(kept.join(QLatin1Char('\n')), kClipWidth, c.format, lineHeight) >= visible)
+        break;
     }
     ASSERT_LT(kept.size(), paragraphs.size());
     const QImage full = DrawClipped(memo, rect, c.format);
@@ -427,7 +430,8 @@ TEST(TCanvasText, UnclippedTextDrawsEveryLine) {
   const QString memo = QStringLiteral("one two three four five six seven eight nine ten");
   const TRect rect(0, 0, 40, 4);
   const QImage clipped = DrawClipped(memo, rect, TTextFormats(tfWordBreak) | tfNoPrefix);
-  const QImage unclipped = DrawClipped(memo, rect, TTextFormats(tfWordBreak) | tfNoPrefix | tfNoClip);
+  const QImage unclipped =
+      DrawClipped(memo, rect, TTextFormats(tfWordBreak) | tfNoPrefix | tfNoClip);
   const QImage below = unclipped.copy(0, 40, unclipped.width(), 100);
   QImage white(below.size(), below.format());
   white.fill(Qt::white);

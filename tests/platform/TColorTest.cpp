@@ -15,7 +15,8 @@ TEST(TColorTable, HoldsTheFortyTwoIdentifiersInPlatformOrder) {
   EXPECT_STREQ(idents[16].Name, "clScrollBar");
   EXPECT_EQ(idents[16].Value, 0x80000000u);
   // Every system colour sits at its index: the table's order is the index order.
-  for (int i = 16; i < 41; ++i) EXPECT_EQ(idents[i].Value, 0x80000000u + (i - 16)) << idents[i].Name;
+  for (int i = 16; i < 41; ++i)
+    EXPECT_EQ(idents[i].Value, 0x80000000u + (i - 16)) << idents[i].Name;
   EXPECT_STREQ(idents[29].Name, "clHighlight");
   EXPECT_STREQ(idents[40].Name, "clInfoBk");
   EXPECT_STREQ(idents[41].Name, "clNone");
@@ -50,7 +51,8 @@ TEST(TColorTable, ConversionsCoverTheEdges) {
   for (const Case& c : cases) {
     QString name = "untouched";
     EXPECT_EQ(ColorToIdent(c.color, name), c.name != nullptr) << c.scenario;
-    EXPECT_EQ(name, c.name ? QString::fromLatin1(c.name) : QStringLiteral("untouched")) << c.scenario;
+    EXPECT_EQ(name, c.name ? QString::fromLatin1(c.name) : QStringLiteral("untouched"))
+        << c.scenario;
   }
 
   TColor color = 7;

@@ -84,10 +84,12 @@ TEST_F(PanelPixels, BevelsBorderWidthAndFaceInOrder) {
       if (cut == bvNone) return;
       for (int i = 0; i < c.bevelWidth; ++i, ++inset)
         ExpectRing(image, inset, cut == bvRaised ? kHighlight : kShadow,
-                   cut == bvRaised ? kShadow : kHighlight, (std::string(c.scenario) + ": " + what).c_str());
+                   cut == bvRaised ? kShadow : kHighlight,
+                   (std::string(c.scenario) + ": " + what).c_str());
     };
     bevel(c.outer, "outer");
-    for (int i = 0; i < c.borderWidth; ++i, ++inset) ExpectRing(image, inset, kFace, kFace, c.scenario);
+    for (int i = 0; i < c.borderWidth; ++i, ++inset)
+      ExpectRing(image, inset, kFace, kFace, c.scenario);
     bevel(c.inner, "inner");
     ExpectFill(image, inset, kFace);
   }

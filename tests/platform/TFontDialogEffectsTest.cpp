@@ -84,15 +84,15 @@ TEST_F(FontDialogEffectsTest, ListsTheSixteenFixedColoursBesideUnderlineAndStrik
   EXPECT_TRUE(nativeOff);
   EXPECT_TRUE(besideEffects) << "the colour sits in the effects section";
   const QStringList expectedCaptions = {
-      QStringLiteral("Black"),  QStringLiteral("Maroon"), QStringLiteral("Green"),
-      QStringLiteral("Olive"),  QStringLiteral("Navy"),   QStringLiteral("Purple"),
-      QStringLiteral("Teal"),   QStringLiteral("Gray"),   QStringLiteral("Silver"),
-      QStringLiteral("Red"),    QStringLiteral("Lime"),   QStringLiteral("Yellow"),
-      QStringLiteral("Blue"),   QStringLiteral("Fuchsia"), QStringLiteral("Aqua"),
+      QStringLiteral("Black"), QStringLiteral("Maroon"),  QStringLiteral("Green"),
+      QStringLiteral("Olive"), QStringLiteral("Navy"),    QStringLiteral("Purple"),
+      QStringLiteral("Teal"),  QStringLiteral("Gray"),    QStringLiteral("Silver"),
+      QStringLiteral("Red"),   QStringLiteral("Lime"),    QStringLiteral("Yellow"),
+      QStringLiteral("Blue"),  QStringLiteral("Fuchsia"), QStringLiteral("Aqua"),
       QStringLiteral("White")};
-  const QList<uint> expectedValues = {clBlack, clMaroon, clGreen,  clOlive, clNavy,   clPurple,
-                                      clTeal,  clGray,   clSilver, clRed,   clLime,   clYellow,
-                                      clBlue,  clFuchsia, clAqua,  clWhite};
+  const QList<uint> expectedValues = {clBlack, clMaroon,  clGreen,  clOlive, clNavy, clPurple,
+                                      clTeal,  clGray,    clSilver, clRed,   clLime, clYellow,
+                                      clBlue,  clFuchsia, clAqua,   clWhite};
   EXPECT_EQ(captions, expectedCaptions) << "a fixed loaded colour adds no entry";
   EXPECT_EQ(values, expectedValues);
 }

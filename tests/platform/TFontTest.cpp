@@ -40,7 +40,7 @@ TEST(TFont, NotifiesEachRealChangeAndAssignOnce) {
   font.SetColor(clRed);
   font.SetColor(clRed);  // unchanged: no notice
   font.SetStyle(fsBold | fsUnderline);
-  font.SetHeight(-11);   // unchanged
+  font.SetHeight(-11);  // unchanged
   font.SetName("Arial");
   EXPECT_EQ(changes, 3);
 

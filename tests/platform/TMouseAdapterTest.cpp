@@ -14,7 +14,7 @@
 namespace {
 
 class Recorder final : public TMouseTarget {
- public:
+public:
   std::vector<std::string> calls;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override {
     calls.push_back("down " + std::to_string(Button) + (Shift.testFlag(ssDouble) ? " double" : "") +
@@ -67,8 +67,7 @@ TEST(TMouseAdapterTest, ALeftReleaseInsideAfterALeftPressClicksAfterMouseUp) {
     Recorder target;
     TMouseAdapter adapter(target);
     adapter.Press(Event(QEvent::MouseButtonPress, {10, 10}, c.button, c.button));
-    adapter.Release(Event(QEvent::MouseButtonRelease, c.release, c.button, Qt::NoButton),
-                    kClient);
+    adapter.Release(Event(QEvent::MouseButtonRelease, c.release, c.button, Qt::NoButton), kClient);
     EXPECT_EQ(target.calls, c.expected) << c.name;
   }
 }
@@ -83,8 +82,7 @@ TEST(TMouseAdapterTest, TheSecondPressOfADoubleClickIsMarkedAndItsReleaseClicksN
   adapter.Move(Event(QEvent::MouseMove, {9, 9}, Qt::NoButton, Qt::LeftButton));
   adapter.Release(Event(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton), kClient);
   EXPECT_EQ(target.calls, (std::vector<std::string>{"down 0 7,8", "up 0", "click",
-                                                    "down 0 double 7,8", "move left 9,9",
-                                                    "up 0"}));
+                                                    "down 0 double 7,8", "move left 9,9", "up 0"}));
 }
 
 }  // namespace

@@ -19,8 +19,9 @@ public:
   PgAliasFile(const QString& name, bool withPassword, const QString& searchPath = QString())
       : m_old(qgetenv("TESSERA_ALIASES")) {
     const PgTestServer& server = PgTestServer::Get();
-    QString text = QStringLiteral("[%1]\ndriver=postgresql\nhost=%2\nport=%3\ndbname=%4\nuser=%5\n")
-                       .arg(name, server.Host(), server.Port(), server.DatabaseName(), server.User());
+    QString text =
+        QStringLiteral("[%1]\ndriver=postgresql\nhost=%2\nport=%3\ndbname=%4\nuser=%5\n")
+            .arg(name, server.Host(), server.Port(), server.DatabaseName(), server.User());
     if (withPassword) text += QStringLiteral("password=%1\n").arg(server.Password());
     if (!searchPath.isEmpty()) text += QStringLiteral("options=-csearch_path=%1\n").arg(searchPath);
     QFile file(Path());
@@ -30,10 +31,8 @@ public:
     qputenv("TESSERA_ALIASES", QFile::encodeName(Path()));
   }
   ~PgAliasFile() {
-    if (m_old.isNull())
-      qunsetenv("TESSERA_ALIASES");
-    else
-      qputenv("TESSERA_ALIASES", m_old);
+    if (m_old.isNull()) qunsetenv("TESSERA_ALIASES");
+    else qputenv("TESSERA_ALIASES", m_old);
   }
   PgAliasFile(const PgAliasFile&) = delete;
   PgAliasFile& operator=(const PgAliasFile&) = delete;

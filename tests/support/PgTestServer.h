@@ -7,8 +7,9 @@
 // one role of the cluster, which needs its scram-sha-256 password and owns dbname). A
 // test executable declared with tessera_add_test(... PG_SERVER) requires the fixture
 // and has that file's name compiled in (TESSERA_PG_TEST_SERVER_FILE);
-// $TESSERA_PG_TEST_SERVER names another file instead (a server started by hand). The file holds only "absent=<reason>" when the server
-// programs are not installed: then, and only then, the tests skip.
+// $TESSERA_PG_TEST_SERVER names another file instead (a server started by hand). The file holds
+// only "absent=<reason>" when the server programs are not installed: then, and only then, the tests
+// skip.
 //
 // Test SQL runs through libpq directly, so the code under test builds none of its own
 // fixtures.
@@ -59,22 +60,27 @@ private:
     if (fileName.isEmpty()) fileName = QStringLiteral(TESSERA_PG_TEST_SERVER_FILE);
 #endif
     if (fileName.isEmpty()) {
-      m_problem = QStringLiteral("no server file: set TESSERA_PG_TEST_SERVER or run the test "
-                                 "through ctest, whose PgServer fixture starts the server");
+      m_problem = QStringLiteral(
+          "no server file: set TESSERA_PG_TEST_SERVER or run the test "
+          "through ctest, whose PgServer fixture starts the server");
       return;
     }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-      m_problem = QStringLiteral("cannot read %1: run the test through ctest, whose PgServer "
-                                 "fixture starts the server").arg(fileName);
+      m_problem = QStringLiteral(
+                      "cannot read %1: run the test through ctest, whose PgServer "
+                      "fixture starts the server")
+                      .arg(fileName);
       return;
     }
     for (const QByteArray& line : file.readAll().split('\n')) {
       const int eq = line.indexOf('=');
-      if (eq > 0) m_values.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
+      if (eq > 0)
+        m_values.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
     }
     m_absent = m_values.value(QStringLiteral("absent"));
-    if (m_absent.isEmpty() && Port().isEmpty()) m_problem = fileName + QStringLiteral(" names no port");
+    if (m_absent.isEmpty() && Port().isEmpty())
+      m_problem = fileName + QStringLiteral(" names no port");
   }
   QMap<QString, QString> m_values;
   QString m_absent;
@@ -96,9 +102,9 @@ class PgTestConnection {
 public:
   explicit PgTestConnection(const std::string& extra = std::string())
       // The server's notices (what a DROP ... CASCADE took with it) are only noise here.
-      : m_conn(PQconnectdb((PgTestServer::Get().ConnInfo() +
-                            " options='-c client_min_messages=warning' " + extra)
-                               .c_str())) {
+      : m_conn(PQconnectdb(
+            (PgTestServer::Get().ConnInfo() + " options='-c client_min_messages=warning' " + extra)
+                .c_str())) {
     EXPECT_EQ(PQstatus(m_conn), CONNECTION_OK) << PQerrorMessage(m_conn);
   }
   ~PgTestConnection() { PQfinish(m_conn); }
@@ -121,7 +127,8 @@ public:
     EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r) << " in: " << sql;
     QString result = QStringLiteral("<no row>");
     if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0)
-      result = PQgetisnull(r, 0, 0) ? QStringLiteral("NULL") : QString::fromUtf8(PQgetvalue(r, 0, 0));
+      result =
+          PQgetisnull(r, 0, 0) ? QStringLiteral("NULL") : QString::fromUtf8(PQgetvalue(r, 0, 0));
     PQclear(r);
     return result;
   }

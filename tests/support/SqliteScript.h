@@ -29,8 +29,8 @@ inline void RunSqlite(const QString& path, const std::string& sql) {
 // Runs one statement with two parameters on the database file at `path`: ?1 takes
 // `value` (as a blob, or as text when `asText`), ?2 the integer `key`. For pictures and
 // memos that a literal would not carry.
-inline void RunSqliteWithValue(const QString& path, const std::string& sql,
-                               const QByteArray& value, int key, bool asText = false) {
+inline void RunSqliteWithValue(const QString& path, const std::string& sql, const QByteArray& value,
+                               int key, bool asText = false) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
   sqlite3_stmt* statement = nullptr;
@@ -39,8 +39,7 @@ inline void RunSqliteWithValue(const QString& path, const std::string& sql,
   if (prepared == SQLITE_OK) {
     if (asText)
       sqlite3_bind_text(statement, 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
-    else
-      sqlite3_bind_blob(statement, 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+    else sqlite3_bind_blob(statement, 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(statement, 2, key);
     EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE) << sqlite3_errmsg(db) << " in: " << sql;
   }
@@ -59,10 +58,10 @@ inline QString SqliteScalar(const QString& path, const std::string& sql) {
       << sqlite3_errmsg(db) << " in: " << sql;
   QString result = QStringLiteral("<no row>");
   if (statement && sqlite3_step(statement) == SQLITE_ROW) {
-    result = sqlite3_column_type(statement, 0) == SQLITE_NULL
-                 ? QStringLiteral("NULL")
-                 : QString::fromUtf8(
-                       reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    result =
+        sqlite3_column_type(statement, 0) == SQLITE_NULL
+            ? QStringLiteral("NULL")
+            : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
   }
   sqlite3_finalize(statement);
   sqlite3_close(db);

@@ -148,9 +148,8 @@ TEST_F(DemoDatabaseTest, AllTypesHoldsEveryFieldTypeNullsAndBothPictureForms) {
 TEST_F(DemoDatabaseTest, BigTableHasItsRowsAndPictures) {
   Open("big");
   const std::pair<const char*, TFieldType> columns[] = {
-      {"id", ftInteger},        {"amount", ftFloat},   {"price", ftCurrency},
-      {"name", ftString},       {"stamp", ftDateTime}, {"flag", ftBoolean},
-      {"picture", ftGraphic},
+      {"id", ftInteger},     {"amount", ftFloat}, {"price", ftCurrency},  {"name", ftString},
+      {"stamp", ftDateTime}, {"flag", ftBoolean}, {"picture", ftGraphic},
   };
   for (const auto& [name, type] : columns) EXPECT_EQ(F(name)->DataType(), type) << name;
   EXPECT_EQ(table.RecordCount(), 1000);

@@ -26,25 +26,24 @@ namespace {
 // A 2x1 24-bit bottom-up BMP.
 QByteArray TinyBmp() {
   const unsigned char bytes[] = {
-      'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,             // file header
-      40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0,           // info header
-      0, 0, 0, 0, 8, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0,
-      0, 0, 0, 0, 0, 0, 0, 0,
-      0, 0, 255, 0, 255, 0, 0, 0};                                // red, green, padding
+      'B', 'M', 62, 0, 0, 0, 0, 0, 0,    0,    54,  0, 0,    0,            // file header
+      40,  0,   0,  0, 2, 0, 0, 0, 1,    0,    0,   0, 1,    0,    24, 0,  // info header
+      0,   0,   0,  0, 8, 0, 0, 0, 0x13, 0x0B, 0,   0, 0x13, 0x0B, 0,  0,
+      0,   0,   0,  0, 0, 0, 0, 0, 0,    0,    255, 0, 255,  0,    0,  0};  // red, green, padding
   return QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
 // Every kind of setting and column property, as the expected document below shows them.
 QStringList DocumentSettings() {
-  return {"--set", "HTMLFileName=out/Report",
-          "--set", "HTMLTitle=Countries <i>2024</i>",
-          "--set", "HTMLRelativeWidth=false",
-          "--set", "HTMLTableWidth=600",
-          "--set", "HTMLBorder=99",
-          "--set", "HTMLCellPadding=2",
-          "--set", "HTMLBreak=continent",
-          "--set", "HTMLBreakAction=baSum",
-          "--set", "Color=clWhite",
+  return {"--set",    "HTMLFileName=out/Report",
+          "--set",    "HTMLTitle=Countries <i>2024</i>",
+          "--set",    "HTMLRelativeWidth=false",
+          "--set",    "HTMLTableWidth=600",
+          "--set",    "HTMLBorder=99",
+          "--set",    "HTMLCellPadding=2",
+          "--set",    "HTMLBreak=continent",
+          "--set",    "HTMLBreakAction=baSum",
+          "--set",    "Color=clWhite",
           "--column", "name.Width=100",
           "--column", "continent.Width=4",
           "--column", "AREA.Width=100",
@@ -80,9 +79,10 @@ protected:
         " population INTEGER, founded DATE, member BOOLEAN, flag GRAPHIC);"
         "INSERT INTO countries VALUES ('Chile', 'America', 756102.4, 19, '1818-02-12', 1, NULL);"
         "INSERT INTO countries VALUES ('Peru', 'America', 1285216, 33, NULL, 0, NULL);"
-        "INSERT INTO countries VALUES ('Ghana & Co', 'Africa', 238533.5, 31, '1957-03-06', 1, NULL);");
-    testsupport::RunSqliteWithValue(m_db, "UPDATE countries SET flag=?1 WHERE rowid=?2",
-                                    TinyBmp(), 2);
+        "INSERT INTO countries VALUES ('Ghana & Co', 'Africa', 238533.5, 31, '1957-03-06', 1, "
+        "NULL);");
+    testsupport::RunSqliteWithValue(m_db, "UPDATE countries SET flag=?1 WHERE rowid=?2", TinyBmp(),
+                                    2);
   }
 
   Result Run(const QStringList& arguments,
@@ -121,51 +121,72 @@ TEST_F(TesseraExportTest, WritesTheExpectedDocument) {
       "<HTML>", "<HEAD>", "  <TITLE>Countries <i>2024</i></TITLE>", "</HEAD>", "", "<BODY>",
       "<CENTER><H1>Countries <i>2024</i></H1></CENTER>",
       // continent (4 of 600 pixels: value 4, not above 12) is left out
-      "<TABLE WIDTH=\"600\" BORDER=\"64\" CELLSPACING=\"0\" CELLPADDING=\"2\" COLS=\"6\" BGCOLOR=\"#FFFFFF\">",
-      "<TR>",
-      "<TH WIDTH=\"100\" BGCOLOR=\"#FFFF00\">", "<FONT COLOR=\"#FF0000\" SIZE=\"3\" FACE=\"Arial\">",
-      "<U><B>Country</B></U>", "</FONT>", "</TH>",
-      "<TH WIDTH=\"100\" ALIGN=\"CENTER\">", "area", "</TH>",
-      "<TH WIDTH=\"100\" ALIGN=\"RIGHT\">", "population", "</TH>",
-      "<TH WIDTH=\"100\">", "founded", "</TH>",
-      "<TH WIDTH=\"100\">", "member", "</TH>",
-      "<TH WIDTH=\"100\">", "flag", "</TH>",
+      "<TABLE WIDTH=\"600\" BORDER=\"64\" CELLSPACING=\"0\" CELLPADDING=\"2\" COLS=\"6\" "
+      "BGCOLOR=\"#FFFFFF\">",
+      "<TR>", "<TH WIDTH=\"100\" BGCOLOR=\"#FFFF00\">",
+      "<FONT COLOR=\"#FF0000\" SIZE=\"3\" FACE=\"Arial\">", "<U><B>Country</B></U>", "</FONT>",
+      "</TH>", "<TH WIDTH=\"100\" ALIGN=\"CENTER\">", "area", "</TH>",
+      "<TH WIDTH=\"100\" ALIGN=\"RIGHT\">", "population", "</TH>", "<TH WIDTH=\"100\">", "founded",
+      "</TH>", "<TH WIDTH=\"100\">", "member", "</TH>", "<TH WIDTH=\"100\">", "flag", "</TH>",
       "</TR>"};
   const QStringList section = expected.mid(7);  // table element and header row
-  auto dataRow = [](const char* name, const char* area, const char* population,
-                    const char* founded, const char* member, const char* flag) {
+  auto dataRow = [](const char* name, const char* area, const char* population, const char* founded,
+                    const char* member, const char* flag) {
     return QStringList{"<TR>",
-                       "<TD>", name, "</TD>",
-                       "<TD ALIGN=\"CENTER\">", area, "</TD>",
+                       "<TD>",
+                       name,
+                       "</TD>",
+                       "<TD ALIGN=\"CENTER\">",
+                       area,
+                       "</TD>",
                        "<TD BGCOLOR=\"#C0C0C0\" ALIGN=\"RIGHT\">",
                        "<FONT COLOR=\"#FF0000\" SIZE=\"5\" FACE=\"Times\">",
-                       QString("<I>%1</I>").arg(population), "</FONT>", "</TD>",
-                       "<TD>", founded, "</TD>",
-                       "<TD>", member, "</TD>",
-                       "<TD>", flag, "</TD>",
+                       QString("<I>%1</I>").arg(population),
+                       "</FONT>",
+                       "</TD>",
+                       "<TD>",
+                       founded,
+                       "</TD>",
+                       "<TD>",
+                       member,
+                       "</TD>",
+                       "<TD>",
+                       flag,
+                       "</TD>",
                        "</TR>"};
   };
   auto sumRow = [](const char* area, const char* population) {
     return QStringList{"<TR>",
-                       "<TD>", "", "</TD>",
-                       "<TD ALIGN=\"CENTER\">", area, "</TD>",
+                       "<TD>",
+                       "",
+                       "</TD>",
+                       "<TD ALIGN=\"CENTER\">",
+                       area,
+                       "</TD>",
                        "<TD BGCOLOR=\"#C0C0C0\" ALIGN=\"RIGHT\">",
                        "<FONT COLOR=\"#FF0000\" SIZE=\"5\" FACE=\"Times\">",
-                       QString("<I>%1</I>").arg(population), "</FONT>", "</TD>",
-                       "<TD>", "", "</TD>",
-                       "<TD>", "", "</TD>",
-                       "<TD>", "", "</TD>",
-                       "</TR>", "</TABLE><P>"};
+                       QString("<I>%1</I>").arg(population),
+                       "</FONT>",
+                       "</TD>",
+                       "<TD>",
+                       "",
+                       "</TD>",
+                       "<TD>",
+                       "",
+                       "</TD>",
+                       "<TD>",
+                       "",
+                       "</TD>",
+                       "</TR>",
+                       "</TABLE><P>"};
   };
   QStringList document = expected;
   document << dataRow("Chile", "756,102.4", "19", "1818-02-12", "yes", "&nbsp; ")
            << dataRow("Peru", "1,285,216.0", "33", "1899-12-30", "no",
                       "<IMG SRC=\"report_1.bmp\" HEIGHT=\"17\" WIDTH=\"34\">")
-           << sumRow("2,041,318.4", "52")
-           << section
+           << sumRow("2,041,318.4", "52") << section
            << dataRow("Ghana & Co", "238,533.5", "31", "1957-03-06", "yes", "&nbsp; ")
-           << sumRow("238,533.5", "31")
-           << QStringList{"</BODY>", "</HTML>"};
+           << sumRow("238,533.5", "31") << QStringList{"</BODY>", "</HTML>"};
   const QStringList lines = DocumentLines(doc);
   for (qsizetype i = 0; i < std::max(lines.size(), document.size()); ++i)
     ASSERT_EQ(lines.value(i, "<missing>"), document.value(i, "<missing>")) << "line " << i + 1;
@@ -194,28 +215,49 @@ TEST_F(TesseraExportTest, ExitCodes) {
   };
   const Case cases[] = {
       {"help", {"--help"}, 0, "usage: tessera-export DATABASE TABLE", ""},
-      {"help on passwords", {"--help"}, 0, "PGPASSWORD environment variable, the password file ~/.pgpass", ""},
+      {"help on passwords",
+       {"--help"},
+       0,
+       "PGPASSWORD environment variable, the password file ~/.pgpass",
+       ""},
       {"unknown option", {m_db, "countries", "--frobnicate"}, 2, "", "usage: tessera-export"},
       {"unknown setting", {m_db, "countries", "--set", "Colour=clRed"}, 2, "", "unknown setting"},
-      {"unknown column property", {m_db, "countries", "--column", "name.Height=3"}, 2, "",
+      {"unknown column property",
+       {m_db, "countries", "--column", "name.Height=3"},
+       2,
+       "",
        "usage: tessera-export"},
       {"missing table argument", {m_db}, 2, "", "usage: tessera-export"},
       {"no such table", {m_db, "nosuch"}, 2, "", "nosuch"},
-      {"no such column", {m_db, "countries", "--column", "nosuch.Width=3"}, 2, "",
+      {"no such column",
+       {m_db, "countries", "--column", "nosuch.Width=3"},
+       2,
+       "",
        "Field 'nosuch' not found"},
-      {"directory that does not exist", {m_db, "countries", "--set", "HTMLFileName=nodir/x.htm"},
-       1, "", "Invalid FileName/Directory"},
-      {"no file name after the directory", {m_db, "countries", "--set", "HTMLFileName=d.htm/"},
-       1, "", "Invalid FileName/Directory"},
-      {"break with too many commas", {m_db, "countries", "--set", "HTMLBreak=a,1,2,3"}, 2, "",
+      {"directory that does not exist",
+       {m_db, "countries", "--set", "HTMLFileName=nodir/x.htm"},
+       1,
+       "",
+       "Invalid FileName/Directory"},
+      {"no file name after the directory",
+       {m_db, "countries", "--set", "HTMLFileName=d.htm/"},
+       1,
+       "",
+       "Invalid FileName/Directory"},
+      {"break with too many commas",
+       {m_db, "countries", "--set", "HTMLBreak=a,1,2,3"},
+       2,
+       "",
        "List index out of bounds"},
   };
   ASSERT_TRUE(QDir(m_dir.path()).mkdir("d.htm"));
   for (const auto& c : cases) {
     const Result r = Run(c.arguments);
     EXPECT_EQ(r.exitCode, c.exitCode) << c.scenario << ": " << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.stdoutHas))) << c.scenario << ": " << r.out.toStdString();
-    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.stderrHas))) << c.scenario << ": " << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.stdoutHas)))
+        << c.scenario << ": " << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.stderrHas)))
+        << c.scenario << ": " << r.err.toStdString();
   }
   EXPECT_FALSE(QFile::exists(m_dir.filePath("nodir")));
 }
@@ -234,8 +276,8 @@ TEST_F(TesseraExportTest, NamesFoldOnlyTheLettersAToZ) {
       {QStringLiteral("sum"), 5},
   };
   for (const Case& c : cases) {
-    const Result r = Run({m_db, "countries", "--set", "HTMLBreak=continent",
-                          "--set", "HTMLBreakAction=" + c.breakAction});
+    const Result r = Run({m_db, "countries", "--set", "HTMLBreak=continent", "--set",
+                          "HTMLBreakAction=" + c.breakAction});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(DocumentLines(m_dir.filePath("tessera.htm")).count("<TR>"), c.rows)
         << c.breakAction.toStdString();
@@ -270,7 +312,8 @@ TEST_F(TesseraExportTest, HelpListsEverySettingAndColumnProperty) {
     EXPECT_FALSE(lineOf(row.name).isEmpty()) << row.name;
   for (const TColumnSettings::TRow& row : TColumnSettings::All())
     EXPECT_FALSE(lineOf(row.name).isEmpty()) << row.name;
-  EXPECT_TRUE(lineOf("CellStyle").endsWith("csRaised | csLowered | csNone")) << lineOf("CellStyle").toStdString();
+  EXPECT_TRUE(lineOf("CellStyle").endsWith("csRaised | csLowered | csNone"))
+      << lineOf("CellStyle").toStdString();
   EXPECT_TRUE(lineOf("ShowImages").endsWith("False | True"));
   EXPECT_TRUE(lineOf("HTMLBorder").endsWith("integer"));
   EXPECT_TRUE(lineOf("Title.Alignment").endsWith("taLeftJustify | taRightJustify | taCenter"));
@@ -298,7 +341,8 @@ protected:
         "CREATE DOMAIN graphic AS bytea;"
         "CREATE TABLE countries (name VARCHAR(20), continent VARCHAR(20), area FLOAT,"
         " population INTEGER, founded DATE, member BOOLEAN, flag GRAPHIC);"
-        "INSERT INTO countries VALUES ('Chile', 'America', 756102.4, 19, '1818-02-12', TRUE, NULL)");
+        "INSERT INTO countries VALUES ('Chile', 'America', 756102.4, 19, '1818-02-12', TRUE, "
+        "NULL)");
     testsupport::PgTestConnection connection("options=-csearch_path=" +
                                              m_schema->Name().toStdString());
     const QByteArray bmp = TinyBmp();
@@ -311,8 +355,9 @@ protected:
                                1, nullptr, values, lengths, formats, 0);
     EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r);
     PQclear(r);
-    connection.Exec("INSERT INTO countries VALUES ('Ghana & Co', 'Africa', 238533.5, 31,"
-                    " '1957-03-06', TRUE, NULL)");
+    connection.Exec(
+        "INSERT INTO countries VALUES ('Ghana & Co', 'Africa', 238533.5, 31,"
+        " '1957-03-06', TRUE, NULL)");
   }
   // The alias PGEXPORT, with the role's password in it or not.
   void MakeAlias(bool withPassword) {
@@ -332,7 +377,8 @@ protected:
   }
   QByteArray FileBytes(const QString& path) const {
     QFile file(m_dir.filePath(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing ") + path.toUtf8() + ">";
+    return file.open(QIODevice::ReadOnly) ? file.readAll()
+                                          : QByteArray("<missing ") + path.toUtf8() + ">";
   }
 
   std::unique_ptr<testsupport::PgScratchSchema> m_schema;
@@ -349,7 +395,8 @@ TEST_F(TesseraExportPostgresTest, SameDocumentAndPicturesAsFromTheSqliteFile) {
   ASSERT_TRUE(QFile::remove(m_dir.filePath("out/Report.htm")));
   ASSERT_TRUE(QFile::remove(m_dir.filePath("out/report_1.bmp")));
 
-  const Result server = Run(QStringList{"PGEXPORT", "countries"} + DocumentSettings(), Environment());
+  const Result server =
+      Run(QStringList{"PGEXPORT", "countries"} + DocumentSettings(), Environment());
   ASSERT_EQ(server.exitCode, 0) << server.err.toStdString();
   EXPECT_EQ(server.out.trimmed(), m_dir.filePath("out/Report.htm"));
   const QByteArray serverDocument = FileBytes("out/Report.htm");
@@ -380,8 +427,9 @@ TEST_F(TesseraExportPostgresTest, PasswordsFromLibpqsSourcesAndRefusalsExitTwo) 
   const Case cases[] = {
       {"PGPASSWORD", server.Password(), QString(), 0, QString()},
       {"password file", QString(),
-       QStringLiteral("%1:%2:%3:%4:%5\n").arg(server.Host(), server.Port(), server.DatabaseName(),
-                                               server.User(), server.Password()),
+       QStringLiteral("%1:%2:%3:%4:%5\n")
+           .arg(server.Host(), server.Port(), server.DatabaseName(), server.User(),
+                server.Password()),
        0, QString()},
       {"wrong PGPASSWORD", QStringLiteral("not-the-password"), QString(), 2, refused},
       {"wrong password in the password file", QString(),

@@ -8,16 +8,26 @@
 class TDemoDatabase::Statement {
 public:
   Statement(TDemoDatabase& db, const QByteArray& sql) : m_db(db) {
-    if (sqlite3_prepare_v2(db.m_db, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db.m_db, sql.constData(), int(sql.size()), &m_stmt, nullptr) !=
+        SQLITE_OK)
       db.Fail(QStringLiteral("preparing \"%1\"").arg(QString::fromUtf8(sql)));
   }
   ~Statement() { sqlite3_finalize(m_stmt); }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
-  Statement& Null() { sqlite3_bind_null(m_stmt, ++m_index); return *this; }
-  Statement& Int(qint64 v) { sqlite3_bind_int64(m_stmt, ++m_index, v); return *this; }
-  Statement& Real(double v) { sqlite3_bind_double(m_stmt, ++m_index, v); return *this; }
+  Statement& Null() {
+    sqlite3_bind_null(m_stmt, ++m_index);
+    return *this;
+  }
+  Statement& Int(qint64 v) {
+    sqlite3_bind_int64(m_stmt, ++m_index, v);
+    return *this;
+  }
+  Statement& Real(double v) {
+    sqlite3_bind_double(m_stmt, ++m_index, v);
+    return *this;
+  }
   Statement& Text(const QByteArray& v) {
     sqlite3_bind_text(m_stmt, ++m_index, v.constData(), int(v.size()), SQLITE_TRANSIENT);
     return *this;
@@ -57,7 +67,8 @@ TDemoDatabase::~TDemoDatabase() {
 }
 
 void TDemoDatabase::Fail(const QString& what) const {
-  const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+  const QString reason =
+      m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
   throw std::runtime_error(
       QStringLiteral("%1: %2: %3").arg(m_fileName, what, reason).toStdString());
 }
@@ -72,9 +83,11 @@ void TDemoDatabase::Finish() {
   if (sqlite3_close(m_db) != SQLITE_OK) Fail(QStringLiteral("closing the file"));
   m_db = nullptr;
   // rename(2) replaces the old file in one step.
-  if (std::rename(QFile::encodeName(m_partName).constData(), QFile::encodeName(m_fileName).constData()) != 0)
-    throw std::runtime_error(
-        QStringLiteral("%1: cannot move the finished file into place").arg(m_fileName).toStdString());
+  if (std::rename(QFile::encodeName(m_partName).constData(),
+                  QFile::encodeName(m_fileName).constData()) != 0)
+    throw std::runtime_error(QStringLiteral("%1: cannot move the finished file into place")
+                                 .arg(m_fileName)
+                                 .toStdString());
   m_finished = true;
 }
 

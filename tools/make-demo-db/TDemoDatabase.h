@@ -14,7 +14,7 @@ struct sqlite3;
 class TDemoDatabase : public TDemoWriter {
 public:
   explicit TDemoDatabase(const QString& fileName);  // replaces an existing file
-  ~TDemoDatabase() override;  // without Finish: removes the partial file
+  ~TDemoDatabase() override;                        // without Finish: removes the partial file
 
   // Commits and moves the file to its name.
   void Finish() override;

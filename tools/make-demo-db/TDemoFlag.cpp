@@ -37,10 +37,12 @@ TDemoBitmap TDemoFlag::Draw(const char* code, int width, int height) {
 
   switch (code[0]) {
     case 'H':
-      for (int i = 0; i < n; ++i) flag.FillRect(0, h * i / n, w, h * (i + 1) / n - h * i / n, colours[i]);
+      for (int i = 0; i < n; ++i)
+        flag.FillRect(0, h * i / n, w, h * (i + 1) / n - h * i / n, colours[i]);
       break;
     case 'V':
-      for (int i = 0; i < n; ++i) flag.FillRect(w * i / n, 0, w * (i + 1) / n - w * i / n, h, colours[i]);
+      for (int i = 0; i < n; ++i)
+        flag.FillRect(w * i / n, 0, w * (i + 1) / n - w * i / n, h, colours[i]);
       break;
     case 'N': {
       flag.FillRect(0, 0, w, h, colour(0));

@@ -43,10 +43,12 @@ TDemoPostgres::TDemoPostgres(const QString& conninfo) {
   Exec("SET datestyle = 'ISO, YMD'");
   Exec("BEGIN");
   // Created only when missing: another database's demo (or the user) may own them.
-  Exec("DO $$ BEGIN CREATE DOMAIN graphic AS bytea; "
-       "EXCEPTION WHEN duplicate_object THEN NULL; END $$");
-  Exec("DO $$ BEGIN CREATE DOMAIN memo AS text; "
-       "EXCEPTION WHEN duplicate_object THEN NULL; END $$");
+  Exec(
+      "DO $$ BEGIN CREATE DOMAIN graphic AS bytea; "
+      "EXCEPTION WHEN duplicate_object THEN NULL; END $$");
+  Exec(
+      "DO $$ BEGIN CREATE DOMAIN memo AS text; "
+      "EXCEPTION WHEN duplicate_object THEN NULL; END $$");
 }
 
 TDemoPostgres::~TDemoPostgres() { PQfinish(m_conn); }

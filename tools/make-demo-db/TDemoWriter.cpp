@@ -47,15 +47,17 @@ QString Grouped(qint64 n) {
 }
 
 QString CountryMemo(const TDemoCountry& c) {
-  QString memo = QStringLiteral("%1 lies in %2, and its capital is %3. It covers %4 square "
-                                "kilometres and is home to about %5 people. ")
-                     .arg(QString::fromUtf8(c.name), QString::fromUtf8(c.continent),
-                          QString::fromUtf8(c.capital), Grouped(qint64(c.area)),
-                          Grouped(c.population));
+  QString memo =
+      QStringLiteral(
+          "%1 lies in %2, and its capital is %3. It covers %4 square "
+          "kilometres and is home to about %5 people. ")
+          .arg(QString::fromUtf8(c.name), QString::fromUtf8(c.continent),
+               QString::fromUtf8(c.capital), Grouped(qint64(c.area)), Grouped(c.population));
   memo += c.landlocked ? QStringLiteral("It has no coast: every border is on land. ")
                        : QStringLiteral("It reaches the sea. ");
-  memo += QStringLiteral("The date kept with it, %1, is the day we count its independence "
-                         "or founding from.")
+  memo += QStringLiteral(
+              "The date kept with it, %1, is the day we count its independence "
+              "or founding from.")
               .arg(QString::fromUtf8(c.founded));
   return memo;
 }
@@ -130,9 +132,16 @@ void TDemoWriter::WriteCountries() {
                {"flag", "GRAPHIC", "graphic"},
                {"notes", "MEMO", "memo"}}});
   for (const TDemoCountry& c : DemoCountries()) {
-    Text(c.name).Text(c.capital).Text(c.continent).Real(c.area).Int(c.population)
-        .Text(c.founded).Bool(c.landlocked).Real(c.gdpPerHead)
-        .Blob(TDemoFlag::Draw(c.flag).Bmp()).Text(CountryMemo(c));
+    Text(c.name)
+        .Text(c.capital)
+        .Text(c.continent)
+        .Real(c.area)
+        .Int(c.population)
+        .Text(c.founded)
+        .Bool(c.landlocked)
+        .Real(c.gdpPerHead)
+        .Blob(TDemoFlag::Draw(c.flag).Bmp())
+        .Text(CountryMemo(c));
     EndRow();
   }
   EndTable();
@@ -152,10 +161,10 @@ void TDemoWriter::WriteOrders() {
                {"entered", "DATETIME", "timestamp"},
                {"paid", "BOOLEAN", "boolean"}}});
   static const char* const customers[] = {
-      "Amber Lantern Books",  "Blue Heron Outfitters", "Copperfield Tiles",
-      "Driftwood Bakery",     "Elm Street Pharmacy",   "Foxglove Gardens",
-      "Granite Peak Sports",  "Harbour Light Cafe",    "Indigo Print Works",
-      "Juniper Toys",         "Kestrel Cycles",        "Lighthouse Instruments",
+      "Amber Lantern Books", "Blue Heron Outfitters", "Copperfield Tiles",
+      "Driftwood Bakery",    "Elm Street Pharmacy",   "Foxglove Gardens",
+      "Granite Peak Sports", "Harbour Light Cafe",    "Indigo Print Works",
+      "Juniper Toys",        "Kestrel Cycles",        "Lighthouse Instruments",
   };
   Sequence random(20240611);
   const qint64 firstDay = QDate(2023, 1, 2).toJulianDay();
@@ -172,8 +181,14 @@ void TDemoWriter::WriteOrders() {
       const double total = qRound64(items * unitPrice * (100 - discount)) / 100.0;
       const int shipSecond = 8 * 3600 + random.Below(10 * 3600);
       const int enteredSecond = 7 * 3600 + random.Below(12 * 3600);
-      Int(orderNo).Text(customer).Int(items).Real(weight).Real(unitPrice).Real(discount)
-          .Real(total).Text(IsoDate(QDate::fromJulianDay(day)))
+      Int(orderNo)
+          .Text(customer)
+          .Int(items)
+          .Real(weight)
+          .Real(unitPrice)
+          .Real(discount)
+          .Real(total)
+          .Text(IsoDate(QDate::fromJulianDay(day)))
           .Text(IsoDateTime(day, shipSecond).mid(11))
           .Text(IsoDateTime(day - random.Below(3), enteredSecond))
           .Bool(random.Below(5) != 0);
@@ -214,36 +229,100 @@ void TDemoWriter::WriteAllTypes() {
   const QByteArray headed = TDemoFlag::Draw("D:GY", 32, 24).BmpWithGraphicHeader();
 
   // Everyday values of every kind; the picture without the graphic header.
-  Text("{\"size\": 3}").Text("Plain text").Int(-1234).Int(1234567).Int(65535).Int(1)
-      .Real(3.14159265358979).Real(1234.5).Real(99999.99).Text("2024-02-29").Text("13:45:30")
-      .Text("2024-02-29 13:45:30").Blob(QByteArray::fromHex("0001020304050607"))
-      .Blob(QByteArray::fromHex("CAFE")).Blob(QByteArray("raw \x01\x02 bytes", 13))
-      .Text("A memo of two lines.\nThe second line.").Blob(picture)
-      .Text("{\\rtf1 formatted memo}").Blob(ole).Blob(ole).Blob(QByteArray::fromHex("01020304"));
+  Text("{\"size\": 3}")
+      .Text("Plain text")
+      .Int(-1234)
+      .Int(1234567)
+      .Int(65535)
+      .Int(1)
+      .Real(3.14159265358979)
+      .Real(1234.5)
+      .Real(99999.99)
+      .Text("2024-02-29")
+      .Text("13:45:30")
+      .Text("2024-02-29 13:45:30")
+      .Blob(QByteArray::fromHex("0001020304050607"))
+      .Blob(QByteArray::fromHex("CAFE"))
+      .Blob(QByteArray("raw \x01\x02 bytes", 13))
+      .Text("A memo of two lines.\nThe second line.")
+      .Blob(picture)
+      .Text("{\\rtf1 formatted memo}")
+      .Blob(ole)
+      .Blob(ole)
+      .Blob(QByteArray::fromHex("01020304"));
   EndRow();
   // Nothing but the key: every other column null.
   for (int i = 0; i < 21; ++i) Null();
   EndRow();
   // Edges: zero, negatives, the epoch day and the day before it, empty text; the
   // picture behind the 8-byte graphic header.
-  Text("").Text("").Int(-32768).Int(-9007199254740993LL).Int(0).Int(0).Real(-0.000001)
-      .Real(-1234.56).Real(0).Text("1899-12-30").Text("00:00:00").Text("1899-12-29 06:00:00")
-      .Blob(QByteArray()).Blob(QByteArray()).Blob(QByteArray()).Text("").Blob(headed)
-      .Text("").Blob(QByteArray()).Blob(QByteArray()).Blob(QByteArray());
+  Text("")
+      .Text("")
+      .Int(-32768)
+      .Int(-9007199254740993LL)
+      .Int(0)
+      .Int(0)
+      .Real(-0.000001)
+      .Real(-1234.56)
+      .Real(0)
+      .Text("1899-12-30")
+      .Text("00:00:00")
+      .Text("1899-12-29 06:00:00")
+      .Blob(QByteArray())
+      .Blob(QByteArray())
+      .Blob(QByteArray())
+      .Text("")
+      .Blob(headed)
+      .Text("")
+      .Blob(QByteArray())
+      .Blob(QByteArray())
+      .Blob(QByteArray());
   EndRow();
   // Stored values that do not fit their kind, as a careless program might leave them.
-  Int(42).Int(17).Text("many").Real(2.75).Text("abc").Text("maybe").Text("about 3")
-      .Text("n/a").Text("12.50").Text("someday").Int(0).Real(45000.5).Text("not bytes")
-      .Int(7).Text("text in a blob").Blob(QByteArray("\xff\xfe", 2)).Text("BM is not enough")
-      .Int(5).Text("ole").Text("dbase").Real(1.5);
+  Int(42)
+      .Int(17)
+      .Text("many")
+      .Real(2.75)
+      .Text("abc")
+      .Text("maybe")
+      .Text("about 3")
+      .Text("n/a")
+      .Text("12.50")
+      .Text("someday")
+      .Int(0)
+      .Real(45000.5)
+      .Text("not bytes")
+      .Int(7)
+      .Text("text in a blob")
+      .Blob(QByteArray("\xff\xfe", 2))
+      .Text("BM is not enough")
+      .Int(5)
+      .Text("ole")
+      .Text("dbase")
+      .Real(1.5);
   EndRow();
   // Large and unusual: letters beyond ASCII, the largest values.
-  Text("[1, 2, 3]").Text("Zürich – Ålesund €").Int(32767).Int(9223372036854775807LL)
-      .Int(0).Text("F").Real(1.5e300).Real(922337203685477.58).Real(0.01)
-      .Text("9999-12-31").Text("23:59:59.999").Text("2000-01-01T00:00:00")
-      .Blob(QByteArray(8, '\xff')).Blob(QByteArray(16, '\0')).Blob(QByteArray(1024, 'x'))
-      .Text(QStringLiteral("Ünïcödé memo ✓")).Blob(headed).Text("")
-      .Blob(ole).Blob(ole).Blob(QByteArray(1, '\0'));
+  Text("[1, 2, 3]")
+      .Text("Zürich – Ålesund €")
+      .Int(32767)
+      .Int(9223372036854775807LL)
+      .Int(0)
+      .Text("F")
+      .Real(1.5e300)
+      .Real(922337203685477.58)
+      .Real(0.01)
+      .Text("9999-12-31")
+      .Text("23:59:59.999")
+      .Text("2000-01-01T00:00:00")
+      .Blob(QByteArray(8, '\xff'))
+      .Blob(QByteArray(16, '\0'))
+      .Blob(QByteArray(1024, 'x'))
+      .Text(QStringLiteral("Ünïcödé memo ✓"))
+      .Blob(headed)
+      .Text("")
+      .Blob(ole)
+      .Blob(ole)
+      .Blob(QByteArray(1, '\0'));
   EndRow();
   EndTable();
 }
@@ -261,14 +340,16 @@ void TDemoWriter::WriteBig(qint64 rows, bool pictures) {
   // Eight pictures in turn: enough to tell rows apart without drawing millions.
   std::array<QByteArray, 8> pictureBytes;
   if (pictures) {
-    static const char* const codes[] = {"H:RWB", "V:GWR", "N:BY", "C:RW",
+    static const char* const codes[] = {"H:RWB", "V:GWR", "N:BY",  "C:RW",
                                         "S:BW",  "D:GY",  "T:KWR", "H:OWG"};
     for (int i = 0; i < 8; ++i) pictureBytes[i] = TDemoFlag::Draw(codes[i], 64, 64).Bmp();
   }
   const qint64 lastDay = QDate(2024, 6, 30).toJulianDay();
   for (qint64 i = 1; i <= rows; ++i) {
     const qint64 second = i * 37;
-    Int(i).Real(i * 1.25).Real((i % 10000) / 100.0)
+    Int(i)
+        .Real(i * 1.25)
+        .Real((i % 10000) / 100.0)
         .Text(QByteArray("Name ") + QByteArray::number(i))
         .Text(IsoDateTime(lastDay - second / 86400, int(86399 - second % 86400)))
         .Bool(i % 2);

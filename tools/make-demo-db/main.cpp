@@ -55,10 +55,8 @@ int main(int argc, char** argv) {
 
   try {
     std::unique_ptr<TDemoWriter> db;
-    if (server)
-      db = std::make_unique<TDemoPostgres>(conninfo);
-    else
-      db = std::make_unique<TDemoDatabase>(output);
+    if (server) db = std::make_unique<TDemoPostgres>(conninfo);
+    else db = std::make_unique<TDemoDatabase>(output);
     db->WriteCountries();
     db->WriteOrders();
     if (!server) db->WriteAllTypes();

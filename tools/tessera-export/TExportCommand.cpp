@@ -107,7 +107,8 @@ TExportCommand TExportCommand::Parse(const QStringList& arguments) {
       command.assignments.push_back(a);
       continue;
     }
-    if (arg.startsWith(QLatin1String("--"))) Complain(QStringLiteral("unknown option '%1'").arg(arg));
+    if (arg.startsWith(QLatin1String("--")))
+      Complain(QStringLiteral("unknown option '%1'").arg(arg));
     positional << arg;
   }
   if (positional.size() != 2) Complain(QStringLiteral("DATABASE and TABLE are required"));

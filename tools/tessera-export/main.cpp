@@ -40,11 +40,13 @@ int main(int argc, char** argv) {
     PrintLine(stdout, TExportCommand::Help());
     // Nothing here asks for a password (no one may be there to answer), so the help
     // says where one is found instead.
-    PrintLine(stdout, QStringLiteral(
-        "\nA PostgreSQL alias without a password= key logs in with what libpq finds: the\n"
-        "PGPASSWORD environment variable, the password file ~/.pgpass (or $PGPASSFILE),\n"
-        "or a service file entry (service=, ~/.pg_service.conf). tessera-export never\n"
-        "prompts: a refused login exits with code 2 and the server's message."));
+    PrintLine(
+        stdout,
+        QStringLiteral(
+            "\nA PostgreSQL alias without a password= key logs in with what libpq finds: the\n"
+            "PGPASSWORD environment variable, the password file ~/.pgpass (or $PGPASSFILE),\n"
+            "or a service file entry (service=, ~/.pg_service.conf). tessera-export never\n"
+            "prompts: a refused login exits with code 2 and the server's message."));
     return TExportCommand::kWritten;
   }
 
@@ -66,7 +68,8 @@ int main(int argc, char** argv) {
     command.Apply(grid);
     const QString path = THTMLExport::ResolvePath(grid.HTMLFileName(), QDir::currentPath());
     if (!grid.GenerateHTML()) {
-      if (messages.isEmpty()) PrintLine(stderr, QStringLiteral("Nothing written: the table is not open"));
+      if (messages.isEmpty())
+        PrintLine(stderr, QStringLiteral("Nothing written: the table is not open"));
       return TExportCommand::kNotWritten;
     }
     PrintLine(stdout, path);
