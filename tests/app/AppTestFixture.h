@@ -9,6 +9,8 @@
 #include "TestApplication.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTest>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -25,6 +27,14 @@ namespace apptest {
 inline QApplication& App() { return testsupport::TestApp(); }
 
 inline void Exec(const QString& path, const char* sql) { testsupport::RunSqlite(path, sql); }
+
+// The user picks an entry with the arrow keys, as from the drop-down list.
+inline void Choose(QComboBox* combo, const QString& text) {
+  const int target = combo->findText(text, Qt::MatchExactly);
+  ASSERT_GE(target, 0) << text.toStdString() << " is not listed";
+  while (combo->currentIndex() != target)
+    QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+}
 
 using testsupport::MessageLog;
 

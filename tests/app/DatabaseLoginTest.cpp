@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 
+using apptest::Choose;
 using apptest::MessageLog;
 using testsupport::PgAliasFile;
 using testsupport::PgScratchSchema;
@@ -99,12 +100,6 @@ protected:
     m_aliases.reset();
     m_schema.reset();
     m_folder.reset();
-  }
-  void Choose(QComboBox* combo, const QString& text) {
-    const int target = combo->findText(text, Qt::MatchExactly);
-    ASSERT_GE(target, 0) << text.toStdString() << " is not listed";
-    while (combo->currentIndex() != target)
-      QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
   }
 
   std::unique_ptr<apptest::DemoFolder> m_folder;

@@ -21,6 +21,7 @@
 
 #include <memory>
 
+using apptest::Choose;
 using apptest::DemoFolder;
 using apptest::MessageLog;
 
@@ -39,13 +40,6 @@ protected:
     m_folder.reset();
   }
 
-  // The user picks an entry with the arrow keys, as from the drop-down list.
-  void Choose(QComboBox* combo, const QString& text) {
-    const int target = combo->findText(text, Qt::MatchExactly);
-    ASSERT_GE(target, 0) << text.toStdString() << " is not listed";
-    while (combo->currentIndex() != target)
-      QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
-  }
   void Type(QComboBox* combo, const QString& text) { QTest::keyClicks(combo->lineEdit(), text); }
   static QStringList Items(const QComboBox* combo) {
     QStringList items;
