@@ -1,6 +1,7 @@
 #pragma once
 #include "TField.h"
 #include "TFieldValue.h"
+#include "TSeek.h"
 #include <QByteArray>
 #include <QString>
 #include <deque>
@@ -135,7 +136,7 @@ protected:
     bool readOnly;
     bool required;
   };
-  enum class Seek { After, AtOrAfter, Before, AtOrBefore };
+  using Seek = TSeek;
   // Opens the source; returns the field definitions. Raises on failure.
   virtual std::vector<FieldDef> DoOpen() = 0;
   virtual void DoClose() = 0;

@@ -59,9 +59,7 @@ void TTable::DoClose() {
 }
 
 std::vector<TRecord> TTable::DoFetch(Seek seek, const TRecordKey* key, int limit, qint64 skip) {
-  static_assert(int(Seek::AtOrBefore) == int(TDriverTable::Seek::AtOrBefore) &&
-                int(Seek::After) == int(TDriverTable::Seek::After));
-  return m_table->Fetch(static_cast<TDriverTable::Seek>(seek), key, limit, skip);
+  return m_table->Fetch(seek, key, limit, skip);
 }
 
 void TTable::DoOpenCursor(const TRecordKey* key) { m_table->OpenCursor(key); }

@@ -3,6 +3,7 @@
 #include "../TFieldType.h"
 #include "../TFieldValue.h"
 #include "../TLoginPrompt.h"
+#include "../TSeek.h"
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -45,7 +46,7 @@ public:
 // which these serve one to one).
 class TDriverTable {
 public:
-  enum class Seek { After, AtOrAfter, Before, AtOrBefore };
+  using Seek = TSeek;
   virtual ~TDriverTable() = default;
 
   virtual QString Name() const = 0;  // as the database spells it
