@@ -25,7 +25,6 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
-#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -96,33 +95,7 @@ protected:
       InsertPostgres(sql, values);
       return;
     }
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(m_dbPath.toUtf8().constData(), &db), SQLITE_OK);
-    sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sql;
-    for (size_t i = 0; i < values.size(); ++i) {
-      const QVariant& v = values[i];
-      const int n = int(i) + 1;
-      switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
-        case QMetaType::UnknownType: sqlite3_bind_null(stmt, n); break;
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::LongLong: sqlite3_bind_int64(stmt, n, v.toLongLong()); break;
-        case QMetaType::Double: sqlite3_bind_double(stmt, n, v.toDouble()); break;
-        case QMetaType::QByteArray: {
-          const QByteArray bytes = v.toByteArray();
-          sqlite3_bind_blob(stmt, n, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-          break;
-        }
-        default: {
-          const QByteArray text = v.toString().toUtf8();
-          sqlite3_bind_text(stmt, n, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        }
-      }
-    }
-    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE) << sqlite3_errmsg(db);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
+    testsupport::RunSqliteWithValues(m_dbPath, sql, values);
   }
 
   // Stores a blob into one row's column (SQLite only: rows are found by rowid).

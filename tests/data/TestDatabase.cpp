@@ -1,10 +1,10 @@
 #include "TestDatabase.h"
 
 #include "EDatabaseError.h"
+#include "PgAliasFile.h"
 #include "PgTestServer.h"
 #include "SqliteScript.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,30 +21,16 @@ TestDatabase::TestDatabase(const QString& sql, TestDriver driver) : m_driver(dri
   }
   m_schema = std::make_unique<testsupport::PgScratchSchema>();
   m_path = kAlias;
-  m_aliasFile = m_dir.filePath(QStringLiteral("aliases.ini"));
-  QFile file(m_aliasFile);
-  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(AliasSection(kAlias).toUtf8());
-  file.close();
-  m_hadAliases = qEnvironmentVariableIsSet("TESSERA_ALIASES");
-  m_previousAliases = qgetenv("TESSERA_ALIASES");
-  qputenv("TESSERA_ALIASES", m_aliasFile.toUtf8());
+  m_aliases = std::make_unique<testsupport::PgAliasFile>(kAlias, true, m_schema->Name());
   if (!sql.isEmpty()) Exec(sql);
 }
 
-TestDatabase::~TestDatabase() {
-  if (m_driver != TestDriver::Postgres) return;
-  if (m_hadAliases) qputenv("TESSERA_ALIASES", m_previousAliases);
-  else qunsetenv("TESSERA_ALIASES");
-}
+TestDatabase::~TestDatabase() = default;
+
+QString TestDatabase::AliasFile() const { return m_aliases ? m_aliases->Path() : QString(); }
 
 QString TestDatabase::AliasSection(const QString& name) const {
-  const auto& server = testsupport::PgTestServer::Get();
-  return QStringLiteral(
-             "[%1]\ndriver=postgresql\nhost=%2\nport=%3\ndbname=%4\nuser=%5\npassword=%6\n"
-             "options=-csearch_path=%7\n")
-      .arg(name, server.Host(), server.Port(), server.DatabaseName(), server.User(),
-           server.Password(), m_schema ? m_schema->Name() : QString());
+  return testsupport::PgAliasFile::Section(name, true, m_schema ? m_schema->Name() : QString());
 }
 
 void TestDatabase::Exec(const QString& sql) const {

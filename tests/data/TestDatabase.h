@@ -9,8 +9,9 @@
 #include <ostream>
 
 namespace testsupport {
+class PgAliasFile;
 class PgScratchSchema;
-}
+}  // namespace testsupport
 
 // The database servers a shared test runs against.
 enum class TestDriver { Sqlite, Postgres };
@@ -33,7 +34,7 @@ public:
   const QString& Path() const { return m_path; }
   const QTemporaryDir& Dir() const { return m_dir; }
   // The alias file of a PostgreSQL database (empty for SQLite).
-  const QString& AliasFile() const { return m_aliasFile; }
+  QString AliasFile() const;
   // The alias file's section for the PostgreSQL database, under `name` (for tests that
   // write alias files of their own).
   QString AliasSection(const QString& name) const;
@@ -49,10 +50,8 @@ private:
   QTemporaryDir m_dir;
   TestDriver m_driver;
   QString m_path;
-  QString m_aliasFile;
-  QByteArray m_previousAliases;
-  bool m_hadAliases = false;
   std::unique_ptr<testsupport::PgScratchSchema> m_schema;
+  std::unique_ptr<testsupport::PgAliasFile> m_aliases;
 };
 
 // The message of the EDatabaseError that `action` raises, or "<no error>".

@@ -18,15 +18,9 @@ public:
   // schema search path, so that a scratch schema's tables are found by their plain names.
   PgAliasFile(const QString& name, bool withPassword, const QString& searchPath = QString())
       : m_old(qgetenv("TESSERA_ALIASES")) {
-    const PgTestServer& server = PgTestServer::Get();
-    QString text =
-        QStringLiteral("[%1]\ndriver=postgresql\nhost=%2\nport=%3\ndbname=%4\nuser=%5\n")
-            .arg(name, server.Host(), server.Port(), server.DatabaseName(), server.User());
-    if (withPassword) text += QStringLiteral("password=%1\n").arg(server.Password());
-    if (!searchPath.isEmpty()) text += QStringLiteral("options=-csearch_path=%1\n").arg(searchPath);
     QFile file(Path());
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text.toUtf8());
+    file.write(Section(name, withPassword, searchPath).toUtf8());
     file.close();
     qputenv("TESSERA_ALIASES", QFile::encodeName(Path()));
   }
@@ -38,6 +32,19 @@ public:
   PgAliasFile& operator=(const PgAliasFile&) = delete;
 
   QString Path() const { return m_dir.filePath(QStringLiteral("aliases.ini")); }
+
+  // The alias file's section for such an alias (for tests that write alias files of
+  // their own).
+  static QString Section(const QString& name, bool withPassword,
+                         const QString& searchPath = QString()) {
+    const PgTestServer& server = PgTestServer::Get();
+    QString text =
+        QStringLiteral("[%1]\ndriver=postgresql\nhost=%2\nport=%3\ndbname=%4\nuser=%5\n")
+            .arg(name, server.Host(), server.Port(), server.DatabaseName(), server.User());
+    if (withPassword) text += QStringLiteral("password=%1\n").arg(server.Password());
+    if (!searchPath.isEmpty()) text += QStringLiteral("options=-csearch_path=%1\n").arg(searchPath);
+    return text;
+  }
 
 private:
   QTemporaryDir m_dir;
