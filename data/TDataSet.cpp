@@ -695,7 +695,7 @@ void TDataSet::Delete() {
   CloseCursor();
   const TRecordKey key = CurrentRecord().key;
   const qint64 recNo = m_windowFirstRecNo > 0 ? m_windowFirstRecNo + m_current : -1;
-  DoDelete(key);
+  DoDelete(CurrentRecord());
   if (m_recordCount > 0) --m_recordCount;
   const bool successor = LoadWindowAround(&key, m_current, false);
   // The next record takes the deleted one's place; at the end the one before is current.

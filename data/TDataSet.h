@@ -157,7 +157,7 @@ protected:
   // Writes; each returns the key of the written record. `changed` are field indexes.
   virtual TRecordKey DoInsert(const TRecord& record, const std::vector<int>& changed) = 0;
   virtual TRecordKey DoUpdate(const TRecord& record, const std::vector<int>& changed) = 0;
-  virtual void DoDelete(const TRecordKey& key) = 0;
+  virtual void DoDelete(const TRecord& record) = 0;
 
 private:
   friend class TDataLink;

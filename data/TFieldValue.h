@@ -57,6 +57,9 @@ using TRecordKey = std::vector<TFieldValue>;
 // One record buffer: its key and one value per field, in field order.
 struct TRecord {
   TRecordKey key;
+  // The row's version as the database gave it with the values (null where the driver
+  // keeps none): a change is written only over the version it was read at.
+  TFieldValue version;
   std::vector<TFieldValue> values;
   bool inserted = false;  // a new record not yet posted (has no key)
 };

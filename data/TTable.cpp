@@ -79,7 +79,7 @@ TRecordKey TTable::DoInsert(const TRecord& record, const std::vector<int>& chang
 TRecordKey TTable::DoUpdate(const TRecord& record, const std::vector<int>& changed) {
   std::vector<TFieldValue> values;
   for (int c : changed) values.push_back(record.values.at(c));
-  return m_table->Update(record.key, changed, values);
+  return m_table->Update(record.key, record.version, changed, values);
 }
 
-void TTable::DoDelete(const TRecordKey& key) { m_table->Delete(key); }
+void TTable::DoDelete(const TRecord& record) { m_table->Delete(record.key, record.version); }

@@ -35,7 +35,7 @@ protected:
   bool DoExists(const TRecordKey& key) override;
   TRecordKey DoInsert(const TRecord& record, const std::vector<int>& changed) override;
   TRecordKey DoUpdate(const TRecord& record, const std::vector<int>& changed) override;
-  void DoDelete(const TRecordKey& key) override;
+  void DoDelete(const TRecord& record) override;
 
 private:
   void CheckInactive(const char* what) const;

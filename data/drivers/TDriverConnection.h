@@ -58,10 +58,13 @@ public:
   virtual void CloseCursor() = 0;
   virtual qint64 Count(const TRecordKey* before) = 0;
   virtual bool Exists(const TRecordKey& key) = 0;
-  // `columns` are column indexes, `values` their new values.
+  // `columns` are column indexes, `values` their new values. `version` is the record's
+  // as it was read (TRecord::version): a driver that keeps versions refuses to change or
+  // delete a record that another user changed since.
   virtual TRecordKey Insert(const std::vector<int>& columns,
                             const std::vector<TFieldValue>& values) = 0;
-  virtual TRecordKey Update(const TRecordKey& key, const std::vector<int>& columns,
+  virtual TRecordKey Update(const TRecordKey& key, const TFieldValue& version,
+                            const std::vector<int>& columns,
                             const std::vector<TFieldValue>& values) = 0;
-  virtual void Delete(const TRecordKey& key) = 0;
+  virtual void Delete(const TRecordKey& key, const TFieldValue& version) = 0;
 };

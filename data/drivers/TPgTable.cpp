@@ -21,7 +21,6 @@ enum Slot {
   kCountBefore,
   kEstimate,
   kExists,
-  kDelete,
   kSlotCount
 };
 
@@ -174,8 +173,11 @@ TPgTable::TPgTable(TPgConnection* connection, const QString& tableName) : m_conn
     }
   }
 
+  // Only a table's rows have versions; views and foreign tables name none.
+  m_hasVersion = m_hasPrimaryKey && (relkind == 'r' || relkind == 'p');
   std::vector<QByteArray> list;
   for (const Selected& s : m_keys) list.push_back(s.expression);
+  if (m_hasVersion) list.push_back("xmin::text");
   for (const Selected& s : m_values) list.push_back(s.expression);
   m_selectList = Joined(list);
   m_prepared.resize(kSlotCount);
@@ -225,6 +227,7 @@ void TPgTable::AddKey(TPgParams& params, const TRecordKey& key) const {
 
 void TPgTable::ReadRecord(const PGresult* result, int row, TRecord& record) const {
   const int keys = static_cast<int>(m_keys.size());
+  const int first = keys + (m_hasVersion ? 1 : 0);
   record.key.resize(m_keys.size());
   record.values.resize(m_values.size());
   auto read = [&](const Selected& s, int column, TFieldValue& into) {
@@ -239,7 +242,8 @@ void TPgTable::ReadRecord(const PGresult* result, int row, TRecord& record) cons
                          into);
   };
   for (int i = 0; i < keys; ++i) read(m_keys[i], i, record.key[i]);
-  for (size_t i = 0; i < m_values.size(); ++i) read(m_values[i], keys + int(i), record.values[i]);
+  if (m_hasVersion) read({QByteArray(), TPgValueReader::Text}, keys, record.version);
+  for (size_t i = 0; i < m_values.size(); ++i) read(m_values[i], first + int(i), record.values[i]);
   record.inserted = false;
 }
 
@@ -406,7 +410,24 @@ TRecordKey TPgTable::Insert(const std::vector<int>& columns,
   return ReturnedKey(result.get());
 }
 
-TRecordKey TPgTable::Update(const TRecordKey& key, const std::vector<int>& columns,
+QByteArray TPgTable::VersionCondition(TPgParams& params, const TFieldValue& version,
+                                      int n) const {
+  if (!m_hasVersion || version.kind == TFieldValue::Null) return QByteArray();
+  params.Add(version);
+  return " AND xmin = $" + QByteArray::number(n) + "::xid";
+}
+
+void TPgTable::NotFound(const TRecordKey& key) {
+  if (Exists(key))
+    throw EDatabaseError(
+        QStringLiteral("Record in table '%1' was changed by another user since it was read")
+            .arg(m_name));
+  throw EDatabaseError(
+      QStringLiteral("Record not found in table '%1': another program deleted it").arg(m_name));
+}
+
+TRecordKey TPgTable::Update(const TRecordKey& key, const TFieldValue& version,
+                            const std::vector<int>& columns,
                             const std::vector<TFieldValue>& values) {
   CheckWritableKey();
   CheckKey(key);
@@ -421,25 +442,23 @@ TRecordKey TPgTable::Update(const TRecordKey& key, const std::vector<int>& colum
   }
   for (const Selected& s : m_keys) keys.push_back(s.expression);
   AddKey(params, key);
+  const int next = int(columns.size() + key.size()) + 1;
   const QByteArray sql = "UPDATE " + m_quotedName + " SET " + Joined(sets) + " WHERE " + KeyList() +
-                         " = " + KeyParams(int(columns.size()) + 1) + Returning(keys);
+                         " = " + KeyParams(int(columns.size()) + 1) +
+                         VersionCondition(params, version, next) + Returning(keys);
   const TPgResult result = m_connection->Exec(sql, params, true, What());
   TRecordKey newKey = ReturnedKey(result.get());
-  if (newKey.empty())
-    throw EDatabaseError(
-        QStringLiteral("Record not found in table '%1': another program deleted it").arg(m_name));
+  if (newKey.empty()) NotFound(key);
   return newKey;
 }
 
-void TPgTable::Delete(const TRecordKey& key) {
+void TPgTable::Delete(const TRecordKey& key, const TFieldValue& version) {
   CheckWritableKey();
   CloseCursor();
-  const QByteArray& name = Prepared(
-      kDelete, "DELETE FROM " + m_quotedName + " WHERE " + KeyList() + " = " + KeyParams(1));
   TPgParams params;
   AddKey(params, key);
-  const TPgResult result = m_connection->ExecPrepared(name, params, false, What());
-  if (QByteArray(PQcmdTuples(result.get())) == "0")
-    throw EDatabaseError(
-        QStringLiteral("Record not found in table '%1': another program deleted it").arg(m_name));
+  const QByteArray sql = "DELETE FROM " + m_quotedName + " WHERE " + KeyList() + " = " +
+                         KeyParams(1) + VersionCondition(params, version, int(key.size()) + 1);
+  const TPgResult result = m_connection->Exec(sql, params, false, What());
+  if (QByteArray(PQcmdTuples(result.get())) == "0") NotFound(key);
 }

@@ -24,7 +24,9 @@ class TPgConnection;
 //
 // Each write is one statement with bound parameters: it applies whole or not at all.
 // A constraint violation, a serialization failure, a lock that cannot be had, and a
-// record that another user deleted or re-keyed (nothing updated) are EDatabaseErrors.
+// record that another user deleted, re-keyed or changed since it was read are
+// EDatabaseErrors. A table's records carry their row version (xmin) as read, and a
+// change or deletion applies only to the row at that version.
 // Identifiers reach SQL only through TPgConnection::QuoteIdentifier.
 class TPgTable : public TDriverTable {
 public:
@@ -45,9 +47,10 @@ public:
   bool Exists(const TRecordKey& key) override;
   TRecordKey Insert(const std::vector<int>& columns,
                     const std::vector<TFieldValue>& values) override;
-  TRecordKey Update(const TRecordKey& key, const std::vector<int>& columns,
+  TRecordKey Update(const TRecordKey& key, const TFieldValue& version,
+                    const std::vector<int>& columns,
                     const std::vector<TFieldValue>& values) override;
-  void Delete(const TRecordKey& key) override;
+  void Delete(const TRecordKey& key, const TFieldValue& version) override;
 
 private:
   struct Selected {
@@ -63,6 +66,11 @@ private:
   void CheckKey(const TRecordKey& key) const;
   void CheckWritableKey() const;
   TRecordKey ReturnedKey(const PGresult* result) const;
+  // " AND xmin = $n" when the table has row versions and `version` is one, with the
+  // version bound; nothing otherwise.
+  QByteArray VersionCondition(TPgParams& params, const TFieldValue& version, int n) const;
+  // The error for a write that found nothing at `key` and `version`.
+  [[noreturn]] void NotFound(const TRecordKey& key);
   QString What() const;
 
   TPgConnection* m_connection;
@@ -71,6 +79,7 @@ private:
   QByteArray m_quotedName;
   std::vector<TDriverColumn> m_columns;
   std::vector<Selected> m_keys;        // the key, read first
+  bool m_hasVersion = false;           // xmin read after the key
   std::vector<QByteArray> m_keyOrder;  // the key as compared and ordered
   std::vector<Selected> m_values;      // one per column
   bool m_hasPrimaryKey = false;

@@ -300,7 +300,8 @@ TRecordKey TSqliteTable::Insert(const std::vector<int>& columns,
   return key;
 }
 
-TRecordKey TSqliteTable::Update(const TRecordKey& key, const std::vector<int>& columns,
+TRecordKey TSqliteTable::Update(const TRecordKey& key, const TFieldValue&,
+                                const std::vector<int>& columns,
                                 const std::vector<TFieldValue>& values) {
   CheckKey(key);
   if (columns.empty()) return key;
@@ -325,7 +326,7 @@ TRecordKey TSqliteTable::Update(const TRecordKey& key, const std::vector<int>& c
   return newKey;
 }
 
-void TSqliteTable::Delete(const TRecordKey& key) {
+void TSqliteTable::Delete(const TRecordKey& key, const TFieldValue&) {
   auto& st = Cached(kDelete, [&] {
     return QStringLiteral("DELETE FROM %1 WHERE %2 = %3")
         .arg(m_quotedName, KeyTuple(), KeyParams());

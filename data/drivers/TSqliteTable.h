@@ -27,9 +27,11 @@ public:
   bool Exists(const TRecordKey& key) override;
   TRecordKey Insert(const std::vector<int>& columns,
                     const std::vector<TFieldValue>& values) override;
-  TRecordKey Update(const TRecordKey& key, const std::vector<int>& columns,
+  // SQLite keeps no row versions: `version` is not compared.
+  TRecordKey Update(const TRecordKey& key, const TFieldValue& version,
+                    const std::vector<int>& columns,
                     const std::vector<TFieldValue>& values) override;
-  void Delete(const TRecordKey& key) override;
+  void Delete(const TRecordKey& key, const TFieldValue& version) override;
 
   // Double quotes around `name`, inner double quotes doubled.
   static QString QuoteIdentifier(const QString& name);

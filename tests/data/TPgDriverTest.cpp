@@ -455,6 +455,40 @@ TEST_F(PgDriverTest, ARecordAnotherUserDeletedIsReportedAndTheEditKept) {
   EXPECT_EQ(db->Scalar(QStringLiteral("SELECT string_agg(v, ',') FROM t")), "two");
 }
 
+// Another user's change between reading a record and writing it is not overwritten:
+// the post and the delete are refused, the edit is kept, and after a refresh the
+// record can be changed again.
+TEST_F(PgDriverTest, ARecordAnotherUserChangedIsReportedAndNotOverwritten) {
+  db->Exec(
+      QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT, w TEXT);"
+                     "INSERT INTO t VALUES (1, 'one', 'x'), (2, 'two', 'y');"));
+  const QString changed =
+      QStringLiteral("Record in table 't' was changed by another user since it was read");
+  TTable table;
+  Open(table, QStringLiteral("t"));
+  table.Edit();
+  table.FieldByName(QStringLiteral("v"))->SetAsString(QStringLiteral("mine"));
+  db->Exec(QStringLiteral("UPDATE t SET w = 'theirs' WHERE id = 1"));
+  EXPECT_EQ(ErrorOf([&] { table.Post(); }), changed);
+  EXPECT_EQ(table.State(), dsEdit);
+  EXPECT_EQ(S(table, "v"), "mine");
+  table.Cancel();
+  EXPECT_EQ(ErrorOf([&] { table.Delete(); }), changed);
+  EXPECT_EQ(db->Scalar(QStringLiteral("SELECT v || w FROM t WHERE id = 1")), "onetheirs");
+
+  table.Refresh();
+  table.Edit();
+  table.FieldByName(QStringLiteral("v"))->SetAsString(QStringLiteral("mine"));
+  table.Post();
+  table.Edit();  // our own write is the version read back
+  table.FieldByName(QStringLiteral("v"))->SetAsString(QStringLiteral("mine again"));
+  table.Post();
+  EXPECT_EQ(db->Scalar(QStringLiteral("SELECT v || '/' || w FROM t WHERE id = 1")),
+            "mine again/theirs");
+  table.Delete();
+  EXPECT_EQ(db->Scalar(QStringLiteral("SELECT string_agg(v, ',') FROM t")), "two");
+}
+
 // A walk longer than a chunk streams through one cursor, and a connection that drops
 // in the middle of it is an error that leaves the table able to close.
 TEST_F(PgDriverTest, AWalkStreamsInChunksAndADroppedConnectionIsAnError) {
