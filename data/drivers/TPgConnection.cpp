@@ -143,8 +143,43 @@ TPgResult TPgConnection::Check(PGresult* raw, const QString& what) const {
   return result;
 }
 
+void TPgConnection::SendAhead(const QByteArray& sql, TPgResult* slot, const QString& what) {
+  Settle();
+  if (!PQsendQueryParams(m_conn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 1))
+    Fail(nullptr, what);
+  m_aheadSlot = slot;
+}
+
+void TPgConnection::Settle() {
+  if (!m_aheadSlot) return;
+  // A statement's answer ends with a null result; only its last result counts.
+  PGresult* last = nullptr;
+  while (PGresult* r = PQgetResult(m_conn)) {
+    PQclear(last);
+    last = r;
+  }
+  m_aheadSlot->reset(last);
+  m_aheadSlot = nullptr;
+}
+
+TPgResult TPgConnection::Receive(TPgResult* slot, const QString& what) {
+  if (m_aheadSlot == slot) Settle();
+  return Check(slot->release(), what);
+}
+
+void TPgConnection::Forget(TPgResult* slot) {
+  if (m_aheadSlot == slot) Settle();
+  slot->reset();
+}
+
+void TPgConnection::Rollback() {
+  Settle();
+  if (PQstatus(m_conn) == CONNECTION_OK) PQclear(PQexec(m_conn, "ROLLBACK"));
+}
+
 TPgResult TPgConnection::Exec(const QByteArray& sql, const TPgParams& params, bool binary,
                               const QString& what) {
+  Settle();
   return Check(PQexecParams(m_conn, sql.constData(), params.Count(), nullptr, params.Values(),
                             params.Lengths(), params.Formats(), binary ? 1 : 0),
                what);
@@ -152,12 +187,14 @@ TPgResult TPgConnection::Exec(const QByteArray& sql, const TPgParams& params, bo
 
 QByteArray TPgConnection::Prepare(const QByteArray& sql, const QString& what) {
   const QByteArray name = NewName("s");
+  Settle();
   Check(PQprepare(m_conn, name.constData(), sql.constData(), 0, nullptr), what);
   return name;
 }
 
 TPgResult TPgConnection::ExecPrepared(const QByteArray& name, const TPgParams& params, bool binary,
                                       const QString& what) {
+  Settle();
   return Check(PQexecPrepared(m_conn, name.constData(), params.Count(), params.Values(),
                               params.Lengths(), params.Formats(), binary ? 1 : 0),
                what);

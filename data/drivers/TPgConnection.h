@@ -36,6 +36,17 @@ public:
   QByteArray Prepare(const QByteArray& sql, const QString& what);
   TPgResult ExecPrepared(const QByteArray& name, const TPgParams& params, bool binary,
                          const QString& what);
+  // Sends `sql` (rows in binary form) without waiting for the answer, so the server
+  // works while the caller does: a walk asks for its next rows before it writes the ones
+  // it has. The answer goes into `*slot` when Receive(slot) or any other command on this
+  // connection waits for it. One answer is awaited at a time.
+  void SendAhead(const QByteArray& sql, TPgResult* slot, const QString& what);
+  // The answer to what SendAhead sent into `slot`; raises the server's refusal.
+  TPgResult Receive(TPgResult* slot, const QString& what);
+  // Drops the answer into `slot`, awaited or not.
+  void Forget(TPgResult* slot);
+  // Ends the open transaction, if the connection still stands; never raises.
+  void Rollback();
   // Raises the error `result` (or the connection) reports, for `what`.
   [[noreturn]] void Fail(const PGresult* result, const QString& what) const;
   // A name for a statement or cursor that no other on this connection has.
@@ -43,7 +54,10 @@ public:
 
 private:
   TPgResult Check(PGresult* result, const QString& what) const;
+  // Waits for an answer sent ahead and puts it into its slot.
+  void Settle();
   QString m_name;
   PGconn* m_conn = nullptr;
   int m_names = 0;
+  TPgResult* m_aheadSlot = nullptr;  // where the answer sent ahead goes
 };

@@ -292,11 +292,12 @@ void TPgTable::OpenCursor(const TRecordKey* key) {
                            " FROM " + m_quotedName + where + " ORDER BY " + KeyOrder(false),
                        params, false, What());
   } catch (...) {
-    PQclear(PQexec(m_connection->Handle(), "ROLLBACK"));
+    m_connection->Rollback();
     throw;
   }
   m_cursor = name;
   m_cursorDone = false;
+  m_ahead = false;
   m_chunk.reset();
   m_chunkRow = 0;
 }
@@ -306,16 +307,22 @@ bool TPgTable::Step(TRecord& record) {
   if (!m_chunk || m_chunkRow >= PQntuples(m_chunk.get())) {
     m_chunk.reset();  // the chunk read goes before the next one comes
     if (!m_cursorDone) {
+      const QByteArray fetch =
+          "FETCH FORWARD " + QByteArray::number(kWalkChunk) + " FROM " + m_cursor;
       try {
-        m_chunk = m_connection->Exec(
-            "FETCH FORWARD " + QByteArray::number(kWalkChunk) + " FROM " + m_cursor, TPgParams(),
-            true, What());
+        m_chunk = m_ahead ? m_connection->Receive(&m_next, What())
+                          : m_connection->Exec(fetch, TPgParams(), true, What());
+        m_ahead = false;
+        m_cursorDone = PQntuples(m_chunk.get()) < kWalkChunk;
+        if (!m_cursorDone) {
+          m_connection->SendAhead(fetch, &m_next, What());
+          m_ahead = true;
+        }
       } catch (...) {
         CloseCursor();
         throw;
       }
       m_chunkRow = 0;
-      m_cursorDone = PQntuples(m_chunk.get()) < kWalkChunk;
     }
     if (!m_chunk || PQntuples(m_chunk.get()) == 0) {
       CloseCursor();
@@ -330,9 +337,10 @@ void TPgTable::CloseCursor() {
   if (m_cursor.isEmpty()) return;
   m_cursor.clear();
   m_chunk.reset();
-  // Ending the transaction closes the cursor; a lost connection has nothing to end.
-  if (PQstatus(m_connection->Handle()) == CONNECTION_OK)
-    PQclear(PQexec(m_connection->Handle(), "ROLLBACK"));
+  m_connection->Forget(&m_next);
+  m_ahead = false;
+  // Ending the transaction closes the cursor.
+  m_connection->Rollback();
 }
 
 qint64 TPgTable::Count(const TRecordKey* before) {

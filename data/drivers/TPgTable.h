@@ -14,8 +14,9 @@ class TPgConnection;
 // refuse ("has no primary key"): nothing names one record for them.
 //
 // The forward walk (OpenCursor/Step) streams through a server-side cursor inside a
-// transaction, fetched in chunks of kWalkChunk rows: memory holds one chunk, whatever
-// the table's size. The transaction ends with the cursor.
+// transaction, fetched in chunks of kWalkChunk rows; each chunk is asked for as the one
+// before it arrives, so the server reads while the walk's reader works. Memory holds two
+// chunks, whatever the table's size. The transaction ends with the cursor.
 //
 // Count without a bound is exact below kEstimateFrom rows; above, it is the catalog's
 // estimate (reltuples scaled to the table's current size, as the planner does), so
@@ -89,6 +90,8 @@ private:
   // The walk: its cursor's name (empty when none), the chunk read and the next row.
   QByteArray m_cursor;
   TPgResult m_chunk;
+  TPgResult m_next;  // the chunk after it, asked for ahead while m_ahead
+  bool m_ahead = false;
   int m_chunkRow = 0;
   bool m_cursorDone = false;
 };

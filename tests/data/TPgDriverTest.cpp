@@ -510,6 +510,27 @@ TEST_F(PgDriverTest, AWalkStreamsInChunksAndADroppedConnectionIsAnError) {
   EXPECT_EQ(sum, 2500LL * 2501);
   EXPECT_EQ(table.CursorsOpened(), 1);
 
+  // Other statements on the connection in the middle of a walk, while its next chunk is
+  // on its way, leave the walk's rows whole and in order.
+  {
+    const std::unique_ptr<TDriverConnection> connection =
+        TDriverConnection::Connect(TSession::Instance().Resolve(QStringLiteral("WALK")));
+    const std::unique_ptr<TDriverTable> walked = connection->OpenTable(QStringLiteral("big"));
+    walked->OpenCursor(nullptr);
+    TRecord record;
+    std::vector<qint64> ids;
+    while (walked->Step(record)) {
+      ids.push_back(record.key.at(0).integer);
+      if (ids.size() % 700 == 0) {
+        EXPECT_EQ(walked->Count(nullptr), 2500);
+        EXPECT_EQ(walked->Fetch(TSeek::After, &record.key, 1, 0).at(0).key.at(0).integer,
+                  ids.back() + 1);
+      }
+    }
+    ASSERT_EQ(ids.size(), 2500u);
+    for (size_t i = 0; i < ids.size(); ++i) ASSERT_EQ(ids[i], qint64(i) + 1);
+  }
+
   table.First();
   table.MoveBy(10);  // the walk's first chunk is read
   EXPECT_EQ(
