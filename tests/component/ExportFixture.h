@@ -12,9 +12,9 @@
 #include "THTMLExport.h"
 #include "QStringPrinting.h"
 #include "SqliteScript.h"
-#include "PgAliasFile.h"
 #include "PgTestServer.h"
 #include "TestApplication.h"
+#include "TestDatabase.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -24,7 +24,6 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 
 #include <memory>
 #include <string>
@@ -48,14 +47,13 @@ protected:
   void SetUp() override {
     testsupport::TestApp();
     ASSERT_TRUE(m_dir.isValid());
-    m_dbPath = m_dir.filePath(QStringLiteral("test.db"));
+    m_db = std::make_unique<TestDatabase>();
     m_savedCwd = QDir::currentPath();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   }
   void TearDown() override {
     m_table.reset();
-    m_alias.reset();
-    m_schema.reset();
+    m_db.reset();
     QDir::setCurrent(m_savedCwd);
   }
 
@@ -63,51 +61,35 @@ protected:
   // the PostgreSQL test server (skips the test when the server programs are absent).
   void UsePostgres() {
     TESSERA_REQUIRE_PG_SERVER();
-    m_schema = std::make_unique<testsupport::PgScratchSchema>();
-    m_schema->Exec(
-        "CREATE DOMAIN datetime AS timestamp; CREATE DOMAIN memo AS text;"
-        "CREATE DOMAIN graphic AS bytea; CREATE DOMAIN blob AS bytea; CREATE DOMAIN bytes AS "
-        "bytea");
-    m_aliasName = QStringLiteral("PG_") + m_schema->Name();
-    m_alias = std::make_unique<testsupport::PgAliasFile>(m_aliasName, true, m_schema->Name());
+    m_db = std::make_unique<TestDatabase>(
+        QStringLiteral("CREATE DOMAIN datetime AS timestamp; CREATE DOMAIN memo AS text;"
+                       "CREATE DOMAIN graphic AS bytea; CREATE DOMAIN blob AS bytea;"
+                       "CREATE DOMAIN bytes AS bytea"),
+        TestDriver::Postgres);
   }
 
   // Runs SQL on the test database (statements separated by ";"). For both drivers it
   // keeps to what both take: the SQLite declared types DATETIME, MEMO, GRAPHIC, BLOB and
   // BYTES (without a size) are domains in the PostgreSQL schema, Booleans are TRUE and
   // FALSE, and no blob or escape literals (Insert binds those).
-  void Sql(const std::string& script) {
-    if (m_schema) {
-      m_schema->Exec(script);
-      return;
-    }
-    testsupport::RunSqlite(m_dbPath, script);
-  }
+  void Sql(const std::string& script) { m_db->Exec(QString::fromStdString(script)); }
 
   // Adds a row whose values are bound, one per column in order: a null QVariant is
   // null, a QByteArray a blob, a bool a Boolean, numbers and strings as themselves.
   void Insert(const char* table, const std::vector<QVariant>& values) {
-    std::string sql = std::string("INSERT INTO ") + table + " VALUES (";
-    for (size_t i = 0; i < values.size(); ++i)
-      sql += (i ? "," : "") + (m_schema ? "$" + std::to_string(i + 1) : std::string("?"));
-    sql += ")";
-    if (m_schema) {
-      InsertPostgres(sql, values);
-      return;
-    }
-    testsupport::RunSqliteWithValues(m_dbPath, sql, values);
+    m_db->Insert(table, values);
   }
 
   // Stores a blob into one row's column (SQLite only: rows are found by rowid).
   void SetBlob(const char* table, const char* column, int rowid, const QByteArray& bytes) {
     testsupport::RunSqliteWithValue(
-        m_dbPath, std::string("UPDATE ") + table + " SET " + column + "=?1 WHERE rowid=?2", bytes,
+        m_db->Path(), std::string("UPDATE ") + table + " SET " + column + "=?1 WHERE rowid=?2", bytes,
         rowid);
   }
 
   TTable& Open(const char* tableName) {
     m_table = std::make_unique<TTable>();
-    m_table->SetDatabaseName(m_alias ? m_aliasName : m_dbPath);
+    m_table->SetDatabaseName(m_db->Path());
     m_table->SetTableName(QString::fromUtf8(tableName));
     m_table->Open();
     return *m_table;
@@ -166,56 +148,17 @@ protected:
   }
 
   QTemporaryDir m_dir;
-  QString m_dbPath;
+  std::unique_ptr<TestDatabase> m_db;
   QString m_savedCwd;
   std::unique_ptr<TTable> m_table;
-
-private:
-  void InsertPostgres(const std::string& sql, const std::vector<QVariant>& values) {
-    testsupport::PgTestConnection connection("options=-csearch_path=" +
-                                             m_schema->Name().toStdString());
-    std::vector<QByteArray> data(values.size());
-    std::vector<const char*> pointers(values.size());
-    std::vector<int> lengths(values.size()), formats(values.size());
-    for (size_t i = 0; i < values.size(); ++i) {
-      const QVariant& v = values[i];
-      if (v.isNull()) continue;
-      if (v.typeId() == QMetaType::QByteArray) {
-        data[i] = v.toByteArray();
-        formats[i] = 1;  // bytes as they are
-      } else if (v.typeId() == QMetaType::Bool) {
-        data[i] = v.toBool() ? "true" : "false";
-      } else if (v.typeId() == QMetaType::Double) {
-        data[i] = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-      } else {
-        data[i] = v.toString().toUtf8();
-      }
-      pointers[i] = data[i].constData();
-      lengths[i] = int(data[i].size());
-    }
-    PGresult* r = PQexecParams(connection.Handle(), sql.c_str(), int(values.size()), nullptr,
-                               pointers.data(), lengths.data(), formats.data(), 0);
-    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r) << " in: " << sql;
-    PQclear(r);
-  }
-
-  std::unique_ptr<testsupport::PgScratchSchema> m_schema;
-  std::unique_ptr<testsupport::PgAliasFile> m_alias;
-  QString m_aliasName;
 };
 
-enum class TDriver { Sqlite, Postgresql };
-
-inline std::string DriverName(const ::testing::TestParamInfo<TDriver>& info) {
-  return info.param == TDriver::Sqlite ? "SQLite" : "PostgreSQL";
-}
-
 // An export test that runs once per driver, its table made by the same statements.
-class ExportDriverTest : public ExportTest, public ::testing::WithParamInterface<TDriver> {
+class ExportDriverTest : public ExportTest, public ::testing::WithParamInterface<TestDriver> {
 protected:
   void SetUp() override {
     ExportTest::SetUp();
-    if (GetParam() == TDriver::Postgresql) UsePostgres();
+    if (GetParam() == TestDriver::Postgres) UsePostgres();
   }
 };
 

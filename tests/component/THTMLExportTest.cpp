@@ -10,7 +10,6 @@
 using exportfixture::ExportDriverTest;
 using exportfixture::ExportTest;
 using exportfixture::MakeBmp;
-using exportfixture::TDriver;
 
 namespace {
 
@@ -533,9 +532,7 @@ TEST_F(ExportTest, FileAccessDenied) {
   QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, ExportDriverTest,
-                         ::testing::Values(TDriver::Sqlite, TDriver::Postgresql),
-                         exportfixture::DriverName);
+INSTANTIATE_TEST_SUITE_P(Drivers, ExportDriverTest, kEveryTestDriver, TestDriverName);
 
 // --- paths ---------------------------------------------------------------------------
 

@@ -69,8 +69,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DataLinkTest,
-                         testing::Values(TestDriver::Sqlite, TestDriver::Postgres),
-                         [](const auto& info) { return std::string(DriverName(info.param)); });
+                         kEveryTestDriver, TestDriverName);
 
 TEST_P(DataLinkTest, OpenAndCloseTellTheLink) {
   EXPECT_FALSE(link.Active());

@@ -61,8 +61,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Drivers, TableTest,
-                         testing::Values(TestDriver::Sqlite, TestDriver::Postgres),
-                         [](const auto& info) { return std::string(DriverName(info.param)); });
+                         kEveryTestDriver, TestDriverName);
 
 // What only SQLite files do.
 class SqliteTableTest : public TableFixture {
@@ -516,8 +515,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ConstrainedTableTest,
-                         testing::Values(TestDriver::Sqlite, TestDriver::Postgres),
-                         [](const auto& info) { return std::string(DriverName(info.param)); });
+                         kEveryTestDriver, TestDriverName);
 
 class SqliteConstrainedTableTest : public TableFixture {
 protected:

@@ -1,6 +1,6 @@
-// The data-aware grid on real SQLite tables: construction defaults, the layout pass,
-// the data link's callbacks, the record window and its scroll bar, right presses,
-// painting and editing.
+// The data-aware grid on real tables: construction defaults, the layout pass, the data
+// link's callbacks, the record window and its scroll bar, right presses, painting and
+// editing. What reads, pages or writes records runs on both drivers' databases.
 #include "TDBGrid.h"
 
 #include "EDatabaseError.h"
@@ -8,8 +8,9 @@
 #include "GridTestSupport.h"
 #include "LocaleGuard.h"
 #include "MessageLog.h"
-#include "SqliteScript.h"
+#include "PgTestServer.h"
 #include "TestApplication.h"
+#include "TestDatabase.h"
 #include "TApplication.h"
 #include "TDataSource.h"
 #include "TField.h"
@@ -32,31 +33,24 @@
 
 namespace {
 
-// A temporary SQLite file with one table `people` of `rows` records:
-// id 1..rows, name "P<id>", amount id * 1.5, born 2000-01-01 plus id days.
-class PeopleDb {
-public:
-  explicit PeopleDb(int rows) {
-    m_path = m_dir.filePath(QStringLiteral("people.db"));
-    Exec(QStringLiteral(
-             "CREATE TABLE people (id INTEGER PRIMARY KEY, name VARCHAR(12), amount REAL, "
-             "born DATE);"
-             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-             "INSERT INTO people SELECT i, 'P' || i, i * 1.5, date('2000-01-01', '+' || i || "
-             "' days') FROM n;")
-             .arg(rows));
-  }
-  const QString& Path() const { return m_path; }
-
-  void Exec(const QString& sql) const { testsupport::RunSqlite(m_path, sql.toStdString()); }
-  QString Scalar(const QString& sql) const {
-    return testsupport::SqliteScalar(m_path, sql.toStdString());
-  }
-
-private:
-  QTemporaryDir m_dir;
-  QString m_path;
-};
+// A database with one table `people` of `rows` records: id 1..rows, name "P<id>",
+// amount id * 1.5, born 2000-01-01 plus id days.
+QString PeopleSql(TestDriver driver, int rows) {
+  if (driver == TestDriver::Sqlite)
+    return QStringLiteral(
+               "CREATE TABLE people (id INTEGER PRIMARY KEY, name VARCHAR(12), amount REAL, "
+               "born DATE);"
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+               "INSERT INTO people SELECT i, 'P' || i, i * 1.5, date('2000-01-01', '+' || i || "
+               "' days') FROM n;")
+        .arg(rows);
+  return QStringLiteral(
+             "CREATE TABLE people (id INTEGER PRIMARY KEY, name VARCHAR(12), amount DOUBLE "
+             "PRECISION, born DATE);"
+             "INSERT INTO people SELECT i, 'P' || i, i * 1.5, DATE '2000-01-01' + i "
+             "FROM generate_series(1, %1) i;")
+      .arg(rows);
+}
 
 // Opens the protected hooks to the tests and records what the grid calls.
 class ProbeGrid : public TDBGrid {
@@ -118,12 +112,14 @@ protected:
 // width x height.
 struct GridFixture {
   QApplication& app = testsupport::TestApp();  // before any widget
-  PeopleDb db;
+  TestDatabase db;
   TTable table;
   TDataSource source{&table};
   ProbeGrid grid;
 
-  explicit GridFixture(int rows = 20, int width = 400, int height = 200) : db(rows) {
+  explicit GridFixture(int rows = 20, int width = 400, int height = 200,
+                       TestDriver driver = TestDriver::Sqlite)
+      : db(PeopleSql(driver, rows), driver) {
     testsupport::TestApp();
     table.SetDatabaseName(db.Path());
     table.SetTableName(QStringLiteral("people"));
@@ -139,6 +135,21 @@ struct GridFixture {
   }
   int Id() const { return table.FieldByName(QStringLiteral("id"))->AsInteger(); }
 };
+
+// A test of the grid on each driver's database; GridFixture(rows, width, height,
+// GetParam()).
+class GridOnDriverTest : public ::testing::TestWithParam<TestDriver> {
+protected:
+  void SetUp() override {
+    if (GetParam() == TestDriver::Postgres) TESSERA_REQUIRE_PG_SERVER();
+  }
+};
+using DBGridRecordsTest = GridOnDriverTest;
+using DBGridEditTest = GridOnDriverTest;
+using DBGridScaleTest = GridOnDriverTest;
+INSTANTIATE_TEST_SUITE_P(Drivers, DBGridRecordsTest, kEveryTestDriver, TestDriverName);
+INSTANTIATE_TEST_SUITE_P(Drivers, DBGridEditTest, kEveryTestDriver, TestDriverName);
+INSTANTIATE_TEST_SUITE_P(Drivers, DBGridScaleTest, kEveryTestDriver, TestDriverName);
 
 // Pixels within `tolerance` of rgb on every channel (text is drawn antialiased, so
 // only the cores of the strokes carry the exact colour).
@@ -291,8 +302,8 @@ TEST(DBGridLinkTest, ActivityAndLayoutCallbacksInOrder) {
   EXPECT_EQ(f.grid.Columns().Count(), 0) << "default columns go with the dataset";
 }
 
-TEST(DBGridLinkTest, RowsAreTheRecordWindowAndFollowTheDataset) {
-  GridFixture f(50);
+TEST_P(DBGridRecordsTest, RowsAreTheRecordWindowAndFollowTheDataset) {
+  GridFixture f(50, 400, 200, GetParam());
   f.Open();
   const int lineWidth = f.grid.GridLineWidth();
   const int visible = (f.grid.ClientHeight() - f.grid.RowHeights(0) - lineWidth) /
@@ -323,8 +334,8 @@ TEST(DBGridLinkTest, RowsAreTheRecordWindowAndFollowTheDataset) {
   EXPECT_EQ(second.IsEmpty(), false);
 }
 
-TEST(DBGridLinkTest, TheScrollBarShowsTheRecordPosition) {
-  GridFixture f(30);
+TEST_P(DBGridRecordsTest, TheScrollBarShowsTheRecordPosition) {
+  GridFixture f(30, 400, 200, GetParam());
   f.Open();
   QApplication::processEvents();
   QScrollBar* bar = f.grid.verticalScrollBar();
@@ -346,8 +357,8 @@ TEST(DBGridLinkTest, TheScrollBarShowsTheRecordPosition) {
 // The bar has one owner: once the records are counted, every change of the grid or the
 // dataset leaves it on the record position at once, with no event loop turn and no paint
 // in between.
-TEST(DBGridLinkTest, TheScrollBarFollowsScrollingResizingAndDatasetMovesAtOnce) {
-  GridFixture f(30);
+TEST_P(DBGridRecordsTest, TheScrollBarFollowsScrollingResizingAndDatasetMovesAtOnce) {
+  GridFixture f(30, 400, 200, GetParam());
   f.table.Open();
   QScrollBar* bar = f.grid.verticalScrollBar();
   EXPECT_EQ(bar->maximum(), 0) << "no count before the event that opened the table ends";
@@ -467,8 +478,7 @@ TEST(DBGridFieldTextTest, DisplaySettingsApplyByKind) {
   QApplication& app = testsupport::TestApp();
   Q_UNUSED(app);
   testsupport::LocaleGuard locale(QLocale(QLocale::English, QLocale::UnitedStates));
-  PeopleDb db(0);
-  db.Exec(QStringLiteral(
+  TestDatabase db(QStringLiteral(
       "CREATE TABLE k (f REAL, c MONEY, d DATE, t TIME, dt DATETIME, m MEMO, i INTEGER, s "
       "VARCHAR(5), g GRAPHIC);"
       "INSERT INTO k VALUES (1234.5, 1234.5, '2021-03-04', '13:05:09', '2021-03-04 00:00:00', "
@@ -629,8 +639,8 @@ TEST(DBGridPaintTest, EachRowIsTheActiveRecordWhileItPaints) {
 
 // --- editing ----------------------------------------------------------------------------
 
-TEST(DBGridEditTest, TypingPostsWhenMovingToAnotherRecord) {
-  GridFixture f;
+TEST_P(DBGridEditTest, TypingPostsWhenMovingToAnotherRecord) {
+  GridFixture f(20, 400, 200, GetParam());
   f.Open();
   f.grid.SetSelectedIndex(1);
   f.grid.Key(VK_DOWN);  // record 2
@@ -645,8 +655,8 @@ TEST(DBGridEditTest, TypingPostsWhenMovingToAnotherRecord) {
   EXPECT_TRUE(f.grid.errors.empty());
 }
 
-TEST(DBGridEditTest, EscapeCancelsTheEdit) {
-  GridFixture f;
+TEST_P(DBGridEditTest, EscapeCancelsTheEdit) {
+  GridFixture f(20, 400, 200, GetParam());
   f.Open();
   f.grid.SetSelectedIndex(1);
   f.grid.Type(QStringLiteral("Gone"));
@@ -657,8 +667,8 @@ TEST(DBGridEditTest, EscapeCancelsTheEdit) {
             QStringLiteral("P1"));
 }
 
-TEST(DBGridEditTest, AnErrorIsShownAndTheEditStays) {
-  GridFixture f;
+TEST_P(DBGridEditTest, AnErrorIsShownAndTheEditStays) {
+  GridFixture f(20, 400, 200, GetParam());
   f.Open();
   f.grid.SetSelectedIndex(0);  // the integer id column
   f.grid.Type(QStringLiteral("abc"));
@@ -674,8 +684,8 @@ TEST(DBGridEditTest, AnErrorIsShownAndTheEditStays) {
             QStringLiteral("P1"));
 }
 
-TEST(DBGridEditTest, DataErrorsGoToTheApplicationsErrorBox) {
-  GridFixture f;
+TEST_P(DBGridEditTest, DataErrorsGoToTheApplicationsErrorBox) {
+  GridFixture f(20, 400, 200, GetParam());
   f.Open();
   testsupport::MessageLog log;
   f.grid.captureErrors = false;
@@ -690,8 +700,8 @@ TEST(DBGridEditTest, DataErrorsGoToTheApplicationsErrorBox) {
   EXPECT_EQ(boxes[0].Title, TApplication::Title());
 }
 
-TEST(DBGridEditTest, CancelOnExitDropsAnUntouchedInsert) {
-  GridFixture f(3);
+TEST_P(DBGridEditTest, CancelOnExitDropsAnUntouchedInsert) {
+  GridFixture f(3, 400, 200, GetParam());
   f.Open();
   f.grid.Key(VK_INSERT);
   ASSERT_EQ(f.table.State(), dsInsert);
@@ -712,8 +722,8 @@ TEST(DBGridEditTest, CancelOnExitDropsAnUntouchedInsert) {
   EXPECT_EQ(f.table.State(), dsInsert);
 }
 
-TEST(DBGridEditTest, InsertAndConfirmedDelete) {
-  GridFixture f(5);
+TEST_P(DBGridEditTest, InsertAndConfirmedDelete) {
+  GridFixture f(5, 400, 200, GetParam());
   f.Open();
   f.grid.Key(VK_INSERT);
   EXPECT_EQ(f.table.State(), dsInsert);
@@ -842,8 +852,10 @@ TEST(DBGridRightPressTest, StringGridMovesTheCurrentCellWithoutSelectingARange) 
 
 // --- scale ------------------------------------------------------------------------------
 
-TEST(DBGridScaleTest, ALargeTableOpensAndPaintsWithinItsWindow) {
-  GridFixture f(100000, 600, 400);
+TEST_P(DBGridScaleTest, ALargeTableOpensAndPaintsWithinItsWindow) {
+  // Below the record count that the server only estimates, so the bar's range is exact.
+  const int rows = GetParam() == TestDriver::Sqlite ? 100000 : 50000;
+  GridFixture f(rows, 600, 400, GetParam());
   f.Open();
   f.grid.PaintToImage();
   const int window = f.grid.DataLink()->BufferCount();
@@ -851,13 +863,13 @@ TEST(DBGridScaleTest, ALargeTableOpensAndPaintsWithinItsWindow) {
   EXPECT_LE(f.table.WindowSize(), window);
   f.grid.Key(VK_END, ssCtrl);
   f.grid.PaintToImage();
-  EXPECT_EQ(f.Id(), 100000);
+  EXPECT_EQ(f.Id(), rows);
   EXPECT_LE(f.table.WindowSize(), window);
   f.grid.Key(VK_NEXT);
   f.grid.Key(VK_PRIOR);
   EXPECT_LE(f.table.WindowSize(), window);
   QApplication::processEvents();
-  EXPECT_EQ(f.grid.verticalScrollBar()->maximum(), 99999);
+  EXPECT_EQ(f.grid.verticalScrollBar()->maximum(), rows - 1);
 }
 
 }  // namespace

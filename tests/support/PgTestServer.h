@@ -15,15 +15,18 @@
 // fixtures.
 #include <QByteArray>
 #include <QFile>
+#include <QLocale>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace testsupport {
@@ -132,6 +135,33 @@ public:
     PQclear(r);
     return result;
   }
+  // Runs one statement with `values` bound in order ($1, $2...): a null QVariant as
+  // null, a QByteArray as bytes, a Boolean as true/false, anything else as its text.
+  void ExecWithValues(const std::string& sql, const std::vector<QVariant>& values) const {
+    std::vector<QByteArray> data(values.size());
+    std::vector<const char*> pointers(values.size());
+    std::vector<int> lengths(values.size()), formats(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+      const QVariant& v = values[i];
+      if (v.isNull()) continue;
+      if (v.typeId() == QMetaType::QByteArray) {
+        data[i] = v.toByteArray();
+        formats[i] = 1;  // bytes as they are
+      } else if (v.typeId() == QMetaType::Bool) {
+        data[i] = v.toBool() ? "true" : "false";
+      } else if (v.typeId() == QMetaType::Double) {
+        data[i] = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+      } else {
+        data[i] = v.toString().toUtf8();
+      }
+      pointers[i] = data[i].constData();
+      lengths[i] = int(data[i].size());
+    }
+    PGresult* r = PQexecParams(m_conn, sql.c_str(), int(values.size()), nullptr, pointers.data(),
+                               lengths.data(), formats.data(), 0);
+    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r) << " in: " << sql;
+    PQclear(r);
+  }
   // The server process of this connection (for pg_terminate_backend).
   int BackendPid() const { return PQbackendPID(m_conn); }
 
@@ -157,6 +187,10 @@ public:
   QString Scalar(const std::string& sql) const {
     m_connection.Exec("SET search_path = " + m_name.toStdString());
     return m_connection.Scalar(sql);
+  }
+  void ExecWithValues(const std::string& sql, const std::vector<QVariant>& values) const {
+    m_connection.Exec("SET search_path = " + m_name.toStdString());
+    m_connection.ExecWithValues(sql, values);
   }
 
 private:

@@ -38,6 +38,15 @@ void TestDatabase::Exec(const QString& sql) const {
   testsupport::RunSqlite(m_path, sql.toStdString());
 }
 
+void TestDatabase::Insert(const std::string& table, const std::vector<QVariant>& values) const {
+  std::string sql = "INSERT INTO " + table + " VALUES (";
+  for (size_t i = 0; i < values.size(); ++i)
+    sql += (i ? "," : "") + (m_schema ? "$" + std::to_string(i + 1) : std::string("?"));
+  sql += ")";
+  if (m_schema) return m_schema->ExecWithValues(sql, values);
+  testsupport::RunSqliteWithValues(m_path, sql, values);
+}
+
 QString TestDatabase::Scalar(const QString& sql) const {
   if (m_schema) return m_schema->Scalar(sql.toStdString());
   return testsupport::SqliteScalar(m_path, sql.toStdString());

@@ -4,9 +4,14 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace testsupport {
 class PgAliasFile;
@@ -39,6 +44,9 @@ public:
   // write alias files of their own).
   QString AliasSection(const QString& name) const;
   void Exec(const QString& sql) const;  // fails the test on error
+  // Adds one row to `table` with `values` bound in order (see RunSqliteWithValues): for
+  // pictures, memos and values that a literal would not carry the same in both.
+  void Insert(const std::string& table, const std::vector<QVariant>& values) const;
   // The first column of the first row of a query, as text ("NULL" for null).
   QString Scalar(const QString& sql) const;
   // `sqlite` or `postgres`, by this database's driver (for SQL that differs).
@@ -58,3 +66,10 @@ private:
 QString ErrorOf(const std::function<void()>& action);
 
 inline void PrintTo(TestDriver d, std::ostream* os) { *os << DriverName(d); }
+
+// Instantiates a suite parameterized on TestDriver once per driver, named by it:
+// INSTANTIATE_TEST_SUITE_P(Drivers, Suite, kEveryTestDriver, TestDriverName).
+inline const auto kEveryTestDriver = testing::Values(TestDriver::Sqlite, TestDriver::Postgres);
+inline std::string TestDriverName(const testing::TestParamInfo<TestDriver>& info) {
+  return DriverName(info.param);
+}
