@@ -114,10 +114,15 @@ const TColumnSettings::TRow* ColumnPropertyOf(const QString& left) {
 }
 
 template <typename Target>
-void CheckReadable(const TExportCommand::TAssignment& a, const TSettingDescriptor<Target>& row) {
-  if (row.ReadStrict(a.value)) return;
+[[noreturn]] void RefuseUnreadable(const TExportCommand::TAssignment& a,
+                                   const TSettingDescriptor<Target>& row) {
   Complain(QStringLiteral("%1: '%2' is not a value of %3 (%4)")
                .arg(a.typed, a.value, QString::fromLatin1(row.name), KindOf(row.kind, row.names)));
+}
+
+template <typename Target>
+void CheckReadable(const TExportCommand::TAssignment& a, const TSettingDescriptor<Target>& row) {
+  if (!row.ReadStrict(a.value)) RefuseUnreadable(a, row);
 }
 
 // One assignment made: the setting, its target and the value the target held right
@@ -131,10 +136,7 @@ template <typename Target>
 TMade AssignTo(Target& target, const TSettingDescriptor<Target>& row,
                const TExportCommand::TAssignment& a, QStringList& warnings) {
   const auto value = row.ReadStrict(a.value, &target);
-  if (!value) {
-    CheckReadable(a, row);
-    Complain(a.typed);  // not reached: Parse has read the value already
-  }
+  if (!value) RefuseUnreadable(a, row);
   row.Set(target, *value);
   const auto kept = row.Value(target);
   // A text is stored by its own rule (a file name gains ".htm"), which is no limit.
