@@ -8,6 +8,7 @@
 #include "TCustomPanel.h"
 #include "TDataSource.h"
 #include "TDialogKeys.h"
+#include "TExportProgressDialog.h"
 #include "TFlatSpdBtn.h"
 #include "TFontDialog.h"
 #include "TPropertyInspector.h"
@@ -372,7 +373,10 @@ void TForm1::TablecomboChange(QObject*) {
 
 void TForm1::FlatSpdBtn1Click(QObject*) { m_Panel1->resize(kCollapsedWidth, m_Panel1->height()); }
 
-void TForm1::FlatSpdBtn2Click(QObject*) { m_Tessera1->GenerateHTML(); }
+void TForm1::FlatSpdBtn2Click(QObject*) {
+  TExportProgressDialog progress(this, m_Tessera1);
+  m_Tessera1->GenerateHTML(&progress);
+}
 
 void TForm1::Properties1Click(QObject*) { m_Panel1->resize(kPanel1Width, m_Panel1->height()); }
 

@@ -4,6 +4,7 @@
 #include "TDataSet.h"
 #include "THTMLCellWriter.h"
 #include "THTMLText.h"
+#include "TExportProgress.h"
 
 #include <QDir>
 #include <QStringList>
@@ -126,7 +127,13 @@ void THTMLExport::Run() {
     m_break = THTMLBreakRule::Parse(m_settings.breakText);
     if (SetBusyPointer) SetBusyPointer(true);
     m_recordNumber = 0;
-    m_out.Create(m_outputPath);
+    if (DocumentDescriptor >= 0) {
+      m_out.Attach(DocumentDescriptor);
+      if (Progress) Progress->Started(QStringLiteral("standard output"), m_dataSet);
+    } else {
+      m_out.Create(m_outputPath);
+      if (Progress) Progress->Started(m_outputPath, m_dataSet);
+    }
     Plan();
     Walk();
   } catch (...) {
@@ -247,6 +254,7 @@ void THTMLExport::Walk() {
     WriteDataRow();
     m_dataSet.Next();
     ++m_recordNumber;
+    if (Progress) Progress->Advanced(m_recordNumber);
     // Past the last record the dataset stays on it, so its key cannot differ.
     if (m_breakField && !m_dataSet.Eof()) {
       QString key = BreakKeyOfCurrent();

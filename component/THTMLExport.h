@@ -20,6 +20,7 @@
 #include <vector>
 
 class TDataSet;
+class TExportProgress;
 class TField;
 
 // One grid column as the export sees it, in display order. Colours and fonts are set
@@ -56,6 +57,12 @@ public:
   // Called with true before the walk (hourglass) and false at the end of the
   // clean-up (the default pointer); may be empty.
   std::function<void(bool busy)> SetBusyPointer;
+  // Told of the run's start and of each data row; may stop it by raising. May be null.
+  TExportProgress* Progress = nullptr;
+  // An open descriptor (standard output) that takes the document instead of the file at
+  // the output path, which then only places and names the pictures; -1 for the file.
+  // The descriptor is written to and left open.
+  int DocumentDescriptor = -1;
 
   void Run();
 

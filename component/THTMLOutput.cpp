@@ -30,12 +30,20 @@ int CreateFile(const QString& path) {
 THTMLOutput::THTMLOutput() { m_buffer.reserve(kFlushSize + (kFlushSize >> 2)); }
 
 THTMLOutput::~THTMLOutput() {
-  if (m_fd >= 0) ::close(m_fd);
+  if (m_fd >= 0 && !m_attached) ::close(m_fd);
 }
 
 void THTMLOutput::Create(const QString& path) {
   m_fd = CreateFile(path);
   m_path = path;
+  m_attached = false;
+  m_buffer.clear();
+}
+
+void THTMLOutput::Attach(int fd) {
+  m_fd = fd;
+  m_path.clear();
+  m_attached = true;
   m_buffer.clear();
 }
 
@@ -67,11 +75,12 @@ void THTMLOutput::Close() {
   if (m_fd < 0) return;
   struct Closer {
     int& fd;
+    bool attached;
     ~Closer() {
-      ::close(fd);
+      if (!attached) ::close(fd);
       fd = -1;
     }
-  } closer{m_fd};
+  } closer{m_fd, m_attached};
   Flush();
 }
 

@@ -23,6 +23,8 @@ public:
 
   // Creates (or truncates) the file.
   void Create(const QString& path);
+  // Writes to `fd`, already open (standard output), instead; Close() leaves it open.
+  void Attach(int fd);
 
   // Appending: the buffer itself, for callers assembling a line piecewise.
   std::string& Buffer() { return m_buffer; }
@@ -52,6 +54,7 @@ public:
 private:
   static void WriteAll(int fd, const char* data, size_t size, const QString& path);
   int m_fd = -1;
+  bool m_attached = false;
   QString m_path;
   std::string m_buffer;
 };

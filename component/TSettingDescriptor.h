@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <optional>
 #include <string_view>
 #include <variant>
 
@@ -25,6 +26,8 @@ struct TSettingDescriptor {
   using TAccess = std::variant<TSettingAccess<Target, int>, TSettingAccess<Target, bool>,
                                TSettingAccess<Target, TColor>, TSettingAccess<Target, TFont>,
                                TSettingAccess<Target, QString>>;
+  // A value of the setting, of the type its access takes.
+  using TValue = std::variant<int, bool, TColor, TFont, QString>;
 
   const char* name;
   TSettingKind kind;
@@ -69,6 +72,40 @@ struct TSettingDescriptor {
       }
       case TSettingKind::Text: Access<QString>().set(target, text.toString()); break;
     }
+  }
+
+  TValue Value(const Target& target) const {
+    return std::visit([&](const auto& a) -> TValue { return a.get(target); }, access);
+  }
+  // `value` must hold the type of the access (as Value and ReadStrict give it).
+  void Set(Target& target, const TValue& value) const {
+    std::visit(
+        [&](const auto& a) {
+          using THeld = decltype(a.get(target));
+          a.set(target, std::get<THeld>(value));
+        },
+        access);
+  }
+
+  // The value that `text` names by the kind's strict reader; nothing when the text is
+  // not a value of the kind. A font's parts left out of the text are those of
+  // `target`'s current font, or of a default font without a target.
+  std::optional<TValue> ReadStrict(QStringView text, const Target* target = nullptr) const {
+    auto held = [](const auto& read) -> std::optional<TValue> {
+      if (!read) return std::nullopt;
+      return TValue(*read);
+    };
+    switch (kind) {
+      case TSettingKind::Integer: return held(TSettingReaders::StrictInteger(text));
+      case TSettingKind::Boolean: return held(TSettingReaders::StrictBoolean(text));
+      case TSettingKind::Enumeration: return held(TSettingReaders::StrictEnumeration(names, text));
+      case TSettingKind::Color: return held(TSettingReaders::StrictColor(text));
+      case TSettingKind::Font:
+        return held(
+            TSettingReaders::StrictFont(text, target ? Access<TFont>().get(*target) : TFont()));
+      case TSettingKind::Text: return TValue(text.toString());
+    }
+    return std::nullopt;
   }
 
 private:

@@ -4,6 +4,7 @@
 
 #include <QStringView>
 #include <array>
+#include <optional>
 #include <span>
 
 // The names of an enumeration's values; a name's position is the ordinal it names.
@@ -12,9 +13,11 @@ using TNameTable = std::span<const char* const>;
 // What a setting holds, and so how its text is read and shown.
 enum class TSettingKind { Integer, Boolean, Enumeration, Color, Font, Text };
 
-// The lenient readers of typed settings, one per kind. A text is never rejected: what
-// cannot be read takes the kind's default, and the setter then applies its own limits.
-// Names are compared by SameText: only "A" to "Z" fold, nothing is trimmed.
+// The readers of typed settings, one per kind, in two modes. The lenient readers (the
+// inspector's) never reject a text: what cannot be read takes the kind's default, and the
+// setter then applies its own limits. The strict ones (tessera-export's) give nothing for
+// a text that is not a value of the kind, so the caller can say what it did not
+// understand. Names are compared by SameText: only "A" to "Z" fold, nothing is trimmed.
 class TSettingReaders {
 public:
   static constexpr std::array<const char*, 2> kBooleanNames{"False", "True"};
@@ -39,4 +42,20 @@ public:
   // by name (unknown ones ignored), the colour by the colour reader. Parts left out
   // keep what `font` had: an empty name, no size, no style list, no colour.
   static TFont Font(QStringView text, TFont font);
+
+  // Strict: an integer by the integer rule.
+  static std::optional<int> StrictInteger(QStringView text);
+  // "False" or "True".
+  static std::optional<bool> StrictBoolean(QStringView text);
+  // A name of the table.
+  static std::optional<int> StrictEnumeration(TNameTable names, QStringView text);
+  // A colour identifier or a number by the integer rule, as Color reads them.
+  static std::optional<TColor> StrictColor(QStringView text);
+  // The font syntax above, with every part that is there readable: a size by the integer
+  // rule, known style names in a closed list, a colour by StrictColor, nothing more.
+  // Parts left out (or empty) keep what `font` had.
+  static std::optional<TFont> StrictFont(QStringView text, TFont font);
+
+private:
+  static std::optional<TFont> ReadFont(QStringView text, TFont font, bool strict);
 };

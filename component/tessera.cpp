@@ -113,7 +113,7 @@ std::vector<THTMLExportColumn> TTessera::ExportColumns() const {
   return columns;
 }
 
-bool TTessera::GenerateHTML() {
+bool TTessera::GenerateHTML(TExportProgress* progress, int documentDescriptor) {
   TDataSource* source = DataSource();
   if (!source || !source->DataSet() || !m_dataLinkActive) return false;
   const std::optional<QString> path = THTMLExport::PrepareOutputPath(m_html.fileName);
@@ -125,6 +125,8 @@ bool TTessera::GenerateHTML() {
   if (!dataSet->Active()) return false;
   THTMLExport run(*dataSet, ExportSettings(), ExportColumns(), *path);
   run.SetBusyPointer = [](bool busy) { TScreen::SetCursor(busy ? crHourGlass : crDefault); };
+  run.Progress = progress;
+  run.DocumentDescriptor = documentDescriptor;
   run.Run();
   return true;
 }

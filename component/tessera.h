@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class TExportProgress;
 class THTMLExport;
 struct THTMLExportColumn;
 
@@ -110,8 +111,11 @@ public:
   // through the application's message box) when the file name's directory cannot be
   // made the working directory or names no file. Errors while writing are raised after
   // the clean-up: the dataset back on its record, its controls refreshing again, the
-  // default pointer.
-  bool GenerateHTML();
+  // default pointer. `progress`, when given, watches the run and may stop it, which ends
+  // it through the same clean-up as an error. `documentDescriptor`, when not -1, is an open
+  // descriptor that takes the document (standard output); HTMLFileName then only places and names
+  // the pictures.
+  bool GenerateHTML(TExportProgress* progress = nullptr, int documentDescriptor = -1);
 
   // The cell kind of the field shown in column `index` (display order, from 0); a
   // column without a field is ckText. Raises "List index out of bounds" outside the

@@ -12,12 +12,16 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -302,6 +306,58 @@ TEST_F(Form1Test, GenerateHTMLWritesTheStoredFile) {
   EXPECT_TRUE(document.contains("Iceland"));
   EXPECT_TRUE(document.contains("Chile"));
   EXPECT_TRUE(document.contains("</HTML>"));
+}
+
+// An export that lasts past half a second shows a progress dialog; its Cancel button
+// stops the export through the same clean-up as an error: the grid back on its record,
+// the file left as far as it was written, and the error box saying so.
+TEST_F(Form1Test, ProgressDialogCancelsALongExport) {
+  const QString db = m_folder->Path(QStringLiteral("demo.db"));
+  apptest::Exec(db,
+                "CREATE TABLE big (id INTEGER, name VARCHAR(40), note VARCHAR(80));"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000)"
+                " INSERT INTO big SELECT i, 'name ' || i,"
+                " 'a note that makes the row a little longer, number ' || i FROM n;");
+  Choose(m_form->dbcombo(), QStringLiteral("DEMO"));
+  Choose(m_form->Tablecombo(), QStringLiteral("big"));
+  ASSERT_TRUE(m_form->Table1()->Active());
+  m_form->Tessera1()->setFocus();
+  for (int i = 0; i < 4; ++i) QTest::keyClick(m_form->Tessera1(), Qt::Key_Down);
+  ASSERT_EQ(m_form->Table1()->RecNo(), 5);
+  m_log->Clear();
+
+  QElapsedTimer clock;
+  qint64 shownAfter = -1;
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible() || shownAfter >= 0) return;
+    shownAfter = clock.elapsed();
+    QPushButton* cancel = dialog->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+  });
+  watch.start();
+  clock.start();
+  QTest::mousePress(m_form->FlatSpdBtn2(), Qt::LeftButton);
+  QTest::mouseRelease(m_form->FlatSpdBtn2(), Qt::LeftButton);
+  watch.stop();
+
+  EXPECT_GE(shownAfter, 500);
+  const QString file = m_folder->TempDir() + QStringLiteral("/HTM1.htm");
+  EXPECT_EQ(m_log->Texts(),
+            QStringList{QStringLiteral("Export cancelled, file incomplete (%1).").arg(file)});
+  EXPECT_EQ(m_form->Table1()->RecNo(), 5);
+  EXPECT_FALSE(m_form->Table1()->ControlsDisabled());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_TRUE(m_form->Tessera1()->updatesEnabled());
+  QFile html(file);
+  ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+  const QByteArray written = html.readAll();
+  EXPECT_TRUE(written.endsWith("</TR>\r\n"));
+  EXPECT_FALSE(written.contains("</HTML>"));
 }
 
 TEST_F(Form1Test, GenerateHTMLWithoutATableDoesNothing) {

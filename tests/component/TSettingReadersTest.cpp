@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -136,6 +137,80 @@ TEST(TSettingReadersTest, FontTakesNameSizeStylesAndColourKeepingWhatIsLeftOut) 
     EXPECT_EQ(font.Size(), c.size) << c.scenario;
     EXPECT_EQ(font.Style(), c.style) << c.scenario;
     EXPECT_EQ(font.Color(), c.color) << c.scenario;
+  }
+}
+
+// The strict readers take what the lenient ones read as written and nothing that they
+// would have guessed at.
+TEST(TSettingReadersTest, StrictReadersRefuseWhatTheLenientOnesGuess) {
+  testsupport::TestApp();
+  struct IntegerCase {
+    const char* text;
+    std::optional<int> value;
+  };
+  for (const IntegerCase& c : {IntegerCase{"42", 42}, IntegerCase{" 7", 7}, IntegerCase{"$1F", 31},
+                               IntegerCase{"-3", -3}, IntegerCase{"7 ", {}}, IntegerCase{"abc", {}},
+                               IntegerCase{"", {}}, IntegerCase{"9999999999", {}}})
+    EXPECT_EQ(TSettingReaders::StrictInteger(QString::fromLatin1(c.text)), c.value)
+        << '"' << c.text << '"';
+
+  struct BooleanCase {
+    const char* text;
+    std::optional<bool> value;
+  };
+  for (const BooleanCase& c :
+       {BooleanCase{"True", true}, BooleanCase{"false", false}, BooleanCase{"TRUE", true},
+        BooleanCase{"t", {}}, BooleanCase{"tralala", {}}, BooleanCase{"yes", {}},
+        BooleanCase{"1", {}}, BooleanCase{"", {}}})
+    EXPECT_EQ(TSettingReaders::StrictBoolean(QString::fromLatin1(c.text)), c.value) << c.text;
+
+  EXPECT_EQ(TSettingReaders::StrictEnumeration(kStyles, u"CSNONE"), 2);
+  EXPECT_EQ(TSettingReaders::StrictEnumeration(kStyles, u"lowered"), std::nullopt);
+
+  struct ColorCase {
+    const char* text;
+    std::optional<TColor> value;
+  };
+  for (const ColorCase& c :
+       {ColorCase{"clRed", clRed}, ColorCase{" clNavy ", clNavy}, ColorCase{"$00FFFF", 0x0000FFFF},
+        ColorCase{"255", clRed}, ColorCase{"red", {}}, ColorCase{"", {}}, ColorCase{"$GG", {}}})
+    EXPECT_EQ(TSettingReaders::StrictColor(QString::fromLatin1(c.text)), c.value) << c.text;
+
+  TFont base;
+  base.SetName(QStringLiteral("Base"));
+  base.SetSize(9);
+  base.SetStyle(fsItalic);
+  base.SetColor(clGreen);
+  struct FontCase {
+    const char* text;
+    bool read;
+    const char* name;
+    int size;
+    TFontStyles style;
+    TColor color;
+  };
+  const FontCase fonts[] = {
+      {"Arial,10,[fsBold,fsUnderline],clRed", true, "Arial", 10, fsBold | fsUnderline, clRed},
+      {"Times,12,255", true, "Times", 12, fsItalic, clRed},
+      {",,[fsBold]", true, "Base", 9, fsBold, clGreen},
+      {"Times", true, "Times", 9, fsItalic, clGreen},
+      {"X,big", false},
+      {"X,8,[fsHeavy]", false},
+      {"X,8,[fsBold", false},
+      {"X,8,[fsBold]red", false},
+      {"X,8,[fsBold],red", false},
+      {"X,8,clRed,extra", false},
+      {"X,8,[fsBold],clRed,extra", false},
+  };
+  for (const FontCase& c : fonts) {
+    const std::optional<TFont> font =
+        TSettingReaders::StrictFont(QString::fromLatin1(c.text), base);
+    ASSERT_EQ(font.has_value(), c.read) << c.text;
+    if (!font) continue;
+    EXPECT_EQ(font->Name(), QString::fromLatin1(c.name)) << c.text;
+    EXPECT_EQ(font->Size(), c.size) << c.text;
+    EXPECT_EQ(font->Style(), c.style) << c.text;
+    EXPECT_EQ(font->Color(), c.color) << c.text;
   }
 }
 

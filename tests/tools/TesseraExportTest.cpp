@@ -11,6 +11,9 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -19,7 +22,12 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <pty.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -214,7 +222,7 @@ TEST_F(TesseraExportTest, ExitCodes) {
     const char* stderrHas;
   };
   const Case cases[] = {
-      {"help", {"--help"}, 0, "usage: tessera-export DATABASE TABLE", ""},
+      {"help", {"--help"}, 0, "tessera-export [options] DATABASE TABLE", ""},
       {"help on passwords",
        {"--help"},
        0,
@@ -272,8 +280,6 @@ TEST_F(TesseraExportTest, NamesFoldOnlyTheLettersAToZ) {
   const Case cases[] = {
       {QStringLiteral("baSum"), 7},
       {QStringLiteral("BASUM"), 7},
-      {QStringLiteral("ba\u017Fum"), 5},
-      {QStringLiteral("sum"), 5},
   };
   for (const Case& c : cases) {
     const Result r = Run({m_db, "countries", "--set", "HTMLBreak=continent", "--set",
@@ -289,6 +295,9 @@ TEST_F(TesseraExportTest, NamesFoldOnlyTheLettersAToZ) {
   const Refused refused[] = {
       {{m_db, "countries", "--set", "\u017FhowImages=False"}, "unknown setting"},
       {{m_db, "countries", "--column", "name.Di\u017FplayFormat=x"}, "unknown column property"},
+      {{m_db, "countries", "--set", "HTMLBreakAction=ba\u017Fum"},
+       "is not a value of HTMLBreakAction"},
+      {{m_db, "countries", "--set", "HTMLBreakAction=sum"}, "is not a value of HTMLBreakAction"},
   };
   for (const Refused& c : refused) {
     const Result r = Run(c.arguments);
@@ -298,10 +307,11 @@ TEST_F(TesseraExportTest, NamesFoldOnlyTheLettersAToZ) {
 }
 
 // --help lists every setting and column property the tool takes, each on a line of its
-// own with the values it takes.
-TEST_F(TesseraExportTest, HelpListsEverySettingAndColumnProperty) {
+// own with its kind and default, and the exit codes and environment.
+TEST_F(TesseraExportTest, HelpListsEverySettingWithItsKindAndDefault) {
   const Result r = Run({"--help"});
   ASSERT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, QString());
   const QStringList lines = r.out.split('\n');
   auto lineOf = [&](const char* name) {
     for (const QString& line : lines)
@@ -309,14 +319,326 @@ TEST_F(TesseraExportTest, HelpListsEverySettingAndColumnProperty) {
     return QString();
   };
   for (const TTesseraSettings::TRow& row : TTesseraSettings::All())
-    EXPECT_FALSE(lineOf(row.name).isEmpty()) << row.name;
+    EXPECT_TRUE(lineOf(row.name).contains("; default ")) << row.name;
   for (const TColumnSettings::TRow& row : TColumnSettings::All())
-    EXPECT_FALSE(lineOf(row.name).isEmpty()) << row.name;
-  EXPECT_TRUE(lineOf("CellStyle").endsWith("csRaised | csLowered | csNone"))
-      << lineOf("CellStyle").toStdString();
-  EXPECT_TRUE(lineOf("ShowImages").endsWith("False | True"));
-  EXPECT_TRUE(lineOf("HTMLBorder").endsWith("integer"));
-  EXPECT_TRUE(lineOf("Title.Alignment").endsWith("taLeftJustify | taRightJustify | taCenter"));
+    EXPECT_TRUE(lineOf(row.name).contains("; default ")) << row.name;
+  const char* const expected[] = {
+      "  CellStyle          csRaised | csLowered | csNone; default csNone",
+      "  ShowImages         False | True; default True",
+      "  HTMLBorder         integer; default 1",
+      "  HTMLTableWidth     integer; default 100",
+      "  HTMLFileName       text; default tessera.htm",
+      "  HTMLTitle          text; default (empty)",
+      "  Color              colour; default clBtnFace",
+      "  Title.Alignment    taLeftJustify | taRightJustify | taCenter; default taLeftJustify",
+      "  Title.Color        colour; default the grid's FixedColor",
+      "  130  interrupted by SIGINT (Ctrl+C), the document incomplete",
+      "  143  interrupted by SIGTERM, the document incomplete",
+  };
+  for (const char* line : expected) EXPECT_TRUE(lines.contains(line)) << line;
+  for (const char* text : {"-o, --output <FILE>", "--set <NAME=VALUE>", "-q, --quiet",
+                           "-V, --version", "Exit codes:", "TESSERA_ALIASES", "XDG_RUNTIME_DIR",
+                           "PGPASSWORD environment variable, the password file ~/.pgpass"})
+    EXPECT_TRUE(r.out.contains(text)) << text;
+}
+
+TEST_F(TesseraExportTest, VersionIsTheProjectsVersion) {
+  for (const char* option : {"--version", "-V"}) {
+    const Result r = Run({option});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, QStringLiteral("tessera-export " TESSERA_VERSION "\n")) << option;
+    EXPECT_EQ(r.err, QString());
+  }
+}
+
+// A value is read by its setting's kind and refused, with the option and the value
+// named, when it is not one; nothing is written then.
+TEST_F(TesseraExportTest, RefusesWhatItCannotReadNamingTheOptionAndTheValue) {
+  struct Case {
+    QStringList arguments;
+    QString complaint;  // the first line on standard error
+  };
+  const Case cases[] = {
+      {{"--set", "HTMLTableWidth=abc"},
+       "--set HTMLTableWidth=abc: 'abc' is not a value of HTMLTableWidth (integer)"},
+      {{"--set", "HTMLBorder=7 "},
+       "--set HTMLBorder=7 : '7 ' is not a value of HTMLBorder (integer)"},
+      {{"--set=ShowImages=yes"},
+       "--set ShowImages=yes: 'yes' is not a value of ShowImages (False | True)"},
+      {{"--set", "CellStyle=csSunken"},
+       "--set CellStyle=csSunken: 'csSunken' is not a value of CellStyle (csRaised | csLowered | "
+       "csNone)"},
+      {{"--set", "Color=clPurple2"},
+       "--set Color=clPurple2: 'clPurple2' is not a value of Color (colour)"},
+      {{"--set", "TitleFont=Arial,big"},
+       "--set TitleFont=Arial,big: 'Arial,big' is not a value of TitleFont (font)"},
+      {{"--column", "name.Font=Arial,10,[fsBlink]"},
+       "--column name.Font=Arial,10,[fsBlink]: 'Arial,10,[fsBlink]' is not a value of Font (font)"},
+      {{"--column=name.Width=12px"},
+       "--column name.Width=12px: '12px' is not a value of Width (integer)"},
+      {{"--set", "Colour=clRed"}, "--set Colour=clRed: unknown setting 'Colour'"},
+      {{"--set", "HTMLBorder"}, "--set HTMLBorder: missing '='"},
+      {{"--frobnicate"}, "Unknown option 'frobnicate'."},
+      {{"extra"}, "unexpected argument 'extra'"},
+      {{"--set"}, "Missing value after '--set'."},
+  };
+  for (const Case& c : cases) {
+    const Result r = Run(QStringList{m_db, "countries"} + c.arguments);
+    const QString scenario = c.arguments.join(' ');
+    EXPECT_EQ(r.exitCode, 2) << scenario.toStdString();
+    EXPECT_EQ(r.out, QString()) << scenario.toStdString();
+    const QStringList err = r.err.split('\n');
+    EXPECT_EQ(err.value(0), "tessera-export: " + c.complaint) << scenario.toStdString();
+    EXPECT_TRUE(err.value(1).startsWith("usage: tessera-export")) << scenario.toStdString();
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("tessera.htm"))) << scenario.toStdString();
+  }
+}
+
+// A value the grid does not keep as given, limited by its setter or changed by a later
+// assignment, is told with the value used; the export goes on.
+TEST_F(TesseraExportTest, WarnsOfValuesLimitedOrOverridden) {
+  struct Case {
+    QStringList arguments;
+    QStringList warnings;
+    QString tableWidth;  // the WIDTH of the table element
+    QString document;    // the path printed
+  };
+  const QString w = QStringLiteral("tessera-export: warning: ");
+  const Case cases[] = {
+      {{"--set", "HTMLTableWidth=900", "--set", "HTMLRelativeWidth=False"},
+       {w + "--set HTMLTableWidth=900 is out of range; 200 was used"},
+       "200",
+       "tessera.htm"},
+      {{"--set", "HTMLRelativeWidth=False", "--set", "HTMLTableWidth=900"},
+       {},
+       "900",
+       "tessera.htm"},
+      {{"--set", "HTMLBorder=-5", "--set", "HTMLCellPadding=65"},
+       {w + "--set HTMLBorder=-5 is out of range; 0 was used",
+        w + "--set HTMLCellPadding=65 is out of range; 64 was used"},
+       "100%",
+       "tessera.htm"},
+      {{"--set", "HTMLTitle=First", "--set=htmltitle=Second"},
+       {w + "--set HTMLTitle=First was overridden by a later setting; Second was used"},
+       "100%",
+       "tessera.htm"},
+      {{"--set", "HTMLFileName=a", "-o", "b.htm"},
+       {w + "--set HTMLFileName=a was overridden by a later setting; b.htm was used"},
+       "100%",
+       "b.htm"},
+      {{"--column", "name.Color=clRed", "--column", "NAME.Color=$FF0000", "--column",
+        "name.Font=Arial,10", "--column", "name.Font=,12"},
+       {w + "--column name.Color=clRed was overridden by a later setting; clBlue was used",
+        w + "--column name.Font=Arial,10 was overridden by a later setting; "
+            "Arial,12,[],clWindowText "
+            "was used"},
+       "100%",
+       "tessera.htm"},
+  };
+  for (const Case& c : cases) {
+    const QString scenario = c.arguments.join(' ');
+    const Result r = Run(QStringList{m_db, "countries"} + c.arguments);
+    ASSERT_EQ(r.exitCode, 0) << scenario.toStdString() << ": " << r.err.toStdString();
+    EXPECT_EQ(r.err, c.warnings.isEmpty() ? QString() : c.warnings.join('\n') + '\n')
+        << scenario.toStdString();
+    EXPECT_EQ(r.out, m_dir.filePath(c.document) + '\n') << scenario.toStdString();
+    const QStringList lines = DocumentLines(m_dir.filePath(c.document));
+    const auto table = std::find_if(lines.begin(), lines.end(),
+                                    [](const QString& l) { return l.startsWith("<TABLE"); });
+    ASSERT_NE(table, lines.end()) << scenario.toStdString();
+    EXPECT_TRUE(table->startsWith("<TABLE WIDTH=\"" + c.tableWidth + "\" "))
+        << scenario.toStdString() << ": " << table->toStdString();
+    QFile::remove(m_dir.filePath(c.document));
+  }
+}
+
+TEST_F(TesseraExportTest, OutputOptionNamesTheDocument) {
+  ASSERT_TRUE(QDir(m_dir.path()).mkdir("x"));
+  struct Case {
+    QStringList arguments;
+    QString document;
+  };
+  const Case cases[] = {
+      {{"-o", "x/report"}, "x/report.htm"},
+      {{"--output", "y.htm"}, "y.htm"},
+      {{"--output=z.htm"}, "z.htm"},
+      {{"-o", "-x.htm"}, "-x.htm"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Run(QStringList{m_db, "countries"} + c.arguments);
+    const QString scenario = c.arguments.join(' ');
+    ASSERT_EQ(r.exitCode, 0) << scenario.toStdString() << ": " << r.err.toStdString();
+    EXPECT_EQ(r.out, m_dir.filePath(c.document) + '\n');
+    EXPECT_EQ(DocumentLines(m_dir.filePath(c.document)).last(), "</HTML>")
+        << scenario.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(m_dir.filePath("tessera.htm")));
+}
+
+// -o -: the document on standard output, nothing else there, and the pictures beside
+// tessera.htm in the working directory, which the document's IMG SRC values name.
+TEST_F(TesseraExportTest, DashSendsTheDocumentToStandardOutput) {
+  const Result r = Run({m_db, "countries", "--set", "HTMLFileName=elsewhere/x", "-o", "-"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(r.err,
+            "tessera-export: warning: --set HTMLFileName=elsewhere/x was overridden by a "
+            "later setting; tessera.htm was used\n");
+  EXPECT_TRUE(r.out.startsWith("<HTML>\r\n")) << r.out.left(40).toStdString();
+  EXPECT_TRUE(r.out.endsWith("</BODY>\r\n</HTML>\r\n"));
+  EXPECT_TRUE(r.out.contains("\r\n<IMG SRC=\"tessera_1.bmp\" HEIGHT=\"17\" WIDTH=\"34\">\r\n"));
+  EXPECT_FALSE(QFile::exists(m_dir.filePath("tessera.htm")));
+  QFile picture(m_dir.filePath("tessera_1.bmp"));
+  ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+  EXPECT_EQ(picture.readAll(), TinyBmp());
+
+  // Appended to a file that standard output already holds, the document follows it.
+  const QString log = m_dir.filePath("log.txt");
+  QFile before(log);
+  ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+  before.write("earlier\n");
+  before.close();
+  QProcess process;
+  process.setWorkingDirectory(m_dir.path());
+  process.setStandardOutputFile(log, QIODevice::Append);
+  process.start(QStringLiteral(TESSERA_EXPORT), {m_db, "countries", "-o", "-"});
+  ASSERT_TRUE(process.waitForFinished(60000));
+  EXPECT_EQ(process.exitCode(), 0);
+  QFile after(log);
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_EQ(after.readAll(), "earlier\n" + r.out.toUtf8());
+}
+
+// "--" ends the options: a database whose name begins with a dash.
+TEST_F(TesseraExportTest, DoubleDashEndsTheOptions) {
+  ASSERT_TRUE(QFile::copy(m_db, m_dir.filePath("-q.db")));
+  const Result ended = Run({"--", "-q.db", "countries"});
+  EXPECT_EQ(ended.exitCode, 0) << ended.err.toStdString();
+  EXPECT_EQ(ended.out, m_dir.filePath("tessera.htm") + '\n');
+  const Result taken = Run({"-q.db", "countries"});
+  EXPECT_EQ(taken.exitCode, 2);
+  EXPECT_TRUE(taken.err.startsWith("tessera-export: Unknown option")) << taken.err.toStdString();
+}
+
+// No Qt messages: not without XDG_RUNTIME_DIR (cron, root), not without a display
+// platform named; the private runtime folder made for the run is gone after it.
+TEST_F(TesseraExportTest, StandardErrorStaysQuiet) {
+  ASSERT_TRUE(QDir(m_dir.path()).mkdir("tmp"));
+  // A runtime folder as a session has one: the user's alone.
+  const QString runtime = m_dir.filePath("run");
+  ASSERT_TRUE(QDir(m_dir.path()).mkdir("run"));
+  ASSERT_TRUE(
+      QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  struct Case {
+    const char* scenario;
+    bool runtimeDir;
+  };
+  for (const Case& c : {Case{"without XDG_RUNTIME_DIR", false}, Case{"with it", true}}) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    environment.insert("TMPDIR", m_dir.filePath("tmp"));
+    if (c.runtimeDir) environment.insert("XDG_RUNTIME_DIR", runtime);
+    else environment.remove("XDG_RUNTIME_DIR");
+    const Result r = Run({m_db, "countries"}, environment);
+    EXPECT_EQ(r.exitCode, 0) << c.scenario;
+    EXPECT_EQ(r.err, QString()) << c.scenario;
+    EXPECT_EQ(QDir(m_dir.filePath("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList())
+        << c.scenario;
+  }
+}
+
+// A table big enough that its export is still running when a test looks: rows of a few
+// hundred bytes of HTML each.
+void MakeBigTable(const QString& db, int rows) {
+  testsupport::RunSqlite(
+      db,
+      "CREATE TABLE big (id INTEGER, name VARCHAR(40), amount FLOAT, note VARCHAR(80));"
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+          std::to_string(rows) +
+          ") INSERT INTO big SELECT i, 'name ' || i, i * 1.5,"
+          " 'a note that makes the row a little longer, number ' || i FROM n;");
+}
+
+constexpr int kBigRows = 1000000;
+
+// Standard error on a terminal (a pseudo-terminal here) shows the progress line, unless
+// --quiet; elsewhere nothing is added. The line is taken away at the end.
+TEST_F(TesseraExportTest, ProgressLineOnlyOnATerminalAndNotWhenQuiet) {
+  MakeBigTable(m_db, 20000);
+  struct Case {
+    const char* scenario;
+    QStringList options;
+    bool line;
+  };
+  const Case cases[] = {
+      {"terminal", {}, true},
+      {"terminal, --quiet", {"--quiet"}, false},
+      {"terminal, -q", {"-q"}, false},
+  };
+  for (const Case& c : cases) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    QProcess process;
+    process.setWorkingDirectory(m_dir.path());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QString::fromLocal8Bit(ptsname(master)));
+    process.start(QStringLiteral(TESSERA_EXPORT), QStringList{m_db, "big"} + c.options);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << c.scenario;
+    EXPECT_EQ(process.readAllStandardOutput(), (m_dir.filePath("tessera.htm") + '\n').toUtf8());
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    QByteArray err;
+    char buffer[4096];
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) err.append(buffer, n);
+    close(slave);
+    close(master);
+    if (c.line) {
+      EXPECT_TRUE(err.startsWith("\r0 of 20000 records (0%), 0:00\x1b[K")) << err.toStdString();
+      EXPECT_TRUE(err.endsWith("\r\x1b[K")) << err.toStdString();
+    } else {
+      EXPECT_EQ(err, QByteArray()) << c.scenario;
+    }
+  }
+}
+
+// SIGINT and SIGTERM end a running export through its clean-up: the lines written so
+// far are in the file, which does not end as a finished document does, the message
+// names the file, and the exit code is 128 and the signal's number.
+TEST_F(TesseraExportTest, SignalsEndTheExportWithTheFileIncomplete) {
+  MakeBigTable(m_db, kBigRows);
+  const QString doc = m_dir.filePath("big.htm");
+  struct Case {
+    int signal;
+    int exitCode;
+  };
+  for (const Case& c : {Case{SIGINT, 130}, Case{SIGTERM, 143}}) {
+    QFile::remove(doc);
+    QProcess process;
+    process.setWorkingDirectory(m_dir.path());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QStringLiteral(TESSERA_EXPORT), {m_db, "big", "-o", "big.htm"});
+    ASSERT_TRUE(process.waitForStarted());
+    // The document is written in chunks: once the first is on disk, the walk is under way.
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo(doc).size() == 0 && process.state() == QProcess::Running &&
+           waited.elapsed() < 60000)
+      QThread::msleep(2);
+    ASSERT_EQ(process.state(), QProcess::Running) << "the export ended before the signal";
+    ::kill(static_cast<pid_t>(process.processId()), c.signal);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), c.exitCode);
+    EXPECT_EQ(process.readAllStandardError(),
+              ("Export interrupted, file incomplete (" + doc + ")\n").toUtf8());
+    EXPECT_EQ(process.readAllStandardOutput(), QByteArray());
+    QFile file(doc);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(written.endsWith("</TR>\r\n")) << written.right(60).toStdString();
+    EXPECT_FALSE(written.contains("</HTML>"));
+    EXPECT_LT(written.count("<TR>"), kBigRows);
+  }
 }
 
 TEST_F(TesseraExportTest, UnreadablePictureExitsTwoAfterWritingWhatItHad) {

@@ -6,45 +6,63 @@
 #include <QStringList>
 #include <vector>
 
+class QCommandLineParser;
 class TTessera;
 
 // The command line of tessera-export, parsed, and its assignments applied to a grid.
 //
-//   tessera-export DATABASE TABLE [--set NAME=VALUE]... [--column FIELD.PROPERTY=VALUE]...
+//   tessera-export [OPTIONS] DATABASE TABLE
 //
-// NAME is a row of the grid's settings table (TTesseraSettings), PROPERTY one of a
-// column's (TColumnSettings); both are matched with only A to Z folded. Values are read
-// by the tables' lenient per-kind readers (TSettingReaders), as the inspector reads
-// typed settings.
+// --set NAME=VALUE names a row of the grid's settings table (TTesseraSettings),
+// --column FIELD.PROPERTY=VALUE one of a column's (TColumnSettings); names match with
+// only A to Z folded. Values are read by the tables' strict readers (TSettingReaders):
+// a value that is not one of its setting's kind is refused, never guessed at.
+// -o FILE is --set HTMLFileName=FILE; -o - sends the document to standard output.
 class TExportCommand {
 public:
   struct TAssignment {
-    const TTesseraSettings::TRow* setting = nullptr;  // a --set, or
-    const TColumnSettings::TRow* property = nullptr;  // a --column of the field `field`
+    QString option;                                   // as the user wrote it: "--set", "-o"
+    const TTesseraSettings::TRow* setting = nullptr;  // a grid setting, or
+    const TColumnSettings::TRow* property = nullptr;  // a property of the field `field`
     QString field;
     QString value;
+    QString typed;  // the option and its value as given ("--set HTMLBorder=9", "-o -")
   };
 
   // Exit codes.
   static constexpr int kWritten = 0;
   static constexpr int kNotWritten = 1;
   static constexpr int kError = 2;
+  static constexpr int kSignalBase = 128;  // plus the signal's number: 130, 143
 
-  static QString Usage();
-  // What --help prints: the usage line, then every setting and column property with the
-  // values it takes, then how values are read.
+  // The name that -o takes for standard output.
+  static constexpr char kStandardOutput[] = "-";
+
+  // What --help prints: the usage and options, every setting and column property with
+  // its kind and default, how values are read, the exit codes and the environment.
   static QString Help();
+  // What --version prints: the program's name and the project's version.
+  static QString Version();
 
-  // Raises Exception with a usage complaint for unknown options, names or a missing
-  // argument. `help` is set for --help (nothing else is then required).
+  // Raises Exception with a complaint and the usage line for an unknown option, a
+  // missing argument, an unknown setting or property, or a value its setting's kind
+  // cannot read. `arguments` starts with the program's name. Nothing else is required
+  // for --help and --version.
   static TExportCommand Parse(const QStringList& arguments);
 
   bool help = false;
+  bool version = false;
+  bool quiet = false;           // no progress line
+  bool standardOutput = false;  // -o -: the document goes to standard output
   QString database;
   QString table;
   std::vector<TAssignment> assignments;
 
-  // Applies the assignments in order; raises for a column whose field the grid does
-  // not show.
-  void Apply(TTessera& grid) const;
+  // Applies the assignments in order and gives a warning for each value that the grid
+  // did not keep as given: limited by its setter, or changed by a later assignment.
+  // Raises for a column whose field the grid does not show.
+  QStringList Apply(TTessera& grid) const;
+
+private:
+  static void Configure(QCommandLineParser& parser);
 };

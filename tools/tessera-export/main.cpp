@@ -1,7 +1,10 @@
 // tessera-export: writes a table as an HTML document without showing a window, through
 // the same grid and export code the program uses.
 #include "TExportCommand.h"
+#include "TInterruption.h"
+#include "TProgressLine.h"
 
+#include "EExportStopped.h"
 #include "Exception.h"
 #include "TApplication.h"
 #include "TDataSource.h"
@@ -11,8 +14,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -22,31 +28,39 @@ void PrintLine(FILE* stream, const QString& text) {
   std::fputc('\n', stream);
 }
 
+// Without XDG_RUNTIME_DIR (cron, a root shell, a container) Qt warns on every start and
+// falls back to a shared folder in /tmp. A folder of this run's own, made private by
+// QTemporaryDir and removed at the end, is what the variable would have named.
+std::unique_ptr<QTemporaryDir> PrivateRuntimeDir() {
+  if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return nullptr;
+  auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                             QStringLiteral("/tessera-export-runtime-XXXXXX"));
+  if (!dir->isValid()) return nullptr;
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir->path()));
+  return dir;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // No display is needed: the grid is never shown.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const std::unique_ptr<QTemporaryDir> runtimeDir = PrivateRuntimeDir();
   QApplication app(argc, argv);
 
   TExportCommand command;
   try {
-    command = TExportCommand::Parse(app.arguments().mid(1));
+    command = TExportCommand::Parse(app.arguments());
   } catch (const Exception& e) {
     PrintLine(stderr, e.Message());
     return TExportCommand::kError;
   }
   if (command.help) {
-    PrintLine(stdout, TExportCommand::Help());
-    // Nothing here asks for a password (no one may be there to answer), so the help
-    // says where one is found instead.
-    PrintLine(
-        stdout,
-        QStringLiteral(
-            "\nA PostgreSQL alias without a password= key logs in with what libpq finds: the\n"
-            "PGPASSWORD environment variable, the password file ~/.pgpass (or $PGPASSFILE),\n"
-            "or a service file entry (service=, ~/.pg_service.conf). tessera-export never\n"
-            "prompts: a refused login exits with code 2 and the server's message."));
+    std::fputs(TExportCommand::Help().toUtf8().constData(), stdout);
+    return TExportCommand::kWritten;
+  }
+  if (command.version) {
+    PrintLine(stdout, TExportCommand::Version());
     return TExportCommand::kWritten;
   }
 
@@ -57,6 +71,11 @@ int main(int argc, char** argv) {
     PrintLine(stderr, request.Text);
   });
 
+  // The line is drawn only for a person watching standard error, and not over a
+  // document that goes to the same terminal.
+  const bool watched =
+      isatty(STDERR_FILENO) && !command.quiet && !(command.standardOutput && isatty(STDOUT_FILENO));
+  TProgressLine progress(stderr, watched);
   try {
     TTable table;
     table.SetDatabaseName(command.database);
@@ -65,16 +84,29 @@ int main(int argc, char** argv) {
     TTessera grid;
     grid.SetDataSource(&source);
     table.Open();
-    command.Apply(grid);
+    for (const QString& warning : command.Apply(grid)) PrintLine(stderr, warning);
     const QString path = THTMLExport::ResolvePath(grid.HTMLFileName(), QDir::currentPath());
-    if (!grid.GenerateHTML()) {
+    bool written = false;
+    {
+      const TInterruption interruption;
+      try {
+        written = grid.GenerateHTML(&progress, command.standardOutput ? STDOUT_FILENO : -1);
+      } catch (const EExportStopped& e) {
+        progress.Clear();
+        PrintLine(stderr, e.Message());
+        return TExportCommand::kSignalBase + TInterruption::Signal();
+      }
+    }
+    progress.Clear();
+    if (!written) {
       if (messages.isEmpty())
         PrintLine(stderr, QStringLiteral("Nothing written: the table is not open"));
       return TExportCommand::kNotWritten;
     }
-    PrintLine(stdout, path);
+    if (!command.standardOutput) PrintLine(stdout, path);
     return TExportCommand::kWritten;
   } catch (const std::exception& e) {
+    progress.Clear();
     PrintLine(stderr, QString::fromUtf8(e.what()));
     return TExportCommand::kError;
   }

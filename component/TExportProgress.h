@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+
+class TDataSet;
+
+// What watches one export run: told where the document goes before the first record
+// and of every data row written after it. A watcher stops the run by raising from
+// either call (EExportStopped says why); the run then ends through the same clean-up
+// as on any error, and the file keeps the lines already written.
+class TExportProgress {
+public:
+  virtual ~TExportProgress() = default;
+  // The document is created at `path` and the walk starts at the first record of
+  // `dataSet`. A watcher that wants a total asks dataSet.RecordCount(), which counts the
+  // table on its first use.
+  virtual void Started(const QString& path, const TDataSet& dataSet) = 0;
+  // `written` data rows are in the document now (counted from 1). Called once per row,
+  // so a watcher keeps its own work here down to a comparison or two.
+  virtual void Advanced(long long written) = 0;
+};

@@ -1,0 +1,110 @@
+// The export's watcher: told where the document goes and of every row, able to stop the
+// run, which then ends through the clean-up as on an error; and the document written to
+// a descriptor that is already open.
+#include "EExportStopped.h"
+#include "ExportFixture.h"
+#include "TExportProgress.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <optional>
+
+namespace {
+
+using exportfixture::ExportTest;
+
+// Records what it is told, and stops the run at one row when asked to.
+class TRecordingProgress : public TExportProgress {
+public:
+  explicit TRecordingProgress(std::optional<long long> stopAt = std::nullopt) : m_stopAt(stopAt) {}
+  void Started(const QString& path, const TDataSet& dataSet) override {
+    paths << path;
+    startedOnRecord = dataSet.RecNo();
+  }
+  void Advanced(long long written) override {
+    rows.push_back(written);
+    if (m_stopAt && written == *m_stopAt) throw EExportStopped::Cancelled(paths.value(0));
+  }
+  QStringList paths;
+  int startedOnRecord = -1;
+  std::vector<long long> rows;
+
+private:
+  std::optional<long long> m_stopAt;
+};
+
+class ExportProgressTest : public ExportTest {
+protected:
+  void SetUp() override {
+    ExportTest::SetUp();
+    Sql("CREATE TABLE t (n INTEGER, s VARCHAR(10));"
+        "INSERT INTO t VALUES (1,'a'),(2,'b'),(3,'c'),(4,'d'),(5,'e')");
+    Open("t");
+  }
+};
+
+TEST_F(ExportProgressTest, ToldOfTheDocumentAndOfEveryRow) {
+  m_table->MoveBy(1);
+  TRecordingProgress progress;
+  THTMLExport run(*m_table, THTMLExportSettings(), Columns(), OutPath());
+  run.Progress = &progress;
+  run.Run();
+  EXPECT_EQ(progress.paths, QStringList{OutPath()});
+  EXPECT_EQ(progress.startedOnRecord, 2);
+  EXPECT_EQ(progress.rows, (std::vector<long long>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(Lines().last(), QStringLiteral("</HTML>"));
+}
+
+// Stopped at the third row: the three rows are in the file and nothing after them, and
+// the clean-up has run: pointer back, dataset on its record, controls refreshing.
+TEST_F(ExportProgressTest, StoppingEndsThroughTheCleanUp) {
+  m_table->MoveBy(3);
+  TRecordingProgress progress(3);
+  std::vector<bool> pointer;
+  THTMLExport run(*m_table, THTMLExportSettings(), Columns(), OutPath());
+  run.SetBusyPointer = [&](bool busy) { pointer.push_back(busy); };
+  run.Progress = &progress;
+  try {
+    run.Run();
+    FAIL() << "the run was not stopped";
+  } catch (const EExportStopped& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Export cancelled, file incomplete (%1)").arg(OutPath()));
+  }
+  EXPECT_EQ(progress.rows, (std::vector<long long>{1, 2, 3}));
+  EXPECT_EQ(pointer, (std::vector<bool>{true, false}));
+  EXPECT_EQ(m_table->RecNo(), 4);
+  EXPECT_FALSE(m_table->ControlsDisabled());
+  const QStringList lines = Lines();
+  EXPECT_EQ(lines.count(QStringLiteral("<TR>")), 4);  // the header row and three rows
+  EXPECT_EQ(lines.last(), QStringLiteral("</TR>"));
+  EXPECT_EQ(lines.value(lines.size() - 3), QStringLiteral("c"));
+}
+
+// A descriptor opened for appending keeps what it held, takes the whole document after
+// it and stays open; no file is made at the output path.
+TEST_F(ExportProgressTest, DocumentToAnOpenDescriptor) {
+  const QString target = m_dir.filePath(QStringLiteral("stream.txt"));
+  const int fd = ::open(QFile::encodeName(target).constData(),
+                        O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "before\n", 7), 7);
+  TRecordingProgress progress;
+  {
+    THTMLExport run(*m_table, THTMLExportSettings(), Columns(), OutPath());
+    run.Progress = &progress;
+    run.DocumentDescriptor = fd;
+    run.Run();
+  }
+  EXPECT_EQ(::write(fd, "after\n", 6), 6) << "the descriptor was closed";
+  ::close(fd);
+  EXPECT_FALSE(QFile::exists(OutPath()));
+  EXPECT_EQ(progress.paths, QStringList{QStringLiteral("standard output")});
+  QFile file(target);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray all = file.readAll();
+  EXPECT_TRUE(all.startsWith("before\n<HTML>\r\n")) << all.left(30).toStdString();
+  EXPECT_TRUE(all.endsWith("</BODY>\r\n</HTML>\r\nafter\n")) << all.right(30).toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include "TProgressLine.h"
+
+#include "EExportStopped.h"
+#include "TDataSet.h"
+#include "TInterruption.h"
+
+namespace {
+
+constexpr qint64 kRedrawMs = 250;
+// The clock is read every this many records only: a record takes well under a
+// microsecond, a clock reading a good part of one.
+constexpr long long kClockEvery = 64;
+
+}  // namespace
+
+TProgressLine::TProgressLine(std::FILE* stream, bool shown) : m_stream(stream), m_shown(shown) {}
+
+void TProgressLine::Started(const QString& path, const TDataSet& dataSet) {
+  m_path = path;
+  if (TInterruption::Signal()) throw EExportStopped::Interrupted(m_path);
+  if (!m_shown) return;
+  m_total = dataSet.RecordCount();
+  m_clock.start();
+  Draw(0);
+}
+
+void TProgressLine::Advanced(long long written) {
+  if (TInterruption::Signal()) throw EExportStopped::Interrupted(m_path);
+  if (!m_shown || written % kClockEvery != 0) return;
+  if (m_clock.elapsed() - m_drawnAt >= kRedrawMs) Draw(written);
+}
+
+void TProgressLine::Draw(long long written) {
+  const qint64 ms = m_clock.elapsed();
+  m_drawnAt = ms;
+  QString line = QStringLiteral("%1 of %2 records").arg(written).arg(m_total);
+  if (m_total > 0) line += QStringLiteral(" (%1%)").arg(written * 100 / m_total);
+  if (ms > 0 && written > 0) line += QStringLiteral(", %1 records/s").arg(written * 1000 / ms);
+  const qint64 seconds = ms / 1000;
+  line += QStringLiteral(", %1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+  // Back to the line's start, the new text, and the rest of the old line cleared.
+  std::fputs(("\r" + line + "\x1b[K").toUtf8().constData(), m_stream);
+  std::fflush(m_stream);
+  m_drawn = true;
+}
+
+void TProgressLine::Clear() {
+  if (!m_drawn) return;
+  std::fputs("\r\x1b[K", m_stream);
+  std::fflush(m_stream);
+  m_drawn = false;
+}

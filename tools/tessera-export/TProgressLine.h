@@ -1,0 +1,34 @@
+#pragma once
+#include "TExportProgress.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <cstdio>
+
+// What tessera-export watches an export with: it stops the run when SIGINT or SIGTERM
+// has come (TInterruption), and, when shown, keeps one line on standard error up to
+// date: the records written of the total, their rate and the time taken, redrawn at most
+// four times a second.
+class TProgressLine : public TExportProgress {
+public:
+  // `shown`: whether to draw the line at all (standard error is a terminal and the user
+  // did not ask for quiet).
+  TProgressLine(std::FILE* stream, bool shown);
+
+  void Started(const QString& path, const TDataSet& dataSet) override;
+  void Advanced(long long written) override;
+
+  // Takes the line away, so that what is printed next starts on a clean line.
+  void Clear();
+
+private:
+  void Draw(long long written);
+
+  std::FILE* m_stream;
+  bool m_shown;
+  bool m_drawn = false;
+  QString m_path;
+  long long m_total = -1;
+  QElapsedTimer m_clock;
+  qint64 m_drawnAt = 0;  // ms on m_clock
+};
