@@ -11,7 +11,6 @@ packages=(
   libgtest-dev libgmock-dev
   xvfb xauth fonts-dejavu-core
   openbox xdotool x11-utils
-  clang
 )
 
 missing=()
