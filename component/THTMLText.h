@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <string>
 #include <vector>
 
 // The small, pure rules of the HTML export: every function here depends only on its
@@ -39,6 +40,12 @@ public:
   static TWidthLayout Widths(const std::vector<int>& columnWidths, int tableWidth, bool relative);
   // A width value w is narrow unless 50*w > W.
   static bool IsNarrow(int widthValue, int tableWidth);
+
+  // Field values as document text: "&", "<", ">" and '"' become entities, every other
+  // byte stays (UTF-8 passes through, line breaks too). Works in place on the bytes of
+  // `out` from `from` on, so a cell's content is escaped where it was written; a text
+  // without any of the four costs one scan and no copy.
+  static void EscapeFrom(std::string& out, size_t from);
 
   // ` NAME="value"`, appended to out.
   static void AppendAttribute(QByteArray& out, const char* name, const QByteArray& value);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct FileNameCase {
@@ -153,6 +155,31 @@ TEST(THTMLTextTest, AttributeForm) {
   THTMLText::AppendAttribute(out, "WIDTH", -12LL);
   out += '>';
   EXPECT_EQ(out, QByteArray("<TD BGCOLOR=\"#FF0000\" WIDTH=\"-12\">"));
+}
+
+TEST(THTMLTextTest, EscapeFromTurnsTheFourSpecialBytesIntoEntities) {
+  struct Case {
+    const char* scenario;
+    std::string before;  // already in the output, left alone
+    std::string value;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"nothing to escape", "<TD>\r\n", "Widget 42", "Widget 42"},
+      {"all four", "", "a<b>c&d\"e", "a&lt;b&gt;c&amp;d&quot;e"},
+      {"an entity is text too", "", "&lt;", "&amp;lt;"},
+      {"only what follows the start", "<TD>\r\n", "<", "&lt;"},
+      {"single quotes and line breaks stay", "", "it's\r\nok", "it's\r\nok"},
+      {"UTF-8 passes through", "", "\xC3\xA9<\xF0\x9F\x98\x80>",
+       "\xC3\xA9&lt;\xF0\x9F\x98\x80&gt;"},
+      {"empty", "x", "", ""},
+      {"special first and last", "", "<script>", "&lt;script&gt;"},
+  };
+  for (const Case& c : cases) {
+    std::string out = c.before + c.value;
+    THTMLText::EscapeFrom(out, c.before.size());
+    EXPECT_EQ(out, c.before + c.written) << c.scenario;
+  }
 }
 
 TEST(THTMLTextTest, FontSizeIsPointsMinusSeven) {
