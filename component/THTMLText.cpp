@@ -87,11 +87,12 @@ constexpr std::array<const char*, 256> kEntities = [] {
 
 }  // namespace
 
-void THTMLText::EscapeFrom(std::string& out, size_t from) {
-  const size_t end = out.size();
-  size_t first = from;
-  while (first < end && !kEntities[static_cast<unsigned char>(out[first])]) ++first;
-  if (first == end) return;
+size_t THTMLText::FirstSpecialByte(const std::string& out, size_t at) {
+  while (at < out.size() && !kEntities[static_cast<unsigned char>(out[at])]) ++at;
+  return at;
+}
+
+void THTMLText::EscapeTail(std::string& out, size_t first) {
   // Only the part from the first special byte on is rewritten.
   const std::string tail = out.substr(first);
   out.resize(first);
