@@ -22,7 +22,9 @@ import threading
 import urllib.parse
 import urllib.request
 
-from headless_chromium import BrowserUnavailable, HeadlessChromium
+# The helper module is imported from the source tree, which stays free of caches.
+sys.dont_write_bytecode = True
+from headless_chromium import BrowserUnavailable, HeadlessChromium  # noqa: E402
 
 SKIP = 77
 
