@@ -69,7 +69,7 @@ void TPropertyInspector::LayoutInspector() {
 
 const TTesseraSettings::TRow* TPropertyInspector::SettingOf(int row) {
   if (row < 0 || row >= kRowCount) return nullptr;
-  return &TTesseraSettings::kTable[static_cast<std::size_t>(row)];
+  return &TTesseraSettings::InspectorRows()[static_cast<std::size_t>(row)];
 }
 
 void TPropertyInspector::ShowPropertyValue(int row) {

@@ -32,7 +32,7 @@ struct TRect;
 // value the grid really took.
 class TPropertyInspector {
 public:
-  static constexpr int kRowCount = static_cast<int>(TTesseraSettings::kTable.size());
+  static constexpr int kRowCount = static_cast<int>(TTesseraSettings::InspectorRows().size());
 
   // Row numbers, in the order of column 0 (the settings table's order).
   enum Row : int {
@@ -66,7 +66,8 @@ public:
   // Column 0's texts, row by row.
   static constexpr std::array<const char*, kRowCount> PropertyNames = [] {
     std::array<const char*, kRowCount> names{};
-    for (int row = 0; row < kRowCount; ++row) names[row] = TTesseraSettings::kTable[row].name;
+    for (int row = 0; row < kRowCount; ++row)
+      names[row] = TTesseraSettings::InspectorRows()[row].name;
     return names;
   }();
   static constexpr const char* kColorLabel = "(TColor)...";

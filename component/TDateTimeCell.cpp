@@ -1,6 +1,7 @@
 #include "TDateTimeCell.h"
 
 #include "DateTimeFormat.h"
+#include "FieldText.h"
 #include "TField.h"
 #include "THTMLCellWriter.h"
 
@@ -9,7 +10,7 @@ namespace {
 class TDateTimeWriter : public THTMLCellWriter {
 public:
   TDateTimeWriter(const TField& field, const THTMLCellContext& context)
-      : m_field(field), m_format(field.DisplayFormat(), context.formatSettings) {}
+      : m_field(field), m_format(FieldText::DateTimePattern(field), context.formatSettings) {}
 
   void AppendContent(std::string& out) override { m_format.AppendUtf8(out, m_field.AsDateTime()); }
 

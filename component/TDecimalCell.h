@@ -2,9 +2,9 @@
 #include "TDataCell.h"
 
 // Float, currency and BCD fields: the platform's painting; in the export the numeric
-// value (null as 0) in the regional currency format when the field's Currency flag is
-// set, else by its DisplayFormat, summed under baSum. The column dialog edits the
-// field's DisplayFormat for this kind only.
+// value in the regional currency format when the field's Currency flag is set, else by
+// its DisplayFormat, summed under baSum (a null value is an empty cell and adds 0). The
+// column dialog edits the field's DisplayFormat for this kind only.
 class TDecimalCell : public TDataCell {
 public:
   TCellKind Kind() const override { return ckDecimal; }

@@ -27,15 +27,24 @@ struct THTMLCellContext {
 // once (a parsed display format, the currency form) lives here and every cell costs
 // one call.
 //
-// Texts are appended as UTF-8, unescaped; an empty text means an empty cell (the
-// export puts the filler into an empty data cell, never into a sum cell).
+// Texts are appended as UTF-8 and as values, unescaped: the export escapes them where
+// they were written (unless HTMLRawValues), except a kind whose content is markup of the
+// export's own. An empty text means an empty cell (the export puts the filler into an
+// empty data cell, never into a sum cell). A null value never reaches AppendContent: its
+// cell is the filler, and the writer only hears of it through AddNull.
 class THTMLCellWriter {
 public:
   virtual ~THTMLCellWriter() = default;
 
-  // The current record's content. Raises what reading the value raises (a picture that
-  // is no bitmap, a picture file that cannot be written); whatever was appended to out
-  // before then is the caller's to drop.
+  // True when AppendContent writes tags (a picture's IMG), which must not be escaped.
+  virtual bool WritesMarkup() const { return false; }
+
+  // The current record's value is null: under baSum it counts as 0 in the sum.
+  virtual void AddNull() {}
+
+  // The current record's content, for a value that is not null. Raises what reading the
+  // value raises (a picture that is no bitmap, a picture file that cannot be written);
+  // whatever was appended to out before then is the caller's to drop.
   virtual void AppendContent(std::string& out) = 0;
   // The sum cell's content: empty for kinds that do not sum.
   virtual void AppendSum(std::string& /*out*/) const {}

@@ -1,7 +1,9 @@
 #include "THTMLExport.h"
 
 #include "TDataCell.h"
+#include "Exception.h"
 #include "TDataSet.h"
+#include "TField.h"
 #include "THTMLCellWriter.h"
 #include "THTMLText.h"
 #include "TExportProgress.h"
@@ -16,6 +18,8 @@
 struct THTMLExport::TPlan {
   bool narrow = false;
   bool hasFont = false;
+  bool escape = false;  // the content is a value, escaped where it is written
+  const TField* field = nullptr;
   QByteArray tdOpen;    // "<TD ...>" CR LF
   QByteArray fontOpen;  // "<FONT ...>" CR LF, then the style tags
   QByteArray
@@ -237,7 +241,9 @@ void THTMLExport::Plan() {
     }
     plan.cellClose += "</TD>\r\n";
     // Made in display order: a picture writer takes its place among the row's pictures.
+    plan.field = column.field;
     if (column.field) plan.writer = TDataCell::Of(column.kind).Writer(*column.field, m_cellContext);
+    plan.escape = plan.writer && !plan.writer->WritesMarkup() && !m_settings.rawValues;
   }
   m_headerRow += "</TR>\r\n";
 }
@@ -280,6 +286,8 @@ void THTMLExport::WriteHead() {
   const QByteArray title = m_settings.title.toUtf8();
   m_out.Line("<HTML>");
   m_out.Line("<HEAD>");
+  // Every text of the document is written as UTF-8; said first, before any of it.
+  m_out.Line("  <META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">");
   m_out.Line("  <TITLE>" + title + "</TITLE>");
   m_out.Line("</HEAD>");
   m_out.Line("");
@@ -313,6 +321,7 @@ void THTMLExport::WriteCell(const TPlan& plan, bool sumRow, F&& content) {
     out.resize(cellStart);
     throw;
   }
+  if (plan.escape) THTMLText::EscapeFrom(out, contentStart);
   if (!sumRow) {
     // An empty data cell holds the filler, which is never set in the column's font.
     const std::string_view written(out.data() + contentStart, out.size() - contentStart);
@@ -327,11 +336,25 @@ void THTMLExport::WriteCell(const TPlan& plan, bool sumRow, F&& content) {
 
 void THTMLExport::WriteDataRow() {
   m_out.Append(std::string_view("<TR>\r\n", 6));
-  for (TPlan& plan : m_plans) {
-    if (plan.narrow) continue;
-    WriteCell(plan, false, [&](std::string& out) {
-      if (plan.writer) plan.writer->AppendContent(out);
-    });
+  const TPlan* current = nullptr;
+  try {
+    for (TPlan& plan : m_plans) {
+      if (plan.narrow) continue;
+      current = &plan;
+      WriteCell(plan, false, [&](std::string& out) {
+        if (!plan.writer) return;
+        // A null of any kind is an empty cell: no invented 0 or 30 December 1899.
+        if (plan.field->IsNull()) plan.writer->AddNull();
+        else plan.writer->AppendContent(out);
+      });
+    }
+  } catch (Exception& e) {
+    // The message alone names no place; the record counts from 1 in the walk's order.
+    if (current && current->field)
+      e.SetWhere(QStringLiteral("In field \"%1\" of record %2")
+                     .arg(current->field->FieldName())
+                     .arg(m_recordNumber + 1));
+    throw;
   }
   m_out.Append(std::string_view("</TR>\r\n", 7));
 }

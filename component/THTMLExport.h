@@ -41,6 +41,11 @@ struct THTMLExportColumn {
 // One run of the HTML export over an open dataset: the document head, one table
 // section per break-key run (opening element, header row, a row per record, sum row
 // under baSum), the closing lines, and a BMP file beside the document per picture.
+// The head declares UTF-8, the encoding every text is written in. Field values (data and
+// sum cells) are escaped as document text unless the settings ask for raw values; the
+// title, captions and font names go in as given. A null value of any kind is an empty
+// cell. An error raised while a cell's content is worked out gets, as its second line,
+// the field and the record (counting from 1) it happened in.
 //
 // Run() owns the dataset's position for its duration: it raises the disable-controls
 // count, remembers the current record, walks First..Eof and, on every path (success

@@ -19,6 +19,9 @@ struct THTMLExportSettings {
   int cellPadding = 0;
   QString breakText;
   THTMLBreakAction breakAction = baNone;
+  // Field values go into the document as they are, so that markup stored in the data
+  // takes effect; off, they are escaped and read as stored.
+  bool rawValues = false;
   bool showImages = true;
   bool showMemoText = true;
   int rowHeight = 17;

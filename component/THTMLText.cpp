@@ -1,5 +1,6 @@
 #include "THTMLText.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -69,6 +70,36 @@ THTMLText::TWidthLayout THTMLText::Widths(const std::vector<int>& columnWidths, 
     written += layout.header[i];
   }
   return layout;
+}
+
+namespace {
+
+// The entity of a byte that field values may not carry into the document as it is;
+// null for every other byte.
+constexpr std::array<const char*, 256> kEntities = [] {
+  std::array<const char*, 256> table{};
+  table['&'] = "&amp;";
+  table['<'] = "&lt;";
+  table['>'] = "&gt;";
+  table['"'] = "&quot;";
+  return table;
+}();
+
+}  // namespace
+
+size_t THTMLText::FirstSpecialByte(const std::string& out, size_t at) {
+  while (at < out.size() && !kEntities[static_cast<unsigned char>(out[at])]) ++at;
+  return at;
+}
+
+void THTMLText::EscapeTail(std::string& out, size_t first) {
+  // Only the part from the first special byte on is rewritten.
+  const std::string tail = out.substr(first);
+  out.resize(first);
+  for (const char c : tail) {
+    if (const char* entity = kEntities[static_cast<unsigned char>(c)]) out.append(entity);
+    else out.push_back(c);
+  }
 }
 
 void THTMLText::AppendAttribute(QByteArray& out, const char* name, const QByteArray& value) {

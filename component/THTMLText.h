@@ -1,6 +1,10 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 // The small, pure rules of the HTML export: every function here depends only on its
@@ -40,6 +44,35 @@ public:
   // A width value w is narrow unless 50*w > W.
   static bool IsNarrow(int widthValue, int tableWidth);
 
+  // Field values as document text: "&", "<", ">" and '"' become entities, every other
+  // byte stays (UTF-8 passes through, line breaks too). Works in place on the bytes of
+  // `out` from `from` on, so a cell's content is escaped where it was written; a text
+  // without any of the four costs one scan and no copy.
+  // Inline, as it runs for every cell of the export.
+  static void EscapeFrom(std::string& out, size_t from) {
+    const size_t first = FirstSpecial(out, from);
+    if (first != out.size()) EscapeTail(out, first);
+  }
+  // Where the first of the four lies from `from` on; out.size() when there is none.
+  static size_t FirstSpecial(const std::string& out, size_t from) {
+    const char* data = out.data();
+    const size_t end = out.size();
+    size_t at = from;
+    // Eight bytes at a time: most values hold none of the four, and most cells are short.
+    for (; at + 8 <= end; at += 8)
+      if (HasSpecialByte(Load8(data + at))) return FirstSpecialByte(out, at);
+    const size_t rest = end - at;
+    if (rest == 0) return end;
+    if (end < 8) return FirstSpecialByte(out, at);
+    // The last few bytes: the eight that end the buffer, with the ones before `at` (the
+    // cell's own tags) shifted out as zero bytes, which are none of the four.
+    const unsigned drop = static_cast<unsigned>(8 - rest) * 8;
+    const std::uint64_t last = Load8(data + end - 8);
+    const std::uint64_t tail =
+        std::endian::native == std::endian::little ? last >> drop : last << drop;
+    return HasSpecialByte(tail) ? FirstSpecialByte(out, at) : end;
+  }
+
   // ` NAME="value"`, appended to out.
   static void AppendAttribute(QByteArray& out, const char* name, const QByteArray& value);
   static void AppendAttribute(QByteArray& out, const char* name, long long value);
@@ -67,4 +100,25 @@ public:
   // The break key: length characters from position start (counting from 1). A start
   // below 1 counts as 1; a start past the end or a negative length gives an empty key.
   static QString BreakKey(const QString& value, int start, int length);
+
+private:
+  // Whether any byte of the eight holds one of the four. A byte equals c exactly when
+  // (byte ^ c) is zero, and "has a zero byte" is the classic (v - 0x01..) & ~v & 0x80..
+  // test. '<' (3C) and '>' (3E) differ only in bit 1, '"' (22) and '&' (26) only in bit
+  // 2, so setting that bit first makes two tests cover all four.
+  static bool HasSpecialByte(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const std::uint64_t angle = (word | kOnes * 0x02) ^ (kOnes * 0x3E);
+    const std::uint64_t quoteOrAmp = (word | kOnes * 0x04) ^ (kOnes * 0x26);
+    return (((angle - kOnes) & ~angle) | ((quoteOrAmp - kOnes) & ~quoteOrAmp)) & kHighs;
+  }
+  static std::uint64_t Load8(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    return word;
+  }
+  // Byte by byte from `at`: the first of the four, or out.size().
+  static size_t FirstSpecialByte(const std::string& out, size_t at);
+  static void EscapeTail(std::string& out, size_t first);
 };

@@ -29,6 +29,10 @@ public:
     }
   }
 
+  void AddNull() override {
+    if (m_summing) m_sum = m_sum.value_or(0.0);
+  }
+
   // Empty only when nothing was added, which a section with a record never is: a sum
   // of 0 still shows.
   void AppendSum(std::string& out) const override {

@@ -9,6 +9,7 @@
 #include "THTMLText.h"
 #include "TPictureCellLayout.h"
 
+#include <QUrl>
 #include <exception>
 
 namespace {
@@ -17,6 +18,8 @@ class TPictureWriter : public THTMLCellWriter {
 public:
   TPictureWriter(const TField& field, THTMLCellContext& context)
       : m_field(field), m_context(context), m_ordinal(++context.pictureColumns) {}
+
+  bool WritesMarkup() const override { return true; }
 
   void AppendContent(std::string& out) override {
     const QByteArray content = m_field.AsBytes();
@@ -32,7 +35,9 @@ public:
     THTMLOutput::WriteFile(m_context.outputDirPrefix + name, bmp.constData(),
                            static_cast<size_t>(bmp.size()));
     QByteArray tag = "<IMG";
-    THTMLText::AppendAttribute(tag, "SRC", name.toUtf8());
+    // A relative URL: the name's reserved and non-ASCII characters percent-encoded, so
+    // that a document called "Q3 #1.htm" still finds "q3 #1_0.bmp".
+    THTMLText::AppendAttribute(tag, "SRC", QUrl::toPercentEncoding(name));
     THTMLText::AppendAttribute(tag, "HEIGHT", rowHeight);
     THTMLText::AppendAttribute(tag, "WIDTH", width);
     tag += '>';

@@ -6,10 +6,11 @@
 #include <span>
 #include <string_view>
 
-// The grid's settings that the program lets a user change, one row each, in the order
-// of the property inspector's rows; the help topic of a row is its position. The
-// inspector shows and applies them, tessera-export takes them from --set and lists them
-// under --help, and the help file has a topic for each. A new setting is one more row.
+// The grid's settings that the program lets a user change, one row each; the help topic
+// of a row is its position. The first kInspectorRows rows are the property inspector's,
+// in its order; the rows after them are settings the inspector does not show.
+// tessera-export takes every row from --set and lists every row under --help, and the
+// help file has a topic for each. A new setting is one more row at the end.
 class TTesseraSettings {
 public:
   using TRow = TSettingDescriptor<TTessera>;
@@ -86,9 +87,18 @@ public:
       R::Font(
           "TitleFont", 19, [](const TTessera& g) { return g.TitleFont(); },
           [](TTessera& g, TFont v) { g.SetTitleFont(v); }),
+      R::Boolean(
+          "HTMLRawValues", 20, [](const TTessera& g) { return g.HTMLRawValues(); },
+          [](TTessera& g, bool v) { g.SetHTMLRawValues(v); }),
   };
+  static constexpr std::size_t kInspectorRows = 20;
+  static_assert(kInspectorRows <= kTable.size());
 
   static constexpr std::span<const TRow> All() { return kTable; }
+  // The inspector's rows: the table's first kInspectorRows.
+  static constexpr std::span<const TRow> InspectorRows() {
+    return std::span<const TRow>(kTable).first(kInspectorRows);
+  }
   // The position of the row named exactly `name`; not a constant (so a compile error
   // where a constant is needed) when there is none.
   static constexpr int RowOf(std::string_view name) {

@@ -17,7 +17,7 @@ class THTMLExport;
 struct THTMLExportColumn;
 
 // The data-aware grid with an HTML export. The export writes the grid's dataset as one
-// HTML document (with a BMP file per picture) using the nine HTML settings below and
+// HTML document (with a BMP file per picture) using the HTML settings below and
 // the grid's columns, colours and fonts; its working code lives in THTMLExport.
 //
 // Construction defaults (those of THTMLExportSettings): Color clBtnFace, ShowImages and
@@ -102,6 +102,11 @@ public:
   void SetHTMLRelativeWidth(bool value) { m_html.relativeWidth = value; }
   THTMLBreakAction HTMLBreakAction() const { return m_html.breakAction; }
   void SetHTMLBreakAction(THTMLBreakAction value) { m_html.breakAction = value; }
+  // False (the default): field values are escaped in the document. True: written as
+  // they are, so markup in the data takes effect. Titles, captions and font names are
+  // never escaped.
+  bool HTMLRawValues() const { return m_html.rawValues; }
+  void SetHTMLRawValues(bool value) { m_html.rawValues = value; }
 
   void BeginLoading() { m_loading = true; }
   bool Loading() const { return m_loading; }

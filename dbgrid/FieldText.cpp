@@ -7,30 +7,28 @@
 namespace FieldText {
 
 QString DisplayText(const TField& field) {
+  if (field.IsNull() && !field.IsBlob()) return QString();
   switch (field.DataType()) {
     case ftFloat:
     case ftCurrency:
     case ftBCD:
-      if (field.IsNull()) return QString();
       if (field.Currency()) return FormatCurrency(field.AsFloat());
       if (!field.DisplayFormat().isEmpty())
         return FormatFloat(field.DisplayFormat(), field.AsFloat());
       return FloatToStr(field.AsFloat());
     case ftDate:
     case ftTime:
-    case ftDateTime: {
-      if (field.IsNull()) return QString();
-      QString pattern = field.DisplayFormat();
-      if (pattern.isEmpty()) {
-        // "ddddd" is the short date and "tt" the long time of the regional settings;
-        // "c" is both, without the time at midnight.
-        pattern = field.DataType() == ftDate   ? QStringLiteral("ddddd")
-                  : field.DataType() == ftTime ? QStringLiteral("tt")
-                                               : QStringLiteral("c");
-      }
-      return FormatDateTime(pattern, field.AsDateTime());
-    }
+    case ftDateTime: return FormatDateTime(DateTimePattern(field), field.AsDateTime());
     default: return field.GridText();
+  }
+}
+
+QString DateTimePattern(const TField& field) {
+  if (!field.DisplayFormat().isEmpty()) return field.DisplayFormat();
+  switch (field.DataType()) {
+    case ftDate: return QStringLiteral("ddddd");
+    case ftTime: return QStringLiteral("tt");
+    default: return QStringLiteral("c");
   }
 }
 

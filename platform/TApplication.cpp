@@ -68,8 +68,12 @@ void TApplication::ShowError(const QString& message) {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-  if (const auto* own = dynamic_cast<const Exception*>(&error)) ShowError(own->Message());
-  else ShowError(QString::fromUtf8(error.what()));
+  if (const auto* own = dynamic_cast<const Exception*>(&error)) {
+    // Each line is a sentence of its own: the message, then where it happened.
+    QString text = ErrorText(own->Message());
+    if (!own->Where().isEmpty()) text += QLatin1Char('\n') + ErrorText(own->Where());
+    Show({mbkError, Title(), text});
+  } else ShowError(QString::fromUtf8(error.what()));
 }
 
 void TApplication::ShowException(std::exception_ptr error) {

@@ -49,6 +49,7 @@ public:
   static void SetTitle(const QString& title);  // empty: back to the rule above
 
   // "text" followed by a full stop (not doubled when the text already ends with one).
+  // An Exception with a Where() line shows it below the message, with its own full stop.
   static QString ErrorText(const QString& message);
   static void ShowError(const QString& message);
   static void ShowException(const std::exception& error);

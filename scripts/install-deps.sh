@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev
   xvfb xauth fonts-dejavu-core
   openbox xdotool x11-utils
+  chromium python3
 )
 
 missing=()

@@ -9,7 +9,8 @@
 # then runs, alternating, `tessera-export DB big` and `sqlite3 -html DB "SELECT * FROM
 # big"` RUNS times each, and reports each side's median wall time and peak resident
 # memory (/usr/bin/time -f %M), and the speed ratio (sqlite3 / tessera-export; the
-# target is at least 1.5). The memory check repeats the export on a 1,000-row table:
+# target is at least 1.5). The export also runs with HTMLRawValues=True, which writes the
+# values unescaped: the difference is what escaping costs (the target: next to nothing). The memory check repeats the export on a 1,000-row table:
 # the 1,000,000-row peak should be within 16 MB of it.
 #
 # A second part makes a 100,000-row table with one 64x64 BMP per row and reports
@@ -81,14 +82,16 @@ echo "making $ROWS-row and 1000-row tables..."
 make_table "$DB" "$ROWS"
 make_table "$SMALL" 1000
 
-ours=() theirs=() small=()
+ours=() theirs=() small=() raw=()
 for ((r = 1; r <= RUNS; r++)); do
   timed ours "$EXPORT" "$DB" big --set "HTMLFileName=$WORK/out.htm"
+  timed raw "$EXPORT" "$DB" big --set "HTMLFileName=$WORK/raw.htm" --set HTMLRawValues=True
   timed theirs sh -c "sqlite3 -html '$DB' 'SELECT * FROM big' > '$WORK/sqlite.html'"
   timed small "$EXPORT" "$SMALL" big --set "HTMLFileName=$WORK/small.htm"
 done
 t_ours=$(median "${ours[@]}")
 t_theirs=$(median "${theirs[@]}")
+t_raw=$(median "${raw[@]}")
 m_ours=$(median_kb "${ours[@]}")
 m_theirs=$(median_kb "${theirs[@]}")
 m_small=$(median_kb "${small[@]}")
@@ -96,6 +99,8 @@ echo "rows: $ROWS, runs: $RUNS"
 echo "tessera-export: median ${t_ours} s, peak RSS ${m_ours} KB   (runs: ${ours[*]})"
 echo "sqlite3 -html:  median ${t_theirs} s, peak RSS ${m_theirs} KB   (runs: ${theirs[*]})"
 awk -v a="$t_theirs" -v b="$t_ours" 'BEGIN {printf "speed ratio sqlite3/tessera-export: %.2f (target >= 1.5)\n", a / b}'
+echo "tessera-export --set HTMLRawValues=True: median ${t_raw} s   (runs: ${raw[*]})"
+awk -v a="$t_ours" -v b="$t_raw" 'BEGIN {printf "escaping the values costs %+.1f%% of the unescaped time\n", (a - b) / b * 100}'
 awk -v a="$m_ours" -v b="$m_small" 'BEGIN {printf "peak RSS %d rows minus 1000 rows: %.1f MB (target <= 16)\n", '"$ROWS"', (a - b) / 1024}'
 echo "document sizes: tessera $(stat -c %s "$WORK/out.htm") bytes, sqlite3 $(stat -c %s "$WORK/sqlite.html") bytes"
 

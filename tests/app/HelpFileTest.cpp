@@ -1,5 +1,5 @@
-// The help file that ships with the program: one topic per inspector setting, in the
-// inspector's order, each reached from the contents.
+// The help file that ships with the program: one topic per setting, the inspector's in
+// its order and then the command line's own, each reached from the contents.
 #include "ShippedResources.h"
 #include "TTesseraSettings.h"
 
@@ -11,10 +11,11 @@ namespace {
 
 using apptest::ReadResource;
 
-TEST(ShippedHelpTest, HasTheTwentyInspectorTopicsInOrder) {
+TEST(ShippedHelpTest, HasATopicForEverySettingInOrder) {
   const QString html = QString::fromUtf8(ReadResource("tessera-help.html"));
   ASSERT_FALSE(html.isEmpty());
-  ASSERT_EQ(TTesseraSettings::All().size(), 20u);
+  ASSERT_EQ(TTesseraSettings::InspectorRows().size(), 20u);
+  ASSERT_EQ(TTesseraSettings::All().size(), 21u);
   qsizetype previous = -1;
   for (const TTesseraSettings::TRow& setting : TTesseraSettings::All()) {
     const int i = setting.helpTopic;

@@ -360,6 +360,21 @@ TEST_F(Form1Test, ProgressDialogCancelsALongExport) {
   EXPECT_FALSE(written.contains("</HTML>"));
 }
 
+TEST_F(Form1Test, AnUnreadablePictureIsReportedWithItsFieldAndRecord) {
+  testsupport::RunSqlite(m_folder->Path(QStringLiteral("demo.db")),
+                         "CREATE TABLE flags (id INTEGER, flag GRAPHIC);"
+                         "INSERT INTO flags VALUES (1, NULL), (2, X'424D3132');");
+  Choose(m_form->dbcombo(), QStringLiteral("DEMO"));
+  Choose(m_form->Tablecombo(), QStringLiteral("flags"));
+  ASSERT_TRUE(m_form->Table1()->Active());
+  m_log->Clear();
+  m_form->GenerateHTML1()->trigger();
+  ASSERT_EQ(m_log->Messages().size(), 1u) << m_log->Texts().join(" | ").toStdString();
+  EXPECT_EQ(m_log->Messages().front().Kind, mbkError);
+  EXPECT_EQ(m_log->Messages().front().Text,
+            QStringLiteral("Stream read error.\nIn field \"flag\" of record 2."));
+}
+
 TEST_F(Form1Test, GenerateHTMLWithoutATableDoesNothing) {
   m_form->GenerateHTML1()->trigger();
   EXPECT_TRUE(m_log->Texts().isEmpty());

@@ -1,6 +1,7 @@
 #include "ExportFixture.h"
 
 #include "Exception.h"
+#include "ExportDocument.h"
 #include "TColor.h"
 #include "TFont.h"
 #include "THTMLText.h"
@@ -10,6 +11,8 @@
 using exportfixture::ExportDriverTest;
 using exportfixture::ExportTest;
 using exportfixture::MakeBmp;
+using testsupport::DocumentHead;
+using testsupport::TableLine;
 
 namespace {
 
@@ -50,29 +53,13 @@ TEST_P(ExportDriverTest, EmptyDatasetWritesTheWholeFrame) {
   Open("t");
   THTMLExportSettings s;
   const auto pointer = Run(s, Columns());
-  EXPECT_EQ(Lines(),
-            L({"<HTML>",
-               "<HEAD>",
-               "  <TITLE></TITLE>",
-               "</HEAD>",
-               "",
-               "<BODY>",
-               "<CENTER><H1></H1></CENTER>",
-               "<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" COLS=\"3\">",
-               "<TR>",
-               "<TH WIDTH=\"33%\" ALIGN=\"RIGHT\">",
-               "a",
-               "</TH>",
-               "<TH WIDTH=\"33%\">",
-               "b",
-               "</TH>",
-               "<TH WIDTH=\"34%\" ALIGN=\"RIGHT\">",
-               "c",
-               "</TH>",
-               "</TR>",
-               "</TABLE><P>",
-               "</BODY>",
-               "</HTML>"}));
+  EXPECT_EQ(
+      Lines(),
+      DocumentHead() +
+          L({"<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" COLS=\"3\">",
+             "<TR>", "<TH WIDTH=\"33%\" ALIGN=\"RIGHT\">", "a", "</TH>", "<TH WIDTH=\"33%\">", "b",
+             "</TH>", "<TH WIDTH=\"34%\" ALIGN=\"RIGHT\">", "c", "</TH>", "</TR>", "</TABLE><P>",
+             "</BODY>", "</HTML>"}));
   EXPECT_EQ(pointer, (std::vector<bool>{true, false}));
 }
 
@@ -83,8 +70,7 @@ TEST_P(ExportDriverTest, EmptyDatasetUnderSumGivesAnEmptySumRow) {
   s.breakAction = baSum;
   s.title = "T<b>x</b>";
   const QStringList lines = Lines((Run(s, Columns()), QString()));
-  EXPECT_EQ(lines[2], "  <TITLE>T<b>x</b></TITLE>");
-  EXPECT_EQ(lines[6], "<CENTER><H1>T<b>x</b></H1></CENTER>");
+  EXPECT_EQ(lines.mid(0, TableLine()), DocumentHead("T<b>x</b>")) << "the title as given";
   EXPECT_EQ(Body(lines), L({"<TR>", "<TD ALIGN=\"RIGHT\">", "", "</TD>", "<TD ALIGN=\"RIGHT\">", "",
                             "</TD>", "</TR>"}));
 }
@@ -124,7 +110,7 @@ TEST_F(ExportTest, TableElementAttributes) {
     s.cellPadding = c.padding;
     s.gridColor = c.color;
     Run(s, Columns());
-    EXPECT_EQ(Lines().value(7), QString::fromUtf8(c.line)) << c.scenario;
+    EXPECT_EQ(Lines().value(TableLine()), QString::fromUtf8(c.line)) << c.scenario;
   }
 }
 
@@ -147,7 +133,7 @@ TEST_F(ExportTest, HeaderCellsCarryWidthsColourAlignmentAndFont) {
   s.relativeWidth = false;
   Run(s, columns);
   const QStringList lines = Lines();
-  EXPECT_EQ(lines.mid(8, 19),
+  EXPECT_EQ(lines.mid(TableLine() + 1, 19),
             L({"<TR>", "<TH WIDTH=\"38\" BGCOLOR=\"#FF0000\">",
                "<FONT COLOR=\"#FF0000\" SIZE=\"3\" FACE=\"Arial\">", "<U><B>a</B></U>", "</FONT>",
                "</TH>", "<TH WIDTH=\"38\" ALIGN=\"RIGHT\">", "b", "</TH>",
@@ -191,7 +177,7 @@ TEST_F(ExportTest, RelativeWidthsAndNarrowColumns) {
     s.relativeWidth = c.relative;
     Run(s, used);
     const QStringList lines = Lines();
-    EXPECT_TRUE(lines.value(7).endsWith(QString::fromUtf8(c.cols) + ">")) << c.scenario;
+    EXPECT_TRUE(lines.value(TableLine()).endsWith(QString::fromUtf8(c.cols) + ">")) << c.scenario;
     QStringList th;
     for (const QString& l : lines)
       if (l.startsWith("<TH")) th << l;
@@ -219,7 +205,7 @@ TEST_F(ExportTest, NoColumns) {
   Sql("CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1)");
   Open("t");
   Run(THTMLExportSettings{}, {});
-  EXPECT_EQ(Lines().mid(7),
+  EXPECT_EQ(Lines().mid(TableLine()),
             L({"<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" COLS=\"0\">",
                "<TR>", "</TR>", "<TR>", "</TR>", "</TABLE><P>", "</BODY>", "</HTML>"}));
 }
@@ -242,16 +228,14 @@ TEST_P(ExportDriverTest, ContentByKind) {
   for (qsizetype i = 0; i < body.size(); ++i)
     if (body[i].startsWith("<TD")) cells << body[i + 1];
   EXPECT_EQ(cells.mid(0, 9), L({"42", "2.5", "$1,234.50", "3/5/2024", "3/5/2024 1:04:05 PM",
-                                "a&b <i>", "True", "(Bytes)", "line1"}))
+                                "a&amp;b &lt;i&gt;", "True", "(Bytes)", "line1"}))
       << "first row";
   EXPECT_EQ(body.mid(body.indexOf("line1"), 3), L({"line1", "line2", "</TD>"}))
       << "the memo's CR LF goes into the document as it is";
   QStringList rows = cells.mid(9);
-  EXPECT_EQ(rows.mid(0, 9), L({"&nbsp; ", "0", "$0.00", "12/30/1899", "12/30/1899", "&nbsp; ",
-                               "&nbsp; ", "(Bytes)", "&nbsp; "}))
-      << "nulls";
+  EXPECT_EQ(rows.mid(0, 9), QStringList(9, "&nbsp; ")) << "nulls of every kind";
   EXPECT_EQ(rows.mid(9, 9), L({"-7", "1234567.125", "($5.00)", "12/31/1999", "1/1/2000", "&nbsp; ",
-                               "False", "(Bytes)", "&nbsp; "}));
+                               "False", "&nbsp; ", "&nbsp; "}));
 }
 
 TEST_P(ExportDriverTest, DisplayFormatsCurrencyFlagAndDisplayValues) {
@@ -271,8 +255,9 @@ TEST_P(ExportDriverTest, DisplayFormatsCurrencyFlagAndDisplayValues) {
   const QStringList body = Body(Lines());
   for (qsizetype i = 0; i < body.size(); ++i)
     if (body[i].startsWith("<TD")) cells << body[i + 1];
-  EXPECT_EQ(cells, L({"1,234.50", "3.0", "$0.13", "2024-03-05 13:04", "Yes", "1234", "0.00", "0.0",
-                      "$0.00", "1899-12-30 00:00", "No", "&nbsp; "}));
+  EXPECT_EQ(cells, L({"1,234.50", "3.0", "$0.13", "2024-03-05 13:04", "Yes", "1234", "&nbsp; ",
+                      "&nbsp; ", "&nbsp; ", "&nbsp; ", "No", "&nbsp; "}))
+      << "a null is empty whatever the pattern";
 }
 
 TEST_P(ExportDriverTest, MemoAndPictureCellsFollowTheirFlags) {
@@ -302,6 +287,95 @@ TEST_P(ExportDriverTest, ColumnFontAndColourInDataCells) {
                               "<I><B><U>42</U></B></I>", "</FONT>", "</TD>",
                               "<TD BGCOLOR=\"#000080\">", "&nbsp; ", "</TD>", "</TR>"}))
       << "the filler gets no FONT lines";
+}
+
+// Values are escaped wherever a kind writes them, through patterns and DisplayValues
+// too, and in sum cells; the document's own texts are not. HTMLRawValues writes the
+// values as stored.
+TEST_P(ExportDriverTest, ValuesAreEscapedUnlessRaw) {
+  Sql("CREATE TABLE t (s VARCHAR(40), memo MEMO, f FLOAT, d DATETIME, b BOOLEAN, i INTEGER)");
+  Insert("t", {"Widget <none>", "a<b\r\n\"c\" & d", 1.5, "2024-03-05 13:04:05", true, 7});
+  Insert("t", {"</TD></TR></TABLE><!--", "&lt;", 2, QVariant(), false, 8});
+  TTable& table = Open("t");
+  table.FindField("f")->SetDisplayFormat("'<'0.0'>'");
+  table.FindField("d")->SetDisplayFormat("'<b>'yyyy");
+  table.FindField("b")->SetDisplayValues("<yes>;<no>");
+  auto columns = Columns();
+  columns[0].titleCaption = "<i>S</i>";
+  columns[0].titleFont = MakeFont("A&B", 10, {}, clBlack);
+  THTMLExportSettings s;
+  s.title = "<b>T</b>";
+  s.breakAction = baSum;
+  struct Case {
+    const char* scenario;
+    bool raw;
+    QStringList cells;
+  };
+  const Case cases[] = {
+      {"escaped",
+       false,
+       {"Widget &lt;none&gt;", "a&lt;b", "&quot;c&quot; &amp; d", "&lt;1.5&gt;", "&lt;b&gt;2024",
+        "&lt;yes&gt;", "7", "&lt;/TD&gt;&lt;/TR&gt;&lt;/TABLE&gt;&lt;!--", "&amp;lt;",
+        "&lt;2.0&gt;", "&nbsp; ", "&lt;no&gt;", "8", "", "", "&lt;3.5&gt;", "", "", "15"}},
+      {"raw",
+       true,
+       {"Widget <none>", "a<b", "\"c\" & d", "<1.5>", "<b>2024", "<yes>", "7",
+        "</TD></TR></TABLE><!--", "&lt;", "<2.0>", "&nbsp; ", "<no>", "8", "", "", "<3.5>", "", "",
+        "15"}},
+  };
+  for (const Case& c : cases) {
+    s.rawValues = c.raw;
+    Run(s, columns);
+    const QStringList lines = Lines();
+    EXPECT_EQ(lines.mid(0, TableLine()), DocumentHead("<b>T</b>")) << c.scenario;
+    EXPECT_EQ(lines.mid(TableLine() + 1, 5),
+              L({"<TR>", "<TH WIDTH=\"17%\">", "<FONT COLOR=\"#000000\" SIZE=\"3\" FACE=\"A&B\">",
+                 "<i>S</i>", "</FONT>"}))
+        << c.scenario << ": captions and font names as given";
+    // Every cell's first content line (a memo's second line follows its first).
+    QStringList cells;
+    const QStringList body = Body(lines);
+    for (qsizetype i = 0; i < body.size(); ++i) {
+      if (!body[i].startsWith("<TD")) continue;
+      const qsizetype content = body[i + 1].startsWith("<FONT") ? i + 2 : i + 1;
+      cells << body[content];
+      if (body[content] == "a&lt;b" || body[content] == "a<b") cells << body[content + 1];
+    }
+    EXPECT_EQ(cells, c.cells) << c.scenario;
+  }
+}
+
+// A null of any kind is the filler and counts as 0 in its section's sum; a time with no
+// pattern is the long time alone, as the grid shows it.
+TEST_P(ExportDriverTest, NullsAreEmptyCellsAndTimesShowTheTimeAlone) {
+  Sql("CREATE TABLE t (k VARCHAR(5), i INTEGER, f FLOAT, m MONEY, d DATE, tm TIME,"
+      " dt DATETIME, x BYTES)");
+  Insert("t",
+         {"A", QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+  Insert("t", {"B", 3, 1.5, 2, "2024-03-05", "13:04:05", "2024-03-05 13:04:05", QVariant()});
+  Insert("t", {"B", QVariant(), QVariant(), QVariant(), QVariant(), "00:00:00", QVariant(),
+               QByteArray("\x01", 1)});
+  Open("t");
+  THTMLExportSettings s;
+  s.breakText = "k";
+  s.breakAction = baSum;
+  Run(s, Columns());
+  QStringList rows;  // each row's content lines joined
+  const QStringList lines = Lines();
+  QStringList row;
+  for (qsizetype i = TableLine(); i < lines.size(); ++i) {
+    if (lines[i].startsWith("<TD")) row << lines[i + 1];
+    if (lines[i] == "</TR>" && !row.isEmpty()) {
+      rows << row.join('|');
+      row.clear();
+    }
+  }
+  const QString f = "&nbsp; ";
+  EXPECT_EQ(rows,
+            QStringList({"A|" + f + "|" + f + "|" + f + "|" + f + "|" + f + "|" + f + "|" + f,
+                         "|0||||||", "B|3|1.5|$2.00|3/5/2024|1:04:05 PM|3/5/2024 1:04:05 PM|" + f,
+                         "B|" + f + "|" + f + "|" + f + "|" + f + "|12:00:00 AM|" + f + "|(Bytes)",
+                         "|3|1.5|$2.00||||"}));
 }
 
 // --- pictures ----------------------------------------------------------------------
@@ -340,6 +414,38 @@ TEST_P(ExportDriverTest, PicturesAreWrittenBesideTheDocument) {
       Lines(OutPath("HTM1.htm")).contains("<IMG SRC=\"htm1_0.bmp\" HEIGHT=\"34\" WIDTH=\"33\">"));
 }
 
+// SRC is a relative URL: what a URL reserves, and every non-ASCII letter, is percent-
+// encoded; the file keeps the name it has.
+TEST_F(ExportTest, PictureLinksAreRelativeURLs) {
+  Sql("CREATE TABLE t (pic GRAPHIC)");
+  Insert("t", {MakeBmp(2, 1)});
+  Open("t");
+  struct Case {
+    const char* document;
+    const char* file;
+    const char* src;
+  };
+  const Case cases[] = {
+      {"Q3 #1 report.htm", "q3 #1 report_0.bmp", "q3%20%231%20report_0.bmp"},
+      {"a?b.htm", "a?b_0.bmp", "a%3Fb_0.bmp"},
+      {"R&D 50%.htm", "r&d 50%_0.bmp", "r%26d%2050%25_0.bmp"},
+      {"\xC3\x9C"
+       "bersicht.htm",
+       "\xC3\x9C"
+       "bersicht_0.bmp",
+       "%C3%9Cbersicht_0.bmp"},
+      {"plain-name_1~.htm", "plain-name_1~_0.bmp", "plain-name_1~_0.bmp"},
+  };
+  for (const Case& c : cases) {
+    const QString path = OutPath(c.document);
+    Run(THTMLExportSettings{}, Columns(), path);
+    EXPECT_EQ(Body(Lines(path)).value(2),
+              QString("<IMG SRC=\"%1\" HEIGHT=\"17\" WIDTH=\"34\">").arg(c.src))
+        << c.document;
+    EXPECT_TRUE(QFile::exists(OutPath(c.file))) << c.file;
+  }
+}
+
 TEST_P(ExportDriverTest, UnreadablePictureStopsAfterThePreviousCell) {
   struct Case {
     const char* scenario;
@@ -370,6 +476,7 @@ TEST_P(ExportDriverTest, UnreadablePictureStopsAfterThePreviousCell) {
       ADD_FAILURE() << c.scenario << ": no error";
     } catch (const Exception& e) {
       EXPECT_EQ(e.Message(), QString::fromUtf8(c.message)) << c.scenario;
+      EXPECT_EQ(e.Where(), "In field \"pic\" of record 2") << c.scenario;
     }
     const QStringList lines = Lines();
     EXPECT_EQ(lines.mid(lines.size() - 3), L({"<TD ALIGN=\"RIGHT\">", "2", "</TD>"}))
@@ -400,7 +507,7 @@ TEST_P(ExportDriverTest, BreaksStartNewSectionsWithSums) {
   Run(s, Columns());
   const QStringList lines = Lines();
   EXPECT_EQ(lines.count("</TABLE><P>"), 3);
-  EXPECT_EQ(lines.count(lines[7]), 3) << "every section opens with the same element";
+  EXPECT_EQ(lines.count(lines[TableLine()]), 3) << "every section opens with the same element";
   // Sum rows: the last row of every section.
   QStringList sums;
   for (qsizetype i = 0; i < lines.size(); ++i)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace {
 
 struct FileNameCase {
@@ -153,6 +156,57 @@ TEST(THTMLTextTest, AttributeForm) {
   THTMLText::AppendAttribute(out, "WIDTH", -12LL);
   out += '>';
   EXPECT_EQ(out, QByteArray("<TD BGCOLOR=\"#FF0000\" WIDTH=\"-12\">"));
+}
+
+TEST(THTMLTextTest, EscapeFromTurnsTheFourSpecialBytesIntoEntities) {
+  struct Case {
+    const char* scenario;
+    std::string before;  // already in the output, left alone
+    std::string value;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"nothing to escape", "<TD>\r\n", "Widget 42", "Widget 42"},
+      {"all four", "", "a<b>c&d\"e", "a&lt;b&gt;c&amp;d&quot;e"},
+      {"an entity is text too", "", "&lt;", "&amp;lt;"},
+      {"only what follows the start", "<TD>\r\n", "<", "&lt;"},
+      {"the tags before the start are not looked at", "<TD>\r\n", "xyz", "xyz"},
+      {"nor when the value is long", "<TD BGCOLOR=\"#FF0000\">\r\n", "0123456789a", "0123456789a"},
+      {"single quotes and line breaks stay", "", "it's\r\nok", "it's\r\nok"},
+      {"UTF-8 passes through", "", "\xC3\xA9<\xF0\x9F\x98\x80>",
+       "\xC3\xA9&lt;\xF0\x9F\x98\x80&gt;"},
+      {"empty", "x", "", ""},
+      {"special first and last", "", "<script>", "&lt;script&gt;"},
+  };
+  for (const Case& c : cases) {
+    std::string out = c.before + c.value;
+    THTMLText::EscapeFrom(out, c.before.size());
+    EXPECT_EQ(out, c.before + c.written) << c.scenario;
+  }
+}
+
+// The scan runs eight bytes at a time: a special byte is found in every place of a block,
+// in the tail after the last whole block, and not mistaken in bytes next to the four.
+TEST(THTMLTextTest, EscapeFromFindsASpecialByteAnywhere) {
+  const std::pair<char, std::string> specials[] = {
+      {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}};
+  for (const auto& [special, entity] : specials) {
+    for (size_t length = 1; length <= 19; ++length) {
+      for (size_t at = 0; at < length; ++at) {
+        // Neighbours of the four by one bit ('$', '.', '?', '=', '\'', '*') stay.
+        std::string value(length, '?');
+        for (size_t i = 0; i < length; ++i) value[i] = "$.?='*"[i % 6];
+        value[at] = special;
+        std::string out = "ab" + value;
+        THTMLText::EscapeFrom(out, 2);
+        EXPECT_EQ(out, "ab" + value.substr(0, at) + entity + value.substr(at + 1))
+            << special << " at " << at << " of " << length;
+      }
+    }
+  }
+  std::string plain = "<TD>" + std::string(40, '=');
+  THTMLText::EscapeFrom(plain, 0);
+  EXPECT_EQ(plain, "&lt;TD&gt;" + std::string(40, '='));
 }
 
 TEST(THTMLTextTest, FontSizeIsPointsMinusSeven) {

@@ -74,13 +74,14 @@ bool SameValue(const TRow& row, const TTessera& a, const TTessera& b) {
   return false;
 }
 
-TEST(TTesseraSettingsTest, HoldsTheInspectorsTwentyRowsInOrder) {
+TEST(TTesseraSettingsTest, HoldsTheInspectorsTwentyRowsInOrderThenTheToolsOwn) {
   const char* names[] = {
       "BorderStyle",     "CellSpacing",      "CellStyle",         "Color",
       "Ctl3D",           "DefaultRowHeight", "FixedColor",        "Font",
       "HTMLBorder",      "HTMLBreak",        "HTMLBreakAction",   "HTMLCellPadding",
       "HTMLCellSpacing", "HTMLFileName",     "HTMLRelativeWidth", "HTMLTableWidth",
-      "HTMLTitle",       "ShowImages",       "ShowMemoText",      "TitleFont"};
+      "HTMLTitle",       "ShowImages",       "ShowMemoText",      "TitleFont",
+      "HTMLRawValues"};
   const TSettingKind kinds[] = {
       TSettingKind::Enumeration, TSettingKind::Integer,     TSettingKind::Enumeration,
       TSettingKind::Color,       TSettingKind::Boolean,     TSettingKind::Integer,
@@ -88,7 +89,7 @@ TEST(TTesseraSettingsTest, HoldsTheInspectorsTwentyRowsInOrder) {
       TSettingKind::Text,        TSettingKind::Enumeration, TSettingKind::Integer,
       TSettingKind::Integer,     TSettingKind::Text,        TSettingKind::Boolean,
       TSettingKind::Integer,     TSettingKind::Text,        TSettingKind::Boolean,
-      TSettingKind::Boolean,     TSettingKind::Font};
+      TSettingKind::Boolean,     TSettingKind::Font,        TSettingKind::Boolean};
   ASSERT_EQ(TTesseraSettings::All().size(), std::size(names));
   for (std::size_t i = 0; i < std::size(names); ++i) {
     const TRow& row = TTesseraSettings::All()[i];
@@ -96,6 +97,20 @@ TEST(TTesseraSettingsTest, HoldsTheInspectorsTwentyRowsInOrder) {
     EXPECT_EQ(row.kind, kinds[i]) << names[i];
     EXPECT_EQ(row.helpTopic, static_cast<int>(i)) << names[i];
   }
+  ASSERT_EQ(TTesseraSettings::InspectorRows().size(), 20u);
+  EXPECT_EQ(TTesseraSettings::InspectorRows().data(), TTesseraSettings::All().data());
+}
+
+TEST(TTesseraSettingsTest, RawValuesIsOffOnANewGridAndReadLeniently) {
+  testsupport::TestApp();
+  TTessera grid;
+  const TRow& row = Row("htmlrawvalues");
+  EXPECT_EQ(row.Text(grid), "False");
+  row.Assign(grid, u"true");
+  EXPECT_TRUE(grid.HTMLRawValues());
+  EXPECT_EQ(row.Text(grid), "True");
+  row.Assign(grid, u"yes");  // only a leading t or T is yes
+  EXPECT_FALSE(grid.HTMLRawValues());
 }
 
 // Each row's setter must reach the setting its getter reads, and no other: after one

@@ -1,6 +1,7 @@
 #include "ExportFixture.h"
 
 #include "Exception.h"
+#include "ExportDocument.h"
 #include "MessageLog.h"
 #include "TApplication.h"
 #include "TDataSource.h"
@@ -219,35 +220,51 @@ TEST_F(TesseraTest, ExportWritesOnlyTheColumnsOwnValues) {
   grid.SetHTMLBreakAction(baSum);
   ASSERT_TRUE(grid.GenerateHTML());
   const QStringList lines = Lines(m_dir.filePath("g.htm"));
-  EXPECT_EQ(lines.mid(7), QStringList({"<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" "
-                                       "CELLPADDING=\"0\" COLS=\"2\" BGCOLOR=\"#FFFFFF\">",
-                                       "<TR>",
-                                       "<TH WIDTH=\"25%\">",
-                                       "name",
-                                       "</TH>",
-                                       "<TH WIDTH=\"75%\" BGCOLOR=\"#000080\" ALIGN=\"RIGHT\">",
-                                       "Number",
-                                       "</TH>",
-                                       "</TR>",
-                                       "<TR>",
-                                       "<TD BGCOLOR=\"#FFFF00\">",
-                                       "x",
-                                       "</TD>",
-                                       "<TD ALIGN=\"RIGHT\">",
-                                       "5",
-                                       "</TD>",
-                                       "</TR>",
-                                       "<TR>",
-                                       "<TD BGCOLOR=\"#FFFF00\">",
-                                       "",
-                                       "</TD>",
-                                       "<TD ALIGN=\"RIGHT\">",
-                                       "5",
-                                       "</TD>",
-                                       "</TR>",
-                                       "</TABLE><P>",
-                                       "</BODY>",
-                                       "</HTML>"}));
+  EXPECT_EQ(lines.mid(testsupport::TableLine()),
+            QStringList({"<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" "
+                         "CELLPADDING=\"0\" COLS=\"2\" BGCOLOR=\"#FFFFFF\">",
+                         "<TR>",
+                         "<TH WIDTH=\"25%\">",
+                         "name",
+                         "</TH>",
+                         "<TH WIDTH=\"75%\" BGCOLOR=\"#000080\" ALIGN=\"RIGHT\">",
+                         "Number",
+                         "</TH>",
+                         "</TR>",
+                         "<TR>",
+                         "<TD BGCOLOR=\"#FFFF00\">",
+                         "x",
+                         "</TD>",
+                         "<TD ALIGN=\"RIGHT\">",
+                         "5",
+                         "</TD>",
+                         "</TR>",
+                         "<TR>",
+                         "<TD BGCOLOR=\"#FFFF00\">",
+                         "",
+                         "</TD>",
+                         "<TD ALIGN=\"RIGHT\">",
+                         "5",
+                         "</TD>",
+                         "</TR>",
+                         "</TABLE><P>",
+                         "</BODY>",
+                         "</HTML>"}));
+}
+
+// The grid hands HTMLRawValues to its export: off, values are escaped; on, as stored.
+TEST_F(TesseraTest, RawValuesReachTheExport) {
+  Sql("CREATE TABLE t (name VARCHAR(20)); INSERT INTO t VALUES ('<b>x</b> & y')");
+  TTable& table = Open("t");
+  TTessera grid;
+  Attach(grid, table);
+  grid.SetHTMLFileName(m_dir.filePath("raw.htm"));
+  EXPECT_FALSE(grid.HTMLRawValues()) << "a new grid escapes";
+  ASSERT_TRUE(grid.GenerateHTML());
+  EXPECT_TRUE(Lines(m_dir.filePath("raw.htm")).contains("&lt;b&gt;x&lt;/b&gt; &amp; y"));
+  grid.SetHTMLRawValues(true);
+  ASSERT_TRUE(grid.GenerateHTML());
+  EXPECT_TRUE(Lines(m_dir.filePath("raw.htm")).contains("<b>x</b> & y"));
 }
 
 TEST_F(TesseraTest, FailedExportRestoresRecordControlsAndPointer) {
@@ -267,6 +284,7 @@ TEST_F(TesseraTest, FailedExportRestoresRecordControlsAndPointer) {
     ADD_FAILURE() << "no error";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "Bitmap image is not valid");
+    EXPECT_EQ(e.Where(), "In field \"pic\" of record 6");
   }
   EXPECT_EQ(table.RecNo(), 5);
   EXPECT_FALSE(table.ControlsDisabled());

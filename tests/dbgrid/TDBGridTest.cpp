@@ -480,11 +480,11 @@ TEST(DBGridFieldTextTest, DisplaySettingsApplyByKind) {
   testsupport::LocaleGuard locale(QLocale(QLocale::English, QLocale::UnitedStates));
   TestDatabase db(QStringLiteral(
       "CREATE TABLE k (f REAL, c MONEY, d DATE, t TIME, dt DATETIME, m MEMO, i INTEGER, s "
-      "VARCHAR(5), g GRAPHIC);"
+      "VARCHAR(5), g GRAPHIC, x BYTES);"
       "INSERT INTO k VALUES (1234.5, 1234.5, '2021-03-04', '13:05:09', '2021-03-04 00:00:00', "
-      "'memo text', 42, 'abc', x'00');"
+      "'memo text', 42, 'abc', x'00', x'00');"
       "INSERT INTO k VALUES (NULL, NULL, NULL, NULL, '2021-03-04 06:30:00', NULL, NULL, NULL, "
-      "NULL);"));
+      "NULL, NULL);"));
   TTable table;
   table.SetDatabaseName(db.Path());
   table.SetTableName(QStringLiteral("k"));
@@ -511,6 +511,12 @@ TEST(DBGridFieldTextTest, DisplaySettingsApplyByKind) {
       {"NullFloatIsEmpty", "f", 2, QString()},
       {"NullCurrencyIsEmpty", "c", 2, QString()},
       {"NullDateIsEmpty", "d", 2, QString()},
+      {"NullTimeIsEmpty", "t", 2, QString()},
+      {"NullIntegerIsEmpty", "i", 2, QString()},
+      {"BytesShowItsKind", "x", 1, QStringLiteral("(Bytes)")},
+      {"NullBytesIsEmpty", "x", 2, QString()},
+      {"NullMemoStillShowsItsKind", "m", 2, QStringLiteral("(Memo)")},
+      {"NullGraphicStillShowsItsKind", "g", 2, QStringLiteral("(Graphic)")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scenario);

@@ -67,6 +67,21 @@ TEST(TApplicationErrors, TheErrorBoxShowsTheMessageWithAFullStop) {
   EXPECT_EQ(boxes.Messages()[3].Text, "Tessera Data Aware Component Demo");
 }
 
+TEST(TApplicationErrors, WhereAnErrorHappenedIsASecondSentence) {
+  App();
+  testsupport::MessageLog boxes;
+  Exception error("Stream read error");
+  error.SetWhere("In field \"flag\" of record 2");
+  EXPECT_EQ(error.Message(), "Stream read error") << "the message stays as raised";
+  EXPECT_STREQ(error.what(), "Stream read error\nIn field \"flag\" of record 2");
+  TApplication::ShowException(error);
+  error.SetWhere(QString());
+  EXPECT_STREQ(error.what(), "Stream read error");
+  ASSERT_EQ(boxes.Messages().size(), 1u);
+  EXPECT_EQ(boxes.Messages()[0].Kind, mbkError);
+  EXPECT_EQ(boxes.Messages()[0].Text, "Stream read error.\nIn field \"flag\" of record 2.");
+}
+
 TEST(TApplicationErrors, GuardEndsTheHandlingAtTheFailingStepAndReportsOnce) {
   App();
   testsupport::MessageLog boxes;

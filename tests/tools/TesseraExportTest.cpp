@@ -2,6 +2,7 @@
 // writes line by line, and its exit codes; then on the same table in the throwaway
 // PostgreSQL server, which must give the same document byte for byte, and on refused
 // logins, which it must never answer with a prompt.
+#include "ExportDocument.h"
 #include "PgAliasFile.h"
 #include "PgTestServer.h"
 #include "QStringPrinting.h"
@@ -125,9 +126,8 @@ TEST_F(TesseraExportTest, WritesTheExpectedDocument) {
   const Result r = Run(QStringList{m_db, "countries"} + DocumentSettings());
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_EQ(r.out.trimmed(), doc);
-  const QStringList expected = {
-      "<HTML>", "<HEAD>", "  <TITLE>Countries <i>2024</i></TITLE>", "</HEAD>", "", "<BODY>",
-      "<CENTER><H1>Countries <i>2024</i></H1></CENTER>",
+  // The table element and header row, which every section repeats.
+  const QStringList section = {
       // continent (4 of 600 pixels: value 4, not above 12) is left out
       "<TABLE WIDTH=\"600\" BORDER=\"64\" CELLSPACING=\"0\" CELLPADDING=\"2\" COLS=\"6\" "
       "BGCOLOR=\"#FFFFFF\">",
@@ -137,7 +137,7 @@ TEST_F(TesseraExportTest, WritesTheExpectedDocument) {
       "<TH WIDTH=\"100\" ALIGN=\"RIGHT\">", "population", "</TH>", "<TH WIDTH=\"100\">", "founded",
       "</TH>", "<TH WIDTH=\"100\">", "member", "</TH>", "<TH WIDTH=\"100\">", "flag", "</TH>",
       "</TR>"};
-  const QStringList section = expected.mid(7);  // table element and header row
+  const QStringList expected = testsupport::DocumentHead("Countries <i>2024</i>") + section;
   auto dataRow = [](const char* name, const char* area, const char* population, const char* founded,
                     const char* member, const char* flag) {
     return QStringList{"<TR>",
@@ -190,10 +190,10 @@ TEST_F(TesseraExportTest, WritesTheExpectedDocument) {
   };
   QStringList document = expected;
   document << dataRow("Chile", "756,102.4", "19", "1818-02-12", "yes", "&nbsp; ")
-           << dataRow("Peru", "1,285,216.0", "33", "1899-12-30", "no",
+           << dataRow("Peru", "1,285,216.0", "33", "&nbsp; ", "no",
                       "<IMG SRC=\"report_1.bmp\" HEIGHT=\"17\" WIDTH=\"34\">")
            << sumRow("2,041,318.4", "52") << section
-           << dataRow("Ghana & Co", "238,533.5", "31", "1957-03-06", "yes", "&nbsp; ")
+           << dataRow("Ghana &amp; Co", "238,533.5", "31", "1957-03-06", "yes", "&nbsp; ")
            << sumRow("238,533.5", "31") << QStringList{"</BODY>", "</HTML>"};
   const QStringList lines = DocumentLines(doc);
   for (qsizetype i = 0; i < std::max(lines.size(), document.size()); ++i)
@@ -208,7 +208,7 @@ TEST_F(TesseraExportTest, DefaultFileNameInTheWorkingDirectory) {
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_EQ(r.out.trimmed(), m_dir.filePath("tessera.htm"));
   const QStringList lines = DocumentLines(m_dir.filePath("tessera.htm"));
-  EXPECT_EQ(lines.value(7),
+  EXPECT_EQ(lines.value(testsupport::TableLine()),
             "<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" COLS=\"7\">");
   EXPECT_TRUE(lines.contains("<IMG SRC=\"tessera_1.bmp\" HEIGHT=\"17\" WIDTH=\"34\">"));
 }
@@ -641,12 +641,34 @@ TEST_F(TesseraExportTest, SignalsEndTheExportWithTheFileIncomplete) {
   }
 }
 
+// Values are escaped unless --set HTMLRawValues=True asks for them as stored.
+TEST_F(TesseraExportTest, RawValuesOnRequest) {
+  struct Case {
+    QStringList settings;
+    const char* cell;
+  };
+  const Case cases[] = {
+      {{}, "Ghana &amp; Co"},
+      {{"--set", "HTMLRawValues=False"}, "Ghana &amp; Co"},
+      {{"--set", "htmlrawvalues=True"}, "Ghana & Co"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Run(QStringList{m_db, "countries"} + c.settings);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = DocumentLines(m_dir.filePath("tessera.htm"));
+    EXPECT_TRUE(lines.contains(c.cell)) << c.settings.join(' ').toStdString();
+    EXPECT_FALSE(
+        lines.contains(c.cell == QStringLiteral("Ghana & Co") ? "Ghana &amp; Co" : "Ghana & Co"));
+  }
+}
+
 TEST_F(TesseraExportTest, UnreadablePictureExitsTwoAfterWritingWhatItHad) {
   testsupport::RunSqlite(
       m_db, "UPDATE countries SET flag=X'4749463839610000000000000000000000' WHERE rowid=3");
   const Result r = Run({m_db, "countries"});
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_TRUE(r.err.contains("Bitmap image is not valid")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("Bitmap image is not valid\nIn field \"flag\" of record 3\n"))
+      << "the message, then where it happened: " << r.err.toStdString();
   const QStringList lines = DocumentLines(m_dir.filePath("tessera.htm"));
   EXPECT_EQ(lines.mid(lines.size() - 3), (QStringList{"<TD>", "True", "</TD>"}));
 }
