@@ -1,6 +1,7 @@
 #include "TDBGrid.h"
 
 #include "FieldText.h"
+#include "ModalBox.h"
 #include "TApplication.h"
 #include "TDataSource.h"
 #include "TField.h"
@@ -453,9 +454,11 @@ void TDBGrid::ReloadEditor() {
 }
 
 bool TDBGrid::ConfirmDelete() {
-  return QMessageBox::question(this, TApplication::Title(), QStringLiteral("Delete record?"),
-                               QMessageBox::Ok | QMessageBox::Cancel,
-                               QMessageBox::Cancel) == QMessageBox::Ok;
+  QMessageBox box(QMessageBox::Question, TApplication::Title(), QStringLiteral("Delete record?"),
+                  QMessageBox::Ok | QMessageBox::Cancel, this);
+  box.setDefaultButton(QMessageBox::Cancel);
+  PrepareModalBox(box);
+  return box.exec() == QMessageBox::Ok;
 }
 
 void TDBGrid::ShowError(const QString& message) { TApplication::ShowError(message); }

@@ -1,4 +1,7 @@
 #include "TFontDialog.h"
+
+#include "ModalBox.h"
+
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -152,6 +155,7 @@ bool TFontDialog::Execute() {
   // The desktop's native chooser has no colour; Qt's own dialog gets one added.
   dialog.setOption(QFontDialog::DontUseNativeDialog);
   const QComboBox* color = AddColorChoice(dialog, m_font.Color());
+  PrepareModalBox(dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
   const QFont chosen = dialog.selectedFont();
   TFont result = m_font;
