@@ -390,9 +390,11 @@ void TForm1::About1Click(QObject*) { TApplication::ShowMessage(AboutText()); }
 
 void TForm1::ShowTips() {
   if (!m_tipsForm) return;
+  // Shown and brought to the front, not made active: the window manager activates a window
+  // it maps as it sees fit, and asking as well makes it pass the activation back and forth
+  // (tips, main window, tips), which would count as the user coming back to the tip.
   m_tipsForm->show();
   m_tipsForm->raise();
-  m_tipsForm->activateWindow();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
