@@ -31,6 +31,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
 #include <functional>
 
@@ -38,6 +39,9 @@ namespace {
 
 constexpr int kPanel1Width = 190;
 constexpr int kCollapsedWidth = 1;
+// The window's outer size, set at creation.
+constexpr int kWidth = 600;
+constexpr int kHeight = 420;
 
 // Every control of the window draws in "MS Sans Serif" -11 unless its own
 // font is set; the name is kept, the system's sans-serif face draws it.
@@ -309,7 +313,7 @@ void TForm1::SizeWindow() {
 }
 
 void TForm1::FormCreate() {
-  resize(600, 420);
+  resize(kWidth, kHeight);  // the outer size while no frame is known
 
   TApplication::SetHelpFile(HelpFileFor(TApplication::ExeName()));
 
@@ -406,13 +410,45 @@ void TForm1::showEvent(QShowEvent* event) {
   if (!m_centred && !event->spontaneous()) {
     m_centred = true;
     CentreOnScreen(*this);
+    if (QWindow* window = windowHandle()) window->installEventFilter(this);
   }
+  FitToFrame();
   QMainWindow::showEvent(event);
   if (!event->spontaneous()) TApplication::Guard([this] { FormShow(); });
 }
 
+void TForm1::FitToFrame() {
+  QWindow* window = windowHandle();
+  if (m_frameFitted || !m_centred || !window) return;
+  const QMargins margins = window->frameMargins();
+  if (margins.isNull()) return;
+  // Framed at last: the client area gives up what the frame takes, and the window is
+  // centred again by its real outer size.
+  m_frameFitted = true;
+  window->removeEventFilter(this);
+  // Still the creation's sizing, not the user's: a value button the set-up placed stays.
+  const bool buttonShown = m_bitbtn->isVisible() || m_ellipbtn->isVisible();
+  QRect outer(0, 0, kWidth, kHeight);
+  if (const QScreen* screen = this->screen()) outer.moveCenter(screen->geometry().center());
+  setGeometry(outer.marginsRemoved(margins));
+  if (buttonShown) m_inspector->sg1Click(m_sg1);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // A window manager frames the window before it maps it, so the frame is known by the
+  // first exposure; a window placed where it asked to be gets no move to say so.
+  if (watched == windowHandle() && event->type() == QEvent::Expose) FitToFrame();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  FitToFrame();
+}
+
 void TForm1::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  FitToFrame();
   // The deferred resize event of a window that was sized before it was shown repeats a
   // size FormResize has already handled: the size did not change.
   if (event->size() == m_laidOutSize) return;
