@@ -3,6 +3,7 @@
 #include "TColorDialog.h"
 #include "TFontDialog.h"
 
+#include "AppTestFixture.h"
 #include "TestApplication.h"
 
 #include <QApplication>
@@ -20,19 +21,7 @@ namespace {
 
 QApplication& App() { return testsupport::TestApp(); }
 
-// Answers the next modal dialog of type Dialog once it is up, as a user would.
-template <class Dialog>
-void AnswerNextDialog(std::function<void(Dialog&)> answer) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [answer, poll] {
-    if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-      answer(*dialog);
-      return;
-    }
-    QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
-}
+using apptest::AnswerNextDialog;
 
 class DialogTest : public ::testing::Test {
 protected:
