@@ -20,15 +20,7 @@ QString DisplayText(const TField& field) {
     case ftTime:
     case ftDateTime: {
       if (field.IsNull()) return QString();
-      QString pattern = field.DisplayFormat();
-      if (pattern.isEmpty()) {
-        // "ddddd" is the short date and "tt" the long time of the regional settings;
-        // "c" is both, without the time at midnight.
-        pattern = field.DataType() == ftDate   ? QStringLiteral("ddddd")
-                  : field.DataType() == ftTime ? QStringLiteral("tt")
-                                               : QStringLiteral("c");
-      }
-      return FormatDateTime(pattern, field.AsDateTime());
+      return FormatDateTime(field.DateTimePattern(), field.AsDateTime());
     }
     default: return field.GridText();
   }
