@@ -653,8 +653,12 @@ void TDBGrid::WriteText(const TRect& rect, const QString& text, TAlignment align
   TCanvas& canvas = Canvas();
   constexpr int kMargin = 2;
   int x = rect.Left + kMargin;
-  if (alignment == taRightJustify) x = rect.Right - canvas.TextWidth(text) - kMargin - 1;
-  else if (alignment == taCenter) x = rect.Left + (rect.Width() - canvas.TextWidth(text)) / 2;
+  const int width = canvas.TextWidth(text);
+  // Text wider than the cell keeps its start and is clipped at the right end, whatever the
+  // alignment: a number cut at its left would read as another number.
+  const bool fits = width <= rect.Width() - 2 * kMargin - 1;
+  if (fits && alignment == taRightJustify) x = rect.Right - width - kMargin - 1;
+  else if (fits && alignment == taCenter) x = rect.Left + (rect.Width() - width) / 2;
   canvas.TextRect(rect, x, rect.Top + kMargin, text);
 }
 
