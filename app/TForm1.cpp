@@ -18,6 +18,7 @@
 #include "Tcolprops.h"
 #include "tessera.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -29,10 +30,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -297,6 +300,14 @@ void TForm1::FillList(QComboBox* combo, const std::function<QStringList()>& name
   combo->addItems(items);
   combo->setCurrentIndex(-1);
   combo->setEditText(text);
+  // The drop-down list is as wide as its longest name, so no name is cut short, but never
+  // wider than the screen; the box itself keeps its stored width.
+  QAbstractItemView* list = combo->view();
+  int wanted = list->sizeHintForColumn(0) + 2 * list->frameWidth();
+  if (list->verticalScrollBar()) wanted += list->verticalScrollBar()->sizeHint().width();
+  if (const QScreen* screen = combo->screen())
+    wanted = std::min(wanted, screen->availableGeometry().width());
+  list->setMinimumWidth(std::max(wanted, combo->width()));
 }
 
 void TForm1::SizeWindow() {

@@ -11,6 +11,7 @@
 #include "tessera.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -202,6 +203,24 @@ TEST_F(Form1Test, ChoosingTheDemoDatabaseListsItsTablesSorted) {
   EXPECT_EQ(m_form->Table1()->DatabaseName(), QStringLiteral("DEMO"));
   EXPECT_EQ(m_form->Table1()->TableName(), QString());
   EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
+}
+
+// A long table name is shown whole in the drop-down list, which grows past its box.
+TEST_F(Form1Test, TheDropDownListIsAsWideAsItsLongestName) {
+  const QString longName = QStringLiteral("orders_by_customer_and_sales_region_of_2026");
+  apptest::Exec(m_folder->Path(QStringLiteral("demo.db")),
+                "CREATE TABLE orders_by_customer_and_sales_region_of_2026 (x INTEGER)");
+  m_form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+  Choose(m_form->dbcombo(), QStringLiteral("DEMO"));
+  QComboBox* box = m_form->Tablecombo();
+  box->showPopup();
+  QAbstractItemView* list = box->view();
+  ASSERT_TRUE(list->isVisible());
+  EXPECT_GT(list->width(), box->width());
+  EXPECT_GE(list->viewport()->width(), list->fontMetrics().horizontalAdvance(longName));
+  EXPECT_LE(list->window()->width(), box->screen()->availableGeometry().width());
+  box->hidePopup();
 }
 
 TEST_F(Form1Test, ChoosingATableOpensIt) {
