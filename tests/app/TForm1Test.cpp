@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -97,6 +98,21 @@ TEST_F(Form1Test, StartsWithItsDesignSizeCaptionHelpFileAndGridSettings) {
   EXPECT_EQ(grid->TitleFont().Height(), -11);
   EXPECT_EQ(grid->TitleFont().Color(), clWindowText);
   EXPECT_EQ(grid->DataSource(), m_form->DataSource1());
+}
+
+// The stored 600 x 420 is the outer size: once the window is framed (the offscreen platform
+// draws a frame of 2 pixels), the client area gives up the frame and the frame is centred.
+TEST_F(Form1Test, OuterSizeIncludesTheFrameAndIsCentred) {
+  m_form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+  QCoreApplication::processEvents();
+  const QMargins frame = m_form->windowHandle()->frameMargins();
+  ASSERT_FALSE(frame.isNull()) << "the platform draws no frame";
+  EXPECT_EQ(m_form->frameGeometry().size(), QSize(600, 420));
+  EXPECT_EQ(m_form->size(), QSize(600 - frame.left() - frame.right(),
+                                  420 - frame.top() - frame.bottom()));
+  const QPoint centre = m_form->screen()->geometry().center();
+  EXPECT_LE((m_form->frameGeometry().center() - centre).manhattanLength(), 1);
 }
 
 TEST_F(Form1Test, LaysOutItsComponents) {
