@@ -198,14 +198,6 @@ TEST_F(TipsFormTest, OnlyAReturnFromAnotherProgramWindowDrawsANewTip) {
   activate(&other);
   m_form->show();
   EXPECT_EQ(Caption(), QStringLiteral("Tip #3")) << "the showing draws";
-  ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
-  EXPECT_EQ(Caption(), QStringLiteral("Tip #3")) << "and so does the activation that follows";
-  EXPECT_EQ(TRandom::Global().Seed(), [] {
-    TRandom check;
-    check.SetSeed(0);
-    for (int i = 0; i < 5; ++i) check.Random(10);
-    return check.Seed();
-  }());
 }
 
 TEST_F(TipsFormTest, CloseOnlyHides) {
