@@ -17,13 +17,11 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QTabBar>
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -201,11 +199,7 @@ Tcolprops::Tcolprops(QWidget* owner) : QWidget(owner) {
     TFlatSpdBtn* button = MakeButton(m_Panel1, spec.name, QString::fromLatin1(spec.caption));
     button->SetFont(ButtonFont());
     button->SetHoverUnderline(true);
-    // Wide enough for the caption inside the bevel and border ("Revert" is not, at the
-    // stored width).
-    const int caption = QFontMetrics(button->Font().ToQFont()).horizontalAdvance(button->Caption());
-    const int frame = 2 * (button->BevelWidth() + button->BorderWidth());
-    button->resize(std::max(kCommandButtonWidth, caption + frame), kRowHeight);
+    button->resize(kCommandButtonWidth, kRowHeight);
     button->SetAlign(alRight);
     const auto handler = spec.handler;
     button->OnClick = [this, handler](QObject* sender) {

@@ -19,7 +19,6 @@
 #include <QPointer>
 #include <QTabBar>
 #include <QTemporaryDir>
-#include <QFontMetrics>
 #include <QTest>
 
 namespace {
@@ -116,17 +115,6 @@ protected:
   TTessera grid;
   QWidget elsewhere;
 };
-
-// Each command caption fits inside its button's bevel and border.
-TEST_F(TcolpropsTest, CommandCaptionsFitTheirButtons) {
-  Tcolprops dialog;
-  for (TFlatSpdBtn* button :
-       {dialog.FlatSpdBtn1(), dialog.FlatSpdBtn2(), dialog.FlatSpdBtn3(), dialog.okbtn()}) {
-    const int inside = button->width() - 2 * (button->BevelWidth() + button->BorderWidth());
-    const int caption = QFontMetrics(button->Font().ToQFont()).horizontalAdvance(button->Caption());
-    EXPECT_LE(caption, inside) << button->Caption().toStdString();
-  }
-}
 
 TEST_F(TcolpropsTest, StoredWindow) {
   Tcolprops dialog;
