@@ -19,6 +19,7 @@
 #include "Tcolprops.h"
 #include "tessera.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -30,15 +31,21 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
 
 constexpr int kPanel1Width = 190;
 constexpr int kCollapsedWidth = 1;
+// The window's outer size, set at creation.
+constexpr int kWidth = 600;
+constexpr int kHeight = 420;
 
 // Every control of the window draws in "MS Sans Serif" -11 unless its own
 // font is set; the name is kept, the system's sans-serif face draws it.
@@ -294,6 +301,14 @@ void TForm1::FillList(QComboBox* combo, const std::function<QStringList()>& name
   combo->addItems(items);
   combo->setCurrentIndex(-1);
   combo->setEditText(text);
+  // The drop-down list is as wide as its longest name, so no name is cut short, but never
+  // wider than the screen; the box itself keeps its stored width.
+  QAbstractItemView* list = combo->view();
+  int wanted = list->sizeHintForColumn(0) + 2 * list->frameWidth();
+  if (list->verticalScrollBar()) wanted += list->verticalScrollBar()->sizeHint().width();
+  if (const QScreen* screen = combo->screen())
+    wanted = std::min(wanted, screen->availableGeometry().width());
+  list->setMinimumWidth(std::max(wanted, combo->width()));
 }
 
 void TForm1::SizeWindow() {
@@ -310,7 +325,7 @@ void TForm1::SizeWindow() {
 }
 
 void TForm1::FormCreate() {
-  resize(600, 420);
+  resize(kWidth, kHeight);  // the outer size while no frame is known
 
   TApplication::SetHelpFile(HelpFileFor(TApplication::ExeName()));
 
@@ -394,9 +409,11 @@ void TForm1::About1Click(QObject*) { TApplication::ShowMessage(AboutText()); }
 
 void TForm1::ShowTips() {
   if (!m_tipsForm) return;
+  // Shown and brought to the front, not made active: the window manager activates a window
+  // it maps as it sees fit, and asking as well makes it pass the activation back and forth
+  // (tips, main window, tips), which would count as the user coming back to the tip.
   m_tipsForm->show();
   m_tipsForm->raise();
-  m_tipsForm->activateWindow();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -408,13 +425,45 @@ void TForm1::showEvent(QShowEvent* event) {
   if (!m_centred && !event->spontaneous()) {
     m_centred = true;
     CentreOnScreen(*this);
+    if (QWindow* window = windowHandle()) window->installEventFilter(this);
   }
+  FitToFrame();
   QMainWindow::showEvent(event);
   if (!event->spontaneous()) TApplication::Guard([this] { FormShow(); });
 }
 
+void TForm1::FitToFrame() {
+  QWindow* window = windowHandle();
+  if (m_frameFitted || !m_centred || !window) return;
+  const QMargins margins = window->frameMargins();
+  if (margins.isNull()) return;
+  // Framed at last: the client area gives up what the frame takes, and the window is
+  // centred again by its real outer size.
+  m_frameFitted = true;
+  window->removeEventFilter(this);
+  // Still the creation's sizing, not the user's: a value button the set-up placed stays.
+  const bool buttonShown = m_bitbtn->isVisible() || m_ellipbtn->isVisible();
+  QRect outer(0, 0, kWidth, kHeight);
+  if (const QScreen* screen = this->screen()) outer.moveCenter(screen->geometry().center());
+  setGeometry(outer.marginsRemoved(margins));
+  if (buttonShown) m_inspector->sg1Click(m_sg1);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // A window manager frames the window before it maps it, so the frame is known by the
+  // first exposure; a window placed where it asked to be gets no move to say so.
+  if (watched == windowHandle() && event->type() == QEvent::Expose) FitToFrame();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  FitToFrame();
+}
+
 void TForm1::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  FitToFrame();
   // The deferred resize event of a window that was sized before it was shown repeats a
   // size FormResize has already handled: the size did not change.
   if (event->size() == m_laidOutSize) return;

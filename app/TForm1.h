@@ -110,6 +110,8 @@ protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
 
 private:
@@ -166,4 +168,8 @@ private:
   TTipsForm* m_tipsForm = nullptr;
   QSize m_laidOutSize;     // the size the last FormResize ran for
   bool m_centred = false;  // centred on the screen at the first showing
+  // The outer size is the stored one, frame included; the frame is known only once the
+  // window manager has framed the shown window (bare X never does: no frame).
+  void FitToFrame();
+  bool m_frameFitted = false;
 };

@@ -24,6 +24,9 @@ TPropertyInspector::TPropertyInspector(TStringGrid& sg1, TFlatSpdBtn& bitbtn, TF
   m_sg1.OnKeyDown = [this](QObject* sender, int& key, TShiftState) { sg1KeyDown(sender, key); };
   m_bitbtn.OnClick = [this](QObject* sender) { bitbtnClick(sender); };
   m_ellipbtn.OnClick = [this](QObject* sender) { elipbtnClick(sender); };
+  // The row height also changes without the inspector (a row edge dragged in the grid, a
+  // font): the row must show it, or leaving the row would apply the stale text.
+  m_grid.OnDefaultRowHeightChange = [this](QObject*) { ShowPropertyValue(rowDefaultRowHeight); };
 }
 
 TPropertyInspector::~TPropertyInspector() {
@@ -35,6 +38,7 @@ TPropertyInspector::~TPropertyInspector() {
   m_sg1.OnKeyDown = nullptr;
   m_bitbtn.OnClick = nullptr;
   m_ellipbtn.OnClick = nullptr;
+  m_grid.OnDefaultRowHeightChange = nullptr;
 }
 
 void TPropertyInspector::Setup() {
@@ -157,7 +161,10 @@ void TPropertyInspector::elipbtnClick(QObject*) {
   } else if (setting->kind == TSettingKind::Font) {
     const auto& font = setting->Access<TFont>();
     m_font1.SetFont(font.get(m_grid));
-    if (m_font1.Execute()) font.set(m_grid, m_font1.Font());
+    // A font confirmed unchanged is not set again: setting one runs the grid's layout pass,
+    // which would undo row heights the user dragged.
+    if (m_font1.Execute() && !(m_font1.Font() == font.get(m_grid)))
+      font.set(m_grid, m_font1.Font());
   }
 }
 

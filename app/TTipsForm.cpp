@@ -117,7 +117,9 @@ void TTipsForm::showEvent(QShowEvent* event) {
     CentreOnScreen(*this);
   }
   QWidget::showEvent(event);
-  if (!event->spontaneous()) TApplication::Guard([this] { FormShow(); });
+  if (event->spontaneous()) return;
+  m_activation.Shown();
+  TApplication::Guard([this] { FormShow(); });
 }
 
 void TTipsForm::changeEvent(QEvent* event) {

@@ -50,7 +50,8 @@ private:
   QLabel* m_Label2 = nullptr;
   TFlatSpdBtn* m_FlatSpdBtn1 = nullptr;
   bool m_centred = false;
-  // Coming back from the error box of a failed load is no fresh activation: loading
-  // again would only raise the same box once more, for ever.
+  // Coming back from the error box of a failed load is no fresh activation (loading again
+  // would only raise the same box once more, for ever), nor is the window manager's passing
+  // focus change while it maps the window.
   TActivationWatch m_activation;
 };

@@ -1,7 +1,6 @@
 #include "TDateTimeCell.h"
 
 #include "DateTimeFormat.h"
-#include "FieldText.h"
 #include "TField.h"
 #include "THTMLCellWriter.h"
 
@@ -10,7 +9,7 @@ namespace {
 class TDateTimeWriter : public THTMLCellWriter {
 public:
   TDateTimeWriter(const TField& field, const THTMLCellContext& context)
-      : m_field(field), m_format(FieldText::DateTimePattern(field), context.formatSettings) {}
+      : m_field(field), m_format(field.DateTimePattern(), context.formatSettings) {}
 
   void AppendContent(std::string& out) override { m_format.AppendUtf8(out, m_field.AsDateTime()); }
 

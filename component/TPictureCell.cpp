@@ -53,7 +53,10 @@ private:
 }  // namespace
 
 QString TPictureCell::UnreadableText(const QString& gridText) {
-  return gridText + QStringLiteral(" cannot be read");
+  // Short enough for a column of the default width: the kind stays readable, the question
+  // mark sets it apart from the plain text shown while pictures are off.
+  if (gridText.endsWith(QLatin1Char(')'))) return gridText.chopped(1) + QStringLiteral("?)");
+  return gridText + QLatin1Char('?');
 }
 
 QImage TPictureCell::Decode(const TField& field) {

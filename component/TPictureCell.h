@@ -13,8 +13,9 @@
 // on a highlighted cell). Empty or null content and a bitmap with no pixels leave the
 // filled cell. Bytes that cannot be read as a bitmap are not an error here: a paint
 // runs on every repaint, and an error box per repaint would make the program unusable.
-// The cell then shows the field's grid text followed by " cannot be read", in the
-// canvas's font. Nothing is cached: the cell always shows the stored bytes.
+// The cell then shows the field's grid text with a question mark before its closing
+// parenthesis ("(Graphic?)"), in the canvas's font. Nothing is cached: the cell always
+// shows the stored bytes.
 //
 // In the export each picture is written beside the document as a BMP file named after
 // the document's stem, the record number and, from a row's second picture column on,

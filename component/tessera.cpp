@@ -173,6 +173,9 @@ void TTessera::RowHeightsChanged() {
     break;
   }
   TDBGrid::RowHeightsChanged();
+  if (std::exchange(m_reportedRowHeight, DefaultRowHeight()) != DefaultRowHeight() &&
+      OnDefaultRowHeightChange)
+    OnDefaultRowHeightChange(this);
 }
 
 void TTessera::FontChanged() {

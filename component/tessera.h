@@ -43,6 +43,9 @@ public:
   // Sets RequestedRowHeight and applies it: every row takes the height; with titles on
   // the title row then takes the title font's "Wg" height plus 4. No bounds.
   void SetDefaultRowHeight(int height);
+  // Raised after DefaultRowHeight() has changed, whatever changed it (the setter, a row
+  // edge dragged by the user, a font or layout change), once the rows have the height.
+  TNotifyEvent OnDefaultRowHeightChange;
 
   // --- display ---------------------------------------------------------------------
   // The 3-D frame of every cell; setting always repaints, even to the same value.
@@ -170,5 +173,6 @@ private:
   std::vector<QPointer<QWidget>> m_columnDialogs;
   TColumnDialogFactory m_columnDialogFactory;
   int m_requestedRowHeight = m_html.rowHeight;
+  int m_reportedRowHeight = 0;  // DefaultRowHeight as OnDefaultRowHeightChange last saw it
   bool m_loading = false;
 };

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 
+#include <utility>
+
 TFlatSpdBtn::TFlatSpdBtn(QWidget* parent) : TCustomPanel(parent) {
   SetBevelOuter(bvNone);
   SetBevelWidth(1);
@@ -82,6 +84,9 @@ bool TFlatSpdBtn::event(QEvent* event) {
 
 void TFlatSpdBtn::MouseEnter() {
   TCustomPanel::MouseEnter();
+  // The toolkit's own entry after a grab may follow one already seen by the mouse moves:
+  // entering twice would save the hover colour as the button's own.
+  if (std::exchange(m_pointerOver, true)) return;
   if (!m_enabled || (m_groupIndex != 0 && m_down)) return;
   m_savedFontColor = Font().Color();
   SetBevelOuter(bvRaised);
@@ -91,6 +96,7 @@ void TFlatSpdBtn::MouseEnter() {
 
 void TFlatSpdBtn::MouseLeave() {
   TCustomPanel::MouseLeave();
+  if (!std::exchange(m_pointerOver, false)) return;
   // Also after an entry that showed no hover look: a down group member takes the saved
   // colour (clBtnText if the pointer never entered it while it was up).
   if (m_enabled) Font().SetColor(m_savedFontColor);
@@ -102,15 +108,37 @@ void TFlatSpdBtn::MouseLeave() {
 void TFlatSpdBtn::mousePressEvent(QMouseEvent* event) {
   TCustomPanel::mousePressEvent(event);
   if (event->button() != Qt::LeftButton) return;
+  m_pointerGone = false;
   SetBevelOuter(bvLowered);
   if (OnClick && m_enabled) OnClick(this);
+}
+
+void TFlatSpdBtn::mouseMoveEvent(QMouseEvent* event) {
+  TCustomPanel::mouseMoveEvent(event);
+  // While a button is held the toolkit keeps the mouse and reports no entry or exit until
+  // the release; the pointer crossing the edge still ends or starts the hover look.
+  if (event->buttons() == Qt::NoButton) return;
+  const bool inside = rect().contains(event->position().toPoint());
+  if (inside == m_pointerOver) return;
+  m_pointerGone = !inside;
+  inside ? MouseEnter() : MouseLeave();
 }
 
 void TFlatSpdBtn::mouseReleaseEvent(QMouseEvent* event) {
   TCustomPanel::mouseReleaseEvent(event);
   if (event->button() != Qt::LeftButton) return;
-  // The pointer is taken to be still over the button; leaving flattens it.
-  SetBevelOuter(m_down ? bvLowered : bvRaised);
+  // The pointer is taken to be still over the button, unless it was seen to leave or the
+  // button was hidden under it (a press that closes the window): then the button rests.
+  if (m_down) SetBevelOuter(bvLowered);
+  else SetBevelOuter(std::exchange(m_pointerGone, false) ? bvNone : bvRaised);
+}
+
+void TFlatSpdBtn::hideEvent(QHideEvent* event) {
+  TCustomPanel::hideEvent(event);
+  // No exit is reported for a hidden button: it takes its resting look and its own colour
+  // back now, so that it shows again at rest.
+  m_pointerGone = true;
+  MouseLeave();
 }
 
 void TFlatSpdBtn::Loaded() {

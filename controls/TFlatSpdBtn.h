@@ -66,7 +66,9 @@ protected:
   void MouseEnter() override;
   void MouseLeave() override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   bool event(QEvent* event) override;
 
 private:
@@ -81,4 +83,6 @@ private:
   TCursor m_cursor = crDefault;
   int m_tabOrder = -1;
   bool m_loaded = false;
+  bool m_pointerOver = false;  // between an entry and its exit (seen or inferred)
+  bool m_pointerGone = false;  // since the last press: the pointer left or the button hid
 };

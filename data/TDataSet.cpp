@@ -64,12 +64,17 @@ void TDataSet::NotifyEditing() {
 }
 
 void TDataSet::DisableControls() {
-  if (m_disableCount++ == 0) m_activeAtDisable = Active();
+  if (m_disableCount++ > 0) return;
+  m_activeAtDisable = Active();
+  m_shownAtDisable.reset();
+  if (Active() && !m_window.empty() && !CurrentRecord().inserted)
+    m_shownAtDisable = ShownRecord{CurrentRecord().key, m_current};
 }
 
 void TDataSet::EnableControls() {
   if (m_disableCount == 0) return;
   if (--m_disableCount > 0) return;
+  m_shownAtDisable.reset();
   if (Active() != m_activeAtDisable) NotifyActive();
   else if (Active()) NotifyChanged();
 }
@@ -214,6 +219,12 @@ bool TDataSet::LoadWindowAround(const TRecordKey* key, int preferredIndex, bool 
     throw EDatabaseError(QStringLiteral("Record not found"));
   const int before = m_bufferCount - static_cast<int>(after.size());
   auto prior = before > 0 ? DoFetch(Seek::Before, key, before) : std::vector<TRecord>();
+  // Near the start of the table fewer records precede the key than asked for: the rest of
+  // the window comes from after it, so the window is full whenever the table is.
+  const int missing = before - static_cast<int>(prior.size());
+  if (missing > 0 && static_cast<int>(after.size()) == wantAfter && !after.empty()) {
+    for (auto& r : DoFetch(Seek::After, &after.back().key, missing)) after.push_back(std::move(r));
+  }
   ResetWindow();
   // Where the window touches either end of the table its position is known without
   // counting (RecNo otherwise counts the records before it).
@@ -517,9 +528,15 @@ void TDataSet::GotoBookmark(const TBookmark& bookmark) {
   TRecordKey key;
   if (!DecodeKey(bookmark, key)) throw EDatabaseError(QStringLiteral("Record not found"));
   CheckBrowseMode();
+  // Returning, while controls are disabled, to the record that was current when they were
+  // disabled puts it back at its old place in the window: the links still show the window
+  // as it was then, and must see the same rows again when they refresh.
+  const bool returning = m_shownAtDisable && m_shownAtDisable->key == key;
+  const int preferred = returning ? m_shownAtDisable->index : (m_bufferCount - 1) / 2;
   // Inside the window: no reading at all.
   for (int i = 0; i < static_cast<int>(m_window.size()); ++i) {
     if (!m_window[i].inserted && m_window[i].key == key) {
+      if (returning && i != preferred) break;
       m_current = i;
       m_eof = m_bof = false;
       AfterMove();
@@ -527,7 +544,7 @@ void TDataSet::GotoBookmark(const TBookmark& bookmark) {
       return;
     }
   }
-  LoadWindowAround(&key, (m_bufferCount - 1) / 2, true);
+  LoadWindowAround(&key, preferred, true);
   m_eof = m_bof = false;
   NotifyChanged();
 }

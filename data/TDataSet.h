@@ -76,7 +76,10 @@ public:
   // for a record being inserted): a grid asks it for each painted row.
   TBookmark BookmarkAt(int index) const;
   // An absent bookmark does nothing; a bookmark of a record that no longer exists
-  // raises "Record not found".
+  // raises "Record not found". A record read anew is placed near the middle of the
+  // window, which is filled from either side as far as the table allows; the record
+  // that was current when controls were disabled goes back to the window row it had
+  // then, so attached controls show the same rows after a walk under DisableControls.
   void GotoBookmark(const TBookmark& bookmark);
   void FreeBookmark(TBookmark& bookmark) { bookmark.clear(); }
   bool BookmarkValid(const TBookmark& bookmark) const;
@@ -204,6 +207,13 @@ private:
   bool m_bof = true;
   int m_disableCount = 0;
   bool m_activeAtDisable = false;
+  // The current record and its window index when controls were disabled (none while
+  // enabled, or when there was no stored current record): what the links still show.
+  struct ShownRecord {
+    TRecordKey key;
+    int index;
+  };
+  std::optional<ShownRecord> m_shownAtDisable;
   bool m_cursorOpen = false;  // the forward cursor stands just after m_window.back()
   int m_cursorsOpened = 0;
   std::unique_ptr<QObject> m_cursorReleaser;  // receives the queued ReleaseCursor

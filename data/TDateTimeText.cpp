@@ -14,10 +14,12 @@ constexpr qint64 kMsPerDay = 86400000;
 
 }  // namespace
 
-double TDateTimeText::Compose(qint64 days, qint64 ms) {
-  const double fraction = static_cast<double>(ms) / kMsPerDay;
-  // Before the base day the fraction still counts forward into the day.
-  return days < 0 ? days - fraction : days + fraction;
+double TDateTimeText::Compose(qint64 days, qint64 ms) { return CivilCalendar::Compose(days, ms); }
+
+double TDateTimeText::Keep(double value, Kind kind) {
+  if (kind == Date) return std::trunc(value);
+  if (kind == Time) return std::fabs(value - std::trunc(value));
+  return value;
 }
 
 namespace {

@@ -16,6 +16,10 @@ enum Kind { Date, Time, DateTime };
 // value Parse gives for that date and time.
 double Compose(qint64 days, qint64 ms);
 
+// The part of a date-time value that a kind keeps: a date drops the time of day, a time
+// the day (a time is a fraction of one day).
+double Keep(double value, Kind kind);
+
 // Reads "YYYY-MM-DD", "HH:MM[:SS[.fff]]" and "YYYY-MM-DD[ T]HH:MM[:SS[.fff]]"
 // (surrounding blanks ignored). Any of these forms is accepted for any kind; the kind
 // then keeps only its part (a date drops the time, a time the date). Nothing when the

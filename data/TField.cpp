@@ -1,5 +1,7 @@
 #include "TField.h"
 
+#include "CivilCalendar.h"
+#include "DateTimeFormat.h"
 #include "EDatabaseError.h"
 #include "TDataSet.h"
 #include "TDateTimeText.h"
@@ -87,9 +89,7 @@ std::optional<double> DateValue(const TFieldValue& v, TFieldType type) {
       // A number in a date-time column is taken as the day number itself.
       const double d = v.kind == TFieldValue::Integer ? double(v.integer) : v.real;
       if (!std::isfinite(d)) return std::nullopt;
-      if (type == ftDate) return std::trunc(d);
-      if (type == ftTime) return std::fabs(d - std::trunc(d));
-      return d;
+      return TDateTimeText::Keep(d, DateKind(type));
     }
     case TFieldValue::Text: return TDateTimeText::ParseUtf8(v.bytes, DateKind(type));
     default: return std::nullopt;
@@ -97,6 +97,13 @@ std::optional<double> DateValue(const TFieldValue& v, TFieldType type) {
 }
 
 }  // namespace
+
+QString TField::DateTimePattern() const {
+  if (!m_displayFormat.isEmpty()) return m_displayFormat;
+  return m_dataType == ftDate   ? QStringLiteral("ddddd")
+         : m_dataType == ftTime ? QStringLiteral("tt")
+                                : QStringLiteral("c");
+}
 
 bool TField::IsNull() const {
   const TFieldValue& v = Value();
@@ -290,14 +297,24 @@ void TField::SetAsString(const QString& text) {
         QStringLiteral("'%1' is not a valid boolean value for field '%2'").arg(text, m_fieldName));
   }
   if (IsDateKind(m_dataType)) {
-    const auto d = TDateTimeText::Parse(trimmed, DateKind(m_dataType));
+    const TDateTimeText::Kind kind = DateKind(m_dataType);
+    const DateTimeFormat shown(DateTimePattern());
+    std::optional<double> d = TDateTimeText::Parse(trimmed, kind);
+    if (!d) d = shown.Read(trimmed);
     if (!d) {
       const QString what = m_dataType == ftDate   ? QStringLiteral("date")
                            : m_dataType == ftTime ? QStringLiteral("time")
                                                   : QStringLiteral("date and time");
-      throw EDatabaseError(QStringLiteral("'%1' is not a valid %2").arg(text, what));
+      // A day above 12 tells the day from the month in the example.
+      const double example = TDateTimeText::Compose(CivilCalendar::DaysFromDate(1999, 12, 31),
+                                                    (23 * 60 + 59) * 60 * 1000);
+      const QString asShown = shown.Format(TDateTimeText::Keep(example, kind));
+      const QString iso = TDateTimeText::Format(example, kind);
+      throw EDatabaseError(
+          QStringLiteral("'%1' is not a valid %2: type it as %3")
+              .arg(text, what, asShown == iso ? iso : asShown + QStringLiteral(" or ") + iso));
     }
-    return SetAsDateTime(*d);
+    return SetAsDateTime(TDateTimeText::Keep(*d, kind));
   }
   SetValue(TFieldValue::FromText(text.toUtf8()));
 }

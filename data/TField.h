@@ -88,7 +88,8 @@ public:
   // not in edit or insert mode"). A text that the kind cannot take raises ("'abc' is
   // not a valid integer value" and the like) and changes nothing. An empty text sets
   // null for every kind but strings and memos. Booleans take their DisplayValues words
-  // and the texts listed above; date-time kinds take the ISO forms.
+  // and the texts listed above; date-time kinds take the ISO forms and the text as
+  // DateTimePattern shows it (a failure names an example of each).
   void SetAsString(const QString& text);
   void SetAsFloat(double value);
   void SetAsLargeInt(qint64 value);
@@ -104,6 +105,9 @@ public:
   // empty text means "True;False").
   const QString& DisplayFormat() const { return m_displayFormat; }
   void SetDisplayFormat(const QString& format) { m_displayFormat = format; }
+  // The pattern a date-time value is shown in: DisplayFormat, or when that is empty the
+  // regional short date ("ddddd"), long time ("tt") or both ("c") by the kind.
+  QString DateTimePattern() const;
   bool Currency() const { return m_currency; }
   void SetCurrency(bool value) { m_currency = value; }
   const QString& DisplayValues() const { return m_displayValues; }

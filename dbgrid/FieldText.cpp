@@ -18,17 +18,8 @@ QString DisplayText(const TField& field) {
       return FloatToStr(field.AsFloat());
     case ftDate:
     case ftTime:
-    case ftDateTime: return FormatDateTime(DateTimePattern(field), field.AsDateTime());
+    case ftDateTime: return FormatDateTime(field.DateTimePattern(), field.AsDateTime());
     default: return field.GridText();
-  }
-}
-
-QString DateTimePattern(const TField& field) {
-  if (!field.DisplayFormat().isEmpty()) return field.DisplayFormat();
-  switch (field.DataType()) {
-    case ftDate: return QStringLiteral("ddddd");
-    case ftTime: return QStringLiteral("tt");
-    default: return QStringLiteral("c");
   }
 }
 

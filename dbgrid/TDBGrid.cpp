@@ -1,6 +1,7 @@
 #include "TDBGrid.h"
 
 #include "FieldText.h"
+#include "ModalBox.h"
 #include "TApplication.h"
 #include "TDataSource.h"
 #include "TField.h"
@@ -453,9 +454,11 @@ void TDBGrid::ReloadEditor() {
 }
 
 bool TDBGrid::ConfirmDelete() {
-  return QMessageBox::question(this, TApplication::Title(), QStringLiteral("Delete record?"),
-                               QMessageBox::Ok | QMessageBox::Cancel,
-                               QMessageBox::Cancel) == QMessageBox::Ok;
+  QMessageBox box(QMessageBox::Question, TApplication::Title(), QStringLiteral("Delete record?"),
+                  QMessageBox::Ok | QMessageBox::Cancel, this);
+  box.setDefaultButton(QMessageBox::Cancel);
+  PrepareModalBox(box);
+  return box.exec() == QMessageBox::Ok;
 }
 
 void TDBGrid::ShowError(const QString& message) { TApplication::ShowError(message); }
@@ -650,8 +653,12 @@ void TDBGrid::WriteText(const TRect& rect, const QString& text, TAlignment align
   TCanvas& canvas = Canvas();
   constexpr int kMargin = 2;
   int x = rect.Left + kMargin;
-  if (alignment == taRightJustify) x = rect.Right - canvas.TextWidth(text) - kMargin - 1;
-  else if (alignment == taCenter) x = rect.Left + (rect.Width() - canvas.TextWidth(text)) / 2;
+  const int width = canvas.TextWidth(text);
+  // Text wider than the cell keeps its start and is clipped at the right end, whatever the
+  // alignment: a number cut at its left would read as another number.
+  const bool fits = width <= rect.Width() - 2 * kMargin - 1;
+  if (fits && alignment == taRightJustify) x = rect.Right - width - kMargin - 1;
+  else if (fits && alignment == taCenter) x = rect.Left + (rect.Width() - width) / 2;
   canvas.TextRect(rect, x, rect.Top + kMargin, text);
 }
 

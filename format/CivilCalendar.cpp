@@ -59,3 +59,8 @@ int CivilCalendar::DayOfWeek(qint64 days) {
   const qint64 fromMonday = (days % 7 + 7 + 5) % 7;
   return static_cast<int>(fromMonday) + 1;
 }
+
+double CivilCalendar::Compose(qint64 days, qint64 ms) {
+  const double fraction = static_cast<double>(ms) / 86400000.0;
+  return days < 0 ? static_cast<double>(days) - fraction : static_cast<double>(days) + fraction;
+}

@@ -22,5 +22,9 @@ qint64 DaysFromDate(int year, int month, int day);
 Date DateFromDays(qint64 days);
 // 1 = Monday .. 7 = Sunday.
 int DayOfWeek(qint64 days);
+// The date-time value of day `days` at `ms` milliseconds into it: before the epoch the
+// fraction still counts forward into the day, so it is subtracted (-1.25 is 1899-12-29
+// 06:00).
+double Compose(qint64 days, qint64 ms);
 
 }  // namespace CivilCalendar

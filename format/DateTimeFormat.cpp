@@ -315,3 +315,159 @@ QString DateTimeFormat::Format(double value) const {
 QString FormatDateTime(const QString& pattern, double value) {
   return DateTimeFormat(pattern).Format(value);
 }
+
+// --- reading ------------------------------------------------------------------------
+
+struct DateTimeFormat::Reading {
+  int year = 1899;  // the epoch's date when the pattern holds no date
+  int month = 12;
+  int day = 30;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int msec = 0;
+  int pm = -1;  // -1: no am/pm text read; 0: am; 1: pm
+};
+
+namespace {
+
+qsizetype SkipBlanks(QStringView text, qsizetype pos) {
+  while (pos < text.size() && text[pos].isSpace()) ++pos;
+  return pos;
+}
+
+// Where `literal` ends when it stands at `pos`, a blank in it matching any run of blanks;
+// -1 when it does not stand there.
+qsizetype MatchLiteral(QStringView text, qsizetype pos, QStringView literal) {
+  for (const QChar ch : literal) {
+    if (ch.isSpace()) {
+      const qsizetype after = SkipBlanks(text, pos);
+      if (after == pos) return -1;
+      pos = after;
+    } else {
+      if (pos >= text.size() || text[pos].toCaseFolded() != ch.toCaseFolded()) return -1;
+      ++pos;
+    }
+  }
+  return pos;
+}
+
+}  // namespace
+
+// Tries the tokens from `token` on against the text at `pos`, then `then` with where the
+// tokens ended; alternatives (names that share a start, an optional time) are tried in turn.
+bool DateTimeFormat::Match(size_t token, QStringView text, qsizetype pos, Reading r,
+                           const ReadOn& then) const {
+  using Kind = Token::Kind;
+  if (token == m_tokens.size()) return then(pos, r);
+  const Token& t = m_tokens[token];
+  const FormatSettings& s = *m_settings;
+  const ReadOn next = [&](qsizetype p, Reading& rr) { return Match(token + 1, text, p, rr, then); };
+  const auto number = [&](int minDigits, int maxDigits, int& field) {
+    qsizetype p = pos;
+    int value = 0;
+    while (p < text.size() && p - pos < maxDigits && text[p].isDigit())
+      value = value * 10 + text[p++].digitValue();
+    if (p - pos < minDigits) return false;
+    field = value;
+    return next(p, r);
+  };
+  const auto literal = [&](QStringView word) {
+    const qsizetype end = word.isEmpty() ? -1 : MatchLiteral(text, pos, word);
+    return end >= 0 && next(end, r);
+  };
+  const auto names = [&](const auto& longNames, const auto& shortNames, bool isMonth) {
+    for (size_t k = 0; k < longNames.size(); ++k) {
+      for (const QString* name : {&longNames[k], &shortNames[k]}) {
+        if (name->isEmpty() || !text.mid(pos).startsWith(*name, Qt::CaseInsensitive)) continue;
+        Reading rr = r;
+        if (isMonth) rr.month = static_cast<int>(k) + 1;
+        if (next(pos + name->size(), rr)) return true;
+      }
+    }
+    return false;
+  };
+  const auto nested = [&](int which, const ReadOn& after) {
+    return m_nested[which] && Nested(which).Match(0, text, pos, r, after);
+  };
+  switch (t.kind) {
+    case Kind::Literal: return literal(t.text);
+    case Kind::Day:
+    case Kind::Day2: return number(1, 2, r.day);
+    case Kind::Month:
+    case Kind::Month2: return number(1, 2, r.month);
+    case Kind::MonthShort:
+    case Kind::MonthLong: return names(s.longMonthNames, s.shortMonthNames, true);
+    case Kind::DayShort:
+    case Kind::DayLong: return names(s.longDayNames, s.shortDayNames, false);
+    case Kind::Year2: {
+      int year = 0;
+      const ReadOn century = [&](qsizetype p, Reading& rr) {
+        rr.year = year < 50 ? 2000 + year : 1900 + year;
+        return next(p, rr);
+      };
+      qsizetype p = pos;
+      while (p < text.size() && p - pos < 2 && text[p].isDigit())
+        year = year * 10 + text[p++].digitValue();
+      return p - pos == 2 && century(p, r);
+    }
+    case Kind::Year4: return number(1, 4, r.year);
+    case Kind::Hour:
+    case Kind::Hour2: return number(1, 2, r.hour);
+    case Kind::Minute:
+    case Kind::Minute2: return number(1, 2, r.minute);
+    case Kind::Second:
+    case Kind::Second2: return number(1, 2, r.second);
+    case Kind::Milli:
+    case Kind::Milli3: return number(1, 3, r.msec);
+    case Kind::AmPmWritten:
+    case Kind::AmPmLocale: {
+      const QString& am = t.kind == Kind::AmPmWritten ? t.text : s.amText;
+      const QString& pm = t.kind == Kind::AmPmWritten ? t.pmText : s.pmText;
+      for (int half : {0, 1}) {
+        const QString& word = half ? pm : am;
+        const qsizetype end = word.isEmpty() ? -1 : MatchLiteral(text, pos, word);
+        if (end < 0) continue;
+        Reading rr = r;
+        rr.pm = half;
+        if (next(end, rr)) return true;
+      }
+      return false;
+    }
+    case Kind::DateSep: return literal(s.dateSeparator);
+    case Kind::TimeSep: return literal(s.timeSeparator);
+    case Kind::DateAndTime:
+      return nested(kShortDate, [&](qsizetype p, Reading& rr) {
+        const qsizetype time = SkipBlanks(text, p);
+        if (time > p && m_nested[kLongTime] && Nested(kLongTime).Match(0, text, time, rr, next))
+          return true;
+        return next(p, rr);
+      });
+    case Kind::ShortDate: return nested(kShortDate, next);
+    case Kind::LongDate: return nested(kLongDate, next);
+    case Kind::ShortTime: return nested(kShortTime, next);
+    case Kind::LongTime: return nested(kLongTime, next);
+  }
+  return false;
+}
+
+std::optional<double> DateTimeFormat::Read(QStringView text) const {
+  text = text.trimmed();
+  Reading read;
+  const bool matched = Match(0, text, 0, Reading(), [&](qsizetype end, Reading& r) {
+    if (end != text.size()) return false;
+    read = r;
+    return true;
+  });
+  if (!matched) return std::nullopt;
+  if (read.pm >= 0) {
+    if (read.hour < 1 || read.hour > 12) return std::nullopt;
+    read.hour = read.hour % 12 + (read.pm ? 12 : 0);
+  }
+  if (!CivilCalendar::IsValid(read.year, read.month, read.day) || read.hour > 23 ||
+      read.minute > 59 || read.second > 59)
+    return std::nullopt;
+  const qint64 days = CivilCalendar::DaysFromDate(read.year, read.month, read.day);
+  const qint64 ms = ((read.hour * 60 + read.minute) * 60 + read.second) * 1000LL + read.msec;
+  return CivilCalendar::Compose(days, ms);
+}

@@ -1,7 +1,10 @@
 #pragma once
 #include "FormatSettings.h"
 #include <QString>
+#include <QStringView>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,14 @@ public:
   DateTimeFormat& operator=(DateTimeFormat&&) noexcept;
 
   QString Format(double value) const;
+  // Reads text written as this pattern shows a value, with the same settings (the reverse
+  // of Format): one or two digits for a day, month, hour, minute or second, one to four
+  // for a year ("yy": two, taken in 1950..2049), one to three for milliseconds; a month
+  // name short or long and a day name (passed over) in any letter case; the am/pm texts;
+  // the separators; literal text, where a blank stands for any run of blanks. "c" reads
+  // the short date, then optionally blanks and the long time. Blanks around the text are
+  // ignored. Nothing when the text does not match or names an impossible date or time.
+  std::optional<double> Read(QStringView text) const;
   void AppendTo(QString& out, double value) const;
   // The same text appended as UTF-8 bytes.
   void AppendUtf8(std::string& out, double value) const;
@@ -71,6 +82,10 @@ private:
   template <typename Sink>
   void AppendParts(Sink& out, const Parts& parts) const;
   const DateTimeFormat& Nested(int which) const;
+  struct Reading;
+  using ReadOn = std::function<bool(qsizetype, Reading&)>;
+  bool Match(size_t token, QStringView text, qsizetype pos, Reading reading,
+             const ReadOn& then) const;
 
   QString m_pattern;
   std::shared_ptr<const FormatSettings> m_settings;

@@ -1,6 +1,7 @@
 #include "TApplication.h"
 
 #include "Exception.h"
+#include "ModalBox.h"
 #include "THelpWindow.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ void Show(const TMessageBoxRequest& request) {
   }
   QMessageBox box(request.Kind == mbkError ? QMessageBox::Critical : QMessageBox::NoIcon,
                   request.Title, request.Text, QMessageBox::Ok, QApplication::activeWindow());
+  PrepareModalBox(box);
   box.exec();
 }
 

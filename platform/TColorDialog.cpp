@@ -1,4 +1,7 @@
 #include "TColorDialog.h"
+
+#include "ModalBox.h"
+
 #include <QColorDialog>
 #include <QWidget>
 
@@ -17,6 +20,7 @@ bool TColorDialog::Execute() {
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   dialog.setOption(QColorDialog::ShowAlphaChannel, false);
   dialog.setCurrentColor(ToQColor(m_color));
+  PrepareModalBox(dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
   m_color = FromQColor(dialog.selectedColor());
   return true;

@@ -1,4 +1,7 @@
 #include "TFontDialog.h"
+
+#include "ModalBox.h"
+
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -12,6 +15,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <algorithm>
@@ -22,18 +26,27 @@ namespace {
 // The face's own name for a weight and slant ("Book", "Bold Oblique", ...). The dialog
 // picks its style entry by name, and the generic names Qt makes up ("Normal", "Italic")
 // match no entry of many faces, so it would fall on an arbitrary style.
+// Of two styles equally close in weight the one of the face's normal width wins: a face
+// may list "Condensed" beside "Book" with the same weight and slant.
 QString StyleNameFor(const QString& face, bool bold, bool italic) {
+  static const QRegularExpression kWidthWord(
+      QStringLiteral("condensed|narrow|compressed|expanded|extended|wide"),
+      QRegularExpression::CaseInsensitiveOption);
   QString best;
   int bestDistance = 0;
+  bool bestIsWidth = false;
   const int wanted = bold ? QFont::Bold : QFont::Normal;
   for (const QString& style : QFontDatabase::styles(face)) {
     // QFontDatabase::italic() says no for oblique styles; the font made from the style
     // knows its slant.
     if (QFontDatabase::font(face, style, 10).italic() != italic) continue;
     const int distance = std::abs(QFontDatabase::weight(face, style) - wanted);
-    if (best.isEmpty() || distance < bestDistance) {
+    const bool isWidth = kWidthWord.match(style).hasMatch();
+    if (best.isEmpty() || distance < bestDistance ||
+        (distance == bestDistance && bestIsWidth && !isWidth)) {
       best = style;
       bestDistance = distance;
+      bestIsWidth = isWidth;
     }
   }
   return best;
@@ -152,6 +165,7 @@ bool TFontDialog::Execute() {
   // The desktop's native chooser has no colour; Qt's own dialog gets one added.
   dialog.setOption(QFontDialog::DontUseNativeDialog);
   const QComboBox* color = AddColorChoice(dialog, m_font.Color());
+  PrepareModalBox(dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
   const QFont chosen = dialog.selectedFont();
   TFont result = m_font;

@@ -1,5 +1,7 @@
 #include "TLoginDialog.h"
 
+#include "ModalBox.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -11,6 +13,7 @@ TLoginDialog::TLoginDialog(const QString& databaseName, const QString& userName,
     : QDialog(parent) {
   setWindowTitle(QStringLiteral("Database Login"));
   setModal(true);
+  PrepareModalBox(*this);
 
   m_databaseName = new QLabel(databaseName, this);
   m_databaseName->setObjectName(QLatin1String(kDatabaseNameLabel));

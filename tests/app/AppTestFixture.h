@@ -17,9 +17,12 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace apptest {
@@ -37,6 +40,20 @@ inline void Choose(QComboBox* combo, const QString& text) {
 }
 
 using testsupport::MessageLog;
+
+// Answers the next modal dialog of type Dialog once it is up, as a user would.
+template <class Dialog>
+void AnswerNextDialog(std::function<void(Dialog&)> answer) {
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [answer, poll] {
+    if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+      answer(*dialog);
+      return;
+    }
+    QTimer::singleShot(10, *poll);
+  };
+  QTimer::singleShot(0, *poll);
+}
 
 // A folder holding demo.db and a file that is not a database, with an alias file that
 // names them DEMO and WRECKED, and the temporary folder the initial HTML file name

@@ -11,6 +11,7 @@
 #include "tessera.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -100,6 +102,21 @@ TEST_F(Form1Test, StartsWithItsDesignSizeCaptionHelpFileAndGridSettings) {
   EXPECT_EQ(grid->TitleFont().Height(), -11);
   EXPECT_EQ(grid->TitleFont().Color(), clWindowText);
   EXPECT_EQ(grid->DataSource(), m_form->DataSource1());
+}
+
+// The stored 600 x 420 is the outer size: once the window is framed (the offscreen platform
+// draws a frame of 2 pixels), the client area gives up the frame and the frame is centred.
+TEST_F(Form1Test, OuterSizeIncludesTheFrameAndIsCentred) {
+  m_form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+  QCoreApplication::processEvents();
+  const QMargins frame = m_form->windowHandle()->frameMargins();
+  ASSERT_FALSE(frame.isNull()) << "the platform draws no frame";
+  EXPECT_EQ(m_form->frameGeometry().size(), QSize(600, 420));
+  EXPECT_EQ(m_form->size(), QSize(600 - frame.left() - frame.right(),
+                                  420 - frame.top() - frame.bottom()));
+  const QPoint centre = m_form->screen()->geometry().center();
+  EXPECT_LE((m_form->frameGeometry().center() - centre).manhattanLength(), 1);
 }
 
 TEST_F(Form1Test, LaysOutItsComponents) {
@@ -206,6 +223,24 @@ TEST_F(Form1Test, ChoosingTheDemoDatabaseListsItsTablesSorted) {
   EXPECT_EQ(m_form->Table1()->DatabaseName(), QStringLiteral("DEMO"));
   EXPECT_EQ(m_form->Table1()->TableName(), QString());
   EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
+}
+
+// A long table name is shown whole in the drop-down list, which grows past its box.
+TEST_F(Form1Test, TheDropDownListIsAsWideAsItsLongestName) {
+  const QString longName = QStringLiteral("orders_by_customer_and_sales_region_of_2026");
+  apptest::Exec(m_folder->Path(QStringLiteral("demo.db")),
+                "CREATE TABLE orders_by_customer_and_sales_region_of_2026 (x INTEGER)");
+  m_form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+  Choose(m_form->dbcombo(), QStringLiteral("DEMO"));
+  QComboBox* box = m_form->Tablecombo();
+  box->showPopup();
+  QAbstractItemView* list = box->view();
+  ASSERT_TRUE(list->isVisible());
+  EXPECT_GT(list->width(), box->width());
+  EXPECT_GE(list->viewport()->width(), list->fontMetrics().horizontalAdvance(longName));
+  EXPECT_LE(list->window()->width(), box->screen()->availableGeometry().width());
+  box->hidePopup();
 }
 
 TEST_F(Form1Test, ChoosingATableOpensIt) {

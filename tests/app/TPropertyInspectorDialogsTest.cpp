@@ -3,6 +3,7 @@
 #include "TColorDialog.h"
 #include "TFontDialog.h"
 
+#include "AppTestFixture.h"
 #include "TestApplication.h"
 
 #include <QApplication>
@@ -14,25 +15,14 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
 
 QApplication& App() { return testsupport::TestApp(); }
 
-// Answers the next modal dialog of type Dialog once it is up, as a user would.
-template <class Dialog>
-void AnswerNextDialog(std::function<void(Dialog&)> answer) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [answer, poll] {
-    if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-      answer(*dialog);
-      return;
-    }
-    QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
-}
+using apptest::AnswerNextDialog;
 
 class DialogTest : public ::testing::Test {
 protected:
@@ -113,6 +103,33 @@ TEST_F(DialogTest, FontDialogConfirmedUnchangedGivesBackTheLoadedFont) {
     EXPECT_EQ(dialog.Font().Height(), font.Height());
     EXPECT_EQ(dialog.Font().Style(), font.Style()) << "style " << int(style);
     EXPECT_EQ(dialog.Font().Color(), font.Color());
+  }
+}
+
+// The default font's face lists a condensed style of the same weight and slant beside its
+// regular one (DejaVu Sans: "Book" and "Condensed"): the dialog preselects the regular one.
+TEST_F(DialogTest, FontDialogPreselectsTheNormalWidthStyle) {
+  TFont font;  // "MS Sans Serif" -11, drawn by the system's sans-serif face
+  const QString face = QFontInfo(font.ToQFont()).family();
+  const QStringList styles = QFontDatabase::styles(face);
+  const bool hasCondensed = std::any_of(styles.begin(), styles.end(), [&](const QString& s) {
+    return s.contains(QLatin1String("Condensed")) &&
+           QFontDatabase::weight(face, s) == QFont::Normal &&
+           !QFontDatabase::font(face, s, 10).italic();
+  });
+  if (!hasCondensed) GTEST_SKIP() << face.toStdString() << " has no condensed regular style";
+  for (const TFontStyles style : {TFontStyles(), TFontStyles(fsBold), TFontStyles(fsItalic)}) {
+    TFontDialog dialog(&m_owner);
+    font.SetStyle(style);
+    dialog.SetFont(font);
+    QString shown;
+    AnswerNextDialog<QFontDialog>([&](QFontDialog& d) {
+      shown = d.currentFont().styleName();
+      d.reject();
+    });
+    dialog.Execute();
+    EXPECT_FALSE(shown.contains(QLatin1String("Condensed"))) << shown.toStdString();
+    EXPECT_FALSE(shown.isEmpty());
   }
 }
 

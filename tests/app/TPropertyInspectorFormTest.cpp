@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFontDialog>
 #include <QTest>
 
 #include <algorithm>
@@ -138,6 +139,43 @@ TEST_F(InspectorFormTest, AValueStillBeingTypedIsNotExported) {
   EXPECT_EQ(m_form->Tessera1()->HTMLBorder(), 5);
   document = Export();
   EXPECT_TRUE(document.contains("BORDER=\"5\"")) << document.left(400).toStdString();
+}
+
+// A row edge dragged in the grid's indicator column changes DefaultRowHeight: the inspector
+// shows the new height at once, leaving its row applies what it shows, and a font dialog
+// confirmed unchanged leaves the rows alone.
+TEST_F(InspectorFormTest, DefaultRowHeightFollowsARowEdgeDraggedInTheGrid) {
+  Choose(m_form->dbcombo(), QStringLiteral("DEMO"));
+  Choose(m_form->Tablecombo(), QStringLiteral("countries"));
+  TTessera* grid = m_form->Tessera1();
+  ASSERT_TRUE(m_form->Table1()->Active());
+  ASSERT_EQ(grid->DefaultRowHeight(), 17);
+  ASSERT_EQ(Value(TPropertyInspector::rowDefaultRowHeight), QStringLiteral("17"));
+
+  QWidget* viewport = grid->viewport();
+  const TRect row1 = grid->CellRect(0, 1);
+  const QPoint edge(row1.Left + 3, row1.Bottom);
+  QTest::mousePress(viewport, Qt::LeftButton, {}, edge);
+  QTest::mouseMove(viewport, edge + QPoint(0, 13));
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, edge + QPoint(0, 13));
+  const int dragged = grid->DefaultRowHeight();
+  ASSERT_NE(dragged, 17) << "the drag changed the rows";
+  EXPECT_EQ(Value(TPropertyInspector::rowDefaultRowHeight), QString::number(dragged));
+
+  sg1()->setFocus();
+  GoToRow(TPropertyInspector::rowDefaultRowHeight);
+  GoToRow(TPropertyInspector::rowDefaultRowHeight + 1);  // leaving applies the shown value
+  EXPECT_EQ(grid->DefaultRowHeight(), dragged);
+
+  GoToRow(TPropertyInspector::rowFont);
+  ASSERT_TRUE(m_form->ellipbtn()->isVisible());
+  apptest::AnswerNextDialog<QFontDialog>([](QFontDialog& d) { d.accept(); });
+  QTest::mousePress(m_form->ellipbtn(), Qt::LeftButton);
+  QTest::mouseRelease(m_form->ellipbtn(), Qt::LeftButton);
+  EXPECT_EQ(grid->DefaultRowHeight(), dragged) << "the font dialog confirmed unchanged";
+  EXPECT_EQ(grid->RowHeights(grid->TitleOffset()), dragged);
+  EXPECT_EQ(Value(TPropertyInspector::rowDefaultRowHeight), QString::number(dragged));
+  EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
 }
 
 }  // namespace

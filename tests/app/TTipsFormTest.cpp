@@ -170,6 +170,36 @@ TEST_F(TipsFormTest, TheFirstShowingShowsTheFirstTip) {
   EXPECT_EQ(Heading(), QStringLiteral("Heading 0"));
 }
 
+// Draws after start-up: 0, 0, 8, 2, 2, 6. A tip is drawn when the window is shown and on each
+// fresh activation: the first after a showing, or a return from another window of the
+// program; not when the activation comes back from nowhere, as a window manager's start-up
+// sequence (window, none, window) or a visit to another program does.
+TEST_F(TipsFormTest, OnlyAReturnFromAnotherProgramWindowDrawsANewTip) {
+  WriteTips(TwelveTips());
+  QWidget other;
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  const auto activate = [](QWidget* window) {
+    QApplication::setActiveWindow(window);
+    QApplication::processEvents();
+  };
+  m_form->show();  // draws, and so does the window system's activation of the new window
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+  activate(nullptr);
+  activate(m_form.get());
+  EXPECT_EQ(Caption(), QStringLiteral("Tip #1")) << "the window manager's mapping";
+  activate(&other);
+  activate(m_form.get());
+  EXPECT_EQ(Caption(), QStringLiteral("Tip #9")) << "a return from another program window";
+  activate(nullptr);
+  activate(m_form.get());
+  EXPECT_EQ(Caption(), QStringLiteral("Tip #9")) << "a return from another program";
+  m_form->hide();
+  activate(&other);
+  m_form->show();
+  EXPECT_EQ(Caption(), QStringLiteral("Tip #3")) << "the showing draws";
+}
+
 TEST_F(TipsFormTest, CloseOnlyHides) {
   WriteTips(TwelveTips());
   m_form->show();

@@ -1,5 +1,7 @@
 #include "TesseraDisplayFixture.h"
 
+#include "TGridDataLink.h"
+
 #include <QFontMetrics>
 #include <QMouseEvent>
 
@@ -221,6 +223,65 @@ TEST(TesseraRowGeometry, FontChangesGrowRowsButNeverShrinkTheRequest) {
   f.grid.LayoutChanged();
   EXPECT_EQ(f.grid.DefaultRowHeight(), 20);
   ExpectDataRows(f.grid, 20, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The id of each data row the grid shows, the current record's in brackets.
+QString ShownRows(TTessera& grid) {
+  TGridDataLink& link = *grid.DataLink();
+  TField* id = grid.DataLink()->DataSet()->FieldByName(QStringLiteral("id"));
+  QStringList rows;
+  const int saved = link.ActiveRecord();
+  for (int i = 0; i < link.RecordCount(); ++i) {
+    link.SetActiveRecord(i);
+    rows << (i == link.CurrentRecordIndex() ? u'[' + id->AsString() + u']' : id->AsString());
+  }
+  link.SetActiveRecord(saved);
+  return QStringLiteral("%1 rows: ").arg(grid.RowCount() - grid.TitleOffset()) + rows.join(u' ');
+}
+
+// An export walks the table and returns to the record it started on: the grid shows what it
+// showed before, full, wherever the record stood and whether the export succeeded or not.
+TEST(TesseraRowGeometry, AnExportLeavesTheGridShowingTheSameRows) {
+  GridFixture f(40);
+  f.Open();
+  QTemporaryDir dir;
+  f.grid.SetHTMLFileName(dir.filePath(QStringLiteral("rows.htm")));
+  const int shown = f.grid.RowCount() - f.grid.TitleOffset();
+  ASSERT_GE(shown, 5);
+  ASSERT_LT(shown, 40);
+  struct Case {
+    int record;         // current when the export starts
+    bool scrolledDown;  // reached from the end of the table rather than the start
+    bool fails;
+  };
+  const Case cases[] = {{1, false, false}, {5, false, false},  {3, true, false}, {20, false, false},
+                        {20, true, false}, {40, false, false}, {1, false, true}, {5, true, true}};
+  for (const Case& c : cases) {
+    f.db.Set("pic", 30, c.fails ? QByteArray("not a picture") : QByteArray());
+    if (c.scrolledDown) {
+      f.table.Last();
+      f.table.MoveBy(c.record - 40);
+    } else {
+      f.table.First();
+      f.table.MoveBy(c.record - 1);
+    }
+    f.Settle();
+    const QString before = ShownRows(f.grid);
+    ASSERT_TRUE(before.startsWith(QStringLiteral("%1 rows: ").arg(shown))) << before.toStdString();
+    bool failed = false;
+    try {
+      f.grid.GenerateHTML();
+    } catch (const std::exception&) {
+      failed = true;
+    }
+    EXPECT_EQ(failed, c.fails) << c.record;
+    f.Settle();
+    EXPECT_EQ(ShownRows(f.grid), before) << c.record << (c.scrolledDown ? " from the end" : "");
+  }
 }
 
 }  // namespace

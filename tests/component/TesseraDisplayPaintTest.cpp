@@ -227,15 +227,17 @@ TEST(PictureCell, UnreadableBytesShowAMarkerAndReportNothing) {
     const TRect cell = f.grid.CellRect(f.ColOf("pic"), row);
     EXPECT_GT(CountOther(image, cell, kBtnFace), 0) << "the marker is written, row " << row;
   }
-  EXPECT_EQ(TPictureCell::UnreadableText(QStringLiteral("(Graphic)")),
-            QStringLiteral("(Graphic) cannot be read"));
-  // The marker is wider than the platform's own "(Graphic)" text.
+  const QString marker = TPictureCell::UnreadableText(QStringLiteral("(Graphic)"));
+  EXPECT_EQ(marker, QStringLiteral("(Graphic?)"));
+  // The marker is wider than the platform's own "(Graphic)" text, and fits whole in a
+  // column of the default width inside the 2-pixel margins.
   const TRect cell = f.grid.CellRect(f.ColOf("pic"), 1);
   int lastInk = cell.Left;
   for (int x = cell.Left; x < cell.Right; ++x)
     for (int y = cell.Top; y < cell.Bottom; ++y)
       if (At(image, x, y) != Rgb(kBtnFace)) lastInk = x;
-  EXPECT_GT(lastInk - cell.Left, f.grid.TextWidth(QStringLiteral("(Graphic)")) + 10);
+  EXPECT_GT(lastInk - cell.Left, f.grid.TextWidth(QStringLiteral("(Graphic)")));
+  EXPECT_LE(f.grid.TextWidth(marker), f.grid.DefaultColWidth() - 4);
 }
 
 // --- memo cells -----------------------------------------------------------------------

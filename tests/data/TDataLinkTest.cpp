@@ -181,6 +181,71 @@ TEST_P(DataLinkTest, DisabledControlsHearNothingThenOneRefresh) {
   EXPECT_EQ(link.Take(), "changed");
 }
 
+TEST_P(DataLinkTest, ABookmarkReadAnewFillsTheWindowFromEitherSide) {
+  link.SetBufferCount(4);
+  table.Open();
+  std::vector<TBookmark> marks;
+  for (table.First(); !table.Eof(); table.Next()) marks.push_back(table.GetBookmark());
+  struct Case {
+    bool fromEnd;  // where the window stands before the jump
+    int record;    // 1-based
+    const char* rows;
+  };
+  const Case cases[] = {
+      {true, 1, "[1] 2 3 4"},  {true, 2, "1 [2] 3 4"},  {true, 3, "2 [3] 4 5"},
+      {false, 6, "5 [6] 7 8"}, {false, 8, "5 6 7 [8]"}, {false, 7, "5 6 [7] 8"},
+  };
+  for (const Case& c : cases) {
+    c.fromEnd ? table.Last() : table.First();
+    table.GotoBookmark(marks[static_cast<size_t>(c.record - 1)]);
+    EXPECT_EQ(link.Rows(), c.rows) << c.record;
+    EXPECT_EQ(table.RecNo(), c.record);
+  }
+}
+
+TEST_P(DataLinkTest, AWalkUnderDisabledControlsThatReturnsShowsTheSameRows) {
+  link.SetBufferCount(4);
+  table.Open();
+  struct Case {
+    int moveBy;        // from the first record
+    int stopAt;        // the walk ends after this many records (0: at the end)
+    const char* rows;  // before and after
+  };
+  const Case cases[] = {
+      {0, 0, "[1] 2 3 4"}, {2, 0, "1 2 [3] 4"}, {5, 0, "3 4 5 [6]"},
+      {5, 2, "3 4 5 [6]"}, {7, 0, "5 6 7 [8]"}, {4, 6, "2 3 4 [5]"},
+  };
+  for (const Case& c : cases) {
+    table.First();
+    table.MoveBy(c.moveBy);
+    ASSERT_EQ(link.Rows(), c.rows) << c.moveBy;
+    link.events.clear();
+    TBookmark mark = table.GetBookmark();
+    table.DisableControls();
+    int walked = 0;
+    for (table.First(); !table.Eof() && (c.stopAt == 0 || walked < c.stopAt); table.Next())
+      ++walked;
+    table.GotoBookmark(mark);
+    table.EnableControls();
+    EXPECT_EQ(link.Take(), "changed");
+    EXPECT_EQ(link.Rows(), c.rows) << c.moveBy << " " << c.stopAt;
+  }
+  // Any other record read anew is centred as before.
+  table.Last();
+  const TBookmark last = table.GetBookmark();
+  table.First();
+  table.MoveBy(2);
+  table.DisableControls();
+  table.GotoBookmark(last);
+  table.Prior();
+  table.Prior();
+  const TBookmark sixth = table.GetBookmark();
+  table.First();
+  table.GotoBookmark(sixth);
+  table.EnableControls();
+  EXPECT_EQ(link.Rows(), "5 [6] 7 8");
+}
+
 TEST_P(DataLinkTest, OpeningWhileDisabledEndsInActiveChanged) {
   table.DisableControls();
   table.Open();

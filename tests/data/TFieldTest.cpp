@@ -1,6 +1,7 @@
 #include "EDatabaseError.h"
 #include "TField.h"
 #include "TTable.h"
+#include "LocaleGuard.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -285,6 +286,52 @@ TEST_P(FieldSetTest, StoresOrRejects) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FieldSetTest, testing::ValuesIn(kSetCases));
+
+// Dates are typed as the grid shows them (the regional short date, long time, or both) or
+// in ISO form; anything else is refused with an example of each form.
+TEST_F(FieldTest, DateTimeTextIsReadAsShownOrAsIso) {
+  testsupport::LocaleGuard locale("C");
+  struct Case {
+    const char* field;
+    const char* format;  // DisplayFormat
+    const char* input;
+    const char* stored;  // AsString afterwards, or the error
+  };
+  const Case cases[] = {
+      {"d", "", "5 Jul 1962", "1962-07-05"},
+      {"d", "", "1962-07-05", "1962-07-05"},
+      {"d", "", "5 Jul 1962 10:00:00",
+       "'5 Jul 1962 10:00:00' is not a valid date: type it as "
+       "31 Dec 1999 or 1999-12-31"},
+      {"d", "", "1 Jan 2000x",
+       "'1 Jan 2000x' is not a valid date: type it as 31 Dec 1999 or "
+       "1999-12-31"},
+      {"d", "dd/mm/yyyy", "05/07/1962", "1962-07-05"},
+      {"dt", "", "29 Feb 2024 13:30:00", "2024-02-29 13:30:00"},
+      {"dt", "", "29 Feb 2024", "2024-02-29 00:00:00"},
+      {"dt", "", "2024-02-29T13:30:00", "2024-02-29 13:30:00"},
+      {"dt", "", "Feb 29",
+       "'Feb 29' is not a valid date and time: type it as 31 Dec 1999 "
+       "23:59:00 or 1999-12-31 23:59:00"},
+      {"t", "", "7:05:09", "07:05:09"},
+      {"t", "", "7:05", "07:05:00"},
+      {"t", "", "noon", "'noon' is not a valid time: type it as 23:59:00"},
+  };
+  table.Edit();
+  for (const Case& c : cases) {
+    TField* field = F(c.field);
+    field->SetDisplayFormat(QString::fromLatin1(c.format));
+    QString result;
+    try {
+      field->SetAsString(QString::fromUtf8(c.input));
+      result = field->AsString();
+    } catch (const EDatabaseError& e) {
+      result = e.Message();
+    }
+    EXPECT_EQ(result.toStdString(), c.stored) << c.field << " '" << c.input << "'";
+  }
+  table.Cancel();
+}
 
 TEST_F(FieldTest, SettingOutsideEditModeOrReadOnlyRaises) {
   TField* s = F("s");

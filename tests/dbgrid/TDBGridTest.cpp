@@ -879,3 +879,30 @@ TEST_P(DBGridScaleTest, ALargeTableOpensAndPaintsWithinItsWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A number wider than its cell shows its start and loses its end, whatever the column's
+// alignment: a right-aligned one cut at the left would read as another number.
+TEST(DBGridPaintTest, TextWiderThanItsCellShowsItsStart) {
+  GridFixture f(3);
+  f.db.Exec(QStringLiteral("UPDATE people SET id = 9223372036854775807 WHERE id = 3"));
+  f.Open();
+  TColumn* id = f.grid.Columns().Items(0);
+  ASSERT_EQ(id->FieldName(), QStringLiteral("id"));
+  id->SetWidth(60);
+  const auto cellImage = [&](int row, TAlignment alignment) {
+    id->SetAlignment(alignment);
+    return f.grid.PaintToImage().copy(f.grid.CellRect(1, row).Inflated(-1, -1).ToQRect());
+  };
+  // Row 3 holds the wide number: every alignment draws it as the left one does.
+  const QImage wideLeft = cellImage(3, taLeftJustify);
+  EXPECT_EQ(cellImage(3, taRightJustify), wideLeft);
+  EXPECT_EQ(cellImage(3, taCenter), wideLeft);
+  // Row 1 holds "1", which fits: alignment still places it.
+  const QImage narrowLeft = cellImage(1, taLeftJustify);
+  EXPECT_NE(cellImage(1, taRightJustify), narrowLeft);
+  EXPECT_NE(cellImage(1, taCenter), narrowLeft);
+}
+
+}  // namespace

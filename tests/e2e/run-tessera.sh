@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# Runs the real program under Xvfb with the openbox window manager and drives it with real
-# X input (xdotool), as a person would: closes the tip, picks the demo database and its
-# countries table from the combo boxes with the keyboard, presses GenerateHTML, closes the
-# main window through the window manager, then checks what the export wrote.
-# Usage: run-tessera.sh TESSERA WORK_DIR
+# Runs the real program under Xvfb, with the openbox window manager or on the bare X server,
+# and drives it with real X input (xdotool), as a person would: checks the first tip, the
+# main window's outer size and place, closes the tip, picks the demo database and its
+# countries table from the combo boxes with the keyboard, presses GenerateHTML, opens a
+# column dialog, opens the About box and an error box while the tip is showing (each must
+# come up above it and be answerable), closes the main window, then checks what the export
+# wrote.
+# Usage: run-tessera.sh TESSERA WORK_DIR openbox|bare
 set -euo pipefail
 tessera=$1
 work=$2
+mode=${3:-openbox}
+case "$mode" in openbox | bare) ;; *) echo "FAIL: unknown mode $mode"; exit 1 ;; esac
 
-for tool in Xvfb openbox xdotool; do
+tools=(Xvfb xdotool xprop xwininfo)
+[ "$mode" = openbox ] && tools+=(openbox)
+for tool in "${tools[@]}"; do
   command -v "$tool" > /dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
@@ -22,7 +29,7 @@ cleanup() {
 trap cleanup EXIT
 
 fail() {
-  echo "FAIL: $*"
+  echo "FAIL ($mode): $*"
   if [ -n "${DISPLAY:-}" ] && command -v xwd > /dev/null; then
     xwd -root -silent > "$work/failure.xwd" 2> /dev/null && echo "screen saved to $work/failure.xwd"
   fi
@@ -36,13 +43,17 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
 pids+=($!)
 read -r -t 20 display <&3 || fail "Xvfb did not start"
 export DISPLAY=":$display"
+screen_w=1024
+screen_h=768
 
-openbox > "$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id" && break
-  sleep 0.1
-done
+if [ "$mode" = openbox ]; then
+  openbox > "$work/openbox.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id" && break
+    sleep 0.1
+  done
+fi
 
 # The stored HTMLFileName lies in the temporary directory, which $TMPDIR moves here; an
 # alias file that does not exist leaves the demo database as the only one.
@@ -51,18 +62,103 @@ TMPDIR="$work/tmp" TESSERA_ALIASES="$work/no-aliases.ini" QT_QPA_PLATFORM=xcb \
 program=$!
 
 window() { timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -1; }
+visible() { xdotool search --onlyvisible --name "$1" > /dev/null 2>&1; }
+gone() {
+  for _ in $(seq 50); do visible "$1" || return 0; sleep 0.1; done
+  return 1
+}
 main=$(window '^Tessera v1.0 Demo$') || fail "the main window did not show"
 tip=$(window '^Tip #') || fail "the tips window did not show"
 
 # Positions inside the windows' client areas, from their fixed layouts.
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.5; }
+click() { xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"; sleep 0.5; }
+# Keys go to the window with the keyboard focus: a window manager hands it over on
+# activation, bare X where the program or this script puts it.
+focus() {
+  if [ "$mode" = openbox ]; then xdotool windowactivate --sync "$1"; else xdotool windowfocus --sync "$1"; fi
+  sleep 0.3
+}
+
+# The frame the window manager put around a window: left right top bottom (none on bare X).
+frame_of() {
+  local extents
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2> /dev/null | sed -n 's/.*= *//p' | tr -d ,)
+  echo "${extents:-0 0 0 0}"
+}
+# The outer rectangle of a window, frame included: x y width height.
+outer_of() {
+  local x y w h l r t b
+  eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/{print "x=" $NF} /Absolute upper-left Y/{print "y=" $NF}
+                                    /^ *Width/{print "w=" $NF} /^ *Height/{print "h=" $NF}')"
+  read -r l r t b <<< "$(frame_of "$1")"
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+# Window ids from bottom to top: the window manager's list, or on bare X the server's own
+# order of the root's children (xwininfo lists the topmost first).
+stacking() {
+  if [ "$mode" = openbox ]; then
+    xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr -d , | tr ' ' '\n' | sed '/^$/d' |
+      while read -r id; do printf '%d\n' "$id"; done
+  else
+    xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}' | tac |
+      while read -r id; do printf '%d\n' "$id"; done
+  fi
+}
+position_in_stack() { stacking | grep -nx "$1" | cut -d: -f1 | tail -1; }
+# A modal box named $1 opened over the tips window: above it, on the screen, and answered
+# with the keyboard, as its OK button is the default.
+check_box_over_tip() {
+  local box what=$2 bx by bw bh
+  box=$(window "$1") || fail "$what did not show"
+  sleep 0.5
+  local above below
+  above=$(position_in_stack "$box")
+  below=$(position_in_stack "$tip")
+  [ -n "$above" ] && [ -n "$below" ] || fail "$what or the tip is not in the stacking order"
+  [ "$above" -gt "$below" ] || fail "$what opened underneath the tips window"
+  read -r bx by bw bh <<< "$(outer_of "$box")"
+  [ "$bx" -ge 0 ] && [ "$by" -ge 0 ] && [ $((bx + bw)) -le $screen_w ] && [ $((by + bh)) -le $screen_h ] ||
+    fail "$what is not wholly on the screen ($bx,$by ${bw}x$bh)"
+  focus "$box"
+  xdotool key Return
+  gone "$1" || fail "$what did not close on Return"
+}
+
+# The first tip after start-up is tip 1, once every activation of the mapping is over.
+sleep 1.5
+[ "$(xdotool getwindowname "$tip")" = "Tip #1" ] ||
+  fail "the first tip is $(xdotool getwindowname "$tip"), not Tip #1"
+
+# The main window: 600 x 420 outside, frame included, in the middle of the screen.
+read -r mx my mw mh <<< "$(outer_of "$main")"
+[ "$mw" -eq 600 ] && [ "$mh" -eq 420 ] || fail "the main window is ${mw}x$mh outside, not 600x420"
+[ $((mx * 2 + mw - screen_w)) -le 1 ] && [ $((mx * 2 + mw - screen_w)) -ge -1 ] &&
+  [ $((my * 2 + mh - screen_h)) -le 1 ] && [ $((my * 2 + mh - screen_h)) -ge -1 ] ||
+  fail "the main window at $mx,$my is not centred"
+
+# A fixed window with a close box: the window manager lets it be closed, never resized or
+# maximised. (Minimising is openbox's to offer: it keeps that button on every dialog and
+# utility window, whatever the window asks for.)
+close_box_only() {
+  [ "$mode" = openbox ] || return 0
+  local actions
+  actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
+  echo "$actions" | grep -q _NET_WM_ACTION_CLOSE || fail "$2 cannot be closed: $actions"
+  if echo "$actions" | grep -Eq '_NET_WM_ACTION_(RESIZE|MAXIMIZE)'; then
+    fail "$2 can be resized or maximised: $actions"
+  fi
+}
+close_box_only "$tip" "the tips window"
+
 click "$tip" 309 176                          # the tip's Close button
-xdotool search --onlyvisible --name '^Tip #' > /dev/null && fail "the tip did not close"
+gone '^Tip #' || fail "the tip did not close"
 click "$main" 120 53; xdotool key Down        # Database: the first entry, DEMO
 sleep 1
 click "$main" 120 76; xdotool key Down Down   # Table: alltypes, then countries
 sleep 1
-click "$main" 94 403                          # GenerateHTML
+# GenerateHTML: 41,6 105 x 25 in the bottom panel, 33 high.
+client_h=$(xwininfo -id "$main" | awk '/^ *Height/{print $NF}')
+click "$main" 94 $((client_h - 33 + 6 + 12))
 
 html="$work/tmp/HTM1.htm"
 for _ in $(seq 150); do
@@ -71,7 +167,31 @@ for _ in $(seq 150); do
 done
 [ -f "$html" ] || fail "GenerateHTML wrote no $html"
 
-xdotool windowactivate --sync "$main" key alt+F4   # the window manager's close
+# A right press on the first column's title opens its column dialog, captioned with the
+# title ("id").
+click "$main" 240 32 3
+dialog=$(window '^id$') || fail "no column dialog opened"
+close_box_only "$dialog" "the column dialog"
+click "$dialog" 15 99                         # eXit
+gone '^id$' || fail "the column dialog did not close"
+
+# Help, Tip: the tip shows again; Help, About and a table name that does not exist each open
+# a box above it.
+focus "$main"; xdotool key alt+h t
+tip=$(window '^Tip #') || fail "Help, Tip showed no tip"
+focus "$main"; xdotool key alt+h a
+check_box_over_tip '^Tessera$' "the About box"
+click "$main" 120 76; xdotool key ctrl+a q    # the table "q" does not exist
+check_box_over_tip '^Tessera$' "the error box"
+visible '^Tip #' || fail "the tip went away"
+click "$tip" 309 176
+gone '^Tip #' || fail "the tip could not be closed after the boxes"
+
+if [ "$mode" = openbox ]; then
+  focus "$main"; xdotool key alt+F4            # the window manager's close
+else
+  focus "$main"; xdotool key alt+f e           # File, Exit
+fi
 for _ in $(seq 100); do kill -0 "$program" 2> /dev/null || break; sleep 0.1; done
 kill -0 "$program" 2> /dev/null && fail "the program did not end when its main window closed"
 wait "$program" || fail "the program ended with status $?"
@@ -88,4 +208,4 @@ for picture in "${pictures[@]}"; do
   grep -qF "$name" "$html" || fail "$html does not refer to $name"
   [ "$(head -c 2 "$picture")" = BM ] || fail "$picture is not a Windows bitmap"
 done
-echo "HTML document and ${#pictures[@]} pictures written"
+echo "HTML document and ${#pictures[@]} pictures written ($mode)"

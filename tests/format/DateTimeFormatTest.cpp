@@ -133,3 +133,78 @@ TEST(DateTimeFormatTest, CompiledPatternKeepsItsSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// Text read back through a pattern under a locale; expected -1e9 when nothing is read.
+struct ReadCase {
+  const char* locale;
+  const char* pattern;
+  const char* text;
+  double expected;
+};
+
+// 1962-07-05 is day 22832; 2024-02-29 day 45351.
+TEST(DateTimeFormatTest, ReadTakesTextAsThePatternShowsIt) {
+  constexpr double kNone = -1e9;
+  const ReadCase cases[] = {
+      {"C", "ddddd", "5 Jul 1962", 22832},
+      {"C", "ddddd", "  05 jul 1962 ", 22832},
+      {"C", "ddddd", "5 July 1962", 22832},
+      {"C", "ddddd", "5   Jul   1962", 22832},
+      {"C", "ddddd", "5 Jul", kNone},
+      {"C", "ddddd", "31 Feb 1962", kNone},
+      {"C", "ddddd", "5 Jux 1962", kNone},
+      {"C", "ddddd", "5 Jul 1962 x", kNone},
+      {"C", "c", "29 Feb 2024 13:30:00", kLeapDayAfternoon},
+      {"C", "c", "29 Feb 2024", 45351},
+      {"C", "tt", "13:30:00", 0.5625},
+      {"C", "tt", "24:00:00", kNone},
+      {"en_US", "ddddd", "2/29/2024", 45351},
+      {"en_US", "ddddd", "2/30/2024", kNone},
+      {"en_US", "c", "2/29/2024 1:30:00 PM", kLeapDayAfternoon},
+      {"en_US", "c", "2/29/2024 1:30:00 pm", kLeapDayAfternoon},
+      {"en_US", "tt", "12:00:00 AM", 0},
+      {"en_US", "tt", "13:30:00 PM", kNone},
+      {"de_DE", "ddddd", "29.02.2024", 45351},
+      {"de_DE", "c", "29.2.2024 13:30:00", kLeapDayAfternoon},
+      {"C", "dddd d mmmm yy", "Thursday 29 February 24", 45351},
+      {"C", "yyyy-mm-dd hh:nn:ss.zzz", "1899-12-29 06:00:00.000", -1.25},
+  };
+  for (const ReadCase& c : cases) {
+    LocaleGuard locale(c.locale);
+    const auto read =
+        DateTimeFormat(QString::fromLatin1(c.pattern)).Read(QString::fromUtf8(c.text));
+    SCOPED_TRACE(std::string(c.locale) + " [" + c.pattern + "] '" + c.text + "'");
+    if (c.expected == kNone) {
+      EXPECT_FALSE(read.has_value()) << *read;
+    } else {
+      ASSERT_TRUE(read.has_value());
+      EXPECT_NEAR(*read, c.expected, kMsec / 2);
+    }
+  }
+}
+
+// Whatever a pattern writes, it reads back.
+TEST(DateTimeFormatTest, ReadGivesBackWhatFormatWrote) {
+  for (const char* name : {"C", "en_US", "de_DE", "fr_FR", "ja_JP"}) {
+    LocaleGuard locale(name);
+    for (const char* pattern : {"ddddd", "c", "tt"}) {
+      const DateTimeFormat format{QString::fromLatin1(pattern)};
+      for (double value : {0.0, 22832.0, kLeapDayAfternoon, 36525.999988425924, -700.25}) {
+        const double kept = QLatin1String(pattern) == QLatin1String("ddddd") ? std::trunc(value)
+                            : QLatin1String(pattern) == QLatin1String("tt")
+                                ? std::fabs(value - std::trunc(value))
+                                : value;
+        const QString text = format.Format(kept);
+        const auto read = format.Read(text);
+        ASSERT_TRUE(read.has_value())
+            << name << " " << pattern << " '" << text.toStdString() << "'";
+        EXPECT_NEAR(*read, kept, kMsec)
+            << name << " " << pattern << " '" << text.toStdString() << "'";
+      }
+    }
+  }
+}
+
+}  // namespace
