@@ -6,6 +6,7 @@
 #include "THTMLText.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <cstring>
 #include <exception>
@@ -126,8 +127,9 @@ void THTMLExport::Run() {
     m_break = THTMLBreakRule::Parse(m_settings.breakText);
     if (SetBusyPointer) SetBusyPointer(true);
     m_recordNumber = 0;
-    m_out.Create(m_outputPath);
     Plan();
+    CheckOutputs();
+    m_out.Create(m_outputPath);
     Walk();
   } catch (...) {
     first = std::current_exception();
@@ -147,6 +149,24 @@ void THTMLExport::Run() {
     if (SetBusyPointer) SetBusyPointer(false);
   });
   if (first) std::rethrow_exception(first);
+}
+
+void THTMLExport::CheckOutputs() {
+  m_guard = TOutputGuard(m_dataSet.SourceFiles());
+  if (m_guard.IsEmpty()) return;
+  m_guard.Check(m_outputPath);
+  if (m_cellContext.pictureColumns == 0) return;
+  // Picture files are named as their records come, each checked before it is opened;
+  // those already there are checked now too, so that a clash stops the export before
+  // it has written anything.
+  const QString prefix = m_pictureStem + QLatin1Char('_');
+  const QFileInfoList entries =
+      QDir(m_outputDirPrefix).entryInfoList(QDir::Files | QDir::System | QDir::Hidden);
+  for (const QFileInfo& entry : entries) {
+    const QString name = entry.fileName();
+    if (name.startsWith(prefix) && name.endsWith(QLatin1String(".bmp")))
+      m_guard.Check(entry.filePath());
+  }
 }
 
 void THTMLExport::Plan() {
@@ -179,6 +199,7 @@ void THTMLExport::Plan() {
   m_cellContext.pictureStem = m_pictureStem;
   m_cellContext.recordNumber = &m_recordNumber;
   m_cellContext.pictureColumns = 0;
+  m_cellContext.outputGuard = &m_guard;
   m_headerRow = "<TR>\r\n";
   m_plans.clear();
   m_plans.resize(m_columns.size());

@@ -9,6 +9,7 @@
 #include "THTMLCellWriter.h"
 #include "THTMLExportSettings.h"
 #include "THTMLOutput.h"
+#include "TOutputGuard.h"
 
 #include <QByteArray>
 #include <QString>
@@ -40,6 +41,10 @@ struct THTMLExportColumn {
 // One run of the HTML export over an open dataset: the document head, one table
 // section per break-key run (opening element, header row, a row per record, sum row
 // under baSum), the closing lines, and a BMP file beside the document per picture.
+//
+// Nothing is written over the files the dataset reads from: a document or picture path
+// that is one of them (by file identity) stops the run with "Cannot write '<path>': it
+// is the database file '<file>'" before the file is opened.
 //
 // Run() owns the dataset's position for its duration: it raises the disable-controls
 // count, remembers the current record, walks First..Eof and, on every path (success
@@ -75,6 +80,9 @@ public:
 private:
   struct TPlan;
   void Plan();
+  // Refuses, before anything is opened, a document or an existing picture file that is
+  // one of the dataset's own files.
+  void CheckOutputs();
   void Walk();
   void WriteHead();
   void WriteTableOpen();
@@ -93,6 +101,7 @@ private:
   QString m_outputDirPrefix;  // the output path up to its last "/"
   QString m_pictureStem;
 
+  TOutputGuard m_guard;  // the dataset's files, which no output may overwrite
   THTMLOutput m_out;
   std::vector<TPlan> m_plans;  // one per grid column
   QByteArray m_tableOpen;      // the opening element line, CR LF included

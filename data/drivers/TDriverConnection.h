@@ -36,6 +36,10 @@ public:
                                                     const TLoginPrompt& prompt = {});
 
   virtual QString DatabaseName() const = 0;  // for messages
+  // The local files the database lives in, with the companions the engine writes
+  // beside it (whether or not they exist now), as absolute paths: nothing may open
+  // one of them for writing while the database is read. Empty for a server.
+  virtual QStringList Files() const { return {}; }
   // User tables, and the system tables too when asked; unsorted.
   virtual QStringList TableNames(bool systemTables) = 0;
   // Opens one table; raises "Table 'x' does not exist in database 'Y'".

@@ -5,7 +5,9 @@
 #include "TFont.h"
 #include "THTMLText.h"
 
+#include <QFileInfo>
 #include <QPalette>
+#include <unistd.h>
 
 using exportfixture::ExportDriverTest;
 using exportfixture::ExportTest;
@@ -531,6 +533,74 @@ TEST_F(ExportTest, FileAccessDenied) {
     EXPECT_EQ(e.Message(), "File access denied");
   }
   QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(ExportTest, NeverWritesOverTheDatabaseItReads) {
+  // WAL mode, so that the reading connection keeps its -wal and -shm files beside it.
+  Sql("PRAGMA journal_mode=WAL; CREATE TABLE t (id INTEGER, pic GRAPHIC)");
+  Insert("t", {1, MakeBmp(4, 4)});
+  TTable& table = Open("t");
+  table.Next();
+  const QString db = m_dbPath;
+  ASSERT_TRUE(QFile::exists(db + "-wal"));
+  ASSERT_FALSE(QFile::exists(db + "-journal"));
+  ASSERT_TRUE(QFile::link(db, OutPath("soft.htm")));
+  ASSERT_TRUE(QFile::link(db + "-journal", OutPath("dangling.htm")));
+  ASSERT_EQ(
+      ::link(QFile::encodeName(db).constData(), QFile::encodeName(OutPath("hard.htm")).constData()),
+      0);
+  ASSERT_EQ(::link(QFile::encodeName(db).constData(),
+                   QFile::encodeName(OutPath("pics_0.bmp")).constData()),
+            0);
+  QFile dbFile(db);
+  ASSERT_TRUE(dbFile.open(QIODevice::ReadOnly));
+  const QByteArray before = dbFile.readAll();
+  dbFile.close();
+
+  struct Case {
+    const char* scenario;
+    QString path;
+    QString file;  // the database's file that is hit
+  };
+  const std::vector<Case> cases = {
+      {"the database file itself", db, db},
+      {"another spelling of it", m_dir.path() + "//./test.db", db},
+      {"a symbolic link to it", OutPath("soft.htm"), db},
+      {"a hard link to it", OutPath("hard.htm"), db},
+      {"its write-ahead log", db + "-wal", db + "-wal"},
+      {"its shared memory file", db + "-shm", db + "-shm"},
+      {"its journal, not there yet", db + "-journal", db + "-journal"},
+      {"a dangling link to the journal", OutPath("dangling.htm"), db + "-journal"},
+      {"a picture file that is a hard link to it", OutPath("pics.htm"), db},
+  };
+  for (const auto& c : cases) {
+    const bool existed = QFileInfo::exists(c.path);
+    std::vector<bool> pointer;
+    THTMLExport run(table, THTMLExportSettings{}, Columns(), c.path);
+    run.SetBusyPointer = [&](bool busy) { pointer.push_back(busy); };
+    try {
+      run.Run();
+      ADD_FAILURE() << c.scenario << ": no error";
+    } catch (const Exception& e) {
+      EXPECT_EQ(
+          e.Message(),
+          QStringLiteral("Cannot write '%1': it is the database file '%2'")
+              .arg(c.scenario == cases.back().scenario ? OutPath("pics_0.bmp") : c.path, c.file))
+          << c.scenario;
+    }
+    EXPECT_EQ(QFileInfo::exists(c.path), existed) << c.scenario << ": nothing is created";
+    EXPECT_FALSE(QFile::exists(db + "-journal")) << c.scenario;
+    ASSERT_TRUE(dbFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(dbFile.readAll(), before) << c.scenario;
+    dbFile.close();
+    EXPECT_EQ(table.RecNo(), 1) << c.scenario;
+    EXPECT_FALSE(table.ControlsDisabled()) << c.scenario;
+    EXPECT_EQ(pointer, (std::vector<bool>{true, false})) << c.scenario;
+  }
+  // The table still reads, and an export beside it is not hindered.
+  Run(THTMLExportSettings{}, Columns(), OutPath("fine.htm"));
+  EXPECT_TRUE(Lines(OutPath("fine.htm")).contains("1"));
+  EXPECT_TRUE(QFile::exists(OutPath("fine_0.bmp")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ExportDriverTest,

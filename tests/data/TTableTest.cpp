@@ -7,7 +7,9 @@
 #include "TestDatabase.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -403,6 +405,24 @@ TEST_P(TableTest, OperationsOnAClosedOrOpenTable) {
   table.Close();
   EXPECT_EQ(table.FieldCount(), 0);
   EXPECT_EQ(table.FindField(QStringLiteral("v")), nullptr);
+}
+
+TEST_P(TableTest, SourceFilesNameTheDatabaseFileAndItsCompanions) {
+  EXPECT_TRUE(table.SourceFiles().isEmpty()) << "closed";
+  QStringList expected;
+  if (m_driver == TestDriver::Sqlite) {
+    // Opened by a relative path, still named absolutely.
+    table.SetDatabaseName(QDir::current().relativeFilePath(db->Path()));
+    table.SetTableName(QStringLiteral("nums"));
+    table.Open();
+    const QString file = QFileInfo(db->Path()).absoluteFilePath();
+    expected = {file, file + "-journal", file + "-wal", file + "-shm"};
+  } else {
+    OpenTable(QStringLiteral("nums"));
+  }
+  EXPECT_EQ(table.SourceFiles(), expected) << "a server has no local file";
+  table.Close();
+  EXPECT_TRUE(table.SourceFiles().isEmpty());
 }
 
 // --- editing -----------------------------------------------------------------------
