@@ -6,6 +6,7 @@
 #include "TFloatText.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -19,6 +20,20 @@ bool IsFloatKind(TFieldType t) { return t == ftFloat || t == ftCurrency || t == 
 bool IsDateKind(TFieldType t) { return t == ftDate || t == ftTime || t == ftDateTime; }
 bool IsTextKind(TFieldType t) {
   return t == ftString || t == ftMemo || t == ftFmtMemo || t == ftUnknown;
+}
+
+// What a grid shows for the kinds it does not show the value of; null for the others.
+const char* ShownByName(TFieldType t) {
+  switch (t) {
+    case ftBlob: return "(Blob)";
+    case ftMemo: return "(Memo)";
+    case ftGraphic: return "(Graphic)";
+    case ftFmtMemo: return "(FmtMemo)";
+    case ftParadoxOle: return "(ParadoxOle)";
+    case ftDBaseOle: return "(DBaseOle)";
+    case ftTypedBinary: return "(TypedBinary)";
+    default: return nullptr;
+  }
 }
 
 TDateTimeText::Kind DateKind(TFieldType t) {
@@ -203,16 +218,46 @@ QByteArray TField::AsBytes() const {
 }
 
 QString TField::GridText() const {
-  switch (m_dataType) {
-    case ftBlob: return QStringLiteral("(Blob)");
-    case ftMemo: return QStringLiteral("(Memo)");
-    case ftGraphic: return QStringLiteral("(Graphic)");
-    case ftFmtMemo: return QStringLiteral("(FmtMemo)");
-    case ftParadoxOle: return QStringLiteral("(ParadoxOle)");
-    case ftDBaseOle: return QStringLiteral("(DBaseOle)");
-    case ftTypedBinary: return QStringLiteral("(TypedBinary)");
-    default: return AsString();
+  if (const char* name = ShownByName(m_dataType)) return QString::fromLatin1(name);
+  return AsString();
+}
+
+QString TField::GridTextPart(TTextPart part, qsizetype maxChars) const {
+  if (const char* name = ShownByName(m_dataType)) return QString::fromLatin1(name);
+  return AsStringPart(part, maxChars);
+}
+
+QString TField::AsStringPart(TTextPart part, qsizetype maxChars) const {
+  maxChars = std::max<qsizetype>(maxChars, 0);
+  const TFieldValue& v = Value();
+  // Kinds whose text is the stored text or blob as it is: only those can be long.
+  const bool storedText =
+      (v.kind == TFieldValue::Text || v.kind == TFieldValue::Blob) &&
+      (IsTextKind(m_dataType) || IsIntegerKind(m_dataType) || IsFloatKind(m_dataType) ||
+       m_dataType == ftBlob || m_dataType == ftGraphic || m_dataType == ftParadoxOle ||
+       m_dataType == ftDBaseOle || m_dataType == ftTypedBinary);
+  // A UTF-16 unit takes at most three bytes of UTF-8, so these bytes hold the part.
+  const qsizetype maxBytes = 3 * maxChars;
+  if (!storedText || v.bytes.size() <= maxBytes) {
+    const QString whole = AsString();
+    if (whole.size() <= maxChars) return whole;
+    switch (part) {
+      case TTextPart::Head: return whole.left(maxChars);
+      case TTextPart::Middle: return whole.mid((whole.size() - maxChars) / 2, maxChars);
+      case TTextPart::Tail: return whole.right(maxChars);
+    }
   }
+  const QByteArrayView bytes(v.bytes);
+  switch (part) {
+    case TTextPart::Head: return QString::fromUtf8(bytes.first(maxBytes)).left(maxChars);
+    case TTextPart::Middle: {
+      const QString middle =
+          QString::fromUtf8(bytes.sliced((bytes.size() - maxBytes) / 2, maxBytes));
+      return middle.mid((middle.size() - maxChars) / 2, maxChars);
+    }
+    case TTextPart::Tail: return QString::fromUtf8(bytes.last(maxBytes)).right(maxChars);
+  }
+  return QString();
 }
 
 bool TField::IsNumeric() const { return IsIntegerKind(m_dataType) || IsFloatKind(m_dataType); }

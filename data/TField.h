@@ -6,6 +6,10 @@
 
 class TDataSet;
 
+// Which end of a long text a cell shows: its start (left-aligned), its middle
+// (centred) or its end (right-aligned).
+enum class TTextPart { Head, Middle, Tail };
+
 // One column of a dataset. Values are always read from the dataset's active record
 // buffer, so a grid that moves the active record (TDataLink::SetActiveRecord) reads
 // another row's values. A field belongs to its dataset and lives while it is open.
@@ -82,6 +86,14 @@ public:
   // "(DBaseOle)", "(TypedBinary)"), AsString otherwise. Display formats are applied by
   // the presentation layer, which owns the formatting services.
   QString GridText() const;
+  // GridText cut to at most maxChars UTF-16 units, taken at its start, around its
+  // middle or at its end: for painting a cell that cannot show more. A stored text is
+  // cut before it is converted, so the cost does not grow with the value's size (a cut
+  // through a multi-byte character at the far end of the part gives U+FFFD there). A
+  // text no longer than maxChars is GridText itself.
+  QString GridTextPart(TTextPart part, qsizetype maxChars) const;
+  // The same cut of AsString (a memo's whole text, for a cell that wraps it).
+  QString AsStringPart(TTextPart part, qsizetype maxChars) const;
 
   // Editing: only while the dataset is in dsEdit or dsInsert and the field is not
   // ReadOnly; raises EDatabaseError otherwise ("Field 'X' cannot be modified", "Dataset

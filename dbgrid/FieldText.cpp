@@ -34,6 +34,26 @@ QString DisplayText(const TField& field) {
   }
 }
 
+TTextPart PartShown(TAlignment alignment) {
+  switch (alignment) {
+    case taRightJustify: return TTextPart::Tail;
+    case taCenter: return TTextPart::Middle;
+    default: return TTextPart::Head;
+  }
+}
+
+QString DisplayText(const TField& field, TAlignment alignment, qsizetype maxChars) {
+  switch (field.DataType()) {
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftDate:
+    case ftTime:
+    case ftDateTime: return DisplayText(field);  // formatted: short whatever is stored
+    default: return field.GridTextPart(PartShown(alignment), maxChars);
+  }
+}
+
 TAlignment Alignment(const TField& field) {
   return field.IsNumeric() ? taRightJustify : taLeftJustify;
 }

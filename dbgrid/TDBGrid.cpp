@@ -747,8 +747,12 @@ void TDBGrid::DefaultDrawColumnCell(const TRect& rect, int dataCol, TColumn* col
   Q_UNUSED(dataCol);
   Q_UNUSED(state);
   const TField* field = column ? column->Field() : nullptr;
-  const QString text = field ? FieldText::DisplayText(*field) : QString();
-  WriteText(rect, text, column ? column->Alignment() : taLeftJustify);
+  const TAlignment alignment = column ? column->Alignment() : taLeftJustify;
+  // Only the part of a long value that can reach the cell is read and laid out.
+  const QString text =
+      field ? FieldText::DisplayText(*field, alignment, TCanvas::MaxCharsShown(rect.Width()))
+            : QString();
+  WriteText(rect, text, alignment);
 }
 
 void TDBGrid::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column,

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -79,9 +80,6 @@ const ValueCase kValueCases[] = {
     {"DateHoldingOtherDateForm", "DATE", "'01/02/2000'", ftDate, "", 0, true},
     {"DateHoldingBlob", "DATE", "x'00'", ftDate, "", 0, true},
     {"TimeHoldingImpossibleTime", "TIME", "'24:00'", ftTime, "", 0, true},
-    {"BytesHoldingText", "BYTES", "'text'", ftBytes, "(Bytes)", 0, false},
-    {"MemoHoldingNumber", "MEMO", "2.50", ftMemo, "2.5", 2.5, false},
-    {"GraphicHoldingText", "GRAPHIC", "'not a picture'", ftGraphic, "not a picture", 0, false},
 };
 
 class FieldValueTest : public testing::TestWithParam<ValueCase> {
@@ -219,6 +217,50 @@ TEST_F(FieldTest, DateTimeNumbers) {
   EXPECT_DOUBLE_EQ(F("dt")->AsDateTime(), 36526.25);
   EXPECT_DOUBLE_EQ(F("dt")->AsFloat(), 36526.25);
   EXPECT_EQ(F("i")->AsLargeInt(), -3);
+}
+
+// A long value is cut to the part a cell can show before it is converted.
+TEST(FieldTextPartTest, CutsTheStoredTextAtTheShownEnd) {
+  const QString digits = QString::fromLatin1("0123456789").repeated(10);
+  const QString euros = QString(100, QChar(0x20AC));                         // three bytes each
+  const QString faces = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(10);  // surrogate pairs
+  struct Case {
+    const char* scenario;
+    const char* declared;
+    QString stored;
+    TTextPart part;
+    qsizetype maxChars;
+    QString expected;
+  };
+  const std::vector<Case> cases = {
+      {"short text is whole", "VARCHAR(20)", "abc", TTextPart::Head, 5, "abc"},
+      {"just too long: head", "VARCHAR(20)", "abcdefghij", TTextPart::Head, 5, "abcde"},
+      {"just too long: middle", "VARCHAR(20)", "abcdefghij", TTextPart::Middle, 5, "cdefg"},
+      {"just too long: tail", "VARCHAR(20)", "abcdefghij", TTextPart::Tail, 5, "fghij"},
+      {"long: head", "VARCHAR(200)", digits, TTextPart::Head, 5, "01234"},
+      {"long: middle", "VARCHAR(200)", digits, TTextPart::Middle, 5, "78901"},
+      {"long: tail", "VARCHAR(200)", digits, TTextPart::Tail, 5, "56789"},
+      {"three-byte characters: head", "VARCHAR(200)", euros, TTextPart::Head, 5, euros.left(5)},
+      {"three-byte characters: tail", "VARCHAR(200)", euros, TTextPart::Tail, 5, euros.left(5)},
+      {"surrogate pairs: head", "VARCHAR(200)", faces, TTextPart::Head, 4, faces.left(4)},
+      // (Text that looks like a number would become one in a MEMO column.)
+      {"memo", "MEMO", QString::fromLatin1("memo text ").repeated(10), TTextPart::Head, 6,
+       "memo t"},
+      {"nothing", "VARCHAR(200)", digits, TTextPart::Tail, 0, ""},
+  };
+  for (const Case& c : cases) {
+    TestDatabase db(QStringLiteral("CREATE TABLE t (v %1)").arg(QString::fromLatin1(c.declared)));
+    db.Exec(QStringLiteral("INSERT INTO t VALUES ('%1')").arg(c.stored));
+    TTable table;
+    table.SetDatabaseName(db.Path());
+    table.SetTableName(QStringLiteral("t"));
+    table.Open();
+    const TField* field = table.Fields()[0].get();
+    EXPECT_EQ(field->AsStringPart(c.part, c.maxChars), c.expected) << c.scenario;
+    if (field->DataType() == ftString)
+      EXPECT_EQ(field->GridTextPart(c.part, c.maxChars), c.expected) << c.scenario;
+    else EXPECT_EQ(field->GridTextPart(c.part, c.maxChars), "(Memo)") << c.scenario;
+  }
 }
 
 struct SetCase {

@@ -1,6 +1,7 @@
 // The data-aware grid on real SQLite tables: construction defaults, the layout pass,
 // the data link's callbacks, the record window and its scroll bar, right presses,
 // painting and editing.
+#include "TCanvas.h"
 #include "TDBGrid.h"
 
 #include "EDatabaseError.h"
@@ -511,6 +512,35 @@ TEST(DBGridFieldTextTest, DisplaySettingsApplyByKind) {
 }
 
 // --- painting ---------------------------------------------------------------------------
+
+// A value far longer than its cell paints as the part of it that the cell can show: its
+// start when aligned left, pixel for pixel as an uncut text; its end when aligned right.
+TEST(DBGridPaintTest, AHugeValuePaintsAsThePartItsCellShows) {
+  auto paint = [](const QString& value, TAlignment alignment) {
+    GridFixture f;
+    f.db.Exec(QStringLiteral("CREATE TABLE t (v VARCHAR(20)); WITH RECURSIVE n(i) AS (SELECT 1 "
+                             "UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                             "INSERT INTO t SELECT %1 FROM (SELECT group_concat(i, ' ') AS v "
+                             "FROM n)")
+                  .arg(value));
+    f.table.SetTableName(QStringLiteral("t"));
+    f.Open();
+    f.grid.Columns().Items(0)->SetAlignment(alignment);
+    const TRect cell = f.grid.CellRect(1, 1);
+    return std::make_pair(f.grid.PaintToImage().copy(cell.ToQRect()),
+                          TCanvas::MaxCharsShown(cell.Width()));
+  };
+  // Left: the same pixels as a start of the text that is wider than the cell but not cut.
+  const auto [left, shown] = paint(QStringLiteral("v"), taLeftJustify);
+  ASSERT_GT(shown, 300);
+  EXPECT_EQ(left, paint(QStringLiteral("substr(v, 1, 300)"), taLeftJustify).first);
+  EXPECT_NE(left, paint(QStringLiteral("'1 2 3'"), taLeftJustify).first) << "the text is drawn";
+  // Right: the text's end, not its start. (Fractional advances put a long text's end a
+  // fraction of a pixel apart from a shorter one's, so only the same part compares.)
+  const QImage right = paint(QStringLiteral("v"), taRightJustify).first;
+  EXPECT_EQ(right, paint(QStringLiteral("substr(v, -%1)").arg(shown), taRightJustify).first);
+  EXPECT_NE(right, paint(QStringLiteral("substr(v, 1, %1)").arg(shown), taRightJustify).first);
+}
 
 TEST(DBGridPaintTest, TitleCellInTheTitlesColourFontAndCaption) {
   GridFixture f;
