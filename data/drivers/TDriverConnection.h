@@ -68,4 +68,11 @@ public:
   virtual TRecordKey Update(const TRecordKey& key, const std::vector<int>& columns,
                             const std::vector<TFieldValue>& values) = 0;
   virtual void Delete(const TRecordKey& key) = 0;
+
+protected:
+  // What an Insert or Update raises when the database gave no record back although
+  // it reported no error: a trigger or a conflict clause dropped the write (Update
+  // asks whether the record still exists), or another program deleted the record.
+  [[noreturn]] void RaiseInsertDropped() const;
+  [[noreturn]] void RaiseUpdateDropped(const TRecordKey& key);
 };

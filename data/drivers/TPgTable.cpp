@@ -403,7 +403,9 @@ TRecordKey TPgTable::Insert(const std::vector<int>& columns,
           Joined(placeholders) + ")" + Returning(keys);
   }
   const TPgResult result = m_connection->Exec(sql, params, true, What());
-  return ReturnedKey(result.get());
+  TRecordKey key = ReturnedKey(result.get());
+  if (key.empty()) RaiseInsertDropped();
+  return key;
 }
 
 TRecordKey TPgTable::Update(const TRecordKey& key, const std::vector<int>& columns,
@@ -425,9 +427,7 @@ TRecordKey TPgTable::Update(const TRecordKey& key, const std::vector<int>& colum
                          " = " + KeyParams(int(columns.size()) + 1) + Returning(keys);
   const TPgResult result = m_connection->Exec(sql, params, true, What());
   TRecordKey newKey = ReturnedKey(result.get());
-  if (newKey.empty())
-    throw EDatabaseError(
-        QStringLiteral("Record not found in table '%1': another program deleted it").arg(m_name));
+  if (newKey.empty()) RaiseUpdateDropped(key);
   return newKey;
 }
 

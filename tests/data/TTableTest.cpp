@@ -602,6 +602,95 @@ TEST_P(ConstrainedTableTest, RejectedPostChangesNothing) {
   EXPECT_EQ(table.RecordCount(), 2);
 }
 
+// A table whose triggers and conflict clause make the database drop some writes without
+// an error: each dropped write is logged once in `audit`.
+class IgnoringTableTest : public TableFixture, public testing::WithParamInterface<TestDriver> {
+protected:
+  IgnoringTableTest()
+      : TableFixture(
+            GetParam(),
+            "CREATE TABLE item (id INTEGER PRIMARY KEY, name VARCHAR(10),"
+            " code VARCHAR(4) UNIQUE ON CONFLICT IGNORE);"
+            "CREATE TABLE audit (what TEXT);"
+            "INSERT INTO item VALUES (1, 'bolt', 'B');"
+            "CREATE TRIGGER item_insert BEFORE INSERT ON item WHEN NEW.name = 'blocked' BEGIN"
+            " INSERT INTO audit VALUES ('insert ' || NEW.name); SELECT RAISE(IGNORE); END;"
+            "CREATE TRIGGER item_update BEFORE UPDATE ON item WHEN NEW.name = 'blocked' BEGIN"
+            " INSERT INTO audit VALUES ('update ' || NEW.name); SELECT RAISE(IGNORE); END;",
+            "CREATE TABLE item (id SERIAL PRIMARY KEY, name VARCHAR(10), code VARCHAR(4));"
+            "CREATE TABLE audit (what TEXT);"
+            "INSERT INTO item VALUES (1, 'bolt', 'B'); SELECT setval('item_id_seq', 1);"
+            "CREATE FUNCTION drop_blocked() RETURNS trigger AS $$ BEGIN"
+            " IF NEW.name = 'blocked' THEN"
+            "  INSERT INTO audit VALUES (lower(TG_OP) || ' ' || NEW.name); RETURN NULL;"
+            " END IF; RETURN NEW; END $$ LANGUAGE plpgsql;"
+            "CREATE TRIGGER item_write BEFORE INSERT OR UPDATE ON item"
+            " FOR EACH ROW EXECUTE FUNCTION drop_blocked();") {}
+  QString Stored() const {
+    return db->Scalar(QString::fromUtf8(
+        db->Sql("SELECT group_concat(id || ':' || name || ':' || code, '|') FROM item",
+                "SELECT string_agg(id || ':' || name || ':' || code, '|' ORDER BY id) FROM item")));
+  }
+  QString Audit() const {
+    return db->Scalar(
+        QString::fromUtf8(db->Sql("SELECT coalesce(group_concat(what, '|'), '') FROM audit",
+                                  "SELECT coalesce(string_agg(what, '|'), '') FROM audit")));
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Drivers, IgnoringTableTest,
+                         testing::Values(TestDriver::Sqlite, TestDriver::Postgres),
+                         [](const auto& info) { return std::string(DriverName(info.param)); });
+
+TEST_P(IgnoringTableTest, AWriteTheDatabaseDropsRunsOnceAndStaysInEditing) {
+  const QString insertIgnored = QStringLiteral(
+      "Table 'item' ignored the new record: a trigger or a conflict clause "
+      "dropped it");
+  const QString updateIgnored =
+      QStringLiteral("Table 'item' ignored the change: a trigger or a conflict clause dropped it");
+  struct Case {
+    const char* scenario;
+    bool insert;
+    const char* name;
+    const char* code;
+    const char* audit;  // what the trigger logged
+    bool sqliteOnly;    // PostgreSQL has no conflict clause on a column
+  };
+  const Case cases[] = {
+      {"insert dropped by a trigger", true, "blocked", "K", "insert blocked", false},
+      {"insert dropped by the conflict clause", true, "washer", "B", "", true},
+      {"update dropped by a trigger", false, "blocked", "B", "update blocked", false},
+  };
+  OpenTable(QStringLiteral("item"));
+  const QString before = Stored();
+  for (const Case& c : cases) {
+    if (c.sqliteOnly && m_driver != TestDriver::Sqlite) continue;
+    SCOPED_TRACE(c.scenario);
+    db->Exec(QStringLiteral("DELETE FROM audit"));
+    table.First();
+    c.insert ? table.Append() : table.Edit();
+    table.FieldByName(QStringLiteral("name"))->SetAsString(QString::fromUtf8(c.name));
+    table.FieldByName(QStringLiteral("code"))->SetAsString(QString::fromUtf8(c.code));
+    EXPECT_EQ(ErrorOf([&] { table.Post(); }), c.insert ? insertIgnored : updateIgnored);
+    EXPECT_EQ(Audit(), QString::fromUtf8(c.audit)) << "the statement ran once";
+    EXPECT_EQ(table.State(), c.insert ? dsInsert : dsEdit);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("name"))->AsString(), c.name);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("code"))->AsString(), c.code);
+    EXPECT_EQ(Stored(), before);
+    table.Cancel();
+  }
+  // A write that the database keeps still posts once.
+  db->Exec(QStringLiteral("DELETE FROM audit"));
+  table.Append();
+  table.FieldByName(QStringLiteral("name"))->SetAsString(QStringLiteral("nut"));
+  table.FieldByName(QStringLiteral("code"))->SetAsString(QStringLiteral("N"));
+  table.Post();
+  EXPECT_EQ(table.State(), dsBrowse);
+  EXPECT_EQ(table.FieldByName(QStringLiteral("name"))->AsString(), "nut");
+  // (PostgreSQL's sequence has given its numbers to the dropped inserts too.)
+  EXPECT_EQ(Stored(), before + db->Sql("|2:nut:N", "|3:nut:N"));
+}
+
 TEST_F(SqliteConstrainedTableTest, ALockedDatabaseIsReportedAndNothingIsWritten) {
   OpenTable(QStringLiteral("stock"));
   sqlite3* other = nullptr;
