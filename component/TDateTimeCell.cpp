@@ -11,7 +11,14 @@ public:
   TDateTimeWriter(const TField& field, const THTMLCellContext& context)
       : m_field(field), m_format(field.DisplayFormat(), context.formatSettings) {}
 
-  void AppendContent(std::string& out) override { m_format.AppendUtf8(out, m_field.AsDateTime()); }
+  void AppendContent(std::string& out) override {
+    // Null formats as day 0; a value beyond the years a date-time may have is written as
+    // it is stored.
+    const auto value = m_field.DateTimeValue();
+    if (value || m_field.IsNull()) return m_format.AppendUtf8(out, value.value_or(0));
+    const QByteArray stored = m_field.AsUtf8();
+    out.append(stored.constData(), static_cast<size_t>(stored.size()));
+  }
 
 private:
   const TField& m_field;

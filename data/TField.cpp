@@ -74,6 +74,11 @@ std::optional<bool> StoredBoolean(const TFieldValue& v) {
   }
 }
 
+// Only these can be written as four-digit years and read back.
+QString OutsideDates(const QString& text) {
+  return QStringLiteral("'%1' is outside the dates 0001-01-01 to 9999-12-31").arg(text);
+}
+
 qint64 TruncateToInt64(double d) {
   if (std::isnan(d)) return 0;
   if (d >= 9.2233720368547758e18) return std::numeric_limits<qint64>::max();
@@ -95,7 +100,9 @@ const TFieldValue& TField::Value() const { return m_dataSet->FieldValue(m_index)
 
 namespace {
 
-std::optional<double> DateValue(const TFieldValue& v, TFieldType type) {
+// A stored date-time as its number, whatever its year; nothing when it is null or no
+// date-time at all.
+std::optional<double> AnyDateValue(const TFieldValue& v, TFieldType type) {
   switch (v.kind) {
     case TFieldValue::Integer:
     case TFieldValue::Float: {
@@ -111,12 +118,25 @@ std::optional<double> DateValue(const TFieldValue& v, TFieldType type) {
   }
 }
 
+// The stored date-time's number when it lies in the years a date-time may have.
+std::optional<double> DateValue(const TFieldValue& v, TFieldType type) {
+  const auto d = AnyDateValue(v, type);
+  if (d && !TDateTimeText::InRange(*d)) return std::nullopt;
+  return d;
+}
+
+// A date-time stored outside those years is shown as it is stored, never converted.
+bool OutOfRangeDate(const TFieldValue& v, TFieldType type) {
+  const auto d = AnyDateValue(v, type);
+  return d && !TDateTimeText::InRange(*d);
+}
+
 }  // namespace
 
 bool TField::IsNull() const {
   const TFieldValue& v = Value();
   if (v.IsNull()) return true;
-  if (IsDateKind(m_dataType)) return !DateValue(v, m_dataType).has_value();
+  if (IsDateKind(m_dataType)) return !AnyDateValue(v, m_dataType).has_value();
   return false;
 }
 
@@ -142,8 +162,9 @@ QString TField::AsString() const {
     return PlainText(v);
   }
   if (IsDateKind(m_dataType)) {
-    const auto d = DateValue(v, m_dataType);
-    return d ? TDateTimeText::Format(*d, DateKind(m_dataType)) : QString();
+    if (const auto d = DateValue(v, m_dataType))
+      return TDateTimeText::Format(*d, DateKind(m_dataType));
+    return OutOfRangeDate(v, m_dataType) ? PlainText(v) : QString();
   }
   return PlainText(v);
 }
@@ -154,8 +175,9 @@ QByteArray TField::AsUtf8() const {
   const TFieldValue& v = Value();
   if (v.IsNull()) return QByteArray();
   if (IsDateKind(m_dataType)) {
-    const auto d = DateValue(v, m_dataType);
-    return d ? TDateTimeText::FormatUtf8(*d, DateKind(m_dataType)) : QByteArray();
+    if (const auto d = DateValue(v, m_dataType))
+      return TDateTimeText::FormatUtf8(*d, DateKind(m_dataType));
+    return OutOfRangeDate(v, m_dataType) ? PlainText(v).toUtf8() : QByteArray();
   }
   // Every other kind shows its stored value as it is; text is already UTF-8.
   switch (v.kind) {
@@ -205,6 +227,11 @@ bool TField::AsBoolean() const {
 double TField::AsDateTime() const {
   if (!IsDateKind(m_dataType)) return AsFloat();
   return DateValue(Value(), m_dataType).value_or(0);
+}
+
+std::optional<double> TField::DateTimeValue() const {
+  if (!IsDateKind(m_dataType)) return std::nullopt;
+  return DateValue(Value(), m_dataType);
 }
 
 QByteArray TField::AsBytes() const {
@@ -342,6 +369,8 @@ void TField::SetAsString(const QString& text) {
                                                   : QStringLiteral("date and time");
       throw EDatabaseError(QStringLiteral("'%1' is not a valid %2").arg(text, what));
     }
+    if (m_dataType != ftTime && !TDateTimeText::InRange(*d))
+      throw EDatabaseError(OutsideDates(text));
     return SetAsDateTime(*d);
   }
   SetValue(TFieldValue::FromText(text.toUtf8()));
@@ -381,6 +410,10 @@ void TField::SetAsDateTime(double value) {
     if (!std::isfinite(value))
       throw EDatabaseError(
           QStringLiteral("'%1' is not a valid date").arg(TFloatText::General(value)));
+    // A time field keeps the time of day alone, so its day may be any.
+    if (m_dataType == ftTime) value = std::fabs(value - std::trunc(value));
+    if (!TDateTimeText::InRange(value))
+      throw EDatabaseError(OutsideDates(TFloatText::General(value)));
     return SetValue(
         TFieldValue::FromText(TDateTimeText::Format(value, DateKind(m_dataType)).toUtf8()));
   }

@@ -3,6 +3,7 @@
 #include "TFieldValue.h"
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 class TDataSet;
 
@@ -36,6 +37,10 @@ enum class TTextPart { Head, Middle, Tail };
 // - a text in a date-time column that is no ISO date-time reads as null (IsNull true,
 //   empty text, 0) — it cannot be told apart from garbage, and null is what the
 //   presentation layer already handles;
+// - a date-time outside the years 1..9999 (a text such as "10000-01-01 00:00:00" or
+//   "-0018-06-18", or a number of days beyond them) cannot be written back: it reads
+//   as its stored text in AsString and AsUtf8, as 0 in AsDateTime and as nothing in
+//   DateTimeValue, and it is not null;
 // - a blob in a non-blob column reads as its bytes taken as UTF-8 text, and as 0
 //   numerically.
 // (SQLite's column affinity already turns a text that is a number into that number
@@ -77,6 +82,10 @@ public:
   // Days since 1899-12-30, time of day as the fraction; null gives 0. Other kinds give
   // AsFloat.
   double AsDateTime() const;
+  // For the date-time kinds: the day number of a value in the years 1..9999; nothing
+  // for null, for a text that is no date-time, for a value outside those years (whose
+  // text AsString gives) and for the other kinds.
+  std::optional<double> DateTimeValue() const;
   // Raw content: blob bytes as stored; other kinds their stored text in UTF-8 (numbers
   // as AsUtf8 gives them). Null gives empty.
   QByteArray AsBytes() const;
@@ -106,6 +115,8 @@ public:
   void SetAsLargeInt(qint64 value);
   void SetAsInteger(int value) { SetAsLargeInt(value); }
   void SetAsBoolean(bool value);
+  // Date and date-time fields refuse a value outside the years 1..9999 ("'3000000' is
+  // outside the dates 0001-01-01 to 9999-12-31"): it could not be read back.
   void SetAsDateTime(double value);
   void Clear();  // set null
 

@@ -28,7 +28,9 @@ QString DisplayText(const TField& field) {
                   : field.DataType() == ftTime ? QStringLiteral("tt")
                                                : QStringLiteral("c");
       }
-      return FormatDateTime(pattern, field.AsDateTime());
+      // A value beyond the years a date-time may have shows as it is stored.
+      const auto value = field.DateTimeValue();
+      return value ? FormatDateTime(pattern, *value) : field.AsString();
     }
     default: return field.GridText();
   }
