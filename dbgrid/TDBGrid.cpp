@@ -1,5 +1,7 @@
 #include "TDBGrid.h"
 
+#include "TGridAxis.h"
+
 #include "FieldText.h"
 #include "TApplication.h"
 #include "TDataSource.h"
@@ -109,13 +111,14 @@ int TDBGrid::ColumnsDefaultWidth(const TColumn& column) const {
   const QFontMetrics metrics(TCustomGrid::Font().ToQFont());
   const TField* field = column.Field();
   if (!field) return DefaultColWidth();
-  // As wide as DisplayWidth digits, and never narrower than the title's caption.
-  int width = field->DisplayWidth() * metrics.horizontalAdvance(QLatin1Char('0'));
+  // As wide as DisplayWidth digits, and never narrower than the title's caption; in 64
+  // bits, since a declared size may be anything, and no wider than a cell can be.
+  qint64 width = qint64{field->DisplayWidth()} * metrics.horizontalAdvance(QLatin1Char('0'));
   if (m_options.testFlag(dgTitles)) {
     const QFontMetrics titleMetrics(column.Title()->Font().ToQFont());
-    width = std::max(width, titleMetrics.horizontalAdvance(column.Title()->Caption()));
+    width = std::max<qint64>(width, titleMetrics.horizontalAdvance(column.Title()->Caption()));
   }
-  return width + 4;
+  return static_cast<int>(std::min<qint64>(width + 4, TGridAxis::kMaxExtent));
 }
 
 void TDBGrid::ColumnsChanged(TColumn* column, TChange change) {

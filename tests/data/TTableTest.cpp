@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <climits>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -147,6 +148,8 @@ TEST_P(TableTest, MoveByRecNoAndRecordCount) {
       {"back from the end", 10, -4, -4, 6, false, false},
       {"back past the start", 10, -100, -9, 1, false, true},
       {"zero after First", 1, 0, 0, 1, false, true},
+      {"the longest move forward", 1, INT_MAX, 9, 10, true, false},
+      {"the longest move back", 10, INT_MIN, -9, 1, false, true},
   };
   OpenTable(QStringLiteral("nums"));
   EXPECT_EQ(table.RecordCount(), 10);

@@ -3,6 +3,7 @@
 // painting and editing.
 #include "TCanvas.h"
 #include "TDBGrid.h"
+#include "TGridAxis.h"
 
 #include "EDatabaseError.h"
 #include "FieldText.h"
@@ -442,6 +443,21 @@ TEST(DBGridLinkTest, AHiddenColumnTakesNoPixels) {
   EXPECT_EQ(f.grid.MouseCoord(nameCell.Left + 1, nameCell.Top + 1).X, 3);
   f.grid.Columns().Items(1)->SetVisible(true);
   EXPECT_EQ(f.grid.CellRect(2, 1), nameCell);
+}
+
+TEST(DBGridLinkTest, AHugeDeclaredSizeGivesTheWidestColumnACellCanHave) {
+  GridFixture f;
+  // 306783378 characters times any digit width passes 2^31.
+  f.db.Exec(QStringLiteral("CREATE TABLE wide (a VARCHAR(306783378), b INTEGER)"));
+  f.table.SetTableName(QStringLiteral("wide"));
+  f.Open();
+  ASSERT_EQ(f.grid.Columns().Count(), 2);
+  EXPECT_EQ(f.grid.Columns().Items(0)->Width(), TGridAxis::kMaxExtent);
+  EXPECT_EQ(f.grid.ColWidths(1), TGridAxis::kMaxExtent);
+  const int b = f.grid.Columns().Items(1)->Width();
+  EXPECT_GT(b, 11) << "the column after it keeps its own width";
+  EXPECT_LT(b, 200);
+  EXPECT_EQ(f.grid.ColWidths(2), b);
 }
 
 TEST(DBGridLinkTest, AMovedColumnKeepsItsPlaceThroughLayoutPasses) {
