@@ -1,5 +1,6 @@
 #include "THTMLExport.h"
 
+#include "EReturnToRecordError.h"
 #include "TDataCell.h"
 #include "TDataSet.h"
 #include "THTMLCellWriter.h"
@@ -135,6 +136,7 @@ void THTMLExport::Run() {
     first = std::current_exception();
   }
   CleanupStep(first, [&] { m_out.Close(); });
+  const bool complete = !first;
   CleanupStep(first, [&] {
     // The bookmark is released whether or not the move back succeeds.
     struct Release {
@@ -142,7 +144,18 @@ void THTMLExport::Run() {
       TBookmark& bookmark;
       ~Release() { dataSet.FreeBookmark(bookmark); }
     } release{m_dataSet, bookmark};
-    m_dataSet.GotoBookmark(bookmark);
+    // The move back reads the database, so it waits for another program's lock as long
+    // as an edit would; when even that is not enough, a complete document is still
+    // reported as one.
+    try {
+      m_dataSet.GotoBookmark(bookmark);
+    } catch (const std::exception& e) {
+      if (!complete) throw;
+      throw EReturnToRecordError(
+          QStringLiteral("The document %1 was written completely; only the return to the "
+                         "record failed: %2")
+              .arg(m_outputPath, QString::fromUtf8(e.what())));
+    }
   });
   CleanupStep(first, [&] { m_dataSet.EnableControls(); });
   CleanupStep(first, [&] {

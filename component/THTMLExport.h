@@ -49,7 +49,9 @@ struct THTMLExportColumn {
 // Run() owns the dataset's position for its duration: it raises the disable-controls
 // count, remembers the current record, walks First..Eof and, on every path (success
 // or error), closes the file, goes back to the remembered record, lowers the count
-// and sets the default pointer, in that order. The first error is the one raised.
+// and sets the default pointer, in that order. The first error is the one raised. When
+// the document was written whole and only the return to the remembered record fails,
+// that is raised as EReturnToRecordError, whose message says the document is complete.
 class THTMLExport {
 public:
   THTMLExport(TDataSet& dataSet, THTMLExportSettings settings,

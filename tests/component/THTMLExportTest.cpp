@@ -1,5 +1,6 @@
 #include "ExportFixture.h"
 
+#include "EReturnToRecordError.h"
 #include "Exception.h"
 #include "TColor.h"
 #include "TFont.h"
@@ -7,6 +8,9 @@
 
 #include <QFileInfo>
 #include <QPalette>
+#include <chrono>
+#include <sqlite3.h>
+#include <thread>
 #include <unistd.h>
 
 using exportfixture::ExportDriverTest;
@@ -601,6 +605,78 @@ TEST_F(ExportTest, NeverWritesOverTheDatabaseItReads) {
   Run(THTMLExportSettings{}, Columns(), OutPath("fine.htm"));
   EXPECT_TRUE(Lines(OutPath("fine.htm")).contains("1"));
   EXPECT_TRUE(QFile::exists(OutPath("fine_0.bmp")));
+}
+
+// Another program locks the database right after the walk has read the last record: the
+// return to the remembered record has to wait for it.
+class LockedAfterWalkTable : public TTable {
+public:
+  ~LockedAfterWalkTable() override {
+    if (m_other) {
+      sqlite3_exec(m_other, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(m_other);
+    }
+  }
+  // Releases the lock this long after it was taken; never when negative.
+  int releaseAfterMs = -1;
+  std::thread releaser;
+
+protected:
+  bool DoStep(TRecord& record) override {
+    if (TTable::DoStep(record)) return true;
+    if (!m_other) {
+      EXPECT_EQ(sqlite3_open(DatabaseName().toUtf8().constData(), &m_other), SQLITE_OK);
+      EXPECT_EQ(sqlite3_exec(m_other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+      if (releaseAfterMs >= 0)
+        releaser = std::thread([this] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(releaseAfterMs));
+          sqlite3_exec(m_other, "ROLLBACK", nullptr, nullptr, nullptr);
+        });
+    }
+    return false;
+  }
+
+private:
+  sqlite3* m_other = nullptr;
+};
+
+TEST_F(ExportTest, ACompleteDocumentIsReportedAsOneWhenOnlyTheReturnFails) {
+  Sql("CREATE TABLE t (a INTEGER)");
+  for (int i = 1; i <= 5; ++i) Sql("INSERT INTO t VALUES (" + std::to_string(i) + ")");
+  for (const bool released : {true, false}) {
+    SCOPED_TRACE(released ? "lock released while the return waits" : "lock held");
+    LockedAfterWalkTable table;
+    table.releaseAfterMs = released ? 300 : -1;
+    table.SetDatabaseName(m_dbPath);
+    table.SetTableName(QStringLiteral("t"));
+    table.Open();
+    table.Next();  // on the second record
+    THTMLExportColumn column;
+    column.field = table.Fields()[0].get();
+    column.kind = ckInteger;
+    column.titleCaption = "a";
+    std::vector<bool> pointer;
+    THTMLExport run(table, THTMLExportSettings{}, {column}, OutPath());
+    run.SetBusyPointer = [&](bool busy) { pointer.push_back(busy); };
+    QString message;
+    try {
+      run.Run();
+    } catch (const EReturnToRecordError& e) {
+      message = e.Message();
+    }
+    if (table.releaser.joinable()) table.releaser.join();
+    EXPECT_EQ(message, released ? QString()
+                                : QStringLiteral("The document %1 was written completely; only "
+                                                 "the return to the record failed: Database "
+                                                 "'%2' is locked by another program")
+                                      .arg(OutPath(), m_dbPath));
+    const QStringList lines = Lines();
+    EXPECT_EQ(lines.mid(lines.size() - 3), QStringList({"</TABLE><P>", "</BODY>", "</HTML>"}));
+    EXPECT_EQ(Body(lines).count("<TR>"), 5);
+    EXPECT_FALSE(table.ControlsDisabled());
+    EXPECT_EQ(pointer, (std::vector<bool>{true, false}));
+    if (released) EXPECT_EQ(table.FindField("a")->AsString(), "2") << "back on its record";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ExportDriverTest,

@@ -2,6 +2,7 @@
 // the same grid and export code the program uses.
 #include "TExportCommand.h"
 
+#include "EReturnToRecordError.h"
 #include "Exception.h"
 #include "TApplication.h"
 #include "TDataSource.h"
@@ -67,7 +68,15 @@ int main(int argc, char** argv) {
     table.Open();
     command.Apply(grid);
     const QString path = THTMLExport::ResolvePath(grid.HTMLFileName(), QDir::currentPath());
-    if (!grid.GenerateHTML()) {
+    bool written = false;
+    try {
+      written = grid.GenerateHTML();
+    } catch (const EReturnToRecordError& e) {
+      // The document is complete: a warning, not a failure.
+      PrintLine(stderr, e.Message());
+      written = true;
+    }
+    if (!written) {
       if (messages.isEmpty())
         PrintLine(stderr, QStringLiteral("Nothing written: the table is not open"));
       return TExportCommand::kNotWritten;
