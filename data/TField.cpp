@@ -348,7 +348,8 @@ void TField::SetAsString(const QString& text) {
   if (IsFloatKind(m_dataType)) {
     bool ok = false;
     const double d = QLocale::c().toDouble(trimmed, &ok);
-    if (!ok)
+    // Not-a-number is no number to store: the databases keep it as null, or refuse it.
+    if (!ok || std::isnan(d))
       throw EDatabaseError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
     return SetValue(TFieldValue::FromFloat(d));
   }
@@ -383,7 +384,12 @@ void TField::SetAsFloat(double value) {
           QStringLiteral("'%1' is not a valid integer value").arg(TFloatText::General(value)));
     return SetAsLargeInt(TruncateToInt64(std::round(value)));
   }
-  if (IsFloatKind(m_dataType)) return SetValue(TFieldValue::FromFloat(value));
+  if (IsFloatKind(m_dataType)) {
+    if (std::isnan(value))
+      throw EDatabaseError(QStringLiteral("'%1' is not a valid floating point value")
+                               .arg(TFloatText::General(value)));
+    return SetValue(TFieldValue::FromFloat(value));
+  }
   if (m_dataType == ftBoolean) return SetAsBoolean(value != 0);
   if (IsDateKind(m_dataType)) return SetAsDateTime(value);
   SetAsString(TFloatText::General(value));

@@ -118,6 +118,17 @@ TSqliteTable::TSqliteTable(TSqliteConnection* connection, const QString& tableNa
   if (m_keyColumns.empty())
     throw EDatabaseError(
         QStringLiteral("Table '%1' has no key to order its records by").arg(m_name));
+  // Every read selects the key and then every column, and a result holds at most
+  // SQLite's column limit.
+  const qsizetype limit = sqlite3_limit(connection->Handle(), SQLITE_LIMIT_COLUMN, -1);
+  const qsizetype keys = static_cast<qsizetype>(m_keyColumns.size());
+  if (keys + static_cast<qsizetype>(m_columns.size()) > limit)
+    throw EDatabaseError(
+        QStringLiteral("Table '%1' has too many columns to be read: %2, of which at most %3 "
+                       "can be read with its key")
+            .arg(m_name)
+            .arg(m_columns.size())
+            .arg(limit - keys));
   m_cache.resize(kSlotCount);
 }
 

@@ -3,6 +3,7 @@
 #include "TColorDialog.h"
 #include "TFontDialog.h"
 
+#include "AnswerNextDialog.h"
 #include "TestApplication.h"
 
 #include <QApplication>
@@ -20,20 +21,6 @@ namespace {
 
 QApplication& App() { return testsupport::TestApp(); }
 
-// Answers the next modal dialog of type Dialog once it is up, as a user would.
-template <class Dialog>
-void AnswerNextDialog(std::function<void(Dialog&)> answer) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [answer, poll] {
-    if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-      answer(*dialog);
-      return;
-    }
-    QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
-}
-
 class DialogTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { App(); }
@@ -44,7 +31,7 @@ TEST_F(DialogTest, ColourDialogStartsFromTheLoadedColourAndReturnsTheConfirmedOn
   TColorDialog dialog(&m_owner);
   dialog.SetColor(clNavy);
   QColor shown;
-  AnswerNextDialog<QColorDialog>([&](QColorDialog& d) {
+  testsupport::AnswerNextDialog<QColorDialog>([&](QColorDialog& d) {
     shown = d.currentColor();
     EXPECT_FALSE(d.testOption(QColorDialog::ShowAlphaChannel));
     d.setCurrentColor(QColor(0x12, 0x34, 0x56));
@@ -58,7 +45,7 @@ TEST_F(DialogTest, ColourDialogStartsFromTheLoadedColourAndReturnsTheConfirmedOn
 TEST_F(DialogTest, CancelledColourDialogKeepsTheLoadedColour) {
   TColorDialog dialog(&m_owner);
   dialog.SetColor(clBtnFace);
-  AnswerNextDialog<QColorDialog>([](QColorDialog& d) {
+  testsupport::AnswerNextDialog<QColorDialog>([](QColorDialog& d) {
     d.setCurrentColor(Qt::red);
     d.reject();
   });
@@ -73,7 +60,7 @@ TEST_F(DialogTest, FontDialogKeepsTheStoredNameWhenTheFaceStays) {
   font.SetHeight(-11);
   font.SetColor(clMaroon);
   dialog.SetFont(font);
-  AnswerNextDialog<QFontDialog>([](QFontDialog& d) {
+  testsupport::AnswerNextDialog<QFontDialog>([](QFontDialog& d) {
     // The user picks the face's bold, non-slanted style and 12 points.
     QFont chosen = d.currentFont();
     for (const QString& style : QFontDatabase::styles(chosen.family()))
@@ -103,7 +90,7 @@ TEST_F(DialogTest, FontDialogConfirmedUnchangedGivesBackTheLoadedFont) {
     font.SetStyle(style);
     dialog.SetFont(font);
     QFont shown;
-    AnswerNextDialog<QFontDialog>([&](QFontDialog& d) {
+    testsupport::AnswerNextDialog<QFontDialog>([&](QFontDialog& d) {
       shown = d.currentFont();
       d.accept();
     });
@@ -122,7 +109,7 @@ TEST_F(DialogTest, CancelledFontDialogKeepsTheLoadedFont) {
   font.SetHeight(-13);
   font.SetStyle(fsItalic);
   dialog.SetFont(font);
-  AnswerNextDialog<QFontDialog>([](QFontDialog& d) {
+  testsupport::AnswerNextDialog<QFontDialog>([](QFontDialog& d) {
     QFont chosen = d.currentFont();
     chosen.setBold(true);
     d.setCurrentFont(chosen);

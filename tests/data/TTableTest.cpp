@@ -378,6 +378,29 @@ TEST_F(SqliteTableTest, ErrorsNameWhatIsMissing) {
   EXPECT_FALSE(QFile::exists(missingFile));  // never created by trying
 }
 
+TEST_F(SqliteTableTest, ATableWithMoreColumnsThanOneReadCanHoldSaysSo) {
+  // SQLite makes tables of up to 2000 columns, and a read holds at most 2000: the key
+  // read with them would be one too many.
+  QStringList columns;
+  for (int i = 0; i < 2000; ++i) columns << QStringLiteral("c%1 INTEGER").arg(i);
+  db->Exec(QStringLiteral("CREATE TABLE wide (%1); INSERT INTO wide (c0) VALUES (1)")
+               .arg(columns.join(QStringLiteral(", "))));
+  table.SetDatabaseName(db->Path());
+  table.SetTableName(QStringLiteral("wide"));
+  EXPECT_EQ(ErrorOf([&] { table.Open(); }),
+            "Table 'wide' has too many columns to be read: 2000, of which at most 1999 can be "
+            "read with its key");
+  EXPECT_FALSE(table.Active());
+  // One column fewer opens.
+  columns.removeLast();
+  db->Exec(QStringLiteral("CREATE TABLE wide2 (%1); INSERT INTO wide2 (c0) VALUES (1)")
+               .arg(columns.join(QStringLiteral(", "))));
+  table.SetTableName(QStringLiteral("wide2"));
+  table.Open();
+  EXPECT_EQ(table.FieldCount(), 1999);
+  EXPECT_EQ(table.FieldByName(QStringLiteral("c0"))->AsString(), "1");
+}
+
 TEST_F(SqliteTableTest, MissingTableInAnAliasNamesTheAlias) {
   db->Exec(QStringLiteral("CREATE TABLE other (a INTEGER)"));
   QFile::rename(db->Path(), db->Dir().filePath(QStringLiteral("demo.db")));

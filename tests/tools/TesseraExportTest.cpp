@@ -223,6 +223,27 @@ TEST_F(TesseraExportTest, AnExportOntoItsOwnDatabaseWritesNothing) {
   EXPECT_EQ(Run({db, "countries"}).exitCode, 0) << "the database still opens";
 }
 
+TEST_F(TesseraExportTest, TablesNamedLikeQtsOwnOptionsAreExported) {
+  testsupport::RunSqlite(
+      m_db,
+      "CREATE TABLE \"-reverse\" (a INTEGER); INSERT INTO \"-reverse\" VALUES (7);"
+      "CREATE TABLE \"-platform\" (b INTEGER); INSERT INTO \"-platform\" VALUES (8);");
+  struct Case {
+    QStringList arguments;
+    const char* file;
+    const char* cell;
+  };
+  const Case cases[] = {
+      {{m_db, "-reverse", "--set", "HTMLFileName=r.htm"}, "r.htm", "7"},
+      {{m_db, "-platform", "--set", "HTMLFileName=p.htm"}, "p.htm", "8"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Run(c.arguments);
+    EXPECT_EQ(r.exitCode, 0) << c.file << ": " << r.err.toStdString();
+    EXPECT_TRUE(DocumentLines(m_dir.filePath(c.file)).contains(c.cell)) << c.file;
+  }
+}
+
 TEST_F(TesseraExportTest, ExitCodes) {
   struct Case {
     const char* scenario;

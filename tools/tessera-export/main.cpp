@@ -28,11 +28,16 @@ void PrintLine(FILE* stream, const QString& text) {
 int main(int argc, char** argv) {
   // No display is needed: the grid is never shown.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  // Qt is given the program's name alone: its own options (-platform, -reverse, ...)
+  // would otherwise take arguments that may well be table names.
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 
   TExportCommand command;
   try {
-    command = TExportCommand::Parse(app.arguments().mid(1));
+    command = TExportCommand::Parse(arguments);
   } catch (const Exception& e) {
     PrintLine(stderr, e.Message());
     return TExportCommand::kError;
