@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev
   xvfb xauth fonts-dejavu-core
   openbox xdotool x11-utils
+  clang libclang-rt-14-dev
 )
 
 missing=()
