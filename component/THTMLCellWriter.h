@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+class TOutputGuard;
+
 // What one export run offers the cell writers of its columns. Made once per run; the
 // record number is the run's own counter, read by a writer at every cell.
 struct THTMLCellContext {
@@ -19,6 +21,8 @@ struct THTMLCellContext {
   // Picture columns taken so far in display order: a picture writer takes the next one,
   // which tells apart the picture files of one row.
   int pictureColumns = 0;
+  // Checks every picture path before its file is opened; may be null.
+  const TOutputGuard* outputGuard = nullptr;
 };
 
 // The export's half of a cell kind for one column during one run: the content text of

@@ -8,7 +8,10 @@
 #include <limits>
 
 void THTMLCurrency::AppendTo(std::string& out, double value) const {
-  if (!std::isfinite(value)) {
+  // From 2^53 on a double's own digits run past the 15 this path keeps, and the grid's
+  // FormatCurrency prints them: such amounts take that one conversion.
+  constexpr double kDigitsKeptBelow = 1e15;
+  if (!std::isfinite(value) || std::fabs(value) >= kDigitsKeptBelow) {
     Utf8Sink::AppendUtf8(out, FormatCurrency(value, *m_settings));
     return;
   }

@@ -1,5 +1,6 @@
 #include "THTMLExport.h"
 
+#include "EReturnToRecordError.h"
 #include "TDataCell.h"
 #include "Exception.h"
 #include "TDataSet.h"
@@ -9,6 +10,7 @@
 #include "TExportProgress.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <cstring>
 #include <exception>
@@ -131,6 +133,8 @@ void THTMLExport::Run() {
     m_break = THTMLBreakRule::Parse(m_settings.breakText);
     if (SetBusyPointer) SetBusyPointer(true);
     m_recordNumber = 0;
+    Plan();
+    CheckOutputs();
     if (DocumentDescriptor >= 0) {
       m_out.Attach(DocumentDescriptor);
       if (Progress) Progress->Started(QStringLiteral("standard output"), m_dataSet);
@@ -138,12 +142,12 @@ void THTMLExport::Run() {
       m_out.Create(m_outputPath);
       if (Progress) Progress->Started(m_outputPath, m_dataSet);
     }
-    Plan();
     Walk();
   } catch (...) {
     first = std::current_exception();
   }
   CleanupStep(first, [&] { m_out.Close(); });
+  const bool complete = !first;
   CleanupStep(first, [&] {
     // The bookmark is released whether or not the move back succeeds.
     struct Release {
@@ -151,13 +155,42 @@ void THTMLExport::Run() {
       TBookmark& bookmark;
       ~Release() { dataSet.FreeBookmark(bookmark); }
     } release{m_dataSet, bookmark};
-    m_dataSet.GotoBookmark(bookmark);
+    // The move back reads the database, so it waits for another program's lock as long
+    // as an edit would; when even that is not enough, a complete document is still
+    // reported as one.
+    try {
+      m_dataSet.GotoBookmark(bookmark);
+    } catch (const std::exception& e) {
+      if (!complete) throw;
+      throw EReturnToRecordError(
+          QStringLiteral("The document %1 was written completely; only the return to the "
+                         "record failed: %2")
+              .arg(m_outputPath, QString::fromUtf8(e.what())));
+    }
   });
   CleanupStep(first, [&] { m_dataSet.EnableControls(); });
   CleanupStep(first, [&] {
     if (SetBusyPointer) SetBusyPointer(false);
   });
   if (first) std::rethrow_exception(first);
+}
+
+void THTMLExport::CheckOutputs() {
+  m_guard = TOutputGuard(m_dataSet.SourceFiles());
+  if (m_guard.IsEmpty()) return;
+  m_guard.Check(m_outputPath);
+  if (m_cellContext.pictureColumns == 0) return;
+  // Picture files are named as their records come, each checked before it is opened;
+  // those already there are checked now too, so that a clash stops the export before
+  // it has written anything.
+  const QString prefix = m_pictureStem + QLatin1Char('_');
+  const QFileInfoList entries =
+      QDir(m_outputDirPrefix).entryInfoList(QDir::Files | QDir::System | QDir::Hidden);
+  for (const QFileInfo& entry : entries) {
+    const QString name = entry.fileName();
+    if (name.startsWith(prefix) && name.endsWith(QLatin1String(".bmp")))
+      m_guard.Check(entry.filePath());
+  }
 }
 
 void THTMLExport::Plan() {
@@ -190,6 +223,7 @@ void THTMLExport::Plan() {
   m_cellContext.pictureStem = m_pictureStem;
   m_cellContext.recordNumber = &m_recordNumber;
   m_cellContext.pictureColumns = 0;
+  m_cellContext.outputGuard = &m_guard;
   m_headerRow = "<TR>\r\n";
   m_plans.clear();
   m_plans.resize(m_columns.size());

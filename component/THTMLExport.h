@@ -9,6 +9,7 @@
 #include "THTMLCellWriter.h"
 #include "THTMLExportSettings.h"
 #include "THTMLOutput.h"
+#include "TOutputGuard.h"
 
 #include <QByteArray>
 #include <QString>
@@ -47,10 +48,16 @@ struct THTMLExportColumn {
 // cell. An error raised while a cell's content is worked out gets, as its second line,
 // the field and the record (counting from 1) it happened in.
 //
+// Nothing is written over the files the dataset reads from: a document or picture path
+// that is one of them (by file identity) stops the run with "Cannot write '<path>': it
+// is the database file '<file>'" before the file is opened.
+//
 // Run() owns the dataset's position for its duration: it raises the disable-controls
 // count, remembers the current record, walks First..Eof and, on every path (success
 // or error), closes the file, goes back to the remembered record, lowers the count
-// and sets the default pointer, in that order. The first error is the one raised.
+// and sets the default pointer, in that order. The first error is the one raised. When
+// the document was written whole and only the return to the remembered record fails,
+// that is raised as EReturnToRecordError, whose message says the document is complete.
 class THTMLExport {
 public:
   THTMLExport(TDataSet& dataSet, THTMLExportSettings settings,
@@ -87,6 +94,9 @@ public:
 private:
   struct TPlan;
   void Plan();
+  // Refuses, before anything is opened, a document or an existing picture file that is
+  // one of the dataset's own files.
+  void CheckOutputs();
   void Walk();
   void WriteHead();
   void WriteTableOpen();
@@ -105,6 +115,7 @@ private:
   QString m_outputDirPrefix;  // the output path up to its last "/"
   QString m_pictureStem;
 
+  TOutputGuard m_guard;  // the dataset's files, which no output may overwrite
   THTMLOutput m_out;
   std::vector<TPlan> m_plans;  // one per grid column
   QByteArray m_tableOpen;      // the opening element line, CR LF included

@@ -1,8 +1,10 @@
 #include "THTMLText.h"
 
 #include <array>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 QString THTMLText::FileNameRule(const QString& text, const QString& componentName) {
   QString name = text;
@@ -36,7 +38,15 @@ QByteArray THTMLText::ColorHex(quint32 value) {
 
 int THTMLText::RoundHalfEven(double value) {
   // The default floating-point rounding mode is round-to-nearest-even.
-  return static_cast<int>(std::nearbyint(value));
+  return ClampToInt(std::nearbyint(value));
+}
+
+int THTMLText::ClampToInt(double value) {
+  // Widths of columns that are themselves extreme can lie outside int; the conversion
+  // of such a double would be undefined.
+  if (std::isnan(value)) return 0;
+  return static_cast<int>(std::clamp(value, double{std::numeric_limits<int>::min()},
+                                     double{std::numeric_limits<int>::max()}));
 }
 
 bool THTMLText::IsNarrow(int widthValue, int tableWidth) {
@@ -66,7 +76,7 @@ THTMLText::TWidthLayout THTMLText::Widths(const std::vector<int>& columnWidths, 
     layout.narrow[i] = IsNarrow(value, tableWidth);
     if (layout.narrow[i]) continue;
     ++layout.shownCount;
-    layout.header[i] = (i + 1 == n) ? static_cast<int>(whole - written) : value;
+    layout.header[i] = (i + 1 == n) ? ClampToInt(static_cast<double>(whole - written)) : value;
     written += layout.header[i];
   }
   return layout;
@@ -156,7 +166,7 @@ int THTMLText::PictureWidth(int width, int height, int rowHeight) {
   // The scale is deliberately rounded to float: 17/30 lands just below its exact value,
   // which is what makes a 30x30 picture 16 wide rather than 17.
   const float scale = static_cast<float>(static_cast<double>(rowHeight) / height);
-  return static_cast<int>(std::trunc(static_cast<double>(width) * static_cast<double>(scale)));
+  return ClampToInt(std::trunc(static_cast<double>(width) * static_cast<double>(scale)));
 }
 
 QString THTMLText::BreakKey(const QString& value, int start, int length) {

@@ -30,7 +30,10 @@ public:
   static QByteArray ColorHex(quint32 value);
 
   // Nearest integer, a tie going to the even neighbour (12.5 -> 12, 37.5 -> 38).
+  // Clamped to the range of int; NaN gives 0.
   static int RoundHalfEven(double value);
+  // A whole-numbered double as an int, clamped to its range (NaN gives 0).
+  static int ClampToInt(double value);
 
   // Per-column width values of one run, the narrow rule and the header cells' WIDTH
   // values (the grid's last column, when shown, takes the remainder up to 100 or W).

@@ -5,6 +5,8 @@
 #include "TField.h"
 #include "THTMLCellWriter.h"
 
+#include <algorithm>
+
 TRect TMemoCell::TextArea(const TRect& cell, int scrollBarWidth) {
   TRect area = cell.Inflated(-1, -1);
   area.Right -= scrollBarWidth;
@@ -21,7 +23,13 @@ void TMemoCell::PaintText(TCanvas& canvas, const TRect& cell, const QString& tex
 
 void TMemoCell::Paint(TCanvas& canvas, const TRect& cell, const TField& field,
                       TCellShow show) const {
-  if (show.memoText) PaintText(canvas, cell, field.AsString());
+  if (!show.memoText) return;
+  // Only the lines that can fit are read and laid out, whatever the memo holds.
+  const TRect area = TextArea(cell, TApplication::VerticalScrollBarWidth());
+  const int lineHeight = std::max(1, canvas.TextHeight(QStringLiteral("Wg")));
+  const qsizetype lines = std::max(0, area.Height()) / lineHeight + 1;
+  PaintText(canvas, cell,
+            field.AsStringPart(TTextPart::Head, lines * TCanvas::MaxCharsShown(area.Width())));
 }
 
 std::unique_ptr<THTMLCellWriter> TMemoCell::Writer(const TField& field,

@@ -13,7 +13,11 @@
 // as wide as the system's vertical scroll bar, so that text never runs under where a
 // memo editor's scroll bar would sit. Lines break at blanks and at the text's own line
 // breaks; "&" is an ordinary character; tabs are not expanded; a word wider than the
-// area is clipped, not split; lines below the cell are clipped.
+// area is clipped, not split; lines below the cell are clipped. Only the memo's start
+// is read: as many characters as the lines that fit can show (TCanvas::MaxCharsShown
+// per line), so a memo of any size paints as fast as a short one. The one cost: a word
+// longer than all of that is cut, and the words after it, which would wrap onto the
+// next line, are not shown.
 class TMemoCell : public TTextCell {
 public:
   TCellKind Kind() const override { return ckMemo; }

@@ -7,6 +7,7 @@
 #include "THTMLCellWriter.h"
 #include "THTMLOutput.h"
 #include "THTMLText.h"
+#include "TOutputGuard.h"
 #include "TPictureCellLayout.h"
 
 #include <QUrl>
@@ -30,10 +31,11 @@ public:
     const int width = THTMLText::PictureWidth(bitmap.Width(), bitmap.Height(), rowHeight);
     const QString name =
         THTMLText::PictureFileName(m_context.pictureStem, *m_context.recordNumber, m_ordinal);
+    const QString path = m_context.outputDirPrefix + name;
+    if (m_context.outputGuard) m_context.outputGuard->Check(path);
     // Already a BMP file: written as it is, never decoded.
     const QByteArray bmp = bitmap.FileBytes();
-    THTMLOutput::WriteFile(m_context.outputDirPrefix + name, bmp.constData(),
-                           static_cast<size_t>(bmp.size()));
+    THTMLOutput::WriteFile(path, bmp.constData(), static_cast<size_t>(bmp.size()));
     QByteArray tag = "<IMG";
     // A relative URL: the name's reserved and non-ASCII characters percent-encoded, so
     // that a document called "Q3 #1.htm" still finds "q3 #1_0.bmp".

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QIODevice>
 #include <algorithm>
+#include <limits>
 
 const TFieldValue TDataSet::s_null;
 
@@ -326,6 +327,9 @@ int TDataSet::MoveBy(int distance) {
     if (distance < 0) m_bof = true;
     return 0;
   }
+  // -2^31 has no positive counterpart, and no table is that long anyway: one record
+  // less keeps every distance below negatable.
+  distance = std::max(distance, -std::numeric_limits<int>::max());
   if (const auto jumped = Jump(distance)) return *jumped;
   m_eof = m_bof = false;
   int moved = 0;

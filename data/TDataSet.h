@@ -4,6 +4,7 @@
 #include "TSeek.h"
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -119,6 +120,11 @@ public:
     if (index < 0 || index >= static_cast<int>(values.size())) return s_null;
     return values[static_cast<size_t>(index)];
   }
+
+  // The local files the records are read from (a database file and its companions),
+  // as absolute paths; empty when they come from a server or from memory. Whatever
+  // writes files while reading the dataset must not open one of these.
+  virtual QStringList SourceFiles() const { return {}; }
 
   // Diagnostics: database cursors opened since Open (First followed by Next to the
   // end opens one).

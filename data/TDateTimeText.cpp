@@ -1,7 +1,9 @@
 #include "TDateTimeText.h"
 
 #include "CivilCalendar.h"
+#include "DateTimeFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -78,6 +80,8 @@ bool ParseTime(Text<Char> text, qint64& ms) {
   }
   if (hour > 23 || minute > 59 || second > 59) return false;
   ms = ((hour * 60LL + minute) * 60 + second) * 1000 + std::llround(fraction * 1000);
+  // A time just short of midnight rounds to its last millisecond, not to a whole day.
+  ms = std::min(ms, kMsPerDay - 1);
   return true;
 }
 
@@ -98,13 +102,23 @@ std::optional<double> ParseChars(Text<Char> text, TDateTimeText::Kind kind) {
   if (all.empty()) return std::nullopt;
 
   qint64 days = 0, ms = 0;
-  // A date is four digits and a dash; anything else must be a time alone.
-  if (all.size() >= 10 && all[4] == '-') {
-    size_t pos = 0;
+  // A date is a year of four digits or more, perhaps after a minus sign, and a dash;
+  // anything else must be a time alone. Years beyond 1..9999 are read so that the
+  // caller can tell such a value from one that is no date-time at all.
+  const bool negative = all[0] == '-';
+  size_t yearDigits = 0;
+  while (negative + yearDigits < all.size() && IsDigit(all[negative + yearDigits])) ++yearDigits;
+  const size_t dash = negative + yearDigits;
+  if (yearDigits >= 4 && dash < all.size() && all[dash] == '-') {
+    // Nine digits keep the year and its day number far inside their types.
+    if (yearDigits > 9) return std::nullopt;
+    size_t pos = negative;
     int year = 0, month = 0, day = 0;
-    if (!Digits(all, pos, 4, year) || all[pos++] != '-' || !Digits(all, pos, 2, month) ||
-        pos >= all.size() || all[pos++] != '-' || !Digits(all, pos, 2, day))
+    if (!Digits(all, pos, static_cast<int>(yearDigits), year) || all[pos++] != '-' ||
+        !Digits(all, pos, 2, month) || pos >= all.size() || all[pos++] != '-' ||
+        !Digits(all, pos, 2, day))
       return std::nullopt;
+    if (negative) year = -year;
     if (!CivilCalendar::IsValid(year, month, day)) return std::nullopt;
     days = CivilCalendar::DaysFromDate(year, month, day);
     const Text<Char> rest = all.substr(pos);
@@ -119,7 +133,7 @@ std::optional<double> ParseChars(Text<Char> text, TDateTimeText::Kind kind) {
       if (skip == 0 || skip == rest.size()) return std::nullopt;
       if (!ParseTime(rest.substr(skip), ms)) return std::nullopt;
     }
-  } else if (!ParseTime(all, ms)) {
+  } else if (negative || !ParseTime(all, ms)) {
     return std::nullopt;
   }
   if (kind == Date) ms = 0;
@@ -157,41 +171,41 @@ QString TDateTimeText::Format(double value, Kind kind) {
   return QString::fromLatin1(FormatUtf8(value, kind));
 }
 
+bool TDateTimeText::InRange(double value) {
+  DateTimeFormat::Parts parts;
+  return DateTimeFormat::Decode(value, parts) && parts.year >= kFirstYear &&
+         parts.year <= kLastYear;
+}
+
 QByteArray TDateTimeText::FormatUtf8(double value, Kind kind) {
-  if (!std::isfinite(value)) return QByteArray();
-  const double whole = std::trunc(value);
-  qint64 days = static_cast<qint64>(whole);
-  qint64 ms = std::llround(std::fabs(value - whole) * kMsPerDay);
-  if (ms >= kMsPerDay) {  // rounding reached midnight of the following day
-    ms -= kMsPerDay;
-    ++days;
-  }
+  DateTimeFormat::Parts parts;
+  if (!DateTimeFormat::Decode(value, parts)) return QByteArray();
   char buffer[40];
   char* out = buffer;
   if (kind != Time) {
-    const CivilCalendar::Date date = CivilCalendar::DateFromDays(days);
-    int y = date.year;
-    const int m = date.month, d = date.day;
+    int y = parts.year;
     if (y < 0) {
       *out++ = '-';
       y = -y;
     }
-    Put(out, y, y > 9999 ? 5 : 4);
+    int width = 4;
+    for (int rest = y / 10000; rest > 0; rest /= 10) ++width;
+    Put(out, y, width);
     *out++ = '-';
-    Put(out, m, 2);
+    Put(out, parts.month, 2);
     *out++ = '-';
-    Put(out, d, 2);
+    Put(out, parts.day, 2);
     if (kind == Date) return QByteArray(buffer, int(out - buffer));
     *out++ = ' ';
   }
-  Put(out, int(ms / 3600000), 2);
+  Put(out, parts.hour, 2);
   *out++ = ':';
-  Put(out, int(ms / 60000 % 60), 2);
+  Put(out, parts.minute, 2);
   *out++ = ':';
-  Put(out, int(ms / 1000 % 60), 2);
-  if (const int z = int(ms % 1000)) {
+  Put(out, parts.second, 2);
+  if (parts.msec) {
     *out++ = '.';
-    Put(out, z, 3);
+    Put(out, parts.msec, 3);
   }
   return QByteArray(buffer, int(out - buffer));
 }

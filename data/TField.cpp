@@ -8,6 +8,7 @@
 #include "TFloatText.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -21,6 +22,20 @@ bool IsFloatKind(TFieldType t) { return t == ftFloat || t == ftCurrency || t == 
 bool IsDateKind(TFieldType t) { return t == ftDate || t == ftTime || t == ftDateTime; }
 bool IsTextKind(TFieldType t) {
   return t == ftString || t == ftMemo || t == ftFmtMemo || t == ftUnknown;
+}
+
+// What a grid shows for the kinds it does not show the value of; null for the others.
+const char* ShownByName(TFieldType t) {
+  switch (t) {
+    case ftBlob: return "(Blob)";
+    case ftMemo: return "(Memo)";
+    case ftGraphic: return "(Graphic)";
+    case ftFmtMemo: return "(FmtMemo)";
+    case ftParadoxOle: return "(ParadoxOle)";
+    case ftDBaseOle: return "(DBaseOle)";
+    case ftTypedBinary: return "(TypedBinary)";
+    default: return nullptr;
+  }
 }
 
 TDateTimeText::Kind DateKind(TFieldType t) {
@@ -61,6 +76,11 @@ std::optional<bool> StoredBoolean(const TFieldValue& v) {
   }
 }
 
+// Only these can be written as four-digit years and read back.
+QString OutsideDates(const QString& text) {
+  return QStringLiteral("'%1' is outside the dates 0001-01-01 to 9999-12-31").arg(text);
+}
+
 qint64 TruncateToInt64(double d) {
   if (std::isnan(d)) return 0;
   if (d >= 9.2233720368547758e18) return std::numeric_limits<qint64>::max();
@@ -82,7 +102,9 @@ const TFieldValue& TField::Value() const { return m_dataSet->FieldValue(m_index)
 
 namespace {
 
-std::optional<double> DateValue(const TFieldValue& v, TFieldType type) {
+// A stored date-time as its number, whatever its year; nothing when it is null or no
+// date-time at all.
+std::optional<double> AnyDateValue(const TFieldValue& v, TFieldType type) {
   switch (v.kind) {
     case TFieldValue::Integer:
     case TFieldValue::Float: {
@@ -94,6 +116,19 @@ std::optional<double> DateValue(const TFieldValue& v, TFieldType type) {
     case TFieldValue::Text: return TDateTimeText::ParseUtf8(v.bytes, DateKind(type));
     default: return std::nullopt;
   }
+}
+
+// The stored date-time's number when it lies in the years a date-time may have.
+std::optional<double> DateValue(const TFieldValue& v, TFieldType type) {
+  const auto d = AnyDateValue(v, type);
+  if (d && !TDateTimeText::InRange(*d)) return std::nullopt;
+  return d;
+}
+
+// A date-time stored outside those years is shown as it is stored, never converted.
+bool OutOfRangeDate(const TFieldValue& v, TFieldType type) {
+  const auto d = AnyDateValue(v, type);
+  return d && !TDateTimeText::InRange(*d);
 }
 
 }  // namespace
@@ -108,7 +143,7 @@ QString TField::DateTimePattern() const {
 bool TField::IsNull() const {
   const TFieldValue& v = Value();
   if (v.IsNull()) return true;
-  if (IsDateKind(m_dataType)) return !DateValue(v, m_dataType).has_value();
+  if (IsDateKind(m_dataType)) return !AnyDateValue(v, m_dataType).has_value();
   return false;
 }
 
@@ -134,8 +169,9 @@ QString TField::AsString() const {
     return PlainText(v);
   }
   if (IsDateKind(m_dataType)) {
-    const auto d = DateValue(v, m_dataType);
-    return d ? TDateTimeText::Format(*d, DateKind(m_dataType)) : QString();
+    if (const auto d = DateValue(v, m_dataType))
+      return TDateTimeText::Format(*d, DateKind(m_dataType));
+    return OutOfRangeDate(v, m_dataType) ? PlainText(v) : QString();
   }
   return PlainText(v);
 }
@@ -146,8 +182,9 @@ QByteArray TField::AsUtf8() const {
   const TFieldValue& v = Value();
   if (v.IsNull()) return QByteArray();
   if (IsDateKind(m_dataType)) {
-    const auto d = DateValue(v, m_dataType);
-    return d ? TDateTimeText::FormatUtf8(*d, DateKind(m_dataType)) : QByteArray();
+    if (const auto d = DateValue(v, m_dataType))
+      return TDateTimeText::FormatUtf8(*d, DateKind(m_dataType));
+    return OutOfRangeDate(v, m_dataType) ? PlainText(v).toUtf8() : QByteArray();
   }
   // Every other kind shows its stored value as it is; text is already UTF-8.
   switch (v.kind) {
@@ -199,6 +236,11 @@ double TField::AsDateTime() const {
   return DateValue(Value(), m_dataType).value_or(0);
 }
 
+std::optional<double> TField::DateTimeValue() const {
+  if (!IsDateKind(m_dataType)) return std::nullopt;
+  return DateValue(Value(), m_dataType);
+}
+
 QByteArray TField::AsBytes() const {
   const TFieldValue& v = Value();
   switch (v.kind) {
@@ -210,16 +252,46 @@ QByteArray TField::AsBytes() const {
 }
 
 QString TField::GridText() const {
-  switch (m_dataType) {
-    case ftBlob: return QStringLiteral("(Blob)");
-    case ftMemo: return QStringLiteral("(Memo)");
-    case ftGraphic: return QStringLiteral("(Graphic)");
-    case ftFmtMemo: return QStringLiteral("(FmtMemo)");
-    case ftParadoxOle: return QStringLiteral("(ParadoxOle)");
-    case ftDBaseOle: return QStringLiteral("(DBaseOle)");
-    case ftTypedBinary: return QStringLiteral("(TypedBinary)");
-    default: return AsString();
+  if (const char* name = ShownByName(m_dataType)) return QString::fromLatin1(name);
+  return AsString();
+}
+
+QString TField::GridTextPart(TTextPart part, qsizetype maxChars) const {
+  if (const char* name = ShownByName(m_dataType)) return QString::fromLatin1(name);
+  return AsStringPart(part, maxChars);
+}
+
+QString TField::AsStringPart(TTextPart part, qsizetype maxChars) const {
+  maxChars = std::max<qsizetype>(maxChars, 0);
+  const TFieldValue& v = Value();
+  // Kinds whose text is the stored text or blob as it is: only those can be long.
+  const bool storedText =
+      (v.kind == TFieldValue::Text || v.kind == TFieldValue::Blob) &&
+      (IsTextKind(m_dataType) || IsIntegerKind(m_dataType) || IsFloatKind(m_dataType) ||
+       m_dataType == ftBlob || m_dataType == ftGraphic || m_dataType == ftParadoxOle ||
+       m_dataType == ftDBaseOle || m_dataType == ftTypedBinary);
+  // A UTF-16 unit takes at most three bytes of UTF-8, so these bytes hold the part.
+  const qsizetype maxBytes = 3 * maxChars;
+  if (!storedText || v.bytes.size() <= maxBytes) {
+    const QString whole = AsString();
+    if (whole.size() <= maxChars) return whole;
+    switch (part) {
+      case TTextPart::Head: return whole.left(maxChars);
+      case TTextPart::Middle: return whole.mid((whole.size() - maxChars) / 2, maxChars);
+      case TTextPart::Tail: return whole.right(maxChars);
+    }
   }
+  const QByteArrayView bytes(v.bytes);
+  switch (part) {
+    case TTextPart::Head: return QString::fromUtf8(bytes.first(maxBytes)).left(maxChars);
+    case TTextPart::Middle: {
+      const QString middle =
+          QString::fromUtf8(bytes.sliced((bytes.size() - maxBytes) / 2, maxBytes));
+      return middle.mid((middle.size() - maxChars) / 2, maxChars);
+    }
+    case TTextPart::Tail: return QString::fromUtf8(bytes.last(maxBytes)).right(maxChars);
+  }
+  return QString();
 }
 
 bool TField::IsNumeric() const { return IsIntegerKind(m_dataType) || IsFloatKind(m_dataType); }
@@ -283,7 +355,8 @@ void TField::SetAsString(const QString& text) {
   if (IsFloatKind(m_dataType)) {
     bool ok = false;
     const double d = QLocale::c().toDouble(trimmed, &ok);
-    if (!ok)
+    // Not-a-number is no number to store: the databases keep it as null, or refuse it.
+    if (!ok || std::isnan(d))
       throw EDatabaseError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
     return SetValue(TFieldValue::FromFloat(d));
   }
@@ -314,6 +387,8 @@ void TField::SetAsString(const QString& text) {
           QStringLiteral("'%1' is not a valid %2: type it as %3")
               .arg(text, what, asShown == iso ? iso : asShown + QStringLiteral(" or ") + iso));
     }
+    if (m_dataType != ftTime && !TDateTimeText::InRange(*d))
+      throw EDatabaseError(OutsideDates(text));
     return SetAsDateTime(TDateTimeText::Keep(*d, kind));
   }
   SetValue(TFieldValue::FromText(text.toUtf8()));
@@ -326,7 +401,12 @@ void TField::SetAsFloat(double value) {
           QStringLiteral("'%1' is not a valid integer value").arg(TFloatText::General(value)));
     return SetAsLargeInt(TruncateToInt64(std::round(value)));
   }
-  if (IsFloatKind(m_dataType)) return SetValue(TFieldValue::FromFloat(value));
+  if (IsFloatKind(m_dataType)) {
+    if (std::isnan(value))
+      throw EDatabaseError(QStringLiteral("'%1' is not a valid floating point value")
+                               .arg(TFloatText::General(value)));
+    return SetValue(TFieldValue::FromFloat(value));
+  }
   if (m_dataType == ftBoolean) return SetAsBoolean(value != 0);
   if (IsDateKind(m_dataType)) return SetAsDateTime(value);
   SetAsString(TFloatText::General(value));
@@ -353,6 +433,10 @@ void TField::SetAsDateTime(double value) {
     if (!std::isfinite(value))
       throw EDatabaseError(
           QStringLiteral("'%1' is not a valid date").arg(TFloatText::General(value)));
+    // A time field keeps the time of day alone, so its day may be any.
+    if (m_dataType == ftTime) value = std::fabs(value - std::trunc(value));
+    if (!TDateTimeText::InRange(value))
+      throw EDatabaseError(OutsideDates(TFloatText::General(value)));
     return SetValue(
         TFieldValue::FromText(TDateTimeText::Format(value, DateKind(m_dataType)).toUtf8()));
   }

@@ -3,8 +3,13 @@
 #include "TFieldValue.h"
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 class TDataSet;
+
+// Which end of a long text a cell shows: its start (left-aligned), its middle
+// (centred) or its end (right-aligned).
+enum class TTextPart { Head, Middle, Tail };
 
 // One column of a dataset. Values are always read from the dataset's active record
 // buffer, so a grid that moves the active record (TDataLink::SetActiveRecord) reads
@@ -32,6 +37,10 @@ class TDataSet;
 // - a text in a date-time column that is no ISO date-time reads as null (IsNull true,
 //   empty text, 0) — it cannot be told apart from garbage, and null is what the
 //   presentation layer already handles;
+// - a date-time outside the years 1..9999 (a text such as "10000-01-01 00:00:00" or
+//   "-0018-06-18", or a number of days beyond them) cannot be written back: it reads
+//   as its stored text in AsString and AsUtf8, as 0 in AsDateTime and as nothing in
+//   DateTimeValue, and it is not null;
 // - a blob in a non-blob column reads as its bytes taken as UTF-8 text, and as 0
 //   numerically.
 // (SQLite's column affinity already turns a text that is a number into that number
@@ -73,6 +82,10 @@ public:
   // Days since 1899-12-30, time of day as the fraction; null gives 0. Other kinds give
   // AsFloat.
   double AsDateTime() const;
+  // For the date-time kinds: the day number of a value in the years 1..9999; nothing
+  // for null, for a text that is no date-time, for a value outside those years (whose
+  // text AsString gives) and for the other kinds.
+  std::optional<double> DateTimeValue() const;
   // Raw content: blob bytes as stored; other kinds their stored text in UTF-8 (numbers
   // as AsUtf8 gives them). Null gives empty.
   QByteArray AsBytes() const;
@@ -82,6 +95,14 @@ public:
   // "(DBaseOle)", "(TypedBinary)"), AsString otherwise. Display formats are applied by
   // the presentation layer, which owns the formatting services.
   QString GridText() const;
+  // GridText cut to at most maxChars UTF-16 units, taken at its start, around its
+  // middle or at its end: for painting a cell that cannot show more. A stored text is
+  // cut before it is converted, so the cost does not grow with the value's size (a cut
+  // through a multi-byte character at the far end of the part gives U+FFFD there). A
+  // text no longer than maxChars is GridText itself.
+  QString GridTextPart(TTextPart part, qsizetype maxChars) const;
+  // The same cut of AsString (a memo's whole text, for a cell that wraps it).
+  QString AsStringPart(TTextPart part, qsizetype maxChars) const;
 
   // Editing: only while the dataset is in dsEdit or dsInsert and the field is not
   // ReadOnly; raises EDatabaseError otherwise ("Field 'X' cannot be modified", "Dataset
@@ -95,6 +116,8 @@ public:
   void SetAsLargeInt(qint64 value);
   void SetAsInteger(int value) { SetAsLargeInt(value); }
   void SetAsBoolean(bool value);
+  // Date and date-time fields refuse a value outside the years 1..9999 ("'3000000' is
+  // outside the dates 0001-01-01 to 9999-12-31"): it could not be read back.
   void SetAsDateTime(double value);
   void Clear();  // set null
 

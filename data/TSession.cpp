@@ -22,6 +22,8 @@ struct AliasSection {
 // slashes in values as they are (QSettings would turn commas into lists).
 std::vector<AliasSection> ReadAliasFile(const QString& fileName) {
   std::vector<AliasSection> sections;
+  // Only a regular file: opening a FIFO would wait for a writer for ever.
+  if (!QFileInfo(fileName).isFile()) return sections;
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return sections;
   QTextStream in(&file);

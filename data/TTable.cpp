@@ -32,6 +32,10 @@ void TTable::SetTableName(const QString& name) {
   m_tableName = name;
 }
 
+QStringList TTable::SourceFiles() const {
+  return m_connection ? m_connection->Files() : QStringList();
+}
+
 std::vector<TDataSet::FieldDef> TTable::DoOpen() {
   if (m_databaseName.isEmpty()) throw EDatabaseError(QStringLiteral("No database name given"));
   if (m_tableName.isEmpty()) throw EDatabaseError(QStringLiteral("No table name given"));

@@ -23,6 +23,9 @@ public:
   const QString& TableName() const { return m_tableName; }
   void SetTableName(const QString& name);  // raises when the table is open
 
+  // The open database's files (see TDataSet); empty while closed.
+  QStringList SourceFiles() const override;
+
 protected:
   std::vector<FieldDef> DoOpen() override;
   void DoClose() override;

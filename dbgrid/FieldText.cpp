@@ -18,8 +18,32 @@ QString DisplayText(const TField& field) {
       return FloatToStr(field.AsFloat());
     case ftDate:
     case ftTime:
-    case ftDateTime: return FormatDateTime(field.DateTimePattern(), field.AsDateTime());
+    case ftDateTime: {
+      // A value beyond the years a date-time may have shows as it is stored.
+      const auto value = field.DateTimeValue();
+      return value ? FormatDateTime(field.DateTimePattern(), *value) : field.AsString();
+    }
     default: return field.GridText();
+  }
+}
+
+TTextPart PartShown(TAlignment alignment) {
+  switch (alignment) {
+    case taRightJustify: return TTextPart::Tail;
+    case taCenter: return TTextPart::Middle;
+    default: return TTextPart::Head;
+  }
+}
+
+QString DisplayText(const TField& field, TAlignment alignment, qsizetype maxChars) {
+  switch (field.DataType()) {
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftDate:
+    case ftTime:
+    case ftDateTime: return DisplayText(field);  // formatted: short whatever is stored
+    default: return field.GridTextPart(PartShown(alignment), maxChars);
   }
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 #include "TAlignment.h"
+#include "TField.h"
 
 #include <QString>
-
-class TField;
 
 // The text a data-aware control shows for a field in the dataset's active record: the
 // field's grid text (TField::GridText) with the display settings applied where the kind
@@ -15,6 +14,13 @@ class TField;
 // unchanged. The HTML export follows the same rules with its own run-long formatters.
 namespace FieldText {
 QString DisplayText(const TField& field);
+// DisplayText for a cell that can show at most maxChars characters, aligned as given:
+// a long text is cut to the part such a cell shows (its start, middle or end) before
+// it is even converted, so painting costs what the cell shows, not what the value
+// holds.
+QString DisplayText(const TField& field, TAlignment alignment, qsizetype maxChars);
+// The text part a cell aligned so shows of a text too long for it.
+TTextPart PartShown(TAlignment alignment);
 // Where a column shows the field unless told otherwise: numeric kinds to the right.
 TAlignment Alignment(const TField& field);
 }  // namespace FieldText

@@ -1,5 +1,7 @@
 #include "TDBGrid.h"
 
+#include "TGridAxis.h"
+
 #include "FieldText.h"
 #include "ModalBox.h"
 #include "TApplication.h"
@@ -110,13 +112,14 @@ int TDBGrid::ColumnsDefaultWidth(const TColumn& column) const {
   const QFontMetrics metrics(TCustomGrid::Font().ToQFont());
   const TField* field = column.Field();
   if (!field) return DefaultColWidth();
-  // As wide as DisplayWidth digits, and never narrower than the title's caption.
-  int width = field->DisplayWidth() * metrics.horizontalAdvance(QLatin1Char('0'));
+  // As wide as DisplayWidth digits, and never narrower than the title's caption; in 64
+  // bits, since a declared size may be anything, and no wider than a cell can be.
+  qint64 width = qint64{field->DisplayWidth()} * metrics.horizontalAdvance(QLatin1Char('0'));
   if (m_options.testFlag(dgTitles)) {
     const QFontMetrics titleMetrics(column.Title()->Font().ToQFont());
-    width = std::max(width, titleMetrics.horizontalAdvance(column.Title()->Caption()));
+    width = std::max<qint64>(width, titleMetrics.horizontalAdvance(column.Title()->Caption()));
   }
-  return width + 4;
+  return static_cast<int>(std::min<qint64>(width + 4, TGridAxis::kMaxExtent));
 }
 
 void TDBGrid::ColumnsChanged(TColumn* column, TChange change) {
@@ -754,8 +757,12 @@ void TDBGrid::DefaultDrawColumnCell(const TRect& rect, int dataCol, TColumn* col
   Q_UNUSED(dataCol);
   Q_UNUSED(state);
   const TField* field = column ? column->Field() : nullptr;
-  const QString text = field ? FieldText::DisplayText(*field) : QString();
-  WriteText(rect, text, column ? column->Alignment() : taLeftJustify);
+  const TAlignment alignment = column ? column->Alignment() : taLeftJustify;
+  // Only the part of a long value that can reach the cell is read and laid out.
+  const QString text =
+      field ? FieldText::DisplayText(*field, alignment, TCanvas::MaxCharsShown(rect.Width()))
+            : QString();
+  WriteText(rect, text, alignment);
 }
 
 void TDBGrid::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column,

@@ -5,7 +5,8 @@
 
 TGridAxis::TGridAxis(int count, int fixedCount, int defaultExtent, int lineWidth)
     : m_count(std::max(0, count)), m_fixedCount(std::clamp(fixedCount, 0, std::max(0, count))),
-      m_defaultExtent(defaultExtent), m_lineWidth(lineWidth), m_first(m_fixedCount) {}
+      m_defaultExtent(ClampExtent(defaultExtent)), m_lineWidth(ClampExtent(lineWidth)),
+      m_first(m_fixedCount) {}
 
 void TGridAxis::SetCount(int count) {
   count = std::max(0, count);
@@ -24,7 +25,7 @@ void TGridAxis::SetFixedCount(int fixedCount) {
 }
 
 void TGridAxis::SetDefaultExtent(int extent) {
-  m_defaultExtent = extent;
+  m_defaultExtent = ClampExtent(extent);
   m_extents.clear();
   Invalidate();
   ClampFirst();
@@ -37,6 +38,7 @@ int TGridAxis::Extent(int index) const {
 
 bool TGridAxis::SetExtent(int index, int extent) {
   if (index < 0 || index >= m_count) throw std::out_of_range("Grid index out of range");
+  extent = ClampExtent(extent);
   if (Extent(index) == extent) return false;
   if (m_extents.empty()) m_extents.assign(m_count, m_defaultExtent);
   m_extents[index] = extent;
@@ -46,7 +48,7 @@ bool TGridAxis::SetExtent(int index, int extent) {
 }
 
 void TGridAxis::SetLineWidth(int width) {
-  m_lineWidth = width;
+  m_lineWidth = ClampExtent(width);
   Invalidate();
   ClampFirst();
 }
@@ -82,7 +84,7 @@ long long TGridAxis::Offset(int index) const {
   return m_prefix[std::clamp(index, 0, m_count)];
 }
 
-int TGridAxis::FixedExtent() const { return static_cast<int>(Offset(m_fixedCount)); }
+int TGridAxis::FixedExtent() const { return ClampPosition(Offset(m_fixedCount)); }
 
 int TGridAxis::MaxFirst() const {
   if (m_count <= m_fixedCount) return m_fixedCount;
@@ -107,9 +109,9 @@ int TGridAxis::FirstShowing(int index) const {
 
 int TGridAxis::Position(int index) const {
   if (index < 0 || index >= m_count) return -1;
-  if (index < m_fixedCount) return static_cast<int>(Offset(index));
+  if (index < m_fixedCount) return ClampPosition(Offset(index));
   if (index < m_first) return -1;
-  return static_cast<int>(FixedExtent() + Offset(index) - Offset(m_first));
+  return ClampPosition(Offset(m_fixedCount) + Offset(index) - Offset(m_first));
 }
 
 bool TGridAxis::IsVisible(int index) const {

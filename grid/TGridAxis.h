@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <vector>
 
 // One axis of a grid (its columns or its rows), without any painting: how many cells,
@@ -15,8 +16,19 @@
 // cell belongs to that cell (the classic grid's rule: a press on a grid line hits the
 // cell to its left or above); a point past the last cell's gap, past the client extent
 // or before 0 hits no cell (-1).
+//
+// Extents and the line width are clamped to +-kMaxExtent as they are set (a default
+// row height of 2^31-1 reads back as kMaxExtent), and positions are computed in 64
+// bits and given back clamped to kMaxPosition, so no setting reaches an overflow.
 class TGridAxis {
 public:
+  // The largest cell the platform can show: an X11 window, and so the grid, is at most
+  // 32767 pixels in either direction.
+  static constexpr int kMaxExtent = 32767;
+  // Positions beyond this lie far outside any client area; the margin keeps a position
+  // plus an extent and a line inside int.
+  static constexpr int kMaxPosition = 1 << 30;
+
   TGridAxis(int count, int fixedCount, int defaultExtent, int lineWidth);
 
   int Count() const { return m_count; }
@@ -102,6 +114,10 @@ private:
   void Invalidate() { m_prefixValid = false; }
   void EnsurePrefix() const;
   void ClampFirst();
+  static int ClampExtent(int extent) { return std::clamp(extent, -kMaxExtent, kMaxExtent); }
+  static int ClampPosition(long long position) {
+    return static_cast<int>(position > kMaxPosition ? kMaxPosition : position);
+  }
 
   int m_count;
   int m_fixedCount;

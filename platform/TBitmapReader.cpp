@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QBuffer>
+#include <QtNumeric>
 #include <cstdint>
 #include <limits>
 
@@ -101,13 +102,14 @@ TBitmapReader::TBitmapReader(const QByteArray& content) : m_content(content) {
                        (m_bitCount == 16 || m_bitCount == 32));
     if (!fits) ThrowInvalid();  // kJpeg, kPng and unknown kinds included
   }
+  if (width < 0) ThrowInvalid();
   m_topDown = height < 0;
   const qint64 rows = height < 0 ? -height : height;  // -2^31 has no 32-bit magnitude
   m_width = static_cast<int>(width);
   m_height = static_cast<int>(qMin<qint64>(rows, std::numeric_limits<int>::max()));
 
-  // Where the colour table and the pixel rows end; all in 64 bits so that absurd
-  // header values only make the content "too short".
+  // Where the colour table and the pixel rows end, in 64 bits. Header values that
+  // overflow even those (a row stride times 2^31 rows) describe no bitmap at all.
   qint64 tableEnd = kFileHeaderSize + headerSize;
   if (!core && headerSize == kInfoHeaderSize) {
     if (compression == kBitfields) tableEnd += 12;
@@ -124,10 +126,12 @@ TBitmapReader::TBitmapReader(const QByteArray& content) : m_content(content) {
       pixelBytes = imageSize;
     } else {
       const qint64 stride = (width * m_bitCount + 31) / 32 * 4;
-      pixelBytes = stride * rows;
+      if (qMulOverflow(stride, rows, &pixelBytes)) ThrowInvalid();
     }
   }
-  if (m_fileSize < tableEnd || m_fileSize < pixelsAt + pixelBytes) ThrowReadError();
+  qint64 pixelsEnd = 0;
+  if (qAddOverflow(pixelsAt, pixelBytes, &pixelsEnd)) ThrowInvalid();
+  if (m_fileSize < tableEnd || m_fileSize < pixelsEnd) ThrowReadError();
 }
 
 QByteArray TBitmapReader::FileBytes() const {

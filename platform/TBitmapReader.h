@@ -16,7 +16,8 @@
 //    this way whatever it begins with.
 // 4. Not beginning with "BM": EInvalidGraphic "Bitmap image is not valid"; so is an
 //    info header of a size no BMP writer uses (neither 12 nor 40..124), a bit count
-//    or compression that a BMP cannot have, or embedded JPEG/PNG data.
+//    or compression that a BMP cannot have, embedded JPEG/PNG data, a negative width,
+//    or a size whose pixel bytes do not even fit in 64 bits.
 // 5. Content ending before the info header, the colour table or the pixel rows it
 //    announces: EReadError "Stream read error".
 // Width and height come from the info header (BITMAPCOREHEADER or

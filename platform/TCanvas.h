@@ -92,6 +92,10 @@ public:
   QSize TextExtent(const QString& text) const;  // advance width x line height
   int TextWidth(const QString& text) const { return TextExtent(text).width(); }
   int TextHeight(const QString& text) const { return TextExtent(text).height(); }
+  // The most characters a line `width` pixels wide can show: each that draws anything
+  // moves the pen on by a pixel or more, and the slack covers combining marks, which
+  // ride on another. Callers cut longer texts to this before measuring or drawing.
+  static qsizetype MaxCharsShown(int width) { return 4 * qsizetype{qMax(width, 0)} + 64; }
   // Text whose top-left is (x, y), drawn as it stands (no prefix, no tab expansion).
   void TextOut(int x, int y, const QString& text);
   // Fills rect with the brush (when bsSolid), then TextOut at (x, y) clipped to rect.

@@ -12,6 +12,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   openbox xdotool x11-utils
   chromium python3
+  clang libclang-rt-14-dev
 )
 
 missing=()

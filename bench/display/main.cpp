@@ -7,7 +7,9 @@
 // with the picture and memo cells drawn, and of the same screen with ShowImages and
 // ShowMemoText off (the placeholder texts instead); prints both and their ratio, and
 // the share of one repaint spent reading and decoding the pictures, and the time the
-// canvas spends laying out (measuring only) and drawing the visible memos.
+// canvas spends laying out (measuring only) and drawing the visible memos. Last, full
+// repaints of a grid of short texts and memos against the same grid with one 10 MB and
+// one 100 MB text and memo in view, and their ratios (target: within 2).
 #include "BenchFigures.h"
 #include "TCanvas.h"
 #include "TDataSource.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 #include <algorithm>
 #include <iterator>
 #include <cstdio>
@@ -92,6 +95,52 @@ void TimeMemoText(TTable& table, int rows, int rounds, const TRect& cell, double
   }
   layout = bench::Median(layouts);
   draw = bench::Median(draws);
+}
+
+// Milliseconds per full repaint of a grid of short texts and memos, then of the same
+// grid with one record's text and memo `megabytes` long (words of eight letters and a
+// blank, no line break), for each size asked for. The texts lie in the first visible
+// record, so every repaint shows them.
+std::vector<double> TimeHugeCells(const QString& directory, const std::vector<int>& megabytes,
+                                  int rounds) {
+  const QString path = directory + QStringLiteral("/cells.db");
+  {
+    sqlite3* db = nullptr;
+    QString sql = QStringLiteral(
+        "CREATE TABLE cells (id INTEGER PRIMARY KEY, name VARCHAR(60), notes MEMO);");
+    for (int i = 1; i <= kRows; ++i)
+      sql += QStringLiteral("INSERT INTO cells VALUES (%1, 'name %1', 'a short note %1');").arg(i);
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    sqlite3_close(db);
+  }
+  TTable table;
+  table.SetDatabaseName(path);
+  table.SetTableName(QStringLiteral("cells"));
+  TDataSource source(&table);
+  TTessera grid;
+  grid.SetBorderStyle(bsNone);
+  grid.SetDataSource(&source);
+  table.Open();
+  grid.Columns().Items(1)->SetWidth(200);
+  grid.Columns().Items(2)->SetWidth(300);
+  const int lineAndRow = grid.DefaultRowHeight() + grid.CellSpacing();
+  grid.resize(800, grid.RowHeights(0) + grid.CellSpacing() + kRows * lineAndRow + 4);
+  grid.show();
+  QApplication::processEvents();
+  std::vector<double> times{TimeRepaints(grid, rounds)};
+  for (int mb : megabytes) {
+    const QString text = QStringLiteral("abcdefgh ").repeated(mb * (1 << 20) / 9);
+    table.First();
+    table.Edit();
+    table.FieldByName(QStringLiteral("name"))->SetAsString(text);
+    table.FieldByName(QStringLiteral("notes"))->SetAsString(text);
+    table.Post();
+    table.First();
+    times.push_back(TimeRepaints(grid, rounds));
+  }
+  return times;
 }
 
 }  // namespace
@@ -179,5 +228,14 @@ int main(int argc, char** argv) {
   std::printf("decode_share %.2f\n", drawn > 0 ? decodes / drawn : 0.0);
   std::printf("memo_text_layout_only_ms %.3f\n", memoLayout);
   std::printf("memo_text_layout_and_draw_ms %.3f\n", memoDraw);
+  std::fflush(stdout);
+
+  // One huge text and memo against short ones: a cell costs what it shows.
+  const std::vector<double> huge = TimeHugeCells(dir.path(), {10, 100}, rounds);
+  std::printf("repaint_short_cells_ms %.3f\n", huge[0]);
+  std::printf("repaint_10mb_cell_ms %.3f\n", huge[1]);
+  std::printf("repaint_100mb_cell_ms %.3f\n", huge[2]);
+  std::printf("huge_cell_ratio_10mb %.2f\n", huge[0] > 0 ? huge[1] / huge[0] : 0.0);
+  std::printf("huge_cell_ratio_100mb %.2f\n", huge[0] > 0 ? huge[2] / huge[0] : 0.0);
   return 0;
 }

@@ -36,6 +36,10 @@ public:
                                                     const TLoginPrompt& prompt = {});
 
   virtual QString DatabaseName() const = 0;  // for messages
+  // The local files the database lives in, with the companions the engine writes
+  // beside it (whether or not they exist now), as absolute paths: nothing may open
+  // one of them for writing while the database is read. Empty for a server.
+  virtual QStringList Files() const { return {}; }
   // User tables, and the system tables too when asked; unsorted.
   virtual QStringList TableNames(bool systemTables) = 0;
   // Opens one table; raises "Table 'x' does not exist in database 'Y'".
@@ -67,4 +71,11 @@ public:
                             const std::vector<int>& columns,
                             const std::vector<TFieldValue>& values) = 0;
   virtual void Delete(const TRecordKey& key, const TFieldValue& version) = 0;
+
+protected:
+  // What an Insert or Update raises when the database gave no record back although
+  // it reported no error: a trigger or a conflict clause dropped the write (Update
+  // asks whether the record still exists), or another program deleted the record.
+  [[noreturn]] void RaiseInsertDropped() const;
+  [[noreturn]] void RaiseUpdateDropped(const TRecordKey& key);
 };

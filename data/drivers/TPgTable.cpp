@@ -415,7 +415,9 @@ TRecordKey TPgTable::Insert(const std::vector<int>& columns,
           Joined(placeholders) + ")" + Returning(keys);
   }
   const TPgResult result = m_connection->Exec(sql, params, true, What());
-  return ReturnedKey(result.get());
+  TRecordKey key = ReturnedKey(result.get());
+  if (key.empty()) RaiseInsertDropped();
+  return key;
 }
 
 QByteArray TPgTable::VersionCondition(TPgParams& params, const TFieldValue& version,
@@ -425,13 +427,19 @@ QByteArray TPgTable::VersionCondition(TPgParams& params, const TFieldValue& vers
   return " AND xmin = $" + QByteArray::number(n) + "::xid";
 }
 
-void TPgTable::NotFound(const TRecordKey& key) {
-  if (Exists(key))
-    throw EDatabaseError(
-        QStringLiteral("Record in table '%1' was changed by another user since it was read")
-            .arg(m_name));
-  throw EDatabaseError(
-      QStringLiteral("Record not found in table '%1': another program deleted it").arg(m_name));
+void TPgTable::NotFound(const TRecordKey& key, const TFieldValue& version) {
+  if (m_hasVersion && version.kind != TFieldValue::Null && Exists(key)) {
+    TPgParams params;
+    AddKey(params, key);
+    const QByteArray sql = "SELECT 1 FROM " + m_quotedName + " WHERE " + KeyList() + " = " +
+                           KeyParams(1) + VersionCondition(params, version, int(key.size()) + 1);
+    if (PQntuples(m_connection->Exec(sql, params, false, What()).get()) == 0)
+      throw EDatabaseError(
+          QStringLiteral("Record in table '%1' was changed by another user since it was read")
+              .arg(m_name));
+  }
+  // Still at the version read: a trigger dropped the write; or gone altogether.
+  RaiseUpdateDropped(key);
 }
 
 TRecordKey TPgTable::Update(const TRecordKey& key, const TFieldValue& version,
@@ -456,7 +464,7 @@ TRecordKey TPgTable::Update(const TRecordKey& key, const TFieldValue& version,
                          VersionCondition(params, version, next) + Returning(keys);
   const TPgResult result = m_connection->Exec(sql, params, true, What());
   TRecordKey newKey = ReturnedKey(result.get());
-  if (newKey.empty()) NotFound(key);
+  if (newKey.empty()) NotFound(key, version);
   return newKey;
 }
 
@@ -468,5 +476,5 @@ void TPgTable::Delete(const TRecordKey& key, const TFieldValue& version) {
   const QByteArray sql = "DELETE FROM " + m_quotedName + " WHERE " + KeyList() + " = " +
                          KeyParams(1) + VersionCondition(params, version, int(key.size()) + 1);
   const TPgResult result = m_connection->Exec(sql, params, false, What());
-  if (QByteArray(PQcmdTuples(result.get())) == "0") NotFound(key);
+  if (QByteArray(PQcmdTuples(result.get())) == "0") NotFound(key, version);
 }

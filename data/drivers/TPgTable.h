@@ -70,8 +70,9 @@ private:
   // " AND xmin = $n" when the table has row versions and `version` is one, with the
   // version bound; nothing otherwise.
   QByteArray VersionCondition(TPgParams& params, const TFieldValue& version, int n) const;
-  // The error for a write that found nothing at `key` and `version`.
-  [[noreturn]] void NotFound(const TRecordKey& key);
+  // The error for a write that found nothing at `key` and `version`: changed by another
+  // user since, deleted, or dropped by a trigger.
+  [[noreturn]] void NotFound(const TRecordKey& key, const TFieldValue& version);
   QString What() const;
 
   TPgConnection* m_connection;

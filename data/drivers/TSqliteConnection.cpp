@@ -59,6 +59,14 @@ TSqliteConnection::~TSqliteConnection() {
   sqlite3_close(m_db);
 }
 
+QStringList TSqliteConnection::Files() const {
+  // SQLite's own name for the file: absolute, whatever path the alias gave.
+  const QString main = QString::fromUtf8(sqlite3_db_filename(m_db, "main"));
+  if (main.isEmpty()) return {};
+  return {main, main + QStringLiteral("-journal"), main + QStringLiteral("-wal"),
+          main + QStringLiteral("-shm")};
+}
+
 void TSqliteConnection::Fail(int rc, const QString& what) const {
   const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
   switch (rc & 0xff) {

@@ -12,6 +12,8 @@ public:
   ~TSqliteConnection() override;
 
   QString DatabaseName() const override { return m_name; }
+  // The database file and its -journal, -wal and -shm companions.
+  QStringList Files() const override;
   QStringList TableNames(bool systemTables) override;
   std::unique_ptr<TDriverTable> OpenTable(const QString& tableName) override;
 

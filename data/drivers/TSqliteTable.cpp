@@ -118,6 +118,17 @@ TSqliteTable::TSqliteTable(TSqliteConnection* connection, const QString& tableNa
   if (m_keyColumns.empty())
     throw EDatabaseError(
         QStringLiteral("Table '%1' has no key to order its records by").arg(m_name));
+  // Every read selects the key and then every column, and a result holds at most
+  // SQLite's column limit.
+  const qsizetype limit = sqlite3_limit(connection->Handle(), SQLITE_LIMIT_COLUMN, -1);
+  const qsizetype keys = static_cast<qsizetype>(m_keyColumns.size());
+  if (keys + static_cast<qsizetype>(m_columns.size()) > limit)
+    throw EDatabaseError(
+        QStringLiteral("Table '%1' has too many columns to be read: %2, of which at most %3 "
+                       "can be read with its key")
+            .arg(m_name)
+            .arg(m_columns.size())
+            .arg(limit - keys));
   m_cache.resize(kSlotCount);
 }
 
@@ -292,11 +303,10 @@ TRecordKey TSqliteTable::Insert(const std::vector<int>& columns,
   }
   TSqliteStatement st(m_connection, sql, QStringLiteral("Table '%1'").arg(m_name), false);
   for (size_t i = 0; i < values.size(); ++i) st.Bind(static_cast<int>(i) + 1, values[i]);
+  // Stepped once: a statement that is done runs again if stepped once more.
+  if (!st.Step()) RaiseInsertDropped();
   TRecordKey key;
-  if (st.Step())
-    for (size_t i = 0; i < m_keyColumns.size(); ++i) key.push_back(st.Column(static_cast<int>(i)));
-  while (st.Step()) {
-  }
+  for (size_t i = 0; i < m_keyColumns.size(); ++i) key.push_back(st.Column(static_cast<int>(i)));
   return key;
 }
 
@@ -314,15 +324,10 @@ TRecordKey TSqliteTable::Update(const TRecordKey& key, const TFieldValue&,
   int i = 1;
   for (const auto& v : values) st.Bind(i++, v);
   BindKey(st, i, key);
+  // Stepped once, as Insert: the key is unique, so at most one row comes back.
+  if (!st.Step()) RaiseUpdateDropped(key);
   TRecordKey newKey;
-  if (st.Step())
-    for (size_t k = 0; k < m_keyColumns.size(); ++k)
-      newKey.push_back(st.Column(static_cast<int>(k)));
-  while (st.Step()) {
-  }
-  if (newKey.empty())
-    throw EDatabaseError(
-        QStringLiteral("Record not found in table '%1': another program deleted it").arg(m_name));
+  for (size_t k = 0; k < m_keyColumns.size(); ++k) newKey.push_back(st.Column(static_cast<int>(k)));
   return newKey;
 }
 

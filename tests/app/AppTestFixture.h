@@ -2,6 +2,7 @@
 // What the window tests share: one GUI application for the test program, a demo
 // database and an alias file of their own in a temporary folder, and the message boxes
 // the program raised, captured through the application's message hook.
+#include "AnswerNextDialog.h"
 #include "TApplication.h"
 
 #include "MessageLog.h"
@@ -41,19 +42,7 @@ inline void Choose(QComboBox* combo, const QString& text) {
 
 using testsupport::MessageLog;
 
-// Answers the next modal dialog of type Dialog once it is up, as a user would.
-template <class Dialog>
-void AnswerNextDialog(std::function<void(Dialog&)> answer) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [answer, poll] {
-    if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-      answer(*dialog);
-      return;
-    }
-    QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
-}
+using testsupport::AnswerNextDialog;
 
 // A folder holding demo.db and a file that is not a database, with an alias file that
 // names them DEMO and WRECKED, and the temporary folder the initial HTML file name

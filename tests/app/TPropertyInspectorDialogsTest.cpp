@@ -4,6 +4,7 @@
 #include "TFontDialog.h"
 
 #include "AppTestFixture.h"
+#include "AnswerNextDialog.h"
 #include "TestApplication.h"
 
 #include <QApplication>
@@ -22,8 +23,6 @@ namespace {
 
 QApplication& App() { return testsupport::TestApp(); }
 
-using apptest::AnswerNextDialog;
-
 class DialogTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { App(); }
@@ -34,7 +33,7 @@ TEST_F(DialogTest, ColourDialogStartsFromTheLoadedColourAndReturnsTheConfirmedOn
   TColorDialog dialog(&m_owner);
   dialog.SetColor(clNavy);
   QColor shown;
-  AnswerNextDialog<QColorDialog>([&](QColorDialog& d) {
+  testsupport::AnswerNextDialog<QColorDialog>([&](QColorDialog& d) {
     shown = d.currentColor();
     EXPECT_FALSE(d.testOption(QColorDialog::ShowAlphaChannel));
     d.setCurrentColor(QColor(0x12, 0x34, 0x56));
@@ -48,7 +47,7 @@ TEST_F(DialogTest, ColourDialogStartsFromTheLoadedColourAndReturnsTheConfirmedOn
 TEST_F(DialogTest, CancelledColourDialogKeepsTheLoadedColour) {
   TColorDialog dialog(&m_owner);
   dialog.SetColor(clBtnFace);
-  AnswerNextDialog<QColorDialog>([](QColorDialog& d) {
+  testsupport::AnswerNextDialog<QColorDialog>([](QColorDialog& d) {
     d.setCurrentColor(Qt::red);
     d.reject();
   });
@@ -63,7 +62,7 @@ TEST_F(DialogTest, FontDialogKeepsTheStoredNameWhenTheFaceStays) {
   font.SetHeight(-11);
   font.SetColor(clMaroon);
   dialog.SetFont(font);
-  AnswerNextDialog<QFontDialog>([](QFontDialog& d) {
+  testsupport::AnswerNextDialog<QFontDialog>([](QFontDialog& d) {
     // The user picks the face's bold, non-slanted style and 12 points.
     QFont chosen = d.currentFont();
     for (const QString& style : QFontDatabase::styles(chosen.family()))
@@ -93,7 +92,7 @@ TEST_F(DialogTest, FontDialogConfirmedUnchangedGivesBackTheLoadedFont) {
     font.SetStyle(style);
     dialog.SetFont(font);
     QFont shown;
-    AnswerNextDialog<QFontDialog>([&](QFontDialog& d) {
+    testsupport::AnswerNextDialog<QFontDialog>([&](QFontDialog& d) {
       shown = d.currentFont();
       d.accept();
     });
@@ -139,7 +138,7 @@ TEST_F(DialogTest, CancelledFontDialogKeepsTheLoadedFont) {
   font.SetHeight(-13);
   font.SetStyle(fsItalic);
   dialog.SetFont(font);
-  AnswerNextDialog<QFontDialog>([](QFontDialog& d) {
+  testsupport::AnswerNextDialog<QFontDialog>([](QFontDialog& d) {
     QFont chosen = d.currentFont();
     chosen.setBold(true);
     d.setCurrentFont(chosen);

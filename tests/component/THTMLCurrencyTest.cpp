@@ -21,8 +21,11 @@ TEST(THTMLCurrencyTest, MatchesFormatCurrency) {
       EXPECT_STRNE(name, "de_DE");
       continue;
     }
-    std::vector<double> values = {0,       0.5,  1.995,         -1.995,  0.045,  10.005, 1234.5,
-                                  -1234.5, 1e15, 123456789.125, -0.0049, 0.0051, 5e-7,   42};
+    std::vector<double> values = {0, 0.5, 1.995, -1.995, 0.045, 10.005, 1234.5, -1234.5, 1e15,
+                                  123456789.125, -0.0049, 0.0051, 5e-7, 42,
+                                  // Amounts whose double has more than 15 digits of its own.
+                                  1e16, 12345678901234567.0, -98765432109876543.0,
+                                  9007199254740993.0, 1.5e17, -1e20, 1e300};
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> wide(-1e9, 1e9);
     for (int i = 0; i < 2000; ++i) {

@@ -1,12 +1,18 @@
 #include "ExportFixture.h"
 
+#include "EReturnToRecordError.h"
 #include "Exception.h"
 #include "ExportDocument.h"
 #include "TColor.h"
 #include "TFont.h"
 #include "THTMLText.h"
 
+#include <QFileInfo>
 #include <QPalette>
+#include <chrono>
+#include <sqlite3.h>
+#include <thread>
+#include <unistd.h>
 
 using exportfixture::ExportDriverTest;
 using exportfixture::ExportTest;
@@ -640,6 +646,149 @@ TEST_F(ExportTest, FileAccessDenied) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ExportDriverTest, kEveryTestDriver, TestDriverName);
+TEST_F(ExportTest, NeverWritesOverTheDatabaseItReads) {
+  // WAL mode, so that the reading connection keeps its -wal and -shm files beside it.
+  Sql("PRAGMA journal_mode=WAL; CREATE TABLE t (id INTEGER, pic GRAPHIC)");
+  Insert("t", {1, MakeBmp(4, 4)});
+  TTable& table = Open("t");
+  table.Next();
+  const QString db = m_db->Path();
+  ASSERT_TRUE(QFile::exists(db + "-wal"));
+  ASSERT_FALSE(QFile::exists(db + "-journal"));
+  ASSERT_TRUE(QFile::link(db, OutPath("soft.htm")));
+  ASSERT_TRUE(QFile::link(db + "-journal", OutPath("dangling.htm")));
+  ASSERT_EQ(
+      ::link(QFile::encodeName(db).constData(), QFile::encodeName(OutPath("hard.htm")).constData()),
+      0);
+  ASSERT_EQ(::link(QFile::encodeName(db).constData(),
+                   QFile::encodeName(OutPath("pics_0.bmp")).constData()),
+            0);
+  QFile dbFile(db);
+  ASSERT_TRUE(dbFile.open(QIODevice::ReadOnly));
+  const QByteArray before = dbFile.readAll();
+  dbFile.close();
+
+  struct Case {
+    const char* scenario;
+    QString path;
+    QString file;  // the database's file that is hit
+  };
+  const std::vector<Case> cases = {
+      {"the database file itself", db, db},
+      {"another spelling of it", QFileInfo(db).path() + "//./" + QFileInfo(db).fileName(), db},
+      {"a symbolic link to it", OutPath("soft.htm"), db},
+      {"a hard link to it", OutPath("hard.htm"), db},
+      {"its write-ahead log", db + "-wal", db + "-wal"},
+      {"its shared memory file", db + "-shm", db + "-shm"},
+      {"its journal, not there yet", db + "-journal", db + "-journal"},
+      {"a dangling link to the journal", OutPath("dangling.htm"), db + "-journal"},
+      {"a picture file that is a hard link to it", OutPath("pics.htm"), db},
+  };
+  for (const auto& c : cases) {
+    const bool existed = QFileInfo::exists(c.path);
+    std::vector<bool> pointer;
+    THTMLExport run(table, THTMLExportSettings{}, Columns(), c.path);
+    run.SetBusyPointer = [&](bool busy) { pointer.push_back(busy); };
+    try {
+      run.Run();
+      ADD_FAILURE() << c.scenario << ": no error";
+    } catch (const Exception& e) {
+      EXPECT_EQ(
+          e.Message(),
+          QStringLiteral("Cannot write '%1': it is the database file '%2'")
+              .arg(c.scenario == cases.back().scenario ? OutPath("pics_0.bmp") : c.path, c.file))
+          << c.scenario;
+    }
+    EXPECT_EQ(QFileInfo::exists(c.path), existed) << c.scenario << ": nothing is created";
+    EXPECT_FALSE(QFile::exists(db + "-journal")) << c.scenario;
+    ASSERT_TRUE(dbFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(dbFile.readAll(), before) << c.scenario;
+    dbFile.close();
+    EXPECT_EQ(table.RecNo(), 1) << c.scenario;
+    EXPECT_FALSE(table.ControlsDisabled()) << c.scenario;
+    EXPECT_EQ(pointer, (std::vector<bool>{true, false})) << c.scenario;
+  }
+  // The table still reads, and an export beside it is not hindered.
+  Run(THTMLExportSettings{}, Columns(), OutPath("fine.htm"));
+  EXPECT_TRUE(Lines(OutPath("fine.htm")).contains("1"));
+  EXPECT_TRUE(QFile::exists(OutPath("fine_0.bmp")));
+}
+
+// Another program locks the database right after the walk has read the last record: the
+// return to the remembered record has to wait for it.
+class LockedAfterWalkTable : public TTable {
+public:
+  ~LockedAfterWalkTable() override {
+    if (m_other) {
+      sqlite3_exec(m_other, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(m_other);
+    }
+  }
+  // Releases the lock this long after it was taken; never when negative.
+  int releaseAfterMs = -1;
+  std::thread releaser;
+
+protected:
+  bool DoStep(TRecord& record) override {
+    if (TTable::DoStep(record)) return true;
+    if (!m_other) {
+      EXPECT_EQ(sqlite3_open(DatabaseName().toUtf8().constData(), &m_other), SQLITE_OK);
+      EXPECT_EQ(sqlite3_exec(m_other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+      if (releaseAfterMs >= 0)
+        releaser = std::thread([this] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(releaseAfterMs));
+          sqlite3_exec(m_other, "ROLLBACK", nullptr, nullptr, nullptr);
+        });
+    }
+    return false;
+  }
+
+private:
+  sqlite3* m_other = nullptr;
+};
+
+TEST_F(ExportTest, ACompleteDocumentIsReportedAsOneWhenOnlyTheReturnFails) {
+  Sql("CREATE TABLE t (a INTEGER)");
+  for (int i = 1; i <= 5; ++i) Sql("INSERT INTO t VALUES (" + std::to_string(i) + ")");
+  for (const bool released : {true, false}) {
+    SCOPED_TRACE(released ? "lock released while the return waits" : "lock held");
+    LockedAfterWalkTable table;
+    table.releaseAfterMs = released ? 300 : -1;
+    table.SetDatabaseName(m_db->Path());
+    table.SetTableName(QStringLiteral("t"));
+    table.Open();
+    table.Next();  // on the second record
+    THTMLExportColumn column;
+    column.field = table.Fields()[0].get();
+    column.kind = ckInteger;
+    column.titleCaption = "a";
+    std::vector<bool> pointer;
+    THTMLExport run(table, THTMLExportSettings{}, {column}, OutPath());
+    run.SetBusyPointer = [&](bool busy) { pointer.push_back(busy); };
+    QString message;
+    try {
+      run.Run();
+    } catch (const EReturnToRecordError& e) {
+      message = e.Message();
+    }
+    if (table.releaser.joinable()) table.releaser.join();
+    EXPECT_EQ(message, released ? QString()
+                                : QStringLiteral("The document %1 was written completely; only "
+                                                 "the return to the record failed: Database "
+                                                 "'%2' is locked by another program")
+                                      .arg(OutPath(), m_db->Path()));
+    const QStringList lines = Lines();
+    EXPECT_EQ(lines.mid(lines.size() - 3), QStringList({"</TABLE><P>", "</BODY>", "</HTML>"}));
+    EXPECT_EQ(Body(lines).count("<TR>"), 5);
+    EXPECT_FALSE(table.ControlsDisabled());
+    EXPECT_EQ(pointer, (std::vector<bool>{true, false}));
+    if (released) EXPECT_EQ(table.FindField("a")->AsString(), "2") << "back on its record";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ExportDriverTest,
+                         ::testing::Values(TDriver::Sqlite, TDriver::Postgresql),
+                         exportfixture::DriverName);
 
 // --- paths ---------------------------------------------------------------------------
 

@@ -4,6 +4,8 @@
 
 #include <string>
 #include <utility>
+#include <climits>
+#include <cmath>
 
 namespace {
 
@@ -67,8 +69,18 @@ TEST(THTMLTextTest, ColorHexPutsRedFirst) {
 }
 
 TEST(THTMLTextTest, RoundHalfEven) {
-  const std::pair<double, int> cases[] = {{12.5, 12},  {37.5, 38},  {0.5, 0},  {1.5, 2},
-                                          {2.4999, 2}, {2.5001, 3}, {-0.5, 0}, {75.0, 75}};
+  const std::pair<double, int> cases[] = {{12.5, 12},
+                                          {37.5, 38},
+                                          {0.5, 0},
+                                          {1.5, 2},
+                                          {2.4999, 2},
+                                          {2.5001, 3},
+                                          {-0.5, 0},
+                                          {75.0, 75},
+                                          // Beyond int: clamped, never converted as they are.
+                                          {1e10, INT_MAX},
+                                          {-1e10, INT_MIN},
+                                          {NAN, 0}};
   for (const auto& [value, rounded] : cases)
     EXPECT_EQ(THTMLText::RoundHalfEven(value), rounded) << value;
 }
@@ -128,6 +140,15 @@ TEST(THTMLTextTest, WidthValuesAndRemainder) {
       {"relative 98/2", {98, 2}, 100, true, {98, 2}, {false, true}, {98}, 1},
       {"single column takes the whole", {50}, 150, true, {100}, {false}, {100}, 1},
       {"no columns", {}, 100, true, {}, {}, {}, 0},
+      // Widths whose sum is tiny against each: the quotients lie far outside int.
+      {"extreme widths",
+       {INT_MAX, -INT_MAX + 1},
+       100,
+       true,
+       {INT_MAX, INT_MIN},
+       {false, true},
+       {INT_MAX},
+       1},
   };
   for (const auto& c : cases) {
     const auto layout = THTMLText::Widths(c.widths, c.tableWidth, c.relative);
@@ -262,8 +283,16 @@ TEST(THTMLTextTest, PictureWidthUsesSinglePrecisionScale) {
   struct Case {
     int w, h, row, width;
   };
-  const Case cases[] = {{30, 30, 17, 16}, {100, 50, 17, 34}, {64, 64, 17, 17},
-                        {64, 64, 24, 24}, {10, 3, 17, 56},   {1, 1000, 17, 0}};
+  const Case cases[] = {{30, 30, 17, 16},
+                        {100, 50, 17, 34},
+                        {64, 64, 17, 17},
+                        {64, 64, 24, 24},
+                        {10, 3, 17, 56},
+                        {1, 1000, 17, 0},
+                        // A product beyond int is clamped to it.
+                        {INT_MAX, 1, 17, INT_MAX},
+                        {INT_MAX, 1, -17, INT_MIN},
+                        {INT_MAX, 1, INT_MAX, INT_MAX}};
   for (const auto& c : cases)
     EXPECT_EQ(THTMLText::PictureWidth(c.w, c.h, c.row), c.width)
         << c.w << "x" << c.h << " at " << c.row;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -47,7 +49,15 @@ const ParseCase kParseCases[] = {
     {"12:00:00.1234567890", K::Time, false, 0},
     {"12:00:00Z", K::Time, false, 0},
     {"2000-01-01 12", K::DateTime, false, 0},
-    {"-2000-01-01", K::Date, false, 0},
+    {"-12:00", K::Time, false, 0},
+    {"-2000", K::Date, false, 0},
+    {"12345678901-01-01", K::Date, false, 0},
+    // A time just short of midnight is the day's last millisecond, never a whole day.
+    {"23:59:59.9995", K::Time, true, 86399999 / 86400000.0},
+    {"23:59:59.9999", K::Time, true, 86399999 / 86400000.0},
+    {"1899-12-30 23:59:59.99999", K::DateTime, true, 86399999 / 86400000.0},
+    {"23:59:59.9994", K::Time, true, 86399999 / 86400000.0},
+    {"12:59:59.9996", K::Time, true, 13 / 24.0},
 };
 
 class DateParseTest : public testing::TestWithParam<ParseCase> {};
@@ -96,6 +106,47 @@ TEST(DateTimeRoundTrip, FormatThenParseGivesTheValue) {
     const auto back = TDateTimeText::Parse(TDateTimeText::Format(v, K::DateTime), K::DateTime);
     ASSERT_TRUE(back.has_value()) << v;
     EXPECT_NEAR(*back, v, 1.0 / 86400000) << v;
+  }
+}
+
+// Stored values from before the years were limited: they read back as values that are
+// not in range, and format back to their own text.
+TEST(DateTimeRange, YearsBeyondFourDigitsReadButAreOutOfRange) {
+  const char* const texts[] = {"10000-01-01 00:00:00", "-0018-06-18 12:30:00", "-0001-12-31",
+                               "123456-07-08"};
+  for (const char* text : texts) {
+    const K kind = std::strlen(text) > 12 ? K::DateTime : K::Date;
+    const auto value = TDateTimeText::Parse(QString::fromLatin1(text), kind);
+    ASSERT_TRUE(value.has_value()) << text;
+    EXPECT_FALSE(TDateTimeText::InRange(*value)) << text;
+    EXPECT_EQ(TDateTimeText::Format(*value, kind).toStdString(), text);
+  }
+}
+
+TEST(DateTimeRange, InRangeAfterRoundingToTheMillisecond) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double value;
+    bool inRange;
+  };
+  const Case cases[] = {
+      {0, true},
+      {-693593, true},              // 0001-01-01
+      {-693593.999, true},          // its evening
+      {-693594, false},             // the day before year 1
+      {2958465.5, true},            // 9999-12-31 12:00
+      {2958465.9999999999, false},  // rounds to 10000-01-01
+      {2958466, false},
+      {9223372036854775808.0, false},  // 2^63 days
+      {-1e300, false},
+      {nan, false},
+      {inf, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TDateTimeText::InRange(c.value), c.inRange) << c.value;
+    if (!c.inRange && std::fabs(c.value) > 1e9)
+      EXPECT_EQ(TDateTimeText::Format(c.value, K::DateTime), QString()) << c.value;
   }
 }
 

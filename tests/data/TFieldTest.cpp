@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -80,6 +82,13 @@ const ValueCase kValueCases[] = {
     {"DateHoldingOtherDateForm", "DATE", "'01/02/2000'", ftDate, "", 0, true},
     {"DateHoldingBlob", "DATE", "x'00'", ftDate, "", 0, true},
     {"TimeHoldingImpossibleTime", "TIME", "'24:00'", ftTime, "", 0, true},
+    // Date-times beyond the years 1..9999 show as they are stored, never converted.
+    {"DateTimeAfterYear9999", "DATETIME", "'10000-01-01 00:00:00'", ftDateTime,
+     "10000-01-01 00:00:00", 0, false},
+    {"DateTimeBeforeYear1", "DATETIME", "'-0018-06-18 10:00:00'", ftDateTime,
+     "-0018-06-18 10:00:00", 0, false},
+    {"DateHoldingDayNumberPast9999", "DATE", "2958466", ftDate, "2958466", 0, false},
+    {"DateHolding2To63Days", "DATE", "9.3e18", ftDate, "9.3E18", 0, false},
     {"BytesHoldingText", "BYTES", "'text'", ftBytes, "(Bytes)", 0, false},
     {"MemoHoldingNumber", "MEMO", "2.50", ftMemo, "2.5", 2.5, false},
     {"GraphicHoldingText", "GRAPHIC", "'not a picture'", ftGraphic, "not a picture", 0, false},
@@ -222,6 +231,82 @@ TEST_F(FieldTest, DateTimeNumbers) {
   EXPECT_EQ(F("i")->AsLargeInt(), -3);
 }
 
+TEST_F(FieldTest, DateTimesOutsideTheYearsThatCanBeStoredAreRefused) {
+  table.Edit();
+  struct Case {
+    const char* field;
+    double value;
+    const char* message;  // empty: taken
+  };
+  const Case cases[] = {
+      {"d", 2958465, ""},
+      {"d", 2958466, "'2958466' is outside the dates 0001-01-01 to 9999-12-31"},
+      {"dt", 2958465.9999999999, "'2958466' is outside the dates 0001-01-01 to 9999-12-31"},
+      {"dt", -693594, "'-693594' is outside the dates 0001-01-01 to 9999-12-31"},
+      {"dt", 9.3e18, "'9.3E18' is outside the dates 0001-01-01 to 9999-12-31"},
+      {"t", 1e10 + 0.75, ""},  // a time keeps only its time of day
+  };
+  for (const Case& c : cases) {
+    TField* field = F(c.field);
+    const QString before = field->AsString();
+    QString message;
+    try {
+      field->SetAsFloat(c.value);
+    } catch (const EDatabaseError& e) {
+      message = e.Message();
+    }
+    EXPECT_EQ(message.toStdString(), c.message) << c.field << " " << c.value;
+    if (*c.message) EXPECT_EQ(field->AsString(), before) << "unchanged";
+  }
+  EXPECT_EQ(F("d")->AsString(), "9999-12-31");
+  EXPECT_EQ(F("t")->AsString(), "18:00:00");
+  EXPECT_EQ(F("d")->DateTimeValue(), std::optional<double>(2958465));
+}
+
+// A long value is cut to the part a cell can show before it is converted.
+TEST(FieldTextPartTest, CutsTheStoredTextAtTheShownEnd) {
+  const QString digits = QString::fromLatin1("0123456789").repeated(10);
+  const QString euros = QString(100, QChar(0x20AC));                         // three bytes each
+  const QString faces = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(10);  // surrogate pairs
+  struct Case {
+    const char* scenario;
+    const char* declared;
+    QString stored;
+    TTextPart part;
+    qsizetype maxChars;
+    QString expected;
+  };
+  const std::vector<Case> cases = {
+      {"short text is whole", "VARCHAR(20)", "abc", TTextPart::Head, 5, "abc"},
+      {"just too long: head", "VARCHAR(20)", "abcdefghij", TTextPart::Head, 5, "abcde"},
+      {"just too long: middle", "VARCHAR(20)", "abcdefghij", TTextPart::Middle, 5, "cdefg"},
+      {"just too long: tail", "VARCHAR(20)", "abcdefghij", TTextPart::Tail, 5, "fghij"},
+      {"long: head", "VARCHAR(200)", digits, TTextPart::Head, 5, "01234"},
+      {"long: middle", "VARCHAR(200)", digits, TTextPart::Middle, 5, "78901"},
+      {"long: tail", "VARCHAR(200)", digits, TTextPart::Tail, 5, "56789"},
+      {"three-byte characters: head", "VARCHAR(200)", euros, TTextPart::Head, 5, euros.left(5)},
+      {"three-byte characters: tail", "VARCHAR(200)", euros, TTextPart::Tail, 5, euros.left(5)},
+      {"surrogate pairs: head", "VARCHAR(200)", faces, TTextPart::Head, 4, faces.left(4)},
+      // (Text that looks like a number would become one in a MEMO column.)
+      {"memo", "MEMO", QString::fromLatin1("memo text ").repeated(10), TTextPart::Head, 6,
+       "memo t"},
+      {"nothing", "VARCHAR(200)", digits, TTextPart::Tail, 0, ""},
+  };
+  for (const Case& c : cases) {
+    TestDatabase db(QStringLiteral("CREATE TABLE t (v %1)").arg(QString::fromLatin1(c.declared)));
+    db.Exec(QStringLiteral("INSERT INTO t VALUES ('%1')").arg(c.stored));
+    TTable table;
+    table.SetDatabaseName(db.Path());
+    table.SetTableName(QStringLiteral("t"));
+    table.Open();
+    const TField* field = table.Fields()[0].get();
+    EXPECT_EQ(field->AsStringPart(c.part, c.maxChars), c.expected) << c.scenario;
+    if (field->DataType() == ftString)
+      EXPECT_EQ(field->GridTextPart(c.part, c.maxChars), c.expected) << c.scenario;
+    else EXPECT_EQ(field->GridTextPart(c.part, c.maxChars), "(Memo)") << c.scenario;
+  }
+}
+
 struct SetCase {
   const char* field;
   const char* input;
@@ -240,6 +325,10 @@ const SetCase kSetCases[] = {
     {"f", "2.25", "real:2.25"},
     {"f", "1e3", "real:1000.0"},
     {"f", "2,5", ""},
+    {"f", "nan", ""},
+    {"f", " NaN ", ""},
+    {"f", "-nan", ""},
+    {"f", "inf", "real:Inf"},
     {"b", "false", "integer:0"},
     {"b", "TRUE", "integer:1"},
     {"b", "no", "integer:0"},
@@ -251,6 +340,10 @@ const SetCase kSetCases[] = {
     {"t", "7:05", "text:07:05:00"},
     {"dt", "2024-01-02T03:04:05", "text:2024-01-02 03:04:05"},
     {"me", "two\nlines", "text:two\nlines"},
+    {"d", "10000-01-01", ""},
+    {"dt", "-0001-12-31 00:00", ""},
+    {"dt", "9999-12-31 23:59:59.9999", "text:9999-12-31 23:59:59.999"},
+    {"t", "23:59:59.9999", "text:23:59:59.999"},
 };
 
 class FieldSetTest : public testing::TestWithParam<SetCase> {};

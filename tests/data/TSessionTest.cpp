@@ -6,6 +6,13 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // An alias file and two databases in a temporary folder; the session reads that file
@@ -44,6 +51,32 @@ TEST_F(SessionTest, WithoutAnAliasFileOnlyDemoExists) {
   EXPECT_EQ(demo.name, "DEMO");
   EXPECT_EQ(demo.driver, "sqlite");
   EXPECT_EQ(demo.path, QDir(db.Dir().path()).filePath(QStringLiteral("demo.db")));
+}
+
+TEST_F(SessionTest, AnAliasFileThatIsNoRegularFileIsNotRead) {
+  // A FIFO blocks whoever opens it for reading until a writer comes; a folder cannot
+  // be read at all. Either counts as no alias file.
+  struct Case {
+    const char* scenario;
+    std::function<bool(const QByteArray&)> make;
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const QByteArray& path) { return ::mkfifo(path.constData(), 0600) == 0; }},
+      {"a folder", [](const QByteArray& path) { return ::mkdir(path.constData(), 0700) == 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    const QByteArray path = QFile::encodeName(aliases);
+    ASSERT_TRUE(c.make(path));
+    auto names = std::async(std::launch::async, [&] { return session.DatabaseNames(); });
+    if (names.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+      ADD_FAILURE() << "blocked opening the alias file";
+      ::close(::open(path.constData(), O_WRONLY | O_NONBLOCK));  // lets the reader go
+    }
+    EXPECT_EQ(names.get(), QStringList{"DEMO"});
+    ::unlink(path.constData());
+    ::rmdir(path.constData());
+  }
 }
 
 TEST_F(SessionTest, AliasesAreListedSortedWithoutRegardToCase) {

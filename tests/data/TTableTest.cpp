@@ -7,8 +7,11 @@
 #include "TestDatabase.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
+#include <climits>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -144,6 +147,8 @@ TEST_P(TableTest, MoveByRecNoAndRecordCount) {
       {"back from the end", 10, -4, -4, 6, false, false},
       {"back past the start", 10, -100, -9, 1, false, true},
       {"zero after First", 1, 0, 0, 1, false, true},
+      {"the longest move forward", 1, INT_MAX, 9, 10, true, false},
+      {"the longest move back", 10, INT_MIN, -9, 1, false, true},
   };
   OpenTable(QStringLiteral("nums"));
   EXPECT_EQ(table.RecordCount(), 10);
@@ -372,6 +377,29 @@ TEST_F(SqliteTableTest, ErrorsNameWhatIsMissing) {
   EXPECT_FALSE(QFile::exists(missingFile));  // never created by trying
 }
 
+TEST_F(SqliteTableTest, ATableWithMoreColumnsThanOneReadCanHoldSaysSo) {
+  // SQLite makes tables of up to 2000 columns, and a read holds at most 2000: the key
+  // read with them would be one too many.
+  QStringList columns;
+  for (int i = 0; i < 2000; ++i) columns << QStringLiteral("c%1 INTEGER").arg(i);
+  db->Exec(QStringLiteral("CREATE TABLE wide (%1); INSERT INTO wide (c0) VALUES (1)")
+               .arg(columns.join(QStringLiteral(", "))));
+  table.SetDatabaseName(db->Path());
+  table.SetTableName(QStringLiteral("wide"));
+  EXPECT_EQ(ErrorOf([&] { table.Open(); }),
+            "Table 'wide' has too many columns to be read: 2000, of which at most 1999 can be "
+            "read with its key");
+  EXPECT_FALSE(table.Active());
+  // One column fewer opens.
+  columns.removeLast();
+  db->Exec(QStringLiteral("CREATE TABLE wide2 (%1); INSERT INTO wide2 (c0) VALUES (1)")
+               .arg(columns.join(QStringLiteral(", "))));
+  table.SetTableName(QStringLiteral("wide2"));
+  table.Open();
+  EXPECT_EQ(table.FieldCount(), 1999);
+  EXPECT_EQ(table.FieldByName(QStringLiteral("c0"))->AsString(), "1");
+}
+
 TEST_F(SqliteTableTest, MissingTableInAnAliasNamesTheAlias) {
   db->Exec(QStringLiteral("CREATE TABLE other (a INTEGER)"));
   QFile::rename(db->Path(), db->Dir().filePath(QStringLiteral("demo.db")));
@@ -402,6 +430,24 @@ TEST_P(TableTest, OperationsOnAClosedOrOpenTable) {
   table.Close();
   EXPECT_EQ(table.FieldCount(), 0);
   EXPECT_EQ(table.FindField(QStringLiteral("v")), nullptr);
+}
+
+TEST_P(TableTest, SourceFilesNameTheDatabaseFileAndItsCompanions) {
+  EXPECT_TRUE(table.SourceFiles().isEmpty()) << "closed";
+  QStringList expected;
+  if (m_driver == TestDriver::Sqlite) {
+    // Opened by a relative path, still named absolutely.
+    table.SetDatabaseName(QDir::current().relativeFilePath(db->Path()));
+    table.SetTableName(QStringLiteral("nums"));
+    table.Open();
+    const QString file = QFileInfo(db->Path()).absoluteFilePath();
+    expected = {file, file + "-journal", file + "-wal", file + "-shm"};
+  } else {
+    OpenTable(QStringLiteral("nums"));
+  }
+  EXPECT_EQ(table.SourceFiles(), expected) << "a server has no local file";
+  table.Close();
+  EXPECT_TRUE(table.SourceFiles().isEmpty());
 }
 
 // --- editing -----------------------------------------------------------------------
@@ -578,6 +624,95 @@ TEST_P(ConstrainedTableTest, RejectedPostChangesNothing) {
   table.Cancel();
   EXPECT_EQ(Stored(), before);
   EXPECT_EQ(table.RecordCount(), 2);
+}
+
+// A table whose triggers and conflict clause make the database drop some writes without
+// an error: each dropped write is logged once in `audit`.
+class IgnoringTableTest : public TableFixture, public testing::WithParamInterface<TestDriver> {
+protected:
+  IgnoringTableTest()
+      : TableFixture(
+            GetParam(),
+            "CREATE TABLE item (id INTEGER PRIMARY KEY, name VARCHAR(10),"
+            " code VARCHAR(4) UNIQUE ON CONFLICT IGNORE);"
+            "CREATE TABLE audit (what TEXT);"
+            "INSERT INTO item VALUES (1, 'bolt', 'B');"
+            "CREATE TRIGGER item_insert BEFORE INSERT ON item WHEN NEW.name = 'blocked' BEGIN"
+            " INSERT INTO audit VALUES ('insert ' || NEW.name); SELECT RAISE(IGNORE); END;"
+            "CREATE TRIGGER item_update BEFORE UPDATE ON item WHEN NEW.name = 'blocked' BEGIN"
+            " INSERT INTO audit VALUES ('update ' || NEW.name); SELECT RAISE(IGNORE); END;",
+            "CREATE TABLE item (id SERIAL PRIMARY KEY, name VARCHAR(10), code VARCHAR(4));"
+            "CREATE TABLE audit (what TEXT);"
+            "INSERT INTO item VALUES (1, 'bolt', 'B'); SELECT setval('item_id_seq', 1);"
+            "CREATE FUNCTION drop_blocked() RETURNS trigger AS $$ BEGIN"
+            " IF NEW.name = 'blocked' THEN"
+            "  INSERT INTO audit VALUES (lower(TG_OP) || ' ' || NEW.name); RETURN NULL;"
+            " END IF; RETURN NEW; END $$ LANGUAGE plpgsql;"
+            "CREATE TRIGGER item_write BEFORE INSERT OR UPDATE ON item"
+            " FOR EACH ROW EXECUTE FUNCTION drop_blocked();") {}
+  QString Stored() const {
+    return db->Scalar(QString::fromUtf8(
+        db->Sql("SELECT group_concat(id || ':' || name || ':' || code, '|') FROM item",
+                "SELECT string_agg(id || ':' || name || ':' || code, '|' ORDER BY id) FROM item")));
+  }
+  QString Audit() const {
+    return db->Scalar(
+        QString::fromUtf8(db->Sql("SELECT coalesce(group_concat(what, '|'), '') FROM audit",
+                                  "SELECT coalesce(string_agg(what, '|'), '') FROM audit")));
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Drivers, IgnoringTableTest,
+                         testing::Values(TestDriver::Sqlite, TestDriver::Postgres),
+                         [](const auto& info) { return std::string(DriverName(info.param)); });
+
+TEST_P(IgnoringTableTest, AWriteTheDatabaseDropsRunsOnceAndStaysInEditing) {
+  const QString insertIgnored = QStringLiteral(
+      "Table 'item' ignored the new record: a trigger or a conflict clause "
+      "dropped it");
+  const QString updateIgnored =
+      QStringLiteral("Table 'item' ignored the change: a trigger or a conflict clause dropped it");
+  struct Case {
+    const char* scenario;
+    bool insert;
+    const char* name;
+    const char* code;
+    const char* audit;  // what the trigger logged
+    bool sqliteOnly;    // PostgreSQL has no conflict clause on a column
+  };
+  const Case cases[] = {
+      {"insert dropped by a trigger", true, "blocked", "K", "insert blocked", false},
+      {"insert dropped by the conflict clause", true, "washer", "B", "", true},
+      {"update dropped by a trigger", false, "blocked", "B", "update blocked", false},
+  };
+  OpenTable(QStringLiteral("item"));
+  const QString before = Stored();
+  for (const Case& c : cases) {
+    if (c.sqliteOnly && m_driver != TestDriver::Sqlite) continue;
+    SCOPED_TRACE(c.scenario);
+    db->Exec(QStringLiteral("DELETE FROM audit"));
+    table.First();
+    c.insert ? table.Append() : table.Edit();
+    table.FieldByName(QStringLiteral("name"))->SetAsString(QString::fromUtf8(c.name));
+    table.FieldByName(QStringLiteral("code"))->SetAsString(QString::fromUtf8(c.code));
+    EXPECT_EQ(ErrorOf([&] { table.Post(); }), c.insert ? insertIgnored : updateIgnored);
+    EXPECT_EQ(Audit(), QString::fromUtf8(c.audit)) << "the statement ran once";
+    EXPECT_EQ(table.State(), c.insert ? dsInsert : dsEdit);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("name"))->AsString(), c.name);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("code"))->AsString(), c.code);
+    EXPECT_EQ(Stored(), before);
+    table.Cancel();
+  }
+  // A write that the database keeps still posts once.
+  db->Exec(QStringLiteral("DELETE FROM audit"));
+  table.Append();
+  table.FieldByName(QStringLiteral("name"))->SetAsString(QStringLiteral("nut"));
+  table.FieldByName(QStringLiteral("code"))->SetAsString(QStringLiteral("N"));
+  table.Post();
+  EXPECT_EQ(table.State(), dsBrowse);
+  EXPECT_EQ(table.FieldByName(QStringLiteral("name"))->AsString(), "nut");
+  // (PostgreSQL's sequence has given its numbers to the dropped inserts too.)
+  EXPECT_EQ(Stored(), before + db->Sql("|2:nut:N", "|3:nut:N"));
 }
 
 TEST_F(SqliteConstrainedTableTest, ALockedDatabaseIsReportedAndNothingIsWritten) {

@@ -1,7 +1,9 @@
 // The data-aware grid on real tables: construction defaults, the layout pass, the data
 // link's callbacks, the record window and its scroll bar, right presses, painting and
 // editing. What reads, pages or writes records runs on both drivers' databases.
+#include "TCanvas.h"
 #include "TDBGrid.h"
+#include "TGridAxis.h"
 
 #include "EDatabaseError.h"
 #include "FieldText.h"
@@ -454,6 +456,21 @@ TEST(DBGridLinkTest, AHiddenColumnTakesNoPixels) {
   EXPECT_EQ(f.grid.CellRect(2, 1), nameCell);
 }
 
+TEST(DBGridLinkTest, AHugeDeclaredSizeGivesTheWidestColumnACellCanHave) {
+  GridFixture f;
+  // 306783378 characters times any digit width passes 2^31.
+  f.db.Exec(QStringLiteral("CREATE TABLE wide (a VARCHAR(306783378), b INTEGER)"));
+  f.table.SetTableName(QStringLiteral("wide"));
+  f.Open();
+  ASSERT_EQ(f.grid.Columns().Count(), 2);
+  EXPECT_EQ(f.grid.Columns().Items(0)->Width(), TGridAxis::kMaxExtent);
+  EXPECT_EQ(f.grid.ColWidths(1), TGridAxis::kMaxExtent);
+  const int b = f.grid.Columns().Items(1)->Width();
+  EXPECT_GT(b, 11) << "the column after it keeps its own width";
+  EXPECT_LT(b, 200);
+  EXPECT_EQ(f.grid.ColWidths(2), b);
+}
+
 TEST(DBGridLinkTest, AMovedColumnKeepsItsPlaceThroughLayoutPasses) {
   GridFixture f;
   f.Open();
@@ -527,6 +544,35 @@ TEST(DBGridFieldTextTest, DisplaySettingsApplyByKind) {
 }
 
 // --- painting ---------------------------------------------------------------------------
+
+// A value far longer than its cell paints as the part of it that the cell can show: its
+// start when aligned left, pixel for pixel as an uncut text; its end when aligned right.
+TEST(DBGridPaintTest, AHugeValuePaintsAsThePartItsCellShows) {
+  auto paint = [](const QString& value, TAlignment alignment) {
+    GridFixture f;
+    f.db.Exec(QStringLiteral("CREATE TABLE t (v VARCHAR(20)); WITH RECURSIVE n(i) AS (SELECT 1 "
+                             "UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                             "INSERT INTO t SELECT %1 FROM (SELECT group_concat(i, ' ') AS v "
+                             "FROM n)")
+                  .arg(value));
+    f.table.SetTableName(QStringLiteral("t"));
+    f.Open();
+    f.grid.Columns().Items(0)->SetAlignment(alignment);
+    const TRect cell = f.grid.CellRect(1, 1);
+    return std::make_pair(f.grid.PaintToImage().copy(cell.ToQRect()),
+                          TCanvas::MaxCharsShown(cell.Width()));
+  };
+  // Left: the same pixels as a start of the text that is wider than the cell but not cut.
+  const auto [left, shown] = paint(QStringLiteral("v"), taLeftJustify);
+  ASSERT_GT(shown, 300);
+  EXPECT_EQ(left, paint(QStringLiteral("substr(v, 1, 300)"), taLeftJustify).first);
+  EXPECT_NE(left, paint(QStringLiteral("'1 2 3'"), taLeftJustify).first) << "the text is drawn";
+  // Right: the text's end, not its start. (Fractional advances put a long text's end a
+  // fraction of a pixel apart from a shorter one's, so only the same part compares.)
+  const QImage right = paint(QStringLiteral("v"), taRightJustify).first;
+  EXPECT_EQ(right, paint(QStringLiteral("substr(v, -%1)").arg(shown), taRightJustify).first);
+  EXPECT_NE(right, paint(QStringLiteral("substr(v, 1, %1)").arg(shown), taRightJustify).first);
+}
 
 TEST(DBGridPaintTest, TitleCellInTheTitlesColourFontAndCaption) {
   GridFixture f;

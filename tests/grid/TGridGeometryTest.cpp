@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -229,3 +230,41 @@ TEST(TGridGeometryTest, CellsInIsEmptyWithoutClientSpace) {
   EXPECT_EQ(rows.CellsIn(0, 100), (TGridAxis::TSpan{0, 3}));
   EXPECT_EQ(rows.CellsIn(100, 200), TGridAxis::TSpan{}) << "below the client area";
 }
+
+namespace {
+
+// Extreme default extents (a default row height of +-2^31-1, typed into a setting) are
+// clamped to what a window can show, and every position stays a sane int.
+TEST(TGridGeometryTest, ExtremeExtentsAreClampedAndPositionsStayInRange) {
+  struct Case {
+    const char* scenario;
+    int extent;
+    int lineWidth;
+    int stored;      // DefaultExtent() afterwards
+    int secondCell;  // Position(2): fixed cell 0, then cell 1 from First() on
+    int atZero;      // the cell at pixel 0 (none when every cell has no stride)
+  };
+  const Case cases[] = {
+      {"largest int", INT_MAX, 1, TGridAxis::kMaxExtent, 2 * (TGridAxis::kMaxExtent + 1), 0},
+      {"smallest int", -INT_MAX, 1, -TGridAxis::kMaxExtent, 0, -1},
+      {"int minimum with the overlapping line", INT_MIN, -1, -TGridAxis::kMaxExtent, 0, -1},
+      {"ordinary", 17, 1, 17, 36, 0},
+  };
+  for (const Case& c : cases) {
+    TGridAxis rows(100000, 1, 17, c.lineWidth);
+    rows.SetClientExtent(300);
+    rows.SetDefaultExtent(c.extent);
+    EXPECT_EQ(rows.DefaultExtent(), c.stored) << c.scenario;
+    EXPECT_EQ(rows.Position(2), c.secondCell) << c.scenario;
+    // The last of many huge cells lies far away, never wrapped into the client area.
+    const int last = rows.Position(rows.Count() - 1);
+    EXPECT_TRUE(last >= 0 && last <= TGridAxis::kMaxPosition) << c.scenario << ": " << last;
+    EXPECT_GE(rows.MaxFirst(), 1) << c.scenario;
+    EXPECT_EQ(rows.At(0), c.atZero) << c.scenario;
+    // An individual extent is clamped the same way.
+    rows.SetExtent(3, c.extent);
+    EXPECT_EQ(rows.Extent(3), c.stored) << c.scenario;
+  }
+}
+
+}  // namespace

@@ -131,6 +131,16 @@ TEST(TBitmapReaderTest, ErrorsCarryThePlatformTexts) {
   QByteArray hugePalette = bmp;
   Put16(hugePalette, 28, 8);
   Put32(hugePalette, 46, 0x7FFFFFFF);
+  // 2147483647 x 2147483647 at 24 bits: the row stride times the rows passes 2^63.
+  QByteArray overflowingSize = bmp;
+  Put32(overflowingSize, 18, 0x7FFFFFFF);
+  Put32(overflowingSize, 22, 0x7FFFFFFF);
+  QByteArray overflowingTopDown = overflowingSize;
+  Put32(overflowingTopDown, 22, 0x80000000u);
+  QByteArray wideButPossible = bmp;
+  Put32(wideButPossible, 18, 0x7FFFFFFF);
+  QByteArray negativeWidth = bmp;
+  Put32(negativeWidth, 18, static_cast<std::uint32_t>(-3));
   struct Case {
     const char* name;
     QByteArray content;
@@ -152,6 +162,10 @@ TEST(TBitmapReaderTest, ErrorsCarryThePlatformTexts) {
       {"count 2: not skipped", WithGraphicHeader(bmp, 2), true},
       {"type 0x0200: not skipped", WithGraphicHeader(bmp, 1, 0x0200), true},
       {"graphic header then cut BMP", WithGraphicHeader(bmp.left(10)), false},
+      {"pixel bytes beyond 64 bits", overflowingSize, true},
+      {"pixel bytes beyond 64 bits, top-down", overflowingTopDown, true},
+      {"wide rows that merely are not there", wideButPossible, false},
+      {"negative width", negativeWidth, true},
   };
   for (const auto& c : cases) {
     try {

@@ -1,6 +1,7 @@
 // The font dialog's effects section: the colour list added to Qt's own dialog beside its
 // underline and strike-out boxes, answered by a "user" from the event loop.
 #include "TFontDialog.h"
+#include "AnswerNextDialog.h"
 #include "TestApplication.h"
 
 #include <QApplication>
@@ -16,20 +17,6 @@
 #include <memory>
 
 namespace {
-
-// Answers the next modal font dialog once it is up, as a user would. The answer must end
-// the dialog (accept or reject).
-void AnswerNextDialog(std::function<void(QFontDialog&)> answer) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [answer, poll] {
-    if (auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget())) {
-      answer(*dialog);
-      return;
-    }
-    QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
-}
 
 QComboBox* ColorCombo(QFontDialog& dialog) {
   return dialog.findChild<QComboBox*>(QLatin1String(TFontDialog::kColorComboName));
@@ -63,7 +50,7 @@ TEST_F(FontDialogEffectsTest, ListsTheSixteenFixedColoursBesideUnderlineAndStrik
   QList<uint> values;
   bool besideEffects = false;
   bool nativeOff = false;
-  AnswerNextDialog([&](QFontDialog& d) {
+  testsupport::AnswerNextDialog<QFontDialog>([&](QFontDialog& d) {
     nativeOff = d.testOption(QFontDialog::DontUseNativeDialog);
     QComboBox* combo = ColorCombo(d);
     ASSERT_NE(combo, nullptr);
@@ -112,7 +99,7 @@ TEST_F(FontDialogEffectsTest, ConfirmedDialogGivesTheSelectedColour) {
   for (const Case& c : cases) {
     TFontDialog dialog(&m_owner);
     dialog.SetFont(LoadedFont(c.loaded));
-    AnswerNextDialog([&](QFontDialog& d) {
+    testsupport::AnswerNextDialog<QFontDialog>([&](QFontDialog& d) {
       QComboBox* combo = ColorCombo(d);
       ASSERT_NE(combo, nullptr);
       const int index = combo->findText(c.pick);
@@ -130,7 +117,7 @@ TEST_F(FontDialogEffectsTest, ConfirmedDialogGivesTheSelectedColour) {
 TEST_F(FontDialogEffectsTest, CancelledDialogKeepsTheLoadedColourAndStyles) {
   TFontDialog dialog(&m_owner);
   dialog.SetFont(LoadedFont(clPurple));
-  AnswerNextDialog([](QFontDialog& d) {
+  testsupport::AnswerNextDialog<QFontDialog>([](QFontDialog& d) {
     QComboBox* combo = ColorCombo(d);
     ASSERT_NE(combo, nullptr);
     combo->setCurrentIndex(combo->findText(QStringLiteral("Lime")));
@@ -163,7 +150,7 @@ TEST_F(FontDialogEffectsTest, LoadedColourOutsideTheListIsShownSelectedAndKept) 
     QString shown;
     uint shownValue = 0;
     bool swatch = false;
-    AnswerNextDialog([&](QFontDialog& d) {
+    testsupport::AnswerNextDialog<QFontDialog>([&](QFontDialog& d) {
       QComboBox* combo = ColorCombo(d);
       ASSERT_NE(combo, nullptr);
       count = combo->count();
@@ -195,7 +182,7 @@ TEST_F(FontDialogEffectsTest, UnderlineAndStrikeOutBoxesSetTheStyles) {
   for (const Case& c : cases) {
     TFontDialog dialog(&m_owner);
     dialog.SetFont(LoadedFont(clBlack));
-    AnswerNextDialog([&](QFontDialog& d) {
+    testsupport::AnswerNextDialog<QFontDialog>([&](QFontDialog& d) {
       QCheckBox* underline = EffectBox(d, QStringLiteral("Underline"));
       QCheckBox* strikeOut = EffectBox(d, QStringLiteral("Strikeout"));
       ASSERT_NE(underline, nullptr);

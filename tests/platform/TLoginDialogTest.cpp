@@ -2,6 +2,7 @@
 // clicked or answered from the keyboard, while it runs modally.
 #include "TLoginDialog.h"
 
+#include "AnswerNextDialog.h"
 #include "TestApplication.h"
 
 #include <QApplication>
@@ -17,19 +18,6 @@
 #include <memory>
 
 namespace {
-
-// Runs `answer` on the next modal login dialog once it is up. The answer must end it.
-void AnswerNextDialog(std::function<void(TLoginDialog&)> answer) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [answer, poll] {
-    if (auto* dialog = dynamic_cast<TLoginDialog*>(QApplication::activeModalWidget())) {
-      answer(*dialog);
-      return;
-    }
-    QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
-}
 
 QLineEdit* Edit(QWidget& dialog, const char* name) {
   return dialog.findChild<QLineEdit*>(QLatin1String(name));
@@ -71,7 +59,7 @@ TEST(LoginDialog, TheCursorWaitsInTheFirstFieldThatNeedsTyping) {
   };
   for (const auto& c : cases) {
     QString focused;
-    AnswerNextDialog([&](TLoginDialog& d) {
+    testsupport::AnswerNextDialog<TLoginDialog>([&](TLoginDialog& d) {
       // The dialog's focus child: the widget that takes the keys once the window is active.
       if (d.focusWidget()) focused = d.focusWidget()->objectName();
       d.reject();
@@ -131,7 +119,7 @@ TEST(LoginDialog, OkReturnsWhatWasTypedCancelKeepsTheCallersValues) {
        false, "reporter", "old"},
   };
   for (const Answer& a : answers) {
-    AnswerNextDialog(a.act);
+    testsupport::AnswerNextDialog<TLoginDialog>(a.act);
     QString userName = QStringLiteral("reporter");
     QString password = QStringLiteral("old");
     EXPECT_EQ(TLoginDialog::Ask(QStringLiteral("SALES"), userName, password), a.confirmed)

@@ -213,6 +213,45 @@ TEST_F(TesseraExportTest, DefaultFileNameInTheWorkingDirectory) {
   EXPECT_TRUE(lines.contains("<IMG SRC=\"tessera_1.bmp\" HEIGHT=\"17\" WIDTH=\"34\">"));
 }
 
+TEST_F(TesseraExportTest, AnExportOntoItsOwnDatabaseWritesNothing) {
+  // The database under a name that the file-name rule leaves as it is.
+  const QString db = m_dir.filePath("sales.htm.db");
+  ASSERT_TRUE(QFile::copy(m_db, db));
+  QFile file(db);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray before = file.readAll();
+  file.close();
+  const Result r = Run({db, "countries", "--set", "HTMLFileName=sales.htm.db"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("Cannot write '%1': it is the database file '%1'\n")
+                                 .arg(db)))
+      << r.err.toStdString();
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), before);
+  EXPECT_EQ(Run({db, "countries"}).exitCode, 0) << "the database still opens";
+}
+
+TEST_F(TesseraExportTest, TablesNamedLikeQtsOwnOptionsAreExported) {
+  testsupport::RunSqlite(
+      m_db,
+      "CREATE TABLE \"-reverse\" (a INTEGER); INSERT INTO \"-reverse\" VALUES (7);"
+      "CREATE TABLE \"-platform\" (b INTEGER); INSERT INTO \"-platform\" VALUES (8);");
+  struct Case {
+    QStringList arguments;
+    const char* file;
+    const char* cell;
+  };
+  const Case cases[] = {
+      {{m_db, "-reverse", "--set", "HTMLFileName=r.htm"}, "r.htm", "7"},
+      {{m_db, "-platform", "--set", "HTMLFileName=p.htm"}, "p.htm", "8"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Run(c.arguments);
+    EXPECT_EQ(r.exitCode, 0) << c.file << ": " << r.err.toStdString();
+    EXPECT_TRUE(DocumentLines(m_dir.filePath(c.file)).contains(c.cell)) << c.file;
+  }
+}
+
 TEST_F(TesseraExportTest, ExitCodes) {
   struct Case {
     const char* scenario;

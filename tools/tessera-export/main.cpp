@@ -5,6 +5,7 @@
 #include "TProgressLine.h"
 
 #include "EExportStopped.h"
+#include "EReturnToRecordError.h"
 #include "Exception.h"
 #include "TApplication.h"
 #include "TDataSource.h"
@@ -46,11 +47,16 @@ int main(int argc, char** argv) {
   // No display is needed: the grid is never shown.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   const std::unique_ptr<QTemporaryDir> runtimeDir = PrivateRuntimeDir();
-  QApplication app(argc, argv);
+  // Qt is given the program's name alone: its own options (-platform, -reverse, ...)
+  // would otherwise take arguments that may well be table names.
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
+  QStringList arguments{QString::fromLocal8Bit(argv[0])};
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 
   TExportCommand command;
   try {
-    command = TExportCommand::Parse(app.arguments());
+    command = TExportCommand::Parse(arguments);
   } catch (const Exception& e) {
     PrintLine(stderr, e.Message());
     return TExportCommand::kError;
@@ -95,6 +101,11 @@ int main(int argc, char** argv) {
         progress.Clear();
         PrintLine(stderr, e.Message());
         return TExportCommand::kSignalBase + TInterruption::Signal();
+      } catch (const EReturnToRecordError& e) {
+        // The document is complete: a warning, not a failure.
+        progress.Clear();
+        PrintLine(stderr, e.Message());
+        written = true;
       }
     }
     progress.Clear();

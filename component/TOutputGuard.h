@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The files that an export must never open for writing: the files its dataset reads
+// from. A file is told by what it is on the disk (device and inode, symbolic links
+// followed), not by its name, so a hard link, a symbolic link or another spelling of
+// the database's path is caught as well. A protected file that does not exist yet (a
+// companion the database engine writes only at times) is told by its directory's
+// identity and its name.
+class TOutputGuard {
+public:
+  explicit TOutputGuard(QStringList protectedFiles = {});
+
+  // Raises EFCreateError "Cannot write '<path>': it is the database file '<file>'" when
+  // opening `path` for writing would write into a protected file. Opens nothing.
+  void Check(const QString& path) const;
+  // The protected file that `path` would write into, or an empty text.
+  QString Clash(const QString& path) const;
+
+  bool IsEmpty() const { return m_files.isEmpty(); }
+
+private:
+  QStringList m_files;
+};
