@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <functional>
 
+using testsupport::AnswerNextDialog;
+
 namespace {
 
 QApplication& App() { return testsupport::TestApp(); }
@@ -33,7 +35,7 @@ TEST_F(DialogTest, ColourDialogStartsFromTheLoadedColourAndReturnsTheConfirmedOn
   TColorDialog dialog(&m_owner);
   dialog.SetColor(clNavy);
   QColor shown;
-  testsupport::AnswerNextDialog<QColorDialog>([&](QColorDialog& d) {
+  AnswerNextDialog<QColorDialog>([&](QColorDialog& d) {
     shown = d.currentColor();
     EXPECT_FALSE(d.testOption(QColorDialog::ShowAlphaChannel));
     d.setCurrentColor(QColor(0x12, 0x34, 0x56));
@@ -47,7 +49,7 @@ TEST_F(DialogTest, ColourDialogStartsFromTheLoadedColourAndReturnsTheConfirmedOn
 TEST_F(DialogTest, CancelledColourDialogKeepsTheLoadedColour) {
   TColorDialog dialog(&m_owner);
   dialog.SetColor(clBtnFace);
-  testsupport::AnswerNextDialog<QColorDialog>([](QColorDialog& d) {
+  AnswerNextDialog<QColorDialog>([](QColorDialog& d) {
     d.setCurrentColor(Qt::red);
     d.reject();
   });
@@ -62,7 +64,7 @@ TEST_F(DialogTest, FontDialogKeepsTheStoredNameWhenTheFaceStays) {
   font.SetHeight(-11);
   font.SetColor(clMaroon);
   dialog.SetFont(font);
-  testsupport::AnswerNextDialog<QFontDialog>([](QFontDialog& d) {
+  AnswerNextDialog<QFontDialog>([](QFontDialog& d) {
     // The user picks the face's bold, non-slanted style and 12 points.
     QFont chosen = d.currentFont();
     for (const QString& style : QFontDatabase::styles(chosen.family()))
@@ -92,7 +94,7 @@ TEST_F(DialogTest, FontDialogConfirmedUnchangedGivesBackTheLoadedFont) {
     font.SetStyle(style);
     dialog.SetFont(font);
     QFont shown;
-    testsupport::AnswerNextDialog<QFontDialog>([&](QFontDialog& d) {
+    AnswerNextDialog<QFontDialog>([&](QFontDialog& d) {
       shown = d.currentFont();
       d.accept();
     });
@@ -138,7 +140,7 @@ TEST_F(DialogTest, CancelledFontDialogKeepsTheLoadedFont) {
   font.SetHeight(-13);
   font.SetStyle(fsItalic);
   dialog.SetFont(font);
-  testsupport::AnswerNextDialog<QFontDialog>([](QFontDialog& d) {
+  AnswerNextDialog<QFontDialog>([](QFontDialog& d) {
     QFont chosen = d.currentFont();
     chosen.setBold(true);
     d.setCurrentFont(chosen);

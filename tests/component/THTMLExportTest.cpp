@@ -645,7 +645,6 @@ TEST_F(ExportTest, FileAccessDenied) {
   QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, ExportDriverTest, kEveryTestDriver, TestDriverName);
 TEST_F(ExportTest, NeverWritesOverTheDatabaseItReads) {
   // WAL mode, so that the reading connection keeps its -wal and -shm files beside it.
   Sql("PRAGMA journal_mode=WAL; CREATE TABLE t (id INTEGER, pic GRAPHIC)");
@@ -786,9 +785,7 @@ TEST_F(ExportTest, ACompleteDocumentIsReportedAsOneWhenOnlyTheReturnFails) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, ExportDriverTest,
-                         ::testing::Values(TDriver::Sqlite, TDriver::Postgresql),
-                         exportfixture::DriverName);
+INSTANTIATE_TEST_SUITE_P(Drivers, ExportDriverTest, kEveryTestDriver, TestDriverName);
 
 // --- paths ---------------------------------------------------------------------------
 

@@ -242,8 +242,10 @@ TEST_F(TesseraExportTest, TablesNamedLikeQtsOwnOptionsAreExported) {
     const char* cell;
   };
   const Case cases[] = {
-      {{m_db, "-reverse", "--set", "HTMLFileName=r.htm"}, "r.htm", "7"},
-      {{m_db, "-platform", "--set", "HTMLFileName=p.htm"}, "p.htm", "8"},
+      // After "--" a name that starts with "-" is an argument, as for any Unix tool; Qt
+      // would take these for its own options wherever they stand.
+      {{"--set", "HTMLFileName=r.htm", "--", m_db, "-reverse"}, "r.htm", "7"},
+      {{"--set", "HTMLFileName=p.htm", "--", m_db, "-platform"}, "p.htm", "8"},
   };
   for (const Case& c : cases) {
     const Result r = Run(c.arguments);
