@@ -20,7 +20,7 @@ class TPgParams {
 public:
   void Add(const TFieldValue& value);
   void AddText(QByteArray text);
-  int Count() const { return static_cast<int>(m_values.size()); }
+  int Count() const { return static_cast<int>(m_storage.size()); }
   const char* const* Values() const;
   const int* Lengths() const { return m_lengths.data(); }
   const int* Formats() const { return m_formats.data(); }

@@ -35,6 +35,16 @@ void AppendCopyText(QByteArray& out, const QByteArray& text) {
 
 TDemoPostgres::TDemoPostgres(const QString& conninfo) {
   m_conn = PQconnectdb(conninfo.toUtf8().constData());
+  try {
+    Prepare();
+  } catch (...) {
+    // No destructor runs for an object whose constructor failed.
+    PQfinish(m_conn);
+    throw;
+  }
+}
+
+void TDemoPostgres::Prepare() {
   if (m_conn == nullptr || PQstatus(m_conn) != CONNECTION_OK) Fail(QStringLiteral("connecting"));
   // Notices ("table does not exist, skipping") are not the user's concern here.
   Exec("SET client_min_messages = warning");

@@ -30,6 +30,8 @@ private:
   void Exec(const QByteArray& sql);
   QByteArray Quoted(const char* identifier) const;
   void Flush();
+  // Sets up the session and the domains the demo tables use.
+  void Prepare();
   [[noreturn]] void Fail(const QString& what) const;
 
   pg_conn* m_conn = nullptr;
