@@ -348,11 +348,14 @@ TEST_F(Form1Test, GenerateHTMLWritesTheStoredFile) {
 // the file left as far as it was written, and the error box saying so.
 TEST_F(Form1Test, ProgressDialogCancelsALongExport) {
   const QString db = m_folder->Path(QStringLiteral("demo.db"));
+  // A picture per row: each one is a file to create, which keeps the export going well
+  // past half a second however fast the machine writes text. A 1 x 1 red BMP.
   apptest::Exec(db,
-                "CREATE TABLE big (id INTEGER, name VARCHAR(40), note VARCHAR(80));"
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000)"
-                " INSERT INTO big SELECT i, 'name ' || i,"
-                " 'a note that makes the row a little longer, number ' || i FROM n;");
+                "CREATE TABLE big (id INTEGER, name VARCHAR(40), pic GRAPHIC);"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000)"
+                " INSERT INTO big SELECT i, 'name ' || i, X'424D3A0000000000000036000000"
+                "280000000100000001000000010018000000000004000000000000000000000000000000"
+                "000000000000FF00' FROM n;");
   Choose(m_form->dbcombo(), QStringLiteral("DEMO"));
   Choose(m_form->Tablecombo(), QStringLiteral("big"));
   ASSERT_TRUE(m_form->Table1()->Active());
