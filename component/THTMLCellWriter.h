@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+class TField;
 class TOutputGuard;
 
 // What one export run offers the cell writers of its columns. Made once per run; the
@@ -35,13 +36,18 @@ struct THTMLCellContext {
 // they were written (unless HTMLRawValues), except a kind whose content is markup of the
 // export's own. An empty text means an empty cell (the export puts the filler into an
 // empty data cell, never into a sum cell). A null value never reaches AppendContent: its
-// cell is the filler, and the writer only hears of it through AddNull.
+// cell is the filler, and the writer only hears of it through AddNull (see Write).
 class THTMLCellWriter {
 public:
   virtual ~THTMLCellWriter() = default;
 
   // True when AppendContent writes tags (a picture's IMG), which must not be escaped.
   virtual bool WritesMarkup() const { return false; }
+
+  // The current record's cell of `field`: AddNull for a null value (an empty cell),
+  // else AppendContent. A kind that learns whether the value is null only by reading it
+  // overrides this to read the value once per cell.
+  virtual void Write(const TField& field, std::string& out);
 
   // The current record's value is null: under baSum it counts as 0 in the sum.
   virtual void AddNull() {}

@@ -376,10 +376,7 @@ void THTMLExport::WriteDataRow() {
       if (plan.narrow) continue;
       current = &plan;
       WriteCell(plan, false, [&](std::string& out) {
-        if (!plan.writer) return;
-        // A null of any kind is an empty cell: no invented 0 or 30 December 1899.
-        if (plan.field->IsNull()) plan.writer->AddNull();
-        else plan.writer->AppendContent(out);
+        if (plan.writer) plan.writer->Write(*plan.field, out);
       });
     }
   } catch (Exception& e) {

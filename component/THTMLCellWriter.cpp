@@ -1,0 +1,9 @@
+#include "THTMLCellWriter.h"
+
+#include "TField.h"
+
+void THTMLCellWriter::Write(const TField& field, std::string& out) {
+  // A null of any kind is an empty cell: no invented 0 or 30 December 1899.
+  if (field.IsNull()) AddNull();
+  else AppendContent(out);
+}
