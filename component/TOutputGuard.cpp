@@ -9,34 +9,25 @@
 
 namespace {
 
-struct TIdentity {
-  dev_t device;
-  ino_t inode;
-  bool operator==(const TIdentity&) const = default;
-};
+using Identity = TOutputGuard::Identity;
+using Place = TOutputGuard::Place;
 
-std::optional<TIdentity> IdentityOf(const QString& path) {
+std::optional<Identity> IdentityOf(const QString& path) {
   struct stat st;
   if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
-  return TIdentity{st.st_dev, st.st_ino};
+  return Identity{st.st_dev, st.st_ino};
 }
 
-// Where a write to a path that does not exist would create its file: the directory
-// (by identity) and the name, after following a dangling symbolic link's chain.
-struct TPlace {
-  TIdentity directory;
-  QString name;
-  bool operator==(const TPlace&) const = default;
-};
-
-std::optional<TPlace> PlaceOf(QString path) {
+// The directory (by identity) and the name where a write to `path` would create its file,
+// after following a dangling symbolic link's chain.
+std::optional<Place> PlaceOf(QString path) {
   // The kernel gives up after 40 links; so does this.
   for (int hops = 0; hops < 40; ++hops) {
     const QFileInfo info(path);
     if (!info.isSymLink()) {
       const auto directory = IdentityOf(info.absolutePath());
       if (!directory) return std::nullopt;
-      return TPlace{*directory, info.fileName()};
+      return Place{*directory, info.fileName()};
     }
     path = info.symLinkTarget();
   }
@@ -45,21 +36,27 @@ std::optional<TPlace> PlaceOf(QString path) {
 
 }  // namespace
 
-TOutputGuard::TOutputGuard(QStringList protectedFiles) : m_files(std::move(protectedFiles)) {}
+TOutputGuard::TOutputGuard(QStringList protectedFiles) {
+  for (QString& file : protectedFiles) {
+    Protected p{std::move(file), std::nullopt, std::nullopt};
+    p.identity = IdentityOf(p.path);
+    if (!p.identity) p.place = PlaceOf(p.path);
+    m_files.push_back(std::move(p));
+  }
+}
 
 QString TOutputGuard::Clash(const QString& path) const {
-  if (m_files.isEmpty()) return QString();
-  if (const auto target = IdentityOf(path)) {
-    for (const QString& file : m_files)
-      if (IdentityOf(file) == target) return file;
-    return QString();
+  if (const auto target = IdentityOf(path))
+    for (const Protected& file : m_files)
+      if (file.identity == target) return file.path;
+  // A protected file that did not exist when the guard was made is told by where it
+  // would be: the write would create it, or it has appeared there since.
+  std::optional<Place> place;
+  for (const Protected& file : m_files) {
+    if (!file.place) continue;
+    if (!place && !(place = PlaceOf(path))) return QString();
+    if (file.place == place) return file.path;
   }
-  // Nothing there yet: only a protected file that does not exist either can be hit,
-  // when the write would create it.
-  const auto place = PlaceOf(path);
-  if (!place) return QString();
-  for (const QString& file : m_files)
-    if (!IdentityOf(file) && PlaceOf(file) == place) return file;
   return QString();
 }
 
