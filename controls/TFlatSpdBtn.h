@@ -63,6 +63,9 @@ public:
   void Loaded() override;
 
 protected:
+  // A button's caption names its command, so it is narrowed to be read whole rather than
+  // cut where the stand-in face is wider than the classic one.
+  TTextFormats CaptionFormat() const override { return tfExpandTabs | tfCondense; }
   void MouseEnter() override;
   void MouseLeave() override;
   void mousePressEvent(QMouseEvent* event) override;

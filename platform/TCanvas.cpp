@@ -53,6 +53,23 @@ PlainText StripPrefixes(const QString& text) {
   return out;
 }
 
+// Narrower than this, letters run into one another; a text that still does not fit is
+// clipped as any other.
+constexpr int kNarrowestStretch = 70;
+
+// The face narrowed (in whole percent steps) until the text fits `width` with a pixel to
+// spare at either side, where a glyph's ink may overhang its advance.
+QFont Condensed(QFont font, const QString& text, int width) {
+  const int room = width - 2;
+  const int natural = QFontMetrics(font).horizontalAdvance(text);
+  if (natural <= room || natural <= 0) return font;
+  for (int stretch = std::max(kNarrowestStretch, 100 * room / natural);; --stretch) {
+    font.setStretch(stretch);
+    if (stretch == kNarrowestStretch || QFontMetrics(font).horizontalAdvance(text) <= room)
+      return font;
+  }
+}
+
 struct Line {
   qsizetype Start;
   qsizetype Length;
@@ -313,9 +330,10 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text) {
 }
 
 void TCanvas::TextRect(TRect& rect, const QString& text, TTextFormats format) {
-  const QFont font = m_font.ToQFont();
-  const LineRenderer renderer(font, format.testFlag(tfExpandTabs));
   const PlainText plain = format.testFlag(tfNoPrefix) ? PlainText{text, -1} : StripPrefixes(text);
+  QFont font = m_font.ToQFont();
+  if (format.testFlag(tfCondense)) font = Condensed(font, plain.Text, rect.Width());
+  const LineRenderer renderer(font, format.testFlag(tfExpandTabs));
   const int lineHeight = renderer.Metrics().height();
   // Lines start at rect.Top one under the other; under clipping, one that starts at or
   // below rect.Bottom shows nothing, and laying out a long memo's hidden lines cost

@@ -42,6 +42,7 @@ enum TTextFormatFlag : unsigned {
   tfExpandTabs = 0x80,     // tab stops every 8 average character widths
   tfNoClip = 0x100,
   tfCalcRect = 0x200,  // measure only: widen/lengthen the rectangle, draw nothing
+  tfCondense = 0x400,  // a text too wide for the rectangle is drawn in a narrowed face
 };
 Q_DECLARE_FLAGS(TTextFormats, TTextFormatFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TTextFormats)

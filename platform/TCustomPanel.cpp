@@ -213,7 +213,7 @@ void TCustomPanel::Paint(TCanvas& canvas) {
   const int height = canvas.TextHeight(QStringLiteral("W"));
   const int top = FloorDiv2(rect.Top + rect.Bottom - height);
   TRect strip(rect.Left, top, rect.Right, top + height);
-  canvas.TextRect(strip, m_caption, tfExpandTabs | AlignmentFormat(m_alignment));
+  canvas.TextRect(strip, m_caption, CaptionFormat() | AlignmentFormat(m_alignment));
 }
 
 void TCustomPanel::mousePressEvent(QMouseEvent* event) { MousePress(this, *event); }

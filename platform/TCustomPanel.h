@@ -95,6 +95,8 @@ public:
 protected:
   // Paints the whole panel; the default is the classic panel look (see TCustomPanel.cpp).
   virtual void Paint(TCanvas& canvas);
+  // How the caption is laid out in its strip, besides its alignment.
+  virtual TTextFormats CaptionFormat() const { return tfExpandTabs; }
   virtual void MouseEnter() {}
   virtual void MouseLeave() {}
   // After Font() changed (by the program or by following the parent).

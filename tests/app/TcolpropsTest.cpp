@@ -147,6 +147,25 @@ TEST_F(TcolpropsTest, StoredWindow) {
   EXPECT_EQ(dialog.FlatSpdBtn1()->Caption(), QStringLiteral("Revert"));
 }
 
+TEST_F(TcolpropsTest, EveryCommandCaptionIsDrawnWhole) {
+  Tcolprops dialog;
+  dialog.show();
+  for (TFlatSpdBtn* button :
+       {dialog.okbtn(), dialog.FlatSpdBtn3(), dialog.FlatSpdBtn2(), dialog.FlatSpdBtn1()}) {
+    const QImage image = button->grab().toImage();
+    const QRgb face = image.pixel(0, 0);  // at rest the edge ring is the face colour
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, y) != face) ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty()) << button->Caption().toStdString();
+    // A centred caption cut by its strip (columns 1 to width - 2) has ink at both ends.
+    EXPECT_FALSE(ink.left() == 1 && ink.right() == image.width() - 2)
+        << button->Caption().toStdString() << " is cut: ink in columns " << ink.left() << " to "
+        << ink.right();
+  }
+}
+
 TEST_F(TcolpropsTest, OpensLoadedFromTheColumn) {
   TColumn* price = ColumnNamed("price");
   price->SetColor(clRed);

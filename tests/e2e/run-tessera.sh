@@ -136,10 +136,16 @@ read -r mx my mw mh <<< "$(outer_of "$main")"
   [ $((my * 2 + mh - screen_h)) -le 1 ] && [ $((my * 2 + mh - screen_h)) -ge -1 ] ||
   fail "the main window at $mx,$my is not centred"
 
-# A fixed window with a close box: the window manager lets it be closed, never resized or
-# maximised. (Minimising is openbox's to offer: it keeps that button on every dialog and
-# utility window, whatever the window asks for.)
+# A fixed window with a close box. It asks every window manager for that (Motif hints:
+# functions and decorations without minimise or maximise); openbox lets it be closed,
+# never resized or maximised. (Minimising is openbox's to offer: it keeps that button on
+# every dialog and utility window, whatever the window asks for.)
 close_box_only() {
+  local hints functions decorations
+  hints=$(xprop -id "$1" _MOTIF_WM_HINTS)
+  IFS=', ' read -r _ functions decorations _ <<< "${hints#*= }"
+  (( (functions & 0x18) == 0 && (decorations & 0x60) == 0 )) ||
+    fail "$2 asks for a minimise or maximise box: $hints"
   [ "$mode" = openbox ] || return 0
   local actions
   actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)

@@ -209,6 +209,36 @@ TEST(TCanvasText, ClipsToTheRectangle) {
   EXPECT_EQ(positional.pixel(29, 15), kBlue);
 }
 
+TEST(TCanvasText, CondenseNarrowsOnlyATextThatDoesNotFit) {
+  // 31 pixels: the face of a 35-pixel flat button; "Revert" needs about 36 in the
+  // default face, "eXit" fits with room to spare.
+  const TRect rect(10, 2, 41, 18);
+  const auto draw = [&](const QString& text, TTextFormats format) {
+    return Paint(60, 20, [&](TCanvas& c) {
+      TRect r = rect;
+      c.TextRect(r, text, format | tfCenter);
+    });
+  };
+  int reverted = 0;
+  Paint(1, 1, [&](TCanvas& c) { reverted = c.TextWidth(QStringLiteral("Revert")); });
+  ASSERT_GT(reverted, rect.Width()) << "the case needs a text wider than the rectangle";
+
+  const QRect cut = InkBounds(draw(QStringLiteral("Revert"), tfLeft));
+  EXPECT_EQ(cut.left(), rect.Left) << "centred and clipped, the text is cut at both ends";
+  EXPECT_EQ(cut.right(), rect.Right - 1);
+
+  // Narrowed, nothing of it is clipped: it draws the same with clipping off.
+  const QImage narrowed = draw(QStringLiteral("Revert"), tfCondense);
+  EXPECT_EQ(narrowed, draw(QStringLiteral("Revert"), tfCondense | tfNoClip));
+  EXPECT_NE(draw(QStringLiteral("Revert"), tfLeft), draw(QStringLiteral("Revert"), tfNoClip));
+  EXPECT_GE(InkBounds(narrowed).width(), rect.Width() * 3 / 4) << "narrowed, not shrunk";
+
+  EXPECT_EQ(draw(QStringLiteral("eXit"), tfCondense), draw(QStringLiteral("eXit"), tfLeft))
+      << "a text that fits is drawn as it is";
+  // Past the narrowest face a text is clipped as any other.
+  EXPECT_EQ(InkBounds(draw(QStringLiteral("Revert Revert"), tfCondense)).left(), rect.Left);
+}
+
 TEST(TCanvasText, WordBreakingAndLineBreaks) {
   testsupport::TestApp();
   int lineHeight = 0, wordWidth = 0;
