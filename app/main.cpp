@@ -11,8 +11,8 @@ int main(int argc, char* argv[]) {
   InstallDatabaseLogin();
 
   TForm1 Form1;
-  // Hidden until the main window shows it; its tips lie beside the program.
-  TTipsForm TipsForm(TTipsForm::DirectoryOf(TApplication::ExeName()));
+  // Hidden until the main window shows it; its tips lie beside the program or installed.
+  TTipsForm TipsForm(TTipsForm::TipsDirectoryFor(TApplication::ExeName()));
   Form1.SetTipsForm(&TipsForm);
   // The program lives as long as its main window, whatever else is open (tips, help).
   QObject::connect(&Form1, &TForm1::Closed, &application, [] { QCoreApplication::exit(0); });
