@@ -1,4 +1,5 @@
 #include "DatabaseLogin.h"
+#include "ProgramIcon.h"
 #include "TApplication.h"
 #include "TForm1.h"
 #include "TGuardedApplication.h"
@@ -6,6 +7,7 @@
 
 int main(int argc, char* argv[]) {
   TGuardedApplication application(argc, argv);
+  application.setWindowIcon(ProgramIcon());
 
   // Before the main window opens the table it last showed, which may be on a server.
   InstallDatabaseLogin();

@@ -70,6 +70,12 @@ gone() {
 main=$(window '^Tessera v1.0 Demo$') || fail "the main window did not show"
 tip=$(window '^Tip #') || fail "the tips window did not show"
 
+# The windows carry the program's icon, at both sizes the build rendered.
+icons=$(xprop -id "$main" _NET_WM_ICON 2> /dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u |
+  tr '\n' ' ')
+[ "$icons" = "Icon (256 x 256) Icon (48 x 48) " ] ||
+  fail "the main window's icons are '$icons', not the program's 48 and 256 pixel ones"
+
 # Positions inside the windows' client areas, from their fixed layouts.
 click() { xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"; sleep 0.5; }
 # Keys go to the window with the keyboard focus: a window manager hands it over on
