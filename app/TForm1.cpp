@@ -2,6 +2,7 @@
 #include "CentreOnScreen.h"
 #include "PendingResize.h"
 
+#include "ShippedFiles.h"
 #include "TAlignLayout.h"
 #include "TApplication.h"
 #include "TColorDialog.h"
@@ -102,7 +103,8 @@ QAction* MakeItem(QMenu* menu, const char* name, const char* caption) {
 QString TForm1::InitialHTMLFileName() { return QDir::tempPath() + QStringLiteral("/HTM1.htm"); }
 
 QString TForm1::HelpFileFor(const QString& exeName) {
-  return TTipsForm::DirectoryOf(exeName) + QStringLiteral("tessera-help.html");
+  const QString help = QStringLiteral("tessera-help.html");
+  return ShippedFiles::Directory(TTipsForm::DirectoryOf(exeName), help) + help;
 }
 
 QString TForm1::AboutText() {

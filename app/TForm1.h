@@ -41,8 +41,8 @@ public:
   // Tessera1's HTMLFileName at start-up: "HTM1.htm" in the system's temporary directory
   // (QDir::tempPath(), so $TMPDIR moves it).
   static QString InitialHTMLFileName();
-  // The help file beside the program: the executable's directory, one separator,
-  // "tessera-help.html".
+  // The help file: "tessera-help.html" in the executable's directory (one separator
+  // between), or in the installed data folder when it lies there (ShippedFiles).
   static QString HelpFileFor(const QString& exeName);
 
   explicit TForm1(QWidget* parent = nullptr);

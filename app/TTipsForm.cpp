@@ -2,6 +2,7 @@
 #include "CentreOnScreen.h"
 
 #include "EInOutError.h"
+#include "ShippedFiles.h"
 #include "TApplication.h"
 #include "TColor.h"
 #include "TDialogKeys.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr int kTipsShown = 10;
+const QString kTipsFile = QStringLiteral("tips.txt");
 
 QLabel* MakeTipLabel(QWidget* parent, const char* name, const QRect& geometry, TColor color,
                      const TFont& font) {
@@ -53,6 +55,10 @@ QString TTipsForm::DirectoryOf(const QString& exeName) {
   QString dir = slash < 0 ? QString() : exeName.left(slash);
   if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
   return dir;
+}
+
+QString TTipsForm::TipsDirectoryFor(const QString& exeName) {
+  return ShippedFiles::Directory(DirectoryOf(exeName), kTipsFile);
 }
 
 TTipsForm::TTipsForm(QString programDir, QWidget* parent)
@@ -96,7 +102,7 @@ TTipsForm::~TTipsForm() = default;
 
 void TTipsForm::LoadTip() {
   SetLabelText(m_Label1, QString());
-  TTipsFile file(m_programDir + QStringLiteral("tips.txt"));  // raises before anything is drawn
+  TTipsFile file(m_programDir + kTipsFile);  // raises before anything is drawn
 
   const int n = TRandom::Global().Random(kTipsShown);
   setWindowTitle(QStringLiteral("Tip #%1").arg(n + 1));

@@ -20,6 +20,9 @@ public:
   // The directory part of a program path, ending in exactly one "/" (the root
   // directory is "/").
   static QString DirectoryOf(const QString& exeName);
+  // The directory whose tips.txt the program's window reads: the program's, or the
+  // installed data folder when the file lies there (ShippedFiles); ends in "/".
+  static QString TipsDirectoryFor(const QString& exeName);
 
   // `programDir` ends in "/" (DirectoryOf gives it that way).
   explicit TTipsForm(QString programDir, QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #include "TSession.h"
 
 #include "EDatabaseError.h"
+#include "ShippedFiles.h"
 #include "drivers/TDriverConnection.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,7 @@ std::vector<AliasSection> ReadAliasFile(const QString& fileName) {
 }
 
 const QString kDemo = QStringLiteral("DEMO");
+const QString kDemoFile = QStringLiteral("demo.db");
 
 bool LessIgnoringCase(const QString& a, const QString& b) {
   const int c = a.compare(b, Qt::CaseInsensitive);
@@ -68,7 +70,8 @@ QString TSession::AliasFileName() const {
 
 QString TSession::DemoDirectory() const {
   if (!m_demoDirectory.isEmpty()) return m_demoDirectory;
-  if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+  if (QCoreApplication::instance())
+    return ShippedFiles::Directory(QCoreApplication::applicationDirPath(), kDemoFile);
   return QDir::currentPath();
 }
 
@@ -108,7 +111,7 @@ TDatabaseParams TSession::Resolve(const QString& databaseName) const {
     TDatabaseParams params;
     params.name = kDemo;
     params.driver = QStringLiteral("sqlite");
-    params.path = QDir(DemoDirectory()).filePath(QStringLiteral("demo.db"));
+    params.path = QDir(DemoDirectory()).filePath(kDemoFile);
     return params;
   }
   if (!databaseName.isEmpty() && QFileInfo(databaseName).isFile()) {

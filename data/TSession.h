@@ -13,9 +13,10 @@
 //     path=/data/sales.db        (relative paths count from the alias file's folder)
 // The file is $TESSERA_ALIASES when set, else ~/.config/tessera/aliases.ini; a missing
 // file means no aliases but DEMO. The alias DEMO always exists and names demo.db in
-// the program's folder unless the file defines DEMO itself. Alias names are matched
-// without regard to letter case. Where an alias is expected, the path of an existing
-// file also works and is opened as a SQLite database.
+// the program's folder (or the installed data folder, see ShippedFiles) unless the file
+// defines DEMO itself. Alias names are matched without regard to letter case. Where an
+// alias is expected, the path of an existing file also works and is opened as a SQLite
+// database.
 //
 // An alias with driver=postgresql names a PostgreSQL server: every other key of its
 // section is a libpq connection keyword passed through as written (host, port, dbname,
@@ -25,9 +26,9 @@
 // file); when the server still wants one, the login prompt is asked (see SetLoginPrompt).
 class TSession {
 public:
-  // The program's session: DEMO in the program's folder.
+  // The program's session: DEMO where the program's shipped files lie.
   static TSession& Instance();
-  // A session whose DEMO lies in `demoDirectory` (empty: the program's folder).
+  // A session whose DEMO lies in `demoDirectory` (empty: see DemoDirectory).
   explicit TSession(QString demoDirectory = QString());
 
   // Alias names, sorted (letter case ignored), DEMO included.
@@ -48,8 +49,9 @@ public:
   TDatabaseParams Resolve(const QString& databaseName) const;
 
   // The folder where DEMO's demo.db lies: the one given at construction, else the
-  // program's folder (QCoreApplication::applicationDirPath(), or the working folder
-  // without an application object).
+  // program's (QCoreApplication::applicationDirPath()) or, when it is not there, the
+  // installed data folder (ShippedFiles::Directory); the working folder without an
+  // application object.
   QString DemoDirectory() const;
   // The alias file in use ($TESSERA_ALIASES, else ~/.config/tessera/aliases.ini).
   QString AliasFileName() const;

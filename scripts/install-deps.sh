@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev
   libsqlite3-dev sqlite3
   libpq-dev postgresql tzdata
   libgtest-dev libgmock-dev
@@ -13,6 +13,7 @@ packages=(
   openbox xdotool x11-utils
   chromium python3
   clang libclang-rt-14-dev
+  desktop-file-utils appstream groff-base dpkg-dev file
 )
 
 missing=()

@@ -70,6 +70,15 @@ gone() {
 main=$(window '^Tessera v1.0 Demo$') || fail "the main window did not show"
 tip=$(window '^Tip #') || fail "the tips window did not show"
 
+# The windows carry the program's icon, at both sizes the build rendered: _NET_WM_ICON
+# holds each picture as its width, its height and then its pixels.
+icons=$(xprop -id "$main" -len 4000000 -f _NET_WM_ICON 32c _NET_WM_ICON 2> /dev/null |
+  sed -n 's/^_NET_WM_ICON(CARDINAL) = //p' | tr -d ' ' | tr ',' '\n' |
+  awk 'BEGIN { at = 1 } NR == at { w = $1 } NR == at + 1 { print w "x" $1; at += 2 + w * $1 }' |
+  sort -n | tr '\n' ' ')
+[ "$icons" = "48x48 256x256 " ] ||
+  fail "the main window's icons are '$icons', not the program's 48 and 256 pixel ones"
+
 # Positions inside the windows' client areas, from their fixed layouts.
 click() { xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"; sleep 0.5; }
 # Keys go to the window with the keyboard focus: a window manager hands it over on

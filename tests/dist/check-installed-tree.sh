@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Checks an installed Tessera as its user gets it, whether `cmake --install` made it or
+# the Debian package unpacked it: every file in its place, the desktop entry, AppStream
+# metadata and manual pages passing their own tools' checks, and the installed programs
+# running from there and finding their files in the installed data folder.
+# Usage: check-installed-tree.sh PREFIX VERSION APP_ID
+set -euo pipefail
+prefix=$1
+version=$2
+app_id=$3
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+for tool in desktop-file-validate appstreamcli groff file; do
+  command -v "$tool" > /dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+desktop=share/applications/$app_id.desktop
+metainfo=share/metainfo/$app_id.metainfo.xml
+for f in bin/tessera bin/tessera-export \
+  share/tessera/demo.db share/tessera/tips.txt share/tessera/tessera-help.html \
+  "$desktop" "$metainfo" \
+  "share/icons/hicolor/scalable/apps/$app_id.svg" \
+  "share/icons/hicolor/48x48/apps/$app_id.png" "share/icons/hicolor/256x256/apps/$app_id.png" \
+  share/man/man1/tessera.1 share/man/man1/tessera-export.1; do
+  [ -f "$prefix/$f" ] || fail "$f is not installed"
+done
+for f in bin/tessera bin/tessera-export; do
+  [ -x "$prefix/$f" ] || fail "$f is not executable"
+done
+# The programs' files are shared data, not left in bin/ as in the build tree.
+for f in demo.db tips.txt tessera-help.html; do
+  [ ! -e "$prefix/bin/$f" ] || fail "bin/$f is installed beside the programs"
+done
+for size in 48 256; do
+  file "$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png" |
+    grep -q "PNG image data, $size x $size," || fail "the ${size}x$size icon is not a $size pixel PNG"
+done
+file "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" | grep -q "SVG" ||
+  fail "the scalable icon is not an SVG"
+
+# The desktop entry: valid, and saying what the menus and file managers need.
+if [ -f "$prefix/$desktop" ]; then
+  # It exits with 0 on mere warnings, which count here too.
+  out=$(desktop-file-validate "$prefix/$desktop" 2>&1) && [ -z "$out" ] ||
+    fail "desktop-file-validate says: $out"
+  for line in "Name=Tessera" "GenericName=Database Table Viewer" "Exec=tessera %f" \
+    "Icon=$app_id" "Categories=Office;Database;Qt;" \
+    "MimeType=application/vnd.sqlite3;application/x-sqlite3;"; do
+    grep -qxF "$line" "$prefix/$desktop" || fail "the desktop entry has no line $line"
+  done
+fi
+
+# AppStream: valid (without the network), naming this version as its release.
+if [ -f "$prefix/$metainfo" ]; then
+  out=$(appstreamcli validate --no-net "$prefix/$metainfo" 2>&1) ||
+    fail "appstreamcli validate: $out"
+  grep -q "<release version=\"$version\" date=\"" "$prefix/$metainfo" ||
+    fail "the AppStream metadata has no release $version"
+  grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$prefix/$metainfo" ||
+    fail "the AppStream metadata does not launch $app_id.desktop"
+fi
+
+# The manual pages: no warning from groff's man macros, and this version in the header.
+for page in tessera tessera-export; do
+  f=$prefix/share/man/man1/$page.1
+  [ -f "$f" ] || continue
+  out=$(groff -ww -man -Tutf8 -z "$f" 2>&1)
+  [ -z "$out" ] || fail "groff warns about $page.1: $out"
+  grep -q "^\.TH .* \"Tessera $version\"" "$f" || fail "$page.1 does not name version $version"
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export TESSERA_ALIASES=$work/no-aliases.ini
+export_tool=$prefix/bin/tessera-export
+
+out=$("$export_tool" --version) || fail "tessera-export --version failed"
+[ "$out" = "tessera-export $version" ] || fail "tessera-export --version says '$out'"
+
+# What --help lists is what the manual page documents: every option and every setting
+# and column property.
+if help=$("$export_tool" --help) && [ -f "$prefix/share/man/man1/tessera-export.1" ]; then
+  page=$(groff -man -Tascii -P-cbou "$prefix/share/man/man1/tessera-export.1" 2> /dev/null)
+  names=$(grep -oE -- '--[a-z]+' <<< "$help" | sort -u)
+  names+=$'\n'$(awk '/^Settings of the grid|^Properties of a column/ {on = 1; next}
+                     /^$/ {on = 0} on {print $1}' <<< "$help")
+  [ "$(wc -l <<< "$names")" -gt 30 ] || fail "--help lists too few options and settings to compare"
+  while read -r name; do
+    grep -qF -- "$name" <<< "$page" || fail "tessera-export.1 does not document $name"
+  done <<< "$names"
+else
+  fail "tessera-export --help failed"
+fi
+
+# DEMO is the demonstration database in the installed data folder: the program finds it
+# there although nothing lies beside it in bin/.
+if (cd "$work" && "$export_tool" -o - DEMO countries > "$work/countries.htm" 2> "$work/err"); then
+  grep -q "Algeria" "$work/countries.htm" || fail "the installed DEMO's countries table has no Algeria"
+else
+  fail "tessera-export could not export the installed DEMO: $(cat "$work/err")"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed for the tree in $prefix"
+  exit 1
+fi
+echo "The installed tree in $prefix is complete and runs"
