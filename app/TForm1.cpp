@@ -9,15 +9,18 @@
 #include "TCustomPanel.h"
 #include "TDataSource.h"
 #include "TDialogKeys.h"
+#include "Exception.h"
 #include "TExportProgressDialog.h"
 #include "TFlatSpdBtn.h"
 #include "TFontDialog.h"
 #include "TPropertyInspector.h"
+#include "TRecentDatabases.h"
 #include "TSession.h"
 #include "TStringGrid.h"
 #include "TTable.h"
 #include "TTipsForm.h"
 #include "Tcolprops.h"
+#include "TesseraVersion.h"
 #include "tessera.h"
 
 #include <QAbstractItemView>
@@ -26,15 +29,23 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
+#include <QUrl>
 #include <QWindow>
 
 #include <algorithm>
@@ -47,6 +58,8 @@ constexpr int kCollapsedWidth = 1;
 // The window's outer size, set at creation.
 constexpr int kWidth = 600;
 constexpr int kHeight = 420;
+// Where a Database box entry for a file keeps the file's path.
+constexpr int kFileRole = Qt::UserRole;
 
 // Every control of the window draws in "MS Sans Serif" -11 unless its own
 // font is set; the name is kept, the system's sans-serif face draws it.
@@ -93,9 +106,20 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, int left, int top) {
 }
 
 QAction* MakeItem(QMenu* menu, const char* name, const char* caption) {
-  QAction* item = menu->addAction(QString::fromLatin1(caption));
+  QAction* item = menu->addAction(QString::fromUtf8(caption));
   item->setObjectName(QString::fromLatin1(name));
   return item;
+}
+
+// The one local file that a drag carries, or empty: folders, several files, other data and
+// a source that does not let go of a copy are refused.
+QString DraggedFile(const QDropEvent& event) {
+  const QMimeData* data = event.mimeData();
+  if (!data || !data->hasUrls() || !(event.possibleActions() & Qt::CopyAction)) return QString();
+  const QList<QUrl> urls = data->urls();
+  if (urls.size() != 1 || !urls.front().isLocalFile()) return QString();
+  const QString path = urls.front().toLocalFile();
+  return QFileInfo(path).isFile() ? path : QString();
 }
 
 }  // namespace
@@ -112,12 +136,13 @@ QString TForm1::AboutText() {
       "Tessera Data Aware Component Demo\r\n"
       "For C++ and Qt programmers who show database tables in grids\r\n"
       "Tessera developers, tessera@example.org\r\n"
-      "Version 1.0 May 1999");
+      "Version " TESSERA_VERSION " May 1999");
 }
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), m_Table1(std::make_unique<TTable>()),
-      m_DataSource1(std::make_unique<TDataSource>()) {
+      m_DataSource1(std::make_unique<TDataSource>()),
+      m_recent(std::make_unique<TRecentDatabases>()) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Tessera v1.0 Demo"));
   m_font.SetColor(clWindowText);
@@ -130,6 +155,7 @@ TForm1::TForm1(QWidget* parent)
   m_client = new QWidget(this);
   m_client->setObjectName(QStringLiteral("Form1Client"));
   setCentralWidget(m_client);
+  setAcceptDrops(true);
 
   m_DataSource1->SetDataSet(m_Table1.get());
   m_Color1 = new TColorDialog(this);
@@ -247,6 +273,19 @@ void TForm1::BuildMenu() {
   m_MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
   m_File1 = m_MainMenu1->addMenu(QStringLiteral("&File"));
   m_File1->setObjectName(QStringLiteral("File1"));
+  m_OpenDatabaseFile1 = MakeItem(m_File1, "OpenDatabaseFile1", "&Open Database File…");
+  m_OpenDatabaseFile1->setShortcut(QKeySequence::Open);
+  m_Recent1 = m_File1->addMenu(QStringLiteral("&Recent"));
+  m_Recent1->setObjectName(QStringLiteral("Recent1"));
+  // A fixed set of items, filled in place: an item must not be deleted while it runs the
+  // handler that changes the list.
+  for (int i = 0; i < TRecentDatabases::kCapacity; ++i) {
+    QAction* item = m_Recent1->addAction(QString());
+    item->setObjectName(QStringLiteral("RecentItem%1").arg(i + 1));
+    m_recentItems.push_back(item);
+  }
+  FillRecentMenu();
+  m_File1->addSeparator();
   m_Exit1 = MakeItem(m_File1, "Exit1", "&Exit");
   m_GenerateHTML1 = MakeItem(m_File1, "GenerateHTML1", "&Generate HTML");
   m_Settings1 = m_MainMenu1->addMenu(QStringLiteral("&Settings"));
@@ -290,6 +329,15 @@ void TForm1::ConnectHandlers() {
   connect(m_About1, &QAction::triggered, this, guarded(&TForm1::About1Click, m_About1));
   connect(m_Help2, &QAction::triggered, this, guarded(&TForm1::Help2Click, m_Help2));
   connect(m_Tip1, &QAction::triggered, this, guarded(&TForm1::Tip1Click, m_Tip1));
+  connect(m_OpenDatabaseFile1, &QAction::triggered, this,
+          guarded(&TForm1::OpenDatabaseFile1Click, m_OpenDatabaseFile1));
+  for (QAction* item : m_recentItems)
+    connect(item, &QAction::triggered, this, guarded(&TForm1::RecentItemClick, item));
+
+  // A file's entry shows its name; the box's tool tip gives the whole path.
+  auto showFile = [this] { m_dbcombo->setToolTip(FileOfBox()); };
+  connect(m_dbcombo, &QComboBox::currentIndexChanged, this, showFile);
+  connect(m_dbcombo, &QComboBox::editTextChanged, this, showFile);
 }
 
 void TForm1::FillList(QComboBox* combo, const std::function<QStringList()>& names) {
@@ -303,6 +351,10 @@ void TForm1::FillList(QComboBox* combo, const std::function<QStringList()>& name
   combo->addItems(items);
   combo->setCurrentIndex(-1);
   combo->setEditText(text);
+  FitList(combo);
+}
+
+void TForm1::FitList(QComboBox* combo) {
   // The drop-down list is as wide as its longest name, so no name is cut short, but never
   // wider than the screen; the box itself keeps its stored width.
   QAbstractItemView* list = combo->view();
@@ -370,7 +422,7 @@ void TForm1::FormResize() {
 void TForm1::FormActivate() {}
 
 void TForm1::dbcomboChange(QObject*) {
-  const QString database = m_dbcombo->currentText();
+  const QString database = DatabaseOfBox();
   FillList(m_Tablecombo, [&database] {
     return TSession::Instance().TableNames(database, QStringLiteral("*.*"), true, true);
   });
@@ -383,7 +435,7 @@ void TForm1::dbcomboChange(QObject*) {
 
 void TForm1::TablecomboChange(QObject*) {
   m_Table1->Close();
-  m_Table1->SetDatabaseName(m_dbcombo->currentText());
+  m_Table1->SetDatabaseName(DatabaseOfBox());
   m_Table1->SetTableName(m_Tablecombo->currentText());
   m_Table1->Open();
 }
@@ -408,6 +460,119 @@ void TForm1::Help2Click(QObject*) {
 void TForm1::Tip1Click(QObject*) { ShowTips(); }
 
 void TForm1::About1Click(QObject*) { TApplication::ShowMessage(AboutText()); }
+
+void TForm1::OpenDatabaseFile1Click(QObject*) {
+  // The folder of the file opened last, else Qt's choice (the working folder).
+  const QString folder =
+      m_recent->Files().isEmpty() ? QString() : QFileInfo(m_recent->Files().front()).path();
+  QFileDialog dialog(this, QStringLiteral("Open Database File"), folder);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters({QStringLiteral("SQLite databases (*.db *.sqlite *.sqlite3 *.db3)"),
+                         QStringLiteral("All files (*)")});
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  OpenDatabaseFile(dialog.selectedFiles().constFirst());
+}
+
+void TForm1::RecentItemClick(QObject* Sender) {
+  const auto* item = qobject_cast<QAction*>(Sender);
+  if (!item) return;
+  const QString file = item->data().toString();
+  if (!QFileInfo(file).isFile()) {
+    m_recent->Remove(file);
+    FillRecentMenu();
+    throw Exception(
+        QStringLiteral("Database file '%1' no longer exists; it was taken off the recent list")
+            .arg(file));
+  }
+  OpenDatabaseFile(file);
+}
+
+void TForm1::OpenDatabaseFile(const QString& path) {
+  const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  m_dbcombo->setCurrentIndex(FileEntry(file));
+  dbcomboChange(m_dbcombo);
+  m_recent->Add(file);
+  FillRecentMenu();
+}
+
+void TForm1::OpenGiven(const QString& database, const QString& table) {
+  if (!TApplication::Guard([this, &database] { ChooseDatabase(database); })) return;
+  if (table.isEmpty()) return;
+  TApplication::Guard([this, &table] {
+    // A listed table is chosen by its entry; another name is typed, for the data layer to
+    // refuse.
+    const int index = m_Tablecombo->findText(table, Qt::MatchFixedString);
+    m_Tablecombo->setCurrentIndex(index);
+    if (index < 0) m_Tablecombo->setEditText(table);
+    TablecomboChange(m_Tablecombo);
+  });
+}
+
+void TForm1::ChooseDatabase(const QString& database) {
+  for (int i = 0; i < m_dbcombo->count(); ++i) {
+    if (m_dbcombo->itemData(i, kFileRole).isValid()) continue;
+    if (m_dbcombo->itemText(i).compare(database, Qt::CaseInsensitive) == 0) {
+      m_dbcombo->setCurrentIndex(i);
+      dbcomboChange(m_dbcombo);
+      return;
+    }
+  }
+  if (QFileInfo(database).isFile()) {
+    OpenDatabaseFile(database);
+    return;
+  }
+  m_dbcombo->setCurrentIndex(-1);
+  m_dbcombo->setEditText(database);
+  dbcomboChange(m_dbcombo);
+}
+
+int TForm1::FileEntry(const QString& path) {
+  // The same file reached by another path (a link, a folder link) is the same entry.
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  for (int i = 0; i < m_dbcombo->count(); ++i) {
+    const QString entry = m_dbcombo->itemData(i, kFileRole).toString();
+    if (entry.isEmpty()) continue;
+    if (entry == path ||
+        (!canonical.isEmpty() && QFileInfo(entry).canonicalFilePath() == canonical))
+      return i;
+  }
+  const QString name = QFileInfo(path).fileName();
+  int at = 0;
+  while (at < m_dbcombo->count() && m_dbcombo->itemText(at).compare(name, Qt::CaseInsensitive) <= 0)
+    ++at;
+  m_dbcombo->insertItem(at, name, path);
+  m_dbcombo->setItemData(at, path, Qt::ToolTipRole);
+  FitList(m_dbcombo);
+  return at;
+}
+
+QString TForm1::FileOfBox() const {
+  const int index = m_dbcombo->currentIndex();
+  if (index < 0 || m_dbcombo->itemText(index) != m_dbcombo->currentText()) return QString();
+  return m_dbcombo->itemData(index, kFileRole).toString();
+}
+
+QString TForm1::DatabaseOfBox() const {
+  const QString file = FileOfBox();
+  return file.isEmpty() ? m_dbcombo->currentText() : file;
+}
+
+void TForm1::FillRecentMenu() {
+  const QStringList& files = m_recent->Files();
+  for (int i = 0; i < static_cast<int>(m_recentItems.size()); ++i) {
+    QAction* item = m_recentItems[i];
+    const bool used = i < files.size();
+    item->setVisible(used);
+    item->setData(used ? files[i] : QString());
+    // An ampersand in a path is a letter of it, not a mnemonic.
+    QString path = used ? files[i] : QString();
+    item->setText(used ? QStringLiteral("&%1 %2").arg(i + 1).arg(
+                             path.replace(QLatin1Char('&'), QStringLiteral("&&")))
+                       : QString());
+  }
+  m_Recent1->setEnabled(!files.isEmpty());
+}
 
 void TForm1::ShowTips() {
   if (!m_tipsForm) return;
@@ -471,6 +636,29 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   if (event->size() == m_laidOutSize) return;
   m_laidOutSize = event->size();
   TApplication::Guard([this] { FormResize(); });
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (DraggedFile(*event).isEmpty()) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QString file = DraggedFile(*event);
+  if (file.isEmpty()) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  // Opened once the drop is over: an error box inside it would keep the program the file
+  // came from waiting for the drop's answer.
+  QTimer::singleShot(
+      0, this, [this, file] { TApplication::Guard([this, &file] { OpenDatabaseFile(file); }); });
 }
 
 void TForm1::changeEvent(QEvent* event) {

@@ -6,9 +6,12 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -19,6 +22,7 @@ class TDataSource;
 class TFlatSpdBtn;
 class TFontDialog;
 class TPropertyInspector;
+class TRecentDatabases;
 class TStringGrid;
 class TTable;
 class TTessera;
@@ -32,6 +36,13 @@ class TTipsForm;
 // FormCreate. A failure inside FormCreate, or inside any handler started by the user,
 // ends that handling at the failing step and is shown in the application's error box;
 // what the earlier steps changed stays changed.
+//
+// Database files: File, Open Database File (a file dialog), a file dropped on the window,
+// the command line (OpenGiven) and File, Recent each make the file an entry of the
+// Database box, shown by its file name with its path as the tool tip (one entry per
+// file), choose it and run dbcomboChange on it, as the user's choice of an alias does;
+// the table's database name is then the file's path. Each file so listed is remembered
+// among the recent databases (TRecentDatabases), kept between runs.
 //
 // Ownership: the window owns all of its components; the tips window passed to
 // SetTipsForm is the caller's and must outlive the window's last show or Tip command.
@@ -76,6 +87,8 @@ public:
   TTable* Table1() const { return m_Table1.get(); }
   TDataSource* DataSource1() const { return m_DataSource1.get(); }
   QMenuBar* MainMenu1() const { return m_MainMenu1; }
+  QAction* OpenDatabaseFile1() const { return m_OpenDatabaseFile1; }
+  QMenu* Recent1() const { return m_Recent1; }
   QAction* Exit1() const { return m_Exit1; }
   QAction* GenerateHTML1() const { return m_GenerateHTML1; }
   QAction* Properties1() const { return m_Properties1; }
@@ -98,6 +111,23 @@ public:
   void Help2Click(QObject* Sender);
   void Tip1Click(QObject* Sender);
   void About1Click(QObject* Sender);
+  // Asks for a file in the file dialog (SQLite files, or all files) and opens it; a
+  // cancelled dialog does nothing.
+  void OpenDatabaseFile1Click(QObject* Sender);
+  // Sender is an item of File, Recent: its file is opened, or, when it no longer exists,
+  // taken off the list, which raises to say so.
+  void RecentItemClick(QObject* Sender);
+
+  // Makes `path` (resolved against the working folder) an entry of the Database box,
+  // chooses it and runs dbcomboChange; once its tables are listed, it becomes the first
+  // of the recent databases. Raises what dbcomboChange raises.
+  void OpenDatabaseFile(const QString& path);
+  // Opens what the command line names, after start-up: `database` is chosen as the user
+  // would choose it (an alias's entry; else an existing file, as by OpenDatabaseFile;
+  // else the name is typed into the box, for the data layer to refuse), then `table`
+  // (when given) in the Table box. A failure is shown in the error box and ends the
+  // opening there: a database that cannot be listed is not asked for a table.
+  void OpenGiven(const QString& database, const QString& table);
 
   // The About box's text: four lines joined by CR LF.
   static QString AboutText();
@@ -113,6 +143,10 @@ protected:
   void moveEvent(QMoveEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // One local file dragged over the window is taken (as a copy: the source keeps it);
+  // anything else is refused.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
   void BuildPanels(QWidget* client);
@@ -127,6 +161,18 @@ private:
   // Refills a box's list with `names()`, sorted without regard to case, leaving no entry
   // selected and the box's text as it was.
   void FillList(QComboBox* combo, const std::function<QStringList()>& names);
+  // Makes the drop-down list wide enough for its longest entry.
+  static void FitList(QComboBox* combo);
+  // The Database box's entry for the file `path` (absolute), added in its sorted place
+  // when the box has none.
+  int FileEntry(const QString& path);
+  // The file behind the Database box's text: the chosen entry's, while the text is that
+  // entry's name; else empty.
+  QString FileOfBox() const;
+  // What the Database box names for the data layer: the file behind it, else its text.
+  QString DatabaseOfBox() const;
+  void ChooseDatabase(const QString& database);
+  void FillRecentMenu();
   void ShowTips();
 
   QWidget* m_client = nullptr;
@@ -163,6 +209,10 @@ private:
   QAction* m_About1 = nullptr;
   QAction* m_Help2 = nullptr;
   QAction* m_Tip1 = nullptr;
+  QAction* m_OpenDatabaseFile1 = nullptr;
+  QMenu* m_Recent1 = nullptr;
+  std::vector<QAction*> m_recentItems;  // one per place of the list, hidden while unused
+  std::unique_ptr<TRecentDatabases> m_recent;
 
   TFont m_font;
   TTipsForm* m_tipsForm = nullptr;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <algorithm>
 #include <utility>
@@ -65,7 +66,12 @@ TSession& TSession::Instance() {
 QString TSession::AliasFileName() const {
   const QString fromEnvironment = qEnvironmentVariable("TESSERA_ALIASES");
   if (!fromEnvironment.isEmpty()) return fromEnvironment;
-  return QDir::homePath() + QStringLiteral("/.config/tessera/aliases.ini");
+  return ConfigFolder() + QStringLiteral("/aliases.ini");
+}
+
+QString TSession::ConfigFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/tessera");
 }
 
 QString TSession::DemoDirectory() const {

@@ -11,7 +11,7 @@
 //     [SALES]
 //     driver=sqlite
 //     path=/data/sales.db        (relative paths count from the alias file's folder)
-// The file is $TESSERA_ALIASES when set, else ~/.config/tessera/aliases.ini; a missing
+// The file is $TESSERA_ALIASES when set, else aliases.ini in ConfigFolder(); a missing
 // file means no aliases but DEMO. The alias DEMO always exists and names demo.db in
 // the program's folder (or the installed data folder, see ShippedFiles) unless the file
 // defines DEMO itself. Alias names are matched without regard to letter case. Where an
@@ -53,8 +53,12 @@ public:
   // installed data folder (ShippedFiles::Directory); the working folder without an
   // application object.
   QString DemoDirectory() const;
-  // The alias file in use ($TESSERA_ALIASES, else ~/.config/tessera/aliases.ini).
+  // The alias file in use ($TESSERA_ALIASES, else ConfigFolder()/aliases.ini).
   QString AliasFileName() const;
+  // The folder of the user's own Tessera files: "tessera" in the XDG configuration
+  // folder ($XDG_CONFIG_HOME, ~/.config when unset), as QStandardPaths names it. Read
+  // anew on every call, so the environment decides.
+  static QString ConfigFolder();
 
   // What the data layer calls when a server asks for a password it was not given: once
   // per connection, with the database name and the alias's user; what the user typed is

@@ -3,6 +3,7 @@
 // database and an alias file of their own in a temporary folder, and the message boxes
 // the program raised, captured through the application's message hook.
 #include "AnswerNextDialog.h"
+#include "EnvGuard.h"
 #include "TApplication.h"
 
 #include "MessageLog.h"
@@ -45,8 +46,9 @@ using testsupport::MessageLog;
 using testsupport::AnswerNextDialog;
 
 // A folder holding demo.db and a file that is not a database, with an alias file that
-// names them DEMO and WRECKED, and the temporary folder the initial HTML file name
-// points into.
+// names them DEMO and WRECKED, the temporary folder the initial HTML file name points
+// into, and an empty configuration folder of the user's ($XDG_CONFIG_HOME) where the
+// program keeps what it remembers between runs.
 class DemoFolder {
 public:
   DemoFolder() {
@@ -71,30 +73,21 @@ public:
         "[WRECKED]\ndriver=sqlite\npath=wrecked.db\n");
     aliases.close();
     QDir(m_dir.path()).mkdir(QStringLiteral("tmp"));
-
-    m_oldAliases = qgetenv("TESSERA_ALIASES");
-    m_oldTmp = qgetenv("TMPDIR");
-    qputenv("TESSERA_ALIASES", QFile::encodeName(Path(QStringLiteral("aliases.ini"))));
-    qputenv("TMPDIR", QFile::encodeName(TempDir()));
-  }
-  ~DemoFolder() {
-    Restore("TESSERA_ALIASES", m_oldAliases);
-    Restore("TMPDIR", m_oldTmp);
+    QDir(m_dir.path()).mkdir(QStringLiteral("config"));
   }
   DemoFolder(const DemoFolder&) = delete;
   DemoFolder& operator=(const DemoFolder&) = delete;
 
   QString Path(const QString& name) const { return m_dir.filePath(name); }
   QString TempDir() const { return m_dir.filePath(QStringLiteral("tmp")); }
+  QString ConfigHome() const { return m_dir.filePath(QStringLiteral("config")); }
 
 private:
-  static void Restore(const char* name, const QByteArray& value) {
-    if (value.isNull()) qunsetenv(name);
-    else qputenv(name, value);
-  }
   QTemporaryDir m_dir;
-  QByteArray m_oldAliases;
-  QByteArray m_oldTmp;
+  testsupport::EnvGuard m_aliases{"TESSERA_ALIASES",
+                                  QFile::encodeName(Path(QStringLiteral("aliases.ini")))};
+  testsupport::EnvGuard m_tmp{"TMPDIR", QFile::encodeName(TempDir())};
+  testsupport::EnvGuard m_configHome{"XDG_CONFIG_HOME", QFile::encodeName(ConfigHome())};
 };
 
 }  // namespace apptest

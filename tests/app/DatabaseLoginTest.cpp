@@ -85,8 +85,7 @@ protected:
         "CREATE TABLE cities (id INTEGER PRIMARY KEY, name VARCHAR(20));"
         "INSERT INTO cities VALUES (1, 'Lima'), (2, 'Quito')");
     m_aliases = std::make_unique<PgAliasFile>(QStringLiteral("WAREHOUSE"), false, m_schema->Name());
-    m_oldPassword = qgetenv("PGPASSWORD");
-    qunsetenv("PGPASSWORD");
+    m_noPassword = std::make_unique<testsupport::EnvGuard>("PGPASSWORD", QByteArray());
     m_log = std::make_unique<MessageLog>();
     InstallDatabaseLogin();
     m_form = std::make_unique<TForm1>();
@@ -96,7 +95,7 @@ protected:
     m_form.reset();
     TSession::Instance().SetLoginPrompt({});
     m_log.reset();
-    if (!m_oldPassword.isNull()) qputenv("PGPASSWORD", m_oldPassword);
+    m_noPassword.reset();
     m_aliases.reset();
     m_schema.reset();
     m_folder.reset();
@@ -105,7 +104,7 @@ protected:
   std::unique_ptr<apptest::DemoFolder> m_folder;
   std::unique_ptr<PgScratchSchema> m_schema;
   std::unique_ptr<PgAliasFile> m_aliases;
-  QByteArray m_oldPassword;
+  std::unique_ptr<testsupport::EnvGuard> m_noPassword;
   std::unique_ptr<MessageLog> m_log;
   std::unique_ptr<TForm1> m_form;
 };

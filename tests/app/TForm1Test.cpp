@@ -8,6 +8,7 @@
 #include "TStringGrid.h"
 #include "TTable.h"
 #include "TTipsForm.h"
+#include "TesseraVersion.h"
 #include "tessera.h"
 
 #include <QAction>
@@ -178,10 +179,14 @@ TEST_F(Form1Test, MenuHoldsItsItems) {
   QStringList captions;
   for (QAction* menu : m_form->MainMenu1()->actions()) {
     captions << menu->text();
-    for (QAction* item : menu->menu()->actions()) captions << "  " + item->text();
+    for (QAction* item : menu->menu()->actions())
+      captions << (item->isSeparator() ? QStringLiteral("  -") : "  " + item->text());
   }
-  EXPECT_EQ(captions, (QStringList{"&File", "  &Exit", "  &Generate HTML", "&Settings",
-                                   "  &Properties", "&Help", "  &About", "  &Help", "  &Tip"}));
+  EXPECT_EQ(captions, (QStringList{"&File", "  &Open Database File…", "  &Recent", "  -", "  &Exit",
+                                   "  &Generate HTML", "&Settings", "  &Properties", "&Help",
+                                   "  &About", "  &Help", "  &Tip"}));
+  EXPECT_EQ(m_form->OpenDatabaseFile1()->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+  EXPECT_EQ(m_form->Recent1()->menuAction()->text(), QStringLiteral("&Recent"));
   for (QAction* item : {m_form->Exit1(), m_form->GenerateHTML1(), m_form->Properties1(),
                         m_form->About1(), m_form->Help2(), m_form->Tip1()})
     EXPECT_TRUE(item->shortcut().isEmpty()) << item->objectName().toStdString();
@@ -430,7 +435,8 @@ TEST_F(Form1Test, AboutShowsFourLinesInAPlainBox) {
   EXPECT_EQ(lines[0], QStringLiteral("Tessera Data Aware Component Demo"));
   EXPECT_FALSE(lines[1].isEmpty());
   EXPECT_TRUE(lines[2].contains(QLatin1Char('@')));
-  EXPECT_EQ(lines[3], QStringLiteral("Version 1.0 May 1999"));
+  // The project's version, which for 1.0 gives the line the box has always shown.
+  EXPECT_EQ(lines[3], QStringLiteral("Version " TESSERA_VERSION " May 1999"));
 }
 
 TEST_F(Form1Test, HelpShowsTheContentsOfTheHelpFileBesideTheProgram) {

@@ -6,6 +6,7 @@
 #include "TSession.h"
 #include "TTable.h"
 #include "drivers/TDriverConnection.h"
+#include "EnvGuard.h"
 #include "PgTestServer.h"
 #include "TestDatabase.h"
 
@@ -57,24 +58,7 @@ public:
   ~PromptGuard() { TSession::Instance().SetLoginPrompt({}); }
 };
 
-// Environment variables set for one test and put back after it.
-class EnvGuard {
-public:
-  EnvGuard(const char* name, const QByteArray& value)
-      : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
-    value.isNull() ? qunsetenv(name) : qputenv(name, value);
-    tzset();
-  }
-  ~EnvGuard() {
-    m_had ? qputenv(m_name, m_old) : qunsetenv(m_name);
-    tzset();
-  }
-
-private:
-  const char* m_name;
-  bool m_had;
-  QByteArray m_old;
-};
+using testsupport::EnvGuard;
 
 TEST_F(PgDriverTest, TheServerAsksForThePasswordOnceThroughTheLoginPrompt) {
   db->Exec(QStringLiteral(

@@ -1,15 +1,18 @@
+#include "EnvGuard.h"
 #include "TSession.h"
 #include "TTable.h"
 #include "TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
 #include <future>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,9 +31,8 @@ protected:
             "CREATE VIEW v_orders AS SELECT * FROM orders;"
             "CREATE INDEX i_orders ON orders (a); ANALYZE;")) {
     aliases = db.Dir().filePath(QStringLiteral("aliases.ini"));
-    qputenv("TESSERA_ALIASES", aliases.toUtf8());
+    aliasesGuard = std::make_unique<testsupport::EnvGuard>("TESSERA_ALIASES", aliases.toUtf8());
   }
-  ~SessionTest() override { qunsetenv("TESSERA_ALIASES"); }
   void WriteAliases(const QString& text) {
     QFile file(aliases);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -42,6 +44,7 @@ protected:
   TestDatabase db;
   TSession session{db.Dir().path()};
   QString aliases;
+  std::unique_ptr<testsupport::EnvGuard> aliasesGuard;
 };
 
 TEST_F(SessionTest, WithoutAnAliasFileOnlyDemoExists) {
@@ -51,6 +54,43 @@ TEST_F(SessionTest, WithoutAnAliasFileOnlyDemoExists) {
   EXPECT_EQ(demo.name, "DEMO");
   EXPECT_EQ(demo.driver, "sqlite");
   EXPECT_EQ(demo.path, QDir(db.Dir().path()).filePath(QStringLiteral("demo.db")));
+}
+
+// Without $TESSERA_ALIASES the alias file lies in the user's XDG configuration folder:
+// $XDG_CONFIG_HOME, or ~/.config when that is unset; the variable wins when it is set.
+TEST_F(SessionTest, TheAliasFileIsTheVariablesElseInTheXdgConfigurationFolder) {
+  const QString home = db.Dir().filePath(QStringLiteral("home"));
+  const QString configHome = db.Dir().filePath(QStringLiteral("config"));
+  const testsupport::EnvGuard homeGuard("HOME", QFile::encodeName(home));
+  struct Case {
+    const char* scenario;
+    bool aliasesSet;
+    bool configHomeSet;
+    QString expected;
+  } const cases[] = {
+      {"TESSERA_ALIASES wins", true, true, aliases},
+      {"XDG_CONFIG_HOME", false, true, configHome + QStringLiteral("/tessera/aliases.ini")},
+      {"~/.config when XDG_CONFIG_HOME is unset", false, false,
+       home + QStringLiteral("/.config/tessera/aliases.ini")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    const testsupport::EnvGuard aliasesSet(
+        "TESSERA_ALIASES", c.aliasesSet ? QFile::encodeName(aliases) : QByteArray());
+    const testsupport::EnvGuard configHomeSet(
+        "XDG_CONFIG_HOME", c.configHomeSet ? QFile::encodeName(configHome) : QByteArray());
+    EXPECT_EQ(session.AliasFileName(), c.expected);
+    // Read from there: an alias named after the case's file, whose path is relative to it.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(c.expected).path()));
+    QFile file(c.expected);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[HERE]\ndriver=sqlite\npath=here.db\n");
+    file.close();
+    EXPECT_EQ(session.DatabaseNames(), (QStringList{"DEMO", "HERE"}));
+    EXPECT_EQ(session.Resolve(QStringLiteral("here")).path,
+              QFileInfo(c.expected).dir().filePath(QStringLiteral("here.db")));
+    ASSERT_TRUE(QFile::remove(c.expected));
+  }
 }
 
 TEST_F(SessionTest, AnAliasFileThatIsNoRegularFileIsNotRead) {

@@ -2,6 +2,7 @@
 // An alias for the throwaway PostgreSQL server, in an alias file of its own that
 // $TESSERA_ALIASES names for as long as the object lives (the variable is restored
 // afterwards).
+#include "EnvGuard.h"
 #include "PgTestServer.h"
 
 #include <QByteArray>
@@ -16,17 +17,10 @@ public:
   // The alias `name` reaches the test server as its role. `withPassword` puts the role's
   // password into the alias; `search_path` (when not empty) becomes the connection's
   // schema search path, so that a scratch schema's tables are found by their plain names.
-  PgAliasFile(const QString& name, bool withPassword, const QString& searchPath = QString())
-      : m_old(qgetenv("TESSERA_ALIASES")) {
+  PgAliasFile(const QString& name, bool withPassword, const QString& searchPath = QString()) {
     QFile file(Path());
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(Section(name, withPassword, searchPath).toUtf8());
-    file.close();
-    qputenv("TESSERA_ALIASES", QFile::encodeName(Path()));
-  }
-  ~PgAliasFile() {
-    if (m_old.isNull()) qunsetenv("TESSERA_ALIASES");
-    else qputenv("TESSERA_ALIASES", m_old);
   }
   PgAliasFile(const PgAliasFile&) = delete;
   PgAliasFile& operator=(const PgAliasFile&) = delete;
@@ -48,7 +42,7 @@ public:
 
 private:
   QTemporaryDir m_dir;
-  QByteArray m_old;
+  EnvGuard m_aliases{"TESSERA_ALIASES", QFile::encodeName(Path())};
 };
 
 }  // namespace testsupport

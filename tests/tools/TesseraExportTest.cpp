@@ -9,6 +9,7 @@
 #include "SqliteScript.h"
 #include "TColumnSettings.h"
 #include "TTesseraSettings.h"
+#include "TesseraVersion.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "TExportCommand.h"
 
 #include "Exception.h"
+#include "ProgramOptions.h"
 #include "SameText.h"
 #include "TColumn.h"
 #include "tessera.h"
@@ -156,9 +157,8 @@ void TExportCommand::Configure(QCommandLineParser& parser) {
       "Writes the table TABLE of DATABASE as an HTML document, with a BMP file beside it for\n"
       "each picture, through the same grid and export as the program tessera. DATABASE is an\n"
       "alias or a SQLite file. The path of the document is printed on standard output."));
+  parser.addOptions(ProgramOptions::HelpAndVersion());
   parser.addOptions({
-      {{"h", "help"}, "Shows this help and exits."},
-      {{"V", "version"}, "Shows the version and exits."},
       {"set", "Sets the grid's setting NAME (see below) to VALUE; --set=NAME=VALUE too.",
        "NAME=VALUE"},
       {"column", "Sets the property PROPERTY (see below) of the column of FIELD to VALUE.",
@@ -175,9 +175,7 @@ void TExportCommand::Configure(QCommandLineParser& parser) {
   parser.addPositionalArgument("TABLE", "A table of that database.");
 }
 
-QString TExportCommand::Version() {
-  return QStringLiteral("%1 %2").arg(kProgram, QStringLiteral(TESSERA_VERSION));
-}
+QString TExportCommand::Version() { return ProgramOptions::VersionLine(kProgram); }
 
 QString TExportCommand::Help() {
   QCommandLineParser parser;
@@ -224,7 +222,8 @@ QString TExportCommand::Help() {
          "  143  interrupted by SIGTERM, the document incomplete\n"
          "\n"
          "Environment:\n"
-         "  TESSERA_ALIASES   the alias file; else ~/.config/tessera/aliases.ini (HOME)\n"
+         "  TESSERA_ALIASES   the alias file; else $XDG_CONFIG_HOME/tessera/aliases.ini\n"
+         "                    ($XDG_CONFIG_HOME is ~/.config when unset)\n"
          "  LANG, LC_ALL      the regional settings: number, currency and date formats\n"
          "  PGPASSWORD, PGPASSFILE, PGSERVICE, PGSERVICEFILE and libpq's other PG variables:\n"
          "    a PostgreSQL alias without a password= key logs in with what libpq finds: the\n"
