@@ -11,7 +11,8 @@
  * left out at midnight), Booleans as True and False, and the filler for an empty cell.
  * The WIDTH values come from the grid's font, which the floor has none of, so the
  * benchmark hands them over; every other byte is worked out here. The benchmark checks
- * with cmp that the document is tessera-export's. */
+ * with cmp that the document is tessera-export's. The connection has no mutexes, as
+ * tessera-export's have none: one thread uses it. */
 #include <math.h>
 #include <sqlite3.h>
 #include <stdio.h>
@@ -50,11 +51,13 @@ static inline void put_int(long long v) {
   else put_uint((unsigned long long)v);
 }
 
-/* Up to two decimals when the value has no more; the general format otherwise. */
+/* Up to two decimals when the value reads back from them (the shortest text then has
+ * no more); the general format otherwise. */
 static void put_float(double v) {
-  double cents = v * 100;
-  if (fabs(cents) < 1e15 && cents == (double)(long long)cents) {
-    long long c = (long long)cents;
+  double cents = fabs(v) * 100;
+  long long c = (long long)(cents + 0.5);
+  if (cents < 1e15 && (double)c / 100 == fabs(v)) {
+    if (v < 0) c = -c;
     if (c < 0) { buf[len++] = '-'; c = -c; }
     put_uint((unsigned long long)(c / 100));
     int frac = (int)(c % 100);
@@ -157,14 +160,14 @@ static int pictures(sqlite3 *db, const char *table, const char *column, const ch
 int main(int argc, char **argv) {
   sqlite3 *db;
   if (argc == 6 && !strcmp(argv[1], "--pictures")) {
-    if (sqlite3_open_v2(argv[2], &db, SQLITE_OPEN_READONLY, NULL) != SQLITE_OK) return 1;
+    if (sqlite3_open_v2(argv[2], &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, NULL) != SQLITE_OK) return 1;
     return pictures(db, argv[3], argv[4], argv[5]);
   }
   if (argc != 4) {
     fprintf(stderr, "usage: floor DB TABLE WIDTHS | floor --pictures DB TABLE COLUMN DIR\n");
     return 2;
   }
-  if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY, NULL) != SQLITE_OK) return 1;
+  if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, NULL) != SQLITE_OK) return 1;
   special['&'] = special['<'] = special['>'] = special['"'] = 1;
   buf = malloc(cap + 65536);
 
