@@ -2,6 +2,7 @@
 
 #include "TField.h"
 #include "THTMLCellWriter.h"
+#include "THTMLText.h"
 
 namespace {
 
@@ -12,6 +13,15 @@ void Append(std::string& out, const QByteArray& bytes) {
 class TBooleanWriter : public THTMLCellWriter {
 public:
   explicit TBooleanWriter(const TField& field) : m_field(field) {}
+
+  // The value is read once.
+  bool Write(const TField&, std::string& out) override {
+    const TFieldValue& value = m_field.Value();
+    if (value.IsNull()) return false;
+    AppendContent(out);
+    // A word is looked at once, when it is first written.
+    return value.kind != TFieldValue::Integer || m_special[value.integer != 0 ? 1 : 0];
+  }
 
   void AppendContent(std::string& out) override {
     const TFieldValue& value = m_field.Value();
@@ -24,6 +34,7 @@ public:
     const int which = value.integer != 0 ? 1 : 0;
     if (!m_known[which]) {
       m_text[which] = m_field.AsUtf8();
+      m_special[which] = THTMLText::HoldsSpecial(m_text[which]);
       m_known[which] = true;
     }
     Append(out, m_text[which]);
@@ -33,6 +44,7 @@ private:
   const TField& m_field;
   QByteArray m_text[2];
   bool m_known[2] = {false, false};
+  bool m_special[2] = {true, true};  // the word holds a byte the document escapes
 };
 
 }  // namespace

@@ -3,27 +3,52 @@
 #include "DateTimeFormat.h"
 #include "TField.h"
 #include "THTMLCellWriter.h"
+#include "THTMLText.h"
+
+#include <QStringList>
 
 namespace {
 
 class TDateTimeWriter : public THTMLCellWriter {
 public:
   TDateTimeWriter(const TField& field, const THTMLCellContext& context)
-      : m_field(field), m_format(field.DateTimePattern(), context.formatSettings) {}
+      : m_field(field), m_format(field.DateTimePattern(), context.formatSettings),
+        m_special(FormTextsHoldSpecial(field.DateTimePattern(), *context.formatSettings)) {}
 
   // A stored date-time is read once per cell: only a value that does not read as one in
   // the years a date-time may have is looked at again (null, or shown as stored).
-  void Write(const TField&, std::string& out) override {
-    if (const auto value = m_field.DateTimeValue()) return m_format.AppendUtf8(out, *value);
-    if (m_field.IsNull()) return AddNull();
+  // The value is decoded once into the fields the pattern writes.
+  bool Write(const TField&, std::string& out) override {
+    if (const auto parts = m_field.DateTimeParts()) {
+      m_format.AppendUtf8(out, *parts);
+      return m_special;
+    }
+    if (m_field.IsNull()) return false;
     AppendStored(out);
+    return true;
   }
   void AppendContent(std::string& out) override {
-    if (const auto value = m_field.DateTimeValue()) return m_format.AppendUtf8(out, *value);
+    if (const auto parts = m_field.DateTimeParts()) return m_format.AppendUtf8(out, *parts);
     AppendStored(out);
   }
 
 private:
+  // Whether any text a pattern may write holds a byte the document escapes: its own
+  // literals (in the pattern), and the regional formats, separators and names it may
+  // take in. Numbers are digits.
+  static bool FormTextsHoldSpecial(const QString& pattern, const FormatSettings& s) {
+    QStringList texts{pattern,          s.shortDateFormat, s.longDateFormat, s.shortTimeFormat,
+                      s.longTimeFormat, s.dateSeparator,   s.timeSeparator,  s.amText,
+                      s.pmText};
+    for (const auto* names : {&s.shortMonthNames, &s.longMonthNames})
+      for (const QString& name : *names) texts << name;
+    for (const auto* names : {&s.shortDayNames, &s.longDayNames})
+      for (const QString& name : *names) texts << name;
+    for (const QString& text : texts)
+      if (THTMLText::HoldsSpecial(text)) return true;
+    return false;
+  }
+
   // A value beyond the years a date-time may have is written as it is stored.
   void AppendStored(std::string& out) const {
     const QByteArray stored = m_field.AsUtf8();
@@ -32,6 +57,7 @@ private:
 
   const TField& m_field;
   DateTimeFormat m_format;  // the pattern parsed once per run
+  bool m_special;           // a text of the form holds a byte the document escapes
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "TField.h"
 #include "THTMLCellWriter.h"
 #include "THTMLCurrency.h"
+#include "THTMLText.h"
 #include "TextSink.h"
 
 #include <optional>
@@ -17,13 +18,30 @@ public:
         m_currency(field.Currency()),
         m_numberFormat(field.DisplayFormat(), context.formatSettings) {
     if (m_currency) m_fastCurrency = THTMLCurrency::Learn(m_settings);
+    // A number's text is digits, signs and the texts of its form: when neither the
+    // pattern (its literals) nor the regional texts hold a byte the document escapes,
+    // no cell of the column does.
+    const FormatSettings& s = *m_settings;
+    m_special = THTMLText::HoldsSpecial(field.DisplayFormat()) ||
+                THTMLText::HoldsSpecial(s.decimalSeparator) ||
+                THTMLText::HoldsSpecial(s.thousandSeparator) ||
+                (m_currency && (THTMLText::HoldsSpecial(FormatCurrency(1, s)) ||
+                                THTMLText::HoldsSpecial(FormatCurrency(-1, s))));
   }
 
-  void AppendContent(std::string& out) override {
-    const double value = m_field.AsFloat();
-    if (m_summing) m_sum += value;
-    Append(value, out);
+  // The value is read once: a stored number is the numeric value as it is.
+  bool Write(const TField&, std::string& out) override {
+    const TFieldValue& stored = m_field.Value();
+    switch (stored.kind) {
+      case TFieldValue::Null: AddNull(); return false;
+      case TFieldValue::Float: AppendValue(stored.real, out); break;
+      case TFieldValue::Integer: AppendValue(static_cast<double>(stored.integer), out); break;
+      default: AppendContent(out); break;  // a stored text's number
+    }
+    return m_special;
   }
+
+  void AppendContent(std::string& out) override { AppendValue(m_field.AsFloat(), out); }
 
   // A sum of 0 (nothing added, or amounts that cancel) is an empty cell.
   void AppendSum(std::string& out) const override {
@@ -32,6 +50,11 @@ public:
   void ResetSum() override { m_sum = 0; }
 
 private:
+  void AppendValue(double value, std::string& out) {
+    if (m_summing) m_sum += value;
+    Append(value, out);
+  }
+
   void Append(double value, std::string& out) const {
     if (!m_currency) {
       m_numberFormat.AppendUtf8(out, value);
@@ -48,6 +71,7 @@ private:
   bool m_currency;
   std::optional<THTMLCurrency> m_fastCurrency;  // the currency form learnt once
   NumberFormat m_numberFormat;
+  bool m_special = true;  // the column's texts may hold a byte the document escapes
   double m_sum = 0;
 };
 

@@ -46,8 +46,10 @@ public:
 
   // The current record's cell of `field`: AddNull for a null value (an empty cell),
   // else AppendContent. A kind that learns whether the value is null only by reading it
-  // overrides this to read the value once per cell.
-  virtual void Write(const TField& field, std::string& out);
+  // overrides this to read the value once per cell. Gives false when what it appended
+  // is known to hold none of the bytes the document escapes (a stored number's digits,
+  // in a form whose texts hold none), so the export need not look; true otherwise.
+  virtual bool Write(const TField& field, std::string& out);
 
   // The current record's value is null: under baSum it counts as 0 in the sum.
   virtual void AddNull() {}

@@ -349,13 +349,14 @@ void THTMLExport::WriteCell(const TPlan& plan, bool sumRow, F&& content) {
   const size_t fontStart = out.size();
   if (plan.hasFont) Append(out, plan.fontOpen);
   const size_t contentStart = out.size();
+  bool mayHoldSpecial;
   try {
-    content(out);
+    mayHoldSpecial = content(out);
   } catch (...) {
     out.resize(cellStart);
     throw;
   }
-  if (plan.escape) THTMLText::EscapeFrom(out, contentStart);
+  if (plan.escape && mayHoldSpecial) THTMLText::EscapeFrom(out, contentStart);
   if (!sumRow) {
     // An empty data cell holds the filler, which is never set in the column's font.
     const std::string_view written(out.data() + contentStart, out.size() - contentStart);
@@ -376,7 +377,7 @@ void THTMLExport::WriteDataRow() {
       if (plan.narrow) continue;
       current = &plan;
       WriteCell(plan, false, [&](std::string& out) {
-        if (plan.writer) plan.writer->Write(*plan.field, out);
+        return plan.writer && plan.writer->Write(*plan.field, out);
       });
     }
   } catch (Exception& e) {
@@ -397,6 +398,7 @@ void THTMLExport::WriteTableEnd() {
       if (plan.narrow) continue;
       WriteCell(plan, true, [&](std::string& out) {
         if (plan.writer) plan.writer->AppendSum(out);
+        return true;
       });
     }
     m_out.Append(std::string_view("</TR>\r\n", 7));

@@ -56,6 +56,17 @@ public:
     const size_t first = FirstSpecial(out, from);
     if (first != out.size()) EscapeTail(out, first);
   }
+  // Whether a text holds any of the four (as document text it would be escaped).
+  static bool HoldsSpecial(QStringView text) {
+    for (const QChar c : text)
+      if (c == u'&' || c == u'<' || c == u'>' || c == u'"') return true;
+    return false;
+  }
+  static bool HoldsSpecial(const QByteArray& text) {
+    for (const char c : text)
+      if (c == '&' || c == '<' || c == '>' || c == '"') return true;
+    return false;
+  }
   // Where the first of the four lies from `from` on; out.size() when there is none.
   static size_t FirstSpecial(const std::string& out, size_t from) {
     const char* data = out.data();

@@ -15,14 +15,27 @@ public:
   TIntegerWriter(const TField& field, const THTMLCellContext& context)
       : m_field(field), m_settings(context.formatSettings), m_summing(context.summing) {}
 
+  // The value is read once: a stored integer is its own text and its own number.
+  bool Write(const TField&, std::string& out) override {
+    const TFieldValue& value = m_field.Value();
+    if (value.IsNull()) {
+      AddNull();
+      return false;
+    }
+    if (value.kind != TFieldValue::Integer) {
+      AppendContent(out);  // a stored text: whatever it holds
+      return true;
+    }
+    if (m_summing) m_sum = m_sum.value_or(0.0) + static_cast<double>(value.integer);
+    AppendDigits(value.integer, out);
+    return false;
+  }
+
   void AppendContent(std::string& out) override {
     const TFieldValue& value = m_field.Value();
     if (m_summing) m_sum = m_sum.value_or(0.0) + m_field.AsFloat();
     if (value.kind == TFieldValue::Integer) {
-      // The same digits as the text value, without a temporary.
-      char digits[24];
-      const auto end = std::to_chars(digits, digits + sizeof digits, value.integer).ptr;
-      out.append(digits, static_cast<size_t>(end - digits));
+      AppendDigits(value.integer, out);
     } else {
       const QByteArray text = m_field.AsUtf8();
       out.append(text.constData(), static_cast<size_t>(text.size()));
@@ -41,6 +54,13 @@ public:
   void ResetSum() override { m_sum.reset(); }
 
 private:
+  // The same digits as the text value, without a temporary.
+  static void AppendDigits(qint64 value, std::string& out) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, static_cast<size_t>(end - digits));
+  }
+
   const TField& m_field;
   std::shared_ptr<const FormatSettings> m_settings;
   bool m_summing;

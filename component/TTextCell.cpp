@@ -7,7 +7,18 @@ namespace {
 
 class TTextWriter : public THTMLCellWriter {
 public:
-  explicit TTextWriter(const TField& field) : m_field(field) {}
+  explicit TTextWriter(const TField& field)
+      : m_field(field), m_storedText(field.DataType() != ftBytes && field.DataType() != ftVarBytes) {}
+
+  // The value is read once; stored text is already the cell's UTF-8.
+  bool Write(const TField&, std::string& out) override {
+    const TFieldValue& value = m_field.Value();
+    if (value.IsNull()) return false;
+    if (m_storedText && value.kind == TFieldValue::Text)
+      out.append(value.bytes.constData(), static_cast<size_t>(value.bytes.size()));
+    else AppendContent(out);
+    return true;
+  }
   void AppendContent(std::string& out) override {
     const QByteArray text = m_field.AsUtf8();
     out.append(text.constData(), static_cast<size_t>(text.size()));
@@ -15,6 +26,7 @@ public:
 
 private:
   const TField& m_field;
+  bool m_storedText;  // the kind shows its stored text as it is (bytes kinds do not)
 };
 
 }  // namespace

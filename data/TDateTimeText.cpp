@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // Both directions are on the export's path for every date-time cell, so they work on
@@ -79,7 +81,8 @@ bool ParseTime(Text<Char> text, qint64& ms) {
     }
   }
   if (hour > 23 || minute > 59 || second > 59) return false;
-  ms = ((hour * 60LL + minute) * 60 + second) * 1000 + std::llround(fraction * 1000);
+  ms = ((hour * 60LL + minute) * 60 + second) * 1000;
+  if (fraction != 0) ms += std::llround(fraction * 1000);
   // A time just short of midnight rounds to its last millisecond, not to a whole day.
   ms = std::min(ms, kMsPerDay - 1);
   return true;
@@ -162,8 +165,18 @@ std::optional<double> TDateTimeText::Parse(const QString& text, Kind kind) {
 std::optional<double> TDateTimeText::ParseUtf8(QByteArrayView utf8, Kind kind) {
   // ASCII bytes are read as they are, exactly as their UTF-16 code units would be;
   // anything else goes the long way.
-  for (const char c : utf8)
-    if (static_cast<unsigned char>(c) >= 0x80) return ParseUtf16(QString::fromUtf8(utf8), kind);
+  // Eight bytes at a time: a stored date-time is nearly always ASCII.
+  const char* data = utf8.data();
+  const qsizetype size = utf8.size();
+  std::uint64_t high = 0;
+  qsizetype i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + i, 8);
+    high |= word;
+  }
+  for (; i < size; ++i) high |= static_cast<unsigned char>(data[i]);
+  if (high & 0x8080808080808080ULL) return ParseUtf16(QString::fromUtf8(utf8), kind);
   return ParseChars(Text<char>(utf8.data(), static_cast<size_t>(utf8.size())), kind);
 }
 

@@ -241,6 +241,17 @@ std::optional<double> TField::DateTimeValue() const {
   return DateValue(Value(), m_dataType);
 }
 
+std::optional<DateTimeFormat::Parts> TField::DateTimeParts() const {
+  if (!IsDateKind(m_dataType)) return std::nullopt;
+  const auto d = AnyDateValue(Value(), m_dataType);
+  DateTimeFormat::Parts parts;
+  // The range test of DateValue, on the same decoding.
+  if (!d || !DateTimeFormat::Decode(*d, parts) || parts.year < TDateTimeText::kFirstYear ||
+      parts.year > TDateTimeText::kLastYear)
+    return std::nullopt;
+  return parts;
+}
+
 QByteArray TField::AsBytes() const {
   const TFieldValue& v = Value();
   switch (v.kind) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "DateTimeFormat.h"
 #include "TFieldType.h"
 #include "TFieldValue.h"
 #include <QByteArray>
@@ -86,6 +87,8 @@ public:
   // for null, for a text that is no date-time, for a value outside those years (whose
   // text AsString gives) and for the other kinds.
   std::optional<double> DateTimeValue() const;
+  // The calendar fields of DateTimeValue(), decoded once (what a pattern writes).
+  std::optional<DateTimeFormat::Parts> DateTimeParts() const;
   // Raw content: blob bytes as stored; other kinds their stored text in UTF-8 (numbers
   // as AsUtf8 gives them). Null gives empty.
   QByteArray AsBytes() const;

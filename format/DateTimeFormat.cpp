@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -84,10 +85,265 @@ struct DateTimeFormat::Token {
   QString pmText;  // AmPmWritten: the "pm" half
 };
 
+// A pattern as steps over the decoded parts: runs of bytes, numbers, and texts picked
+// from a table by a part (names, am/pm). "c" leaves out its blank and time at midnight:
+// a step that jumps over the steps that write them.
+struct DateTimeFormat::Utf8Program {
+  enum class Op : quint8 {
+    Bytes,       // text[a] as it is
+    Number,      // field a, at least b digits
+    Hour,        // the hour, at least b digits; 12-hour clock when a is 1
+    Pick,        // text[a + index]: a name by the day of the week or month (field b)
+    AmPm,        // text[a] before noon, text[a + 1] after
+    SkipAtMidnight  // when hours, minutes and seconds are all 0, jump over the next a steps
+  };
+  enum Field : quint8 { kDay, kMonth, kYear, kYear2, kMinute, kSecond, kMsec, kDayOfWeek };
+  struct Step {
+    Op op;
+    quint8 b;
+    quint16 a;
+  };
+  std::vector<Step> steps;
+  std::vector<std::string> texts;
+
+  quint16 AddText(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    texts.emplace_back(utf8.constData(), static_cast<size_t>(utf8.size()));
+    return static_cast<quint16>(texts.size() - 1);
+  }
+  void AddBytes(const QString& text) {
+    if (text.isEmpty()) return;
+    if (!steps.empty() && steps.back().op == Op::Bytes) {
+      texts[steps.back().a] += text.toUtf8().toStdString();
+      return;
+    }
+    steps.push_back({Op::Bytes, 0, AddText(text)});
+  }
+  template <typename Names>
+  quint16 AddNames(const Names& names) {
+    const quint16 first = static_cast<quint16>(texts.size());
+    for (const QString& name : names) AddText(name);
+    return first;
+  }
+
+  static int FieldOf(const Parts& p, int field) {
+    switch (field) {
+      case kDay: return p.day;
+      case kMonth: return p.month;
+      case kYear: return p.year;
+      case kYear2: return std::abs(p.year) % 100;
+      case kMinute: return p.minute;
+      case kSecond: return p.second;
+      case kMsec: return p.msec;
+      default: return p.dayOfWeek;
+    }
+  }
+
+  void Run(std::string& out, const Parts& p) const;
+};
+
+namespace {
+
+// "00" to "99": the two digits of a number below 100, looked up rather than divided.
+constexpr char kTwoDigits[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes into a small buffer on the stack, handed to the string in one piece: a cell's
+// date-time is a handful of short pieces, and appending each to the string costs more
+// than writing it.
+class ByteBuffer {
+public:
+  explicit ByteBuffer(std::string& out) : m_out(out) {}
+  ~ByteBuffer() { Flush(); }
+  void Bytes(const char* data, size_t size) {
+    if (m_size + size > sizeof m_bytes) {
+      Flush();
+      if (size > sizeof m_bytes) {
+        m_out.append(data, size);
+        return;
+      }
+    }
+    // Separators and blanks are single bytes: no call for those.
+    if (size == 1) m_bytes[m_size] = *data;
+    else std::memcpy(m_bytes + m_size, data, size);
+    m_size += size;
+  }
+  void Number(int value, int minDigits) {
+    char* p = Room(16);
+    if (value >= 0 && value < 100 && minDigits <= 2) {
+      if (value >= 10 || minDigits == 2) {
+        p[0] = kTwoDigits[2 * value];
+        p[1] = kTwoDigits[2 * value + 1];
+        m_size += 2;
+      } else {
+        p[0] = static_cast<char>('0' + value);
+        m_size += 1;
+      }
+      return;
+    }
+    if (value >= 100 && value < 10000 && minDigits <= 4) {
+      const int high = value / 100;
+      const int low = value % 100;
+      if (high >= 10 || minDigits == 4) {
+        *p++ = kTwoDigits[2 * high];
+        ++m_size;
+      }
+      p[0] = kTwoDigits[2 * high + 1];
+      p[1] = kTwoDigits[2 * low];
+      p[2] = kTwoDigits[2 * low + 1];
+      m_size += 3;
+      return;
+    }
+    Flush();
+    Utf8Sink sink{m_out};
+    AppendNumber(sink, value, minDigits);
+  }
+
+private:
+  char* Room(size_t size) {
+    if (m_size + size > sizeof m_bytes) Flush();
+    return m_bytes + m_size;
+  }
+  void Flush() {
+    m_out.append(m_bytes, m_size);
+    m_size = 0;
+  }
+  std::string& m_out;
+  char m_bytes[96];
+  size_t m_size = 0;
+};
+
+}  // namespace
+
+void DateTimeFormat::Utf8Program::Run(std::string& out, const Parts& p) const {
+  ByteBuffer buffer(out);
+  const size_t n = steps.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Step& s = steps[i];
+    switch (s.op) {
+      case Op::Bytes: {
+        const std::string& text = texts[s.a];
+        buffer.Bytes(text.data(), text.size());
+        break;
+      }
+      case Op::Number: buffer.Number(FieldOf(p, s.a), s.b); break;
+      case Op::Hour: {
+        int hour = p.hour;
+        if (s.a) {
+          hour %= 12;
+          if (hour == 0) hour = 12;
+        }
+        buffer.Number(hour, s.b);
+        break;
+      }
+      case Op::Pick: {
+        const std::string& text = texts[s.a + FieldOf(p, s.b) - 1];
+        buffer.Bytes(text.data(), text.size());
+        break;
+      }
+      case Op::AmPm: {
+        const std::string& text = texts[s.a + (p.hour >= 12 ? 1 : 0)];
+        buffer.Bytes(text.data(), text.size());
+        break;
+      }
+      case Op::SkipAtMidnight:
+        if (p.hour == 0 && p.minute == 0 && p.second == 0) i += s.a;
+        break;
+    }
+  }
+}
+
+void DateTimeFormat::CompileUtf8() const {
+  m_utf8 = std::make_unique<Utf8Program>();
+  Utf8Program& program = *m_utf8;
+  using Op = Utf8Program::Op;
+  using Kind = Token::Kind;
+  // Appends the steps of `format`, its nested formats flattened in place.
+  auto compile = [&program](const DateTimeFormat& format, auto& self) -> void {
+    const FormatSettings& s = *format.m_settings;
+    auto number = [&program](int field, int digits) {
+      program.steps.push_back({Op::Number, static_cast<quint8>(digits), static_cast<quint16>(field)});
+    };
+    auto nested = [&](int which) {
+      if (format.m_nested[which]) self(*format.m_nested[which], self);
+    };
+    for (const Token& t : format.m_tokens) {
+      switch (t.kind) {
+        case Kind::Literal: program.AddBytes(t.text); break;
+        case Kind::Day: number(Utf8Program::kDay, 1); break;
+        case Kind::Day2: number(Utf8Program::kDay, 2); break;
+        case Kind::DayShort:
+        case Kind::DayLong: {
+          const quint16 first =
+              program.AddNames(t.kind == Kind::DayShort ? s.shortDayNames : s.longDayNames);
+          program.steps.push_back({Op::Pick, Utf8Program::kDayOfWeek, first});
+          break;
+        }
+        case Kind::Month: number(Utf8Program::kMonth, 1); break;
+        case Kind::Month2: number(Utf8Program::kMonth, 2); break;
+        case Kind::MonthShort:
+        case Kind::MonthLong: {
+          const quint16 first =
+              program.AddNames(t.kind == Kind::MonthShort ? s.shortMonthNames : s.longMonthNames);
+          program.steps.push_back({Op::Pick, Utf8Program::kMonth, first});
+          break;
+        }
+        case Kind::Year2: number(Utf8Program::kYear2, 2); break;
+        case Kind::Year4: number(Utf8Program::kYear, 4); break;
+        case Kind::Hour:
+        case Kind::Hour2:
+          program.steps.push_back({Op::Hour, static_cast<quint8>(t.kind == Kind::Hour2 ? 2 : 1),
+                                   static_cast<quint16>(format.m_twelveHour ? 1 : 0)});
+          break;
+        case Kind::Minute: number(Utf8Program::kMinute, 1); break;
+        case Kind::Minute2: number(Utf8Program::kMinute, 2); break;
+        case Kind::Second: number(Utf8Program::kSecond, 1); break;
+        case Kind::Second2: number(Utf8Program::kSecond, 2); break;
+        case Kind::Milli: number(Utf8Program::kMsec, 1); break;
+        case Kind::Milli3: number(Utf8Program::kMsec, 3); break;
+        case Kind::AmPmWritten:
+        case Kind::AmPmLocale: {
+          const bool written = t.kind == Kind::AmPmWritten;
+          const quint16 first = program.AddText(written ? t.text : s.amText);
+          program.AddText(written ? t.pmText : s.pmText);
+          program.steps.push_back({Op::AmPm, 0, first});
+          break;
+        }
+        case Kind::DateSep: program.AddBytes(s.dateSeparator); break;
+        case Kind::TimeSep: program.AddBytes(s.timeSeparator); break;
+        case Kind::DateAndTime: {
+          if (!format.m_nested[kShortDate]) break;
+          nested(kShortDate);
+          const size_t skip = program.steps.size();
+          program.steps.push_back({Op::SkipAtMidnight, 0, 0});
+          // The steps after the jump start afresh: the blank is not merged into the date.
+          program.steps.push_back({Op::Bytes, 0, program.AddText(QStringLiteral(" "))});
+          nested(kLongTime);
+          program.steps[skip].a = static_cast<quint16>(program.steps.size() - skip - 1);
+          // Bytes after the time must not be merged into the time's last run either.
+          program.steps.push_back({Op::Bytes, 0, program.AddText(QString())});
+          break;
+        }
+        case Kind::ShortDate: nested(kShortDate); break;
+        case Kind::LongDate: nested(kLongDate); break;
+        case Kind::ShortTime: nested(kShortTime); break;
+        case Kind::LongTime: nested(kLongTime); break;
+      }
+    }
+  };
+  compile(*this, compile);
+}
+
 bool DateTimeFormat::Decode(double value, Parts& parts) {
   if (!std::isfinite(value) || std::fabs(value) > kMaxDays) return false;
   qint64 days = static_cast<qint64>(std::trunc(value));
-  qint64 msecs = std::llround(std::fabs(value - static_cast<double>(days)) * kMsecsPerDay);
+  // Rounded half away from zero as llround does, without its call: the product is below
+  // a day's milliseconds, so its whole part and the remaining fraction are exact.
+  const double exact = std::fabs(value - static_cast<double>(days)) * kMsecsPerDay;
+  qint64 msecs = static_cast<qint64>(exact);
+  if (exact - static_cast<double>(msecs) >= 0.5) ++msecs;
   if (msecs >= kMsecsPerDay) {
     ++days;
     msecs -= kMsecsPerDay;
@@ -301,8 +557,14 @@ void DateTimeFormat::AppendTo(QString& out, double value) const {
 void DateTimeFormat::AppendUtf8(std::string& out, double value) const {
   Parts parts;
   if (!Decode(value, parts)) return;
-  Utf8Sink sink{out};
-  AppendParts(sink, parts);
+  AppendUtf8(out, parts);
+}
+
+void DateTimeFormat::AppendUtf8(std::string& out, const Parts& parts) const {
+  // Compiled at the first UTF-8 text, not with the pattern: the grid makes patterns
+  // that only ever write QStrings.
+  if (!m_utf8) CompileUtf8();
+  m_utf8->Run(out, parts);
 }
 
 QString DateTimeFormat::Format(double value) const {

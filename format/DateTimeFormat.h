@@ -73,6 +73,8 @@ public:
     int msec = 0;
   };
   static bool Decode(double value, Parts& parts);
+  // The text of a value already decoded (Decode's parts), as UTF-8 bytes.
+  void AppendUtf8(std::string& out, const Parts& parts) const;
 
   struct Token;
 
@@ -81,6 +83,8 @@ private:
   void Parse(int depth);
   template <typename Sink>
   void AppendParts(Sink& out, const Parts& parts) const;
+  struct Utf8Program;
+  void CompileUtf8() const;
   const DateTimeFormat& Nested(int which) const;
   struct Reading;
   using ReadOn = std::function<bool(qsizetype, Reading&)>;
@@ -94,4 +98,8 @@ private:
   // Locale formats that "c", "ddddd", "dddddd", "t" and "tt" stand for, parsed when
   // the pattern uses them: short date, long date, short time, long time.
   std::unique_ptr<DateTimeFormat> m_nested[4];
+  // The pattern with its nested formats flattened into byte-level steps (texts already
+  // in UTF-8), for the export's millions of cells; made at the first UTF-8 text, so a
+  // format is not to be shared between threads.
+  mutable std::unique_ptr<Utf8Program> m_utf8;
 };

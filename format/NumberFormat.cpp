@@ -62,7 +62,10 @@ void AppendGeneral(Sink& out, double value, const FormatSettings& settings) {
     out.Ascii(d.digits, d.count);
     return;
   }
-  for (int i = 0; i < d.pointPos; ++i) out.Char(d.DigitAt(i));
+  // The whole part: the stored digits, then the zeros they stop short of.
+  const int whole = d.count < d.pointPos ? d.count : d.pointPos;
+  out.Ascii(d.digits, whole);
+  for (int i = whole; i < d.pointPos; ++i) out.Char('0');
   if (d.count > d.pointPos) {
     out.Text(settings.decimalSeparator);
     out.Ascii(d.digits + d.pointPos, d.count - d.pointPos);

@@ -17,16 +17,15 @@ constexpr double kFifteenDigits = 1e15;
 // rounding: it lies within half a unit in the last place of the double, and for a
 // normal double half a unit in the 15th decimal digit is always wider than that.
 // Finding it costs a few multiplications instead of a conversion to text. (Subnormals
-// have wider units and are not tried.)
+// have wider units and are not tried.) The whole number m is the scaled value rounded:
+// the product itself is often a little off (0.07 * 100 is 7.000000000000001), and the
+// division that reads m back is what decides.
 bool FromShortDecimal(double magnitude, TDecimal& d) {
   for (int k = 0; k < static_cast<int>(std::size(kPowersOfTen)); ++k) {
     const double scaled = magnitude * kPowersOfTen[k];
     if (scaled >= kFifteenDigits) return false;
-    // A scaled value that is not whole is passed over before the (slow) division that
-    // decides; a decimal missed that way only takes the long way below.
-    const long long m = static_cast<long long>(scaled);
-    if (m == 0 || static_cast<double>(m) != scaled) continue;
-    if (static_cast<double>(m) / kPowersOfTen[k] != magnitude) continue;
+    const long long m = static_cast<long long>(scaled + 0.5);
+    if (m == 0 || static_cast<double>(m) / kPowersOfTen[k] != magnitude) continue;
     char buf[24];
     const auto res = std::to_chars(buf, buf + sizeof buf, m);
     d.count = static_cast<int>(res.ptr - buf);

@@ -1,24 +1,41 @@
 #!/usr/bin/env bash
-# Export benchmark: tessera-export against the sqlite3 shell's HTML mode.
+# Export benchmark: tessera-export against the sqlite3 shell's HTML mode and against a
+# floor that writes the same bytes with the least work.
 #
 #   bench/export/run.sh [ROWS] [RUNS]        (defaults: 1000000 rows, 5 runs each)
 #
-# Builds tessera-export (and make-demo-db when present) optimised in build-bench/,
-# makes a ROWS-row table `big` (integer, float, currency, string, date-time and Boolean
-# columns) with make-demo-db --large (or the sqlite3 shell when the tool is missing),
-# then runs, alternating, `tessera-export DB big` and `sqlite3 -html DB "SELECT * FROM
-# big"` RUNS times each, and reports each side's median wall time and peak resident
-# memory (/usr/bin/time -f %M), and the speed ratio (sqlite3 / tessera-export; the
-# target is at least 1.5). The export also runs with HTMLRawValues=True, which writes the
-# values unescaped: the difference is what escaping costs (the target: next to nothing). The memory check repeats the export on a 1,000-row table:
-# the 1,000,000-row peak should be within 16 MB of it.
+# Builds tessera-export (and make-demo-db) optimised in build-bench/ and the floor
+# (bench/export/floor.c, plain sqlite3 API) beside them, then makes two ROWS-row tables:
+#   big   the demo database's six columns (integer key, float, money, varchar, date-time,
+#         Boolean), by make-demo-db --large (or the sqlite3 shell when the tool is missing);
+#   wide  eight columns (integer key, varchar, integer, float, money, date-time, Boolean,
+#         varchar), the rows of bench/postgres, by the sqlite3 shell;
+# and a 1,000-row copy of each. For each table it runs, alternating, RUNS times each:
+#   tessera-export DB T                      the export
+#   tessera-export DB T --set HTMLRawValues=True   values unescaped: what escaping costs
+#   sqlite3 -html DB 'SELECT * FROM T'
+#   floor DB T WIDTHS                        checked with cmp to write tessera's bytes
+#   tessera-export and sqlite3 -html on the 1,000-row table: the cost of starting
+# and reports medians of wall time and peak resident memory (/usr/bin/time), with the
+# ratios the targets name: sqlite3 / tessera-export at least 2.0 on both tables, the
+# 1,000-row export within 3x of sqlite3's, escaping at most 3%, the peak memory of ROWS
+# rows at most 16 MB above that of 1,000 rows.
 #
-# A second part makes a 100,000-row table with one 64x64 BMP per row and reports
-# pictures written per second (PICTURE_ROWS overrides the count; 0 skips it).
+# Instructions (CALLGRIND_ROWS, default 100000; 0 skips): the floor and tessera-export
+# under callgrind on a CALLGRIND_ROWS-row and a 1,000-row copy of each table; the
+# difference over the rows between is the cost per row, start-up aside (target: the
+# tool within 1.5x of the floor). Instruction counts do not depend on the machine's
+# load, which wall times do; `uptime` is printed with the figures.
+#
+# Pictures (PICTURE_ROWS, default 100000; 0 skips): a table with one 64x64 BMP per
+# row, exported RUNS times against a C loop (floor --pictures) that writes the same
+# blobs to as many files; `sync` before every run, so that one run's writeback does
+# not land on the next (target: within 1.2x of the loop).
 #
 # REUSE=1 keeps tables of the right size from an earlier run.
 # Work files go to $BENCH_DIR (default /tmp/tessera-bench-export); nothing else is
-# touched. Needs cmake, ninja, sqlite3, python3 and /usr/bin/time.
+# touched. Needs cmake, ninja, a C compiler, the sqlite3 shell and its library's
+# headers, python3, /usr/bin/time and (for instructions) valgrind.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source bench/common.sh
@@ -26,6 +43,7 @@ source bench/common.sh
 ROWS=${1:-1000000}
 RUNS=${2:-5}
 PICTURE_ROWS=${PICTURE_ROWS:-100000}
+CALLGRIND_ROWS=${CALLGRIND_ROWS:-100000}
 WORK=${BENCH_DIR:-/tmp/tessera-bench-export}
 BUILD=${BUILD_DIR:-build-bench}
 mkdir -p "$WORK"
@@ -36,11 +54,12 @@ if [ -d tools/make-demo-db ]; then targets+=(make-demo-db); fi
 cmake --build "$BUILD" --target "${targets[@]}" -j2 > /dev/null
 EXPORT="$BUILD/bin/tessera-export"
 MAKEDB="$BUILD/bin/make-demo-db"
+FLOOR="$BUILD/bin/export-floor"
+${CC:-cc} -O2 -o "$FLOOR" bench/export/floor.c -lsqlite3 -lm
 
-# make_table DB ROWS [--pictures]
-make_table() {
+# make_big DB ROWS [--pictures]: the six-column table `big`.
+make_big() {
   local db=$1 rows=$2 pictures=${3:-}
-  # REUSE=1 keeps a table made by an earlier run of the same size.
   if [ "${REUSE:-0}" = 1 ] && [ -f "$db" ] &&
      [ "$(sqlite3 "$db" 'SELECT count(*) FROM big' 2>/dev/null)" = "$rows" ]; then
     return
@@ -62,6 +81,22 @@ make_table() {
       datetime(1700000000 - i * 37, 'unixepoch'), i % 2 $picture_value FROM n;"
 }
 
+# make_wide DB ROWS: the eight-column table `wide`, the rows bench/postgres loads.
+make_wide() {
+  local db=$1 rows=$2
+  if [ "${REUSE:-0}" = 1 ] && [ -f "$db" ] &&
+     [ "$(sqlite3 "$db" 'SELECT count(*) FROM wide' 2>/dev/null)" = "$rows" ]; then
+    return
+  fi
+  rm -f "$db"
+  sqlite3 "$db" "CREATE TABLE wide (id INTEGER PRIMARY KEY, name VARCHAR(30), qty INTEGER,
+      amount FLOAT, price MONEY, stamp DATETIME, flag BOOLEAN, note VARCHAR(40));
+    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $rows)
+    INSERT INTO wide SELECT i, 'Name ' || i, i % 1000, i * 1.25, (i % 10000) / 100.0,
+      datetime('2024-06-30 23:59:59', '-' || (i * 37) || ' seconds'), i % 2,
+      'Note ' || (i % 97) FROM n;"
+}
+
 # A 64x64 24-bit BMP as hex digits.
 bmp_hex() {
   python3 - <<'PY'
@@ -76,44 +111,116 @@ print((header + info + rows).hex())
 PY
 }
 
-DB="$WORK/big.db"
-SMALL="$WORK/small.db"
-echo "making $ROWS-row and 1000-row tables..."
-make_table "$DB" "$ROWS"
-make_table "$SMALL" 1000
+# make_table NAME DB ROWS
+make_table() {
+  if [ "$1" = big ]; then make_big "$2" "$3"; else make_wide "$2" "$3"; fi
+}
 
-ours=() theirs=() small=() raw=()
-for ((r = 1; r <= RUNS; r++)); do
-  timed ours "$EXPORT" "$DB" big --set "HTMLFileName=$WORK/out.htm"
-  timed raw "$EXPORT" "$DB" big --set "HTMLFileName=$WORK/raw.htm" --set HTMLRawValues=True
-  timed theirs sh -c "sqlite3 -html '$DB' 'SELECT * FROM big' > '$WORK/sqlite.html'"
-  timed small "$EXPORT" "$SMALL" big --set "HTMLFileName=$WORK/small.htm"
+# The header's WIDTH percentages of a document, comma-separated: the floor's argument.
+widths_of() {
+  tr -d '\r' < "$1" | sed -n 's/^<TH WIDTH="\([0-9]*\)%".*/\1/p' | paste -sd, -
+}
+
+# The floor writes the document the tool wrote, byte for byte, or the benchmark stops.
+check_floor() {  # check_floor FLOOR_OUTPUT TOOL_OUTPUT
+  if ! cmp -s "$1" "$2"; then
+    echo "the floor's document $1 differs from tessera-export's $2:" >&2
+    cmp "$1" "$2" >&2 || true
+    exit 1
+  fi
+}
+
+echo "making the $ROWS-row and 1000-row tables..."
+TABLES=(big wide)
+for t in "${TABLES[@]}"; do
+  make_table "$t" "$WORK/$t.db" "$ROWS"
+  make_table "$t" "$WORK/$t-small.db" 1000
 done
-t_ours=$(median "${ours[@]}")
-t_theirs=$(median "${theirs[@]}")
-t_raw=$(median "${raw[@]}")
-m_ours=$(median_kb "${ours[@]}")
-m_theirs=$(median_kb "${theirs[@]}")
-m_small=$(median_kb "${small[@]}")
-echo "rows: $ROWS, runs: $RUNS"
-echo "tessera-export: median ${t_ours} s, peak RSS ${m_ours} KB   (runs: ${ours[*]})"
-echo "sqlite3 -html:  median ${t_theirs} s, peak RSS ${m_theirs} KB   (runs: ${theirs[*]})"
-awk -v a="$t_theirs" -v b="$t_ours" 'BEGIN {printf "speed ratio sqlite3/tessera-export: %.2f (target >= 1.5)\n", a / b}'
-echo "tessera-export --set HTMLRawValues=True: median ${t_raw} s   (runs: ${raw[*]})"
-awk -v a="$t_ours" -v b="$t_raw" 'BEGIN {printf "escaping the values costs %+.1f%% of the unescaped time\n", (a - b) / b * 100}'
-awk -v a="$m_ours" -v b="$m_small" 'BEGIN {printf "peak RSS %d rows minus 1000 rows: %.1f MB (target <= 16)\n", '"$ROWS"', (a - b) / 1024}'
-echo "document sizes: tessera $(stat -c %s "$WORK/out.htm") bytes, sqlite3 $(stat -c %s "$WORK/sqlite.html") bytes"
+
+for t in "${TABLES[@]}"; do
+  ours=() theirs=() raw=() floor=() small=() small_sqlite=()
+  db="$WORK/$t.db" sdb="$WORK/$t-small.db"
+  for ((r = 1; r <= RUNS; r++)); do
+    timed ours "$EXPORT" "$db" "$t" --set "HTMLFileName=$WORK/$t.htm"
+    timed raw "$EXPORT" "$db" "$t" --set "HTMLFileName=$WORK/$t-raw.htm" --set HTMLRawValues=True
+    timed theirs sh -c "sqlite3 -html '$db' 'SELECT * FROM $t' > '$WORK/$t-sqlite.html'"
+    timed floor sh -c "'$FLOOR' '$db' '$t' '$(widths_of "$WORK/$t.htm")' > '$WORK/$t-floor.htm'"
+    check_floor "$WORK/$t-floor.htm" "$WORK/$t.htm"
+    timed small "$EXPORT" "$sdb" "$t" --set "HTMLFileName=$WORK/$t-small.htm"
+    timed small_sqlite sh -c "sqlite3 -html '$sdb' 'SELECT * FROM $t' > '$WORK/$t-small.html'"
+  done
+  t_ours=$(median "${ours[@]}")
+  t_theirs=$(median "${theirs[@]}")
+  t_raw=$(median "${raw[@]}")
+  t_floor=$(median "${floor[@]}")
+  t_small=$(median "${small[@]}")
+  t_small_sqlite=$(median "${small_sqlite[@]}")
+  m_ours=$(median_kb "${ours[@]}")
+  m_small=$(median_kb "${small[@]}")
+  echo
+  echo "table $t: rows: $ROWS, runs: $RUNS, load: $(uptime | sed 's/.*load average: //')"
+  echo "tessera-export: median ${t_ours} s, peak RSS ${m_ours} KB   (runs: ${ours[*]})"
+  echo "sqlite3 -html:  median ${t_theirs} s, peak RSS $(median_kb "${theirs[@]}") KB   (runs: ${theirs[*]})"
+  echo "floor:          median ${t_floor} s (the same bytes as tessera-export, cmp checked each run)"
+  awk -v a="$t_theirs" -v b="$t_ours" 'BEGIN {printf "speed ratio sqlite3/tessera-export: %.2f (target >= 2.0)\n", a / b}'
+  awk -v a="$t_ours" -v b="$t_floor" 'BEGIN {printf "wall time tessera-export/floor: %.2f\n", a / b}'
+  echo "tessera-export --set HTMLRawValues=True: median ${t_raw} s   (runs: ${raw[*]})"
+  awk -v a="$t_ours" -v b="$t_raw" 'BEGIN {printf "escaping the values costs %+.1f%% of the unescaped time (target <= 3%%)\n", (a - b) / b * 100}'
+  awk -v a="$m_ours" -v b="$m_small" 'BEGIN {printf "peak RSS %d rows minus 1000 rows: %.1f MB (target <= 16)\n", '"$ROWS"', (a - b) / 1024}'
+  echo "1000 rows: tessera-export median ${t_small} s, sqlite3 -html median ${t_small_sqlite} s"
+  awk -v a="$t_small" -v b="$t_small_sqlite" 'BEGIN {printf "start-up ratio tessera-export/sqlite3 at 1000 rows: %.2f (target <= 3)\n", a / b}'
+  echo "document sizes: tessera $(stat -c %s "$WORK/$t.htm") bytes, sqlite3 $(stat -c %s "$WORK/$t-sqlite.html") bytes"
+done
+
+# instructions CMD... : the instructions callgrind counts for one run of CMD.
+instructions() {
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
+if [ "$CALLGRIND_ROWS" -gt 0 ] && command -v valgrind > /dev/null; then
+  echo
+  echo "instructions per row (callgrind, ($CALLGRIND_ROWS rows - 1000 rows) / $((CALLGRIND_ROWS - 1000))):"
+  for t in "${TABLES[@]}"; do
+    cdb="$WORK/$t-callgrind.db"
+    make_table "$t" "$cdb" "$CALLGRIND_ROWS"
+    "$EXPORT" "$cdb" "$t" --set "HTMLFileName=$WORK/$t-cg.htm" > /dev/null
+    "$EXPORT" "$WORK/$t-small.db" "$t" --set "HTMLFileName=$WORK/$t-cg-small.htm" > /dev/null
+    "$FLOOR" "$cdb" "$t" "$(widths_of "$WORK/$t-cg.htm")" > "$WORK/$t-cg-floor.htm"
+    check_floor "$WORK/$t-cg-floor.htm" "$WORK/$t-cg.htm"
+    tool_big=$(instructions "$EXPORT" "$cdb" "$t" --set "HTMLFileName=$WORK/$t-cg.htm")
+    tool_small=$(instructions "$EXPORT" "$WORK/$t-small.db" "$t" --set "HTMLFileName=$WORK/$t-cg-small.htm")
+    floor_big=$(instructions "$FLOOR" "$cdb" "$t" "$(widths_of "$WORK/$t-cg.htm")")
+    floor_small=$(instructions "$FLOOR" "$WORK/$t-small.db" "$t" "$(widths_of "$WORK/$t-cg-small.htm")")
+    awk -v tb="$tool_big" -v ts="$tool_small" -v fb="$floor_big" -v fs="$floor_small" \
+        -v n="$((CALLGRIND_ROWS - 1000))" -v t="$t" -v rows="$CALLGRIND_ROWS" 'BEGIN {
+      tr = (tb - ts) / n; fr = (fb - fs) / n
+      printf "table %s: tessera-export %.0f, floor %.0f: ratio %.2f (target <= 1.5)\n", t, tr, fr, tr / fr
+      printf "  totals: tessera-export %d (%d rows), %d (1000 rows); floor %d, %d\n", tb, rows, ts, fb, fs
+    }'
+  done
+fi
 
 if [ "$PICTURE_ROWS" -gt 0 ]; then
   PDB="$WORK/pictures.db"
+  echo
   echo "making $PICTURE_ROWS-row table with one 64x64 picture per row..."
-  make_table "$PDB" "$PICTURE_ROWS" --pictures
-  mkdir -p "$WORK/pictures"
-  find "$WORK/pictures" -name "*.bmp" -delete
-  pics=()
-  timed pics "$EXPORT" "$PDB" big --set "HTMLFileName=$WORK/pictures/pics.htm"
+  make_big "$PDB" "$PICTURE_ROWS" --pictures
+  mkdir -p "$WORK/pictures" "$WORK/loop"
+  pics=() loop=()
+  for ((r = 1; r <= RUNS; r++)); do
+    find "$WORK/pictures" "$WORK/loop" -name "*.bmp" -delete
+    sync
+    timed pics "$EXPORT" "$PDB" big --set "HTMLFileName=$WORK/pictures/pics.htm"
+    sync
+    timed loop "$FLOOR" --pictures "$PDB" big picture "$WORK/loop"
+  done
   t=$(median "${pics[@]}")
+  t_loop=$(median "${loop[@]}")
   n=$(find "$WORK/pictures" -name '*.bmp' | wc -l)
+  n_loop=$(find "$WORK/loop" -name '*.bmp' | wc -l)
   awk -v n="$n" -v t="$t" 'BEGIN {printf "pictures: %d files in %.2f s = %.0f pictures/s\n", n, t, n / t}'
-  echo "pictures peak RSS: $(median_kb "${pics[@]}") KB"
+  awk -v n="$n_loop" -v t="$t_loop" 'BEGIN {printf "C loop:   %d files in %.2f s = %.0f pictures/s\n", n, t, n / t}'
+  awk -v a="$t" -v b="$t_loop" 'BEGIN {printf "pictures time tessera-export/C loop: %.2f (target <= 1.2)\n", a / b}'
+  echo "pictures peak RSS: $(median_kb "${pics[@]}") KB   (runs: ${pics[*]}; loop: ${loop[*]})"
 fi

@@ -351,6 +351,25 @@ TEST_P(ExportDriverTest, ValuesAreEscapedUnlessRaw) {
   }
 }
 
+// A number's cell is looked at for bytes to escape only when its column's texts may
+// hold one; what a number column holds as text (SQLite keeps any) is escaped like any
+// text.
+TEST_F(ExportTest, NumberColumnsHoldingTextAreEscaped) {
+  Sql("CREATE TABLE t (i INTEGER, b BOOLEAN, f FLOAT, d DATETIME)");
+  Insert("t", {"1<2", "<t>", 2.5, "2024-03-05 13:04:05"});
+  Insert("t", {3, 1, 0.5, "2024-03-05 00:00:00"});
+  TTable& table = Open("t");
+  table.FindField("f")->SetDisplayFormat("0.0'\"'");
+  table.FindField("d")->SetDisplayFormat("d/m 'h&m' hh:nn");
+  Run(THTMLExportSettings{}, Columns());
+  QStringList cells;
+  const QStringList body = Body(Lines());
+  for (qsizetype i = 0; i < body.size(); ++i)
+    if (body[i].startsWith("<TD")) cells << body[i + 1];
+  EXPECT_EQ(cells, L({"1&lt;2", "&lt;t&gt;", "2.5&quot;", "5/3 h&amp;m 13:04", "3", "True",
+                      "0.5&quot;", "5/3 h&amp;m 00:00"}));
+}
+
 // A null of any kind is the filler and counts as 0 in its section's sum; a time with no
 // pattern is the long time alone, as the grid shows it.
 TEST_P(ExportDriverTest, NullsAreEmptyCellsAndTimesShowTheTimeAlone) {

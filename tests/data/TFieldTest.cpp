@@ -127,6 +127,18 @@ TEST_P(FieldValueTest, TextAndNumber) {
   EXPECT_EQ(field->AsUtf8().toStdString(), c.text);
   EXPECT_DOUBLE_EQ(field->AsFloat(), c.number);
   EXPECT_EQ(field->IsNull(), c.isNull);
+  // The decoded fields are there exactly when the day number is, and are its fields.
+  const std::optional<double> value = field->DateTimeValue();
+  const std::optional<DateTimeFormat::Parts> parts = field->DateTimeParts();
+  ASSERT_EQ(parts.has_value(), value.has_value());
+  if (value) {
+    DateTimeFormat::Parts expected;
+    ASSERT_TRUE(DateTimeFormat::Decode(*value, expected));
+    EXPECT_EQ(std::vector<int>({parts->year, parts->month, parts->day, parts->dayOfWeek,
+                                parts->hour, parts->minute, parts->second, parts->msec}),
+              std::vector<int>({expected.year, expected.month, expected.day, expected.dayOfWeek,
+                                expected.hour, expected.minute, expected.second, expected.msec}));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FieldValueTest, testing::ValuesIn(kValueCases),

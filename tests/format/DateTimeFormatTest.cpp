@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -22,10 +23,15 @@ struct Case {
   const char* expected;
 };
 
+// Every case is written both as a QString and as the export's UTF-8 bytes.
 void ExpectAll(const Case* begin, const Case* end) {
   for (const Case* c = begin; c != end; ++c) {
     EXPECT_EQ(FormatDateTime(QString::fromUtf8(c->pattern), c->value).toStdString(), c->expected)
         << c->name << " [" << c->pattern << "]";
+    const DateTimeFormat format(QString::fromUtf8(c->pattern));
+    std::string utf8 = "<";
+    format.AppendUtf8(utf8, c->value);
+    EXPECT_EQ(utf8, std::string("<") + c->expected) << c->name << " [" << c->pattern << "] UTF-8";
   }
 }
 
@@ -86,6 +92,9 @@ TEST(DateTimeFormatTest, PatternFieldsEnUs) {
       {"single-quoted literal", "'Day' d", kLeapDayAfternoon, "Day 29"},
       {"double-quoted literal keeps letters", "\"h:m\" h", kLeapDayAfternoon, "h:m 13"},
       {"other characters stand for themselves", "[d]-#", kLeapDayAfternoon, "[29]-#"},
+      {"c then a literal", "c '|' d", kLeapDayAfternoon, "2/29/2024 1:30:00 PM | 29"},
+      {"c at midnight then a literal", "c '|' d", 45351.0, "2/29/2024 | 29"},
+      {"c twice", "c/c", 45351.0, "2/29/2024/2/29/2024"},
       {"not a number", "c", std::nan(""), ""},
       {"out of range", "c", 1e9, ""},
   };
@@ -105,7 +114,11 @@ TEST(DateTimeFormatTest, SeparatorsAndFormatsFollowTheLocale) {
   }
   {
     LocaleGuard locale("fr_FR");
-    EXPECT_EQ(FormatDateTime("", 0.0).toStdString(), "30/12/1899");
+    const Case cases[] = {
+        {"fr null date", "", 0.0, "30/12/1899"},
+        {"fr month name beyond ASCII", "d mmmm yyyy", kLeapDayAfternoon, "29 f\u00e9vrier 2024"},
+    };
+    ExpectAll(std::begin(cases), std::end(cases));
   }
 }
 
