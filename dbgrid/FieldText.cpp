@@ -7,6 +7,11 @@
 namespace FieldText {
 
 QString DisplayText(const TField& field) {
+  DisplayPatterns once;
+  return DisplayText(field, once);
+}
+
+QString DisplayText(const TField& field, DisplayPatterns& patterns) {
   if (field.IsNull() && !field.IsBlob()) return QString();
   switch (field.DataType()) {
     case ftFloat:
@@ -14,14 +19,14 @@ QString DisplayText(const TField& field) {
     case ftBCD:
       if (field.Currency()) return FormatCurrency(field.AsFloat());
       if (!field.DisplayFormat().isEmpty())
-        return FormatFloat(field.DisplayFormat(), field.AsFloat());
+        return patterns.Number(field.DisplayFormat()).Format(field.AsFloat());
       return FloatToStr(field.AsFloat());
     case ftDate:
     case ftTime:
     case ftDateTime: {
       // A value beyond the years a date-time may have shows as it is stored.
       const auto value = field.DateTimeValue();
-      return value ? FormatDateTime(field.DateTimePattern(), *value) : field.AsString();
+      return value ? patterns.DateTime(field.DateTimePattern()).Format(*value) : field.AsString();
     }
     default: return field.GridText();
   }
@@ -35,14 +40,15 @@ TTextPart PartShown(TAlignment alignment) {
   }
 }
 
-QString DisplayText(const TField& field, TAlignment alignment, qsizetype maxChars) {
+QString DisplayText(const TField& field, TAlignment alignment, qsizetype maxChars,
+                    DisplayPatterns& patterns) {
   switch (field.DataType()) {
     case ftFloat:
     case ftCurrency:
     case ftBCD:
     case ftDate:
     case ftTime:
-    case ftDateTime: return DisplayText(field);  // formatted: short whatever is stored
+    case ftDateTime: return DisplayText(field, patterns);  // formatted: short whatever is stored
     default: return field.GridTextPart(PartShown(alignment), maxChars);
   }
 }

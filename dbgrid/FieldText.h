@@ -1,4 +1,5 @@
 #pragma once
+#include "DisplayPatterns.h"
 #include "TAlignment.h"
 #include "TField.h"
 
@@ -14,11 +15,15 @@
 // unchanged. The HTML export follows the same rules with its own run-long formatters.
 namespace FieldText {
 QString DisplayText(const TField& field);
+// The same text, with the display pattern taken from (and compiled into) `patterns`:
+// a control that shows the field record after record keeps one and passes it each time.
+QString DisplayText(const TField& field, DisplayPatterns& patterns);
 // DisplayText for a cell that can show at most maxChars characters, aligned as given:
 // a long text is cut to the part such a cell shows (its start, middle or end) before
 // it is even converted, so painting costs what the cell shows, not what the value
 // holds.
-QString DisplayText(const TField& field, TAlignment alignment, qsizetype maxChars);
+QString DisplayText(const TField& field, TAlignment alignment, qsizetype maxChars,
+                    DisplayPatterns& patterns);
 // The text part a cell aligned so shows of a text too long for it.
 TTextPart PartShown(TAlignment alignment);
 // Where a column shows the field unless told otherwise: numeric kinds to the right.

@@ -1,4 +1,5 @@
 #pragma once
+#include "DisplayPatterns.h"
 #include "TColor.h"
 #include "TColumnTitle.h"
 #include "TColumnValues.h"
@@ -82,6 +83,10 @@ public:
 
   void RestoreDefaults();
 
+  // The field's display patterns compiled for this column's cells, so that painting a
+  // cell does not parse its pattern again (see FieldText::DisplayText).
+  DisplayPatterns& Patterns() { return m_patterns; }
+
 private:
   friend class TColumnTitle;
   friend class TDBGridColumns;
@@ -101,4 +106,5 @@ private:
   TColumnButtonStyle m_buttonStyle = cbsAuto;
   QStringList m_pickList;
   TColumnTitle m_title{this};
+  DisplayPatterns m_patterns;
 };

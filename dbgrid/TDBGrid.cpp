@@ -760,7 +760,8 @@ void TDBGrid::DefaultDrawColumnCell(const TRect& rect, int dataCol, TColumn* col
   const TAlignment alignment = column ? column->Alignment() : taLeftJustify;
   // Only the part of a long value that can reach the cell is read and laid out.
   const QString text =
-      field ? FieldText::DisplayText(*field, alignment, TCanvas::MaxCharsShown(rect.Width()))
+      field ? FieldText::DisplayText(*field, alignment, TCanvas::MaxCharsShown(rect.Width()),
+                                     column->Patterns())
             : QString();
   WriteText(rect, text, alignment);
 }

@@ -1,11 +1,14 @@
 // bench-dbgrid DATABASE TABLE [ROUNDS]
 //
 // Measures the data-aware grid on one table, offscreen, with a client area of about 40
-// rows: opening the table under the grid and painting it once (median of ROUNDS fresh
-// opens, default 9); the record count that the scroll bar asks for after that paint;
-// then, on one open table, paging from the first record to the last (Page Down through
-// the grid, a paint every 100 pages), with the resident memory before and after and the
-// records the dataset holds. Prints one "key value" line per figure for run.sh.
+// rows, each figure the median of ROUNDS (default 9): opening the table under the grid
+// and painting it once (fresh opens); the record count that the scroll bar takes after
+// that paint, alone (the grid's deferred call, without the paint still queued); then, on
+// one open table, the walk from the first record to the last by Page Down through the
+// grid (with a paint every 100 pages, so it measures moving through the records and the
+// memory they hold, not painting), the resident memory before and after it and the
+// records the dataset holds; last, one page's paint at the end of the table. Prints one
+// "key value" line per figure for run.sh.
 #include "BenchFigures.h"
 #include "Events.h"
 #include "TDBGrid.h"
@@ -53,8 +56,8 @@ int main(int argc, char** argv) {
     grid.show();
     QApplication::processEvents();
 
-    std::vector<double> openPaint;
-    double countMs = 0;
+    std::vector<double> openPaint, count;
+    int scrollBarMaximum = 0;
     for (int round = 0; round < rounds; ++round) {
       TTable table;
       table.SetDatabaseName(database);
@@ -66,14 +69,19 @@ int main(int argc, char** argv) {
       table.Open();
       grid.PaintToImage();
       openPaint.push_back(timer.nsecsElapsed() / 1e6);
-      // The scroll bar's record count runs once the event that opened the table is done.
+      // The scroll bar's record count runs once the event that opened the table is done,
+      // as a call posted to the grid; the repaint the open asked for waits, untimed.
       timer.restart();
+      QCoreApplication::sendPostedEvents(&grid, QEvent::MetaCall);
+      count.push_back(timer.nsecsElapsed() / 1e6);
+      scrollBarMaximum = grid.verticalScrollBar()->maximum();
       QApplication::processEvents();
-      countMs = timer.nsecsElapsed() / 1e6;
       grid.SetDataSource(nullptr);
     }
     std::printf("open_first_paint_ms %.3f\n", bench::Median(openPaint));
-    std::printf("scroll_bar_count_ms %.3f\n", countMs);
+    std::printf("scroll_bar_count_ms %.3f\n", bench::Median(count));
+    // The last record's position: the count was taken in the timed call.
+    std::printf("scroll_bar_maximum %d\n", scrollBarMaximum);
     std::fflush(stdout);
 
     TTable table;
@@ -97,10 +105,17 @@ int main(int argc, char** argv) {
       lastRecNo = recNo;
     }
     grid.PaintToImage();
-    const double pageMs = timer.nsecsElapsed() / 1e6;
+    const double walkMs = timer.nsecsElapsed() / 1e6;
     QApplication::processEvents();
+    std::vector<double> pagePaint;
+    for (int round = 0; round < rounds; ++round) {
+      timer.restart();
+      grid.PaintToImage();
+      pagePaint.push_back(timer.nsecsElapsed() / 1e6);
+    }
     std::printf("pages %ld\n", pages);
-    std::printf("page_to_end_ms %.3f\n", pageMs);
+    std::printf("page_walk_to_end_ms %.3f\n", walkMs);
+    std::printf("one_page_paint_ms %.3f\n", bench::Median(pagePaint));
     std::printf("last_record_no %d\n", table.RecNo());
     std::printf("dataset_window_records %d\n", table.WindowSize());
     std::printf("rss_before_scroll_kb %ld\n", rssBefore);

@@ -7,8 +7,11 @@
 # build-bench-dbgrid), writes two databases whose table `big` has SMALL and LARGE rows
 # (make-demo-db --large), runs bench-dbgrid on each offscreen in a process of its own,
 # and reports for both: open + first paint of a grid about 40 rows high, the record
-# count the scroll bar takes after that paint, paging from the first record to the
-# last, resident memory before and after the paging, and the large/small ratios.
+# count the scroll bar takes after that paint (alone), the walk from the first record
+# to the last by Page Down (a paint every 100 pages: a walk through the records and
+# their memory, not a paint figure), one page's paint, resident memory before and after
+# the walk, and the large/small ratios; timings are medians of bench-dbgrid's rounds
+# but the walk, which is made once.
 # The goals: the open + first paint ratio near 1, the memory ratio near 1.
 #
 # Then the same on PostgreSQL (POSTGRES=0 skips it): a throwaway cluster (the test
@@ -30,14 +33,16 @@ BUILD=${BUILD_DIR:-build-bench-dbgrid}
 bench_build bench-dbgrid
 
 FIGURES="open_first_paint_ms open + first paint (ms, median)
-scroll_bar_count_ms scroll bar's record count after the paint (ms)
+scroll_bar_count_ms scroll bar's record count, alone (ms, median)
+scroll_bar_maximum scroll bar's maximum after the count
 visible_rows visible rows (records buffered)
 pages Page Down presses, first to last record
-page_to_end_ms paging to the last record (ms)
+page_walk_to_end_ms walk to the last record, a paint per 100 pages (ms)
+one_page_paint_ms one page's paint at the end (ms, median)
 last_record_no record number at the end
 dataset_window_records records held by the dataset at the end
-rss_before_scroll_kb resident memory before paging (KB)
-rss_after_scroll_kb resident memory after paging (KB)
+rss_before_scroll_kb resident memory before the walk (KB)
+rss_after_scroll_kb resident memory after the walk (KB)
 rss_peak_kb peak resident memory (KB)
 "
 

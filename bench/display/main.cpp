@@ -7,7 +7,8 @@
 // with the picture and memo cells drawn, and of the same screen with ShowImages and
 // ShowMemoText off (the placeholder texts instead); prints both and their ratio, and
 // the share of one repaint spent reading and decoding the pictures, and the time the
-// canvas spends laying out (measuring only) and drawing the visible memos. Last, full
+// canvas spends laying out (measuring only) and drawing the visible memos, both on the
+// lines a memo cell shows. Last, full
 // repaints of a grid of short texts and memos against the same grid with one 10 MB and
 // one 100 MB text and memo in view, and their ratios (target: within 2).
 #include "BenchFigures.h"
@@ -66,10 +67,38 @@ double TimeDecodes(TTable& table, int rows, int rounds) {
   return bench::Median(times);
 }
 
+// The start of `text` that TCanvas::TextRect lays out when it draws into `cell`: the
+// lines that begin above the cell's bottom (the rest is clipped away, and drawing stops
+// there). Found by halving on the measured line counts of prefixes: the longest prefix
+// that takes no more lines, which lays out as those lines (but that the start of the
+// next line's first word may join the last, where it fits).
+QString ShownPart(TCanvas& canvas, const TRect& cell, const QString& text, TTextFormats format) {
+  TRect one = cell;
+  canvas.TextRect(one, QStringLiteral("x"), format | tfCalcRect);
+  const int lineHeight = one.Height();
+  if (lineHeight <= 0) return text;
+  const int shown = (cell.Height() + lineHeight - 1) / lineHeight;
+  const auto lines = [&](qsizetype length) {
+    TRect area = cell;
+    canvas.TextRect(area, text.left(length), format | tfCalcRect);
+    return area.Height() / lineHeight;
+  };
+  if (lines(text.size()) <= shown) return text;
+  qsizetype fits = 0, over = text.size();
+  while (over - fits > 1) {
+    const qsizetype middle = fits + (over - fits) / 2;
+    (lines(middle) <= shown ? fits : over) = middle;
+  }
+  return text.left(fits);
+}
+
 // Milliseconds to lay out (measure only) and to lay out and draw the visible rows'
-// memos into areas of the memo cells' size, on an image.
+// memos into areas of the memo cells' size, on an image. Both do the same layout: the
+// draw stops at the cell's last visible line, so the layout is timed on the part of
+// each memo those lines hold; `cut` tells how many memos go on below their cell.
 void TimeMemoText(TTable& table, int rows, int rounds, const TRect& cell, double& layout,
-                  double& draw) {
+                  double& draw, int& cut) {
+  const TTextFormats format = TTextFormats(tfWordBreak) | tfNoPrefix;
   TField* notes = table.FieldByName(QStringLiteral("notes"));
   QStringList texts;
   table.First();
@@ -77,19 +106,25 @@ void TimeMemoText(TTable& table, int rows, int rounds, const TRect& cell, double
   table.First();
   QImage image(cell.Right + 1, cell.Bottom + 1, QImage::Format_RGB32);
   TCanvas canvas(&image);
+  QStringList shown;
+  cut = 0;
+  for (const QString& text : texts) {
+    shown << ShownPart(canvas, cell, text, format);
+    if (shown.back().size() < text.size()) ++cut;
+  }
   std::vector<double> layouts, draws;
   for (int r = 0; r < rounds; ++r) {
     QElapsedTimer timer;
     timer.start();
-    for (const QString& text : texts) {
+    for (const QString& text : shown) {
       TRect area = cell;
-      canvas.TextRect(area, text, TTextFormats(tfWordBreak) | tfNoPrefix | tfCalcRect);
+      canvas.TextRect(area, text, format | tfCalcRect);
     }
     layouts.push_back(timer.nsecsElapsed() / 1e6);
     timer.restart();
     for (const QString& text : texts) {
       TRect area = cell;
-      canvas.TextRect(area, text, TTextFormats(tfWordBreak) | tfNoPrefix);
+      canvas.TextRect(area, text, format);
     }
     draws.push_back(timer.nsecsElapsed() / 1e6);
   }
@@ -214,8 +249,10 @@ int main(int argc, char** argv) {
   for (int i = 0; i < grid.Columns().Count(); ++i)
     if (grid.Columns().Items(i)->FieldName() == QLatin1String("notes")) notesCol = i + 1;
   double memoLayout = 0, memoDraw = 0;
+  int memosCut = 0;
   if (notesCol > 0)
-    TimeMemoText(table, visible, rounds, grid.CellRect(notesCol, 1), memoLayout, memoDraw);
+    TimeMemoText(table, visible, rounds, grid.CellRect(notesCol, 1), memoLayout, memoDraw,
+                 memosCut);
 
   std::printf("visible_rows %d\n", visible);
   std::printf("repaint_with_pictures_and_memos_ms %.3f\n", drawn);
@@ -226,6 +263,7 @@ int main(int argc, char** argv) {
   std::printf("repaint_raised_frames_ms %.3f\n", framed);
   std::printf("picture_read_and_decode_ms %.3f\n", decodes);
   std::printf("decode_share %.2f\n", drawn > 0 ? decodes / drawn : 0.0);
+  std::printf("memos_longer_than_their_cell %d\n", memosCut);
   std::printf("memo_text_layout_only_ms %.3f\n", memoLayout);
   std::printf("memo_text_layout_and_draw_ms %.3f\n", memoDraw);
   std::fflush(stdout);

@@ -545,6 +545,49 @@ TEST(DBGridFieldTextTest, DisplaySettingsApplyByKind) {
 
 // --- painting ---------------------------------------------------------------------------
 
+// A column compiles its field's display pattern once for all its cells: a DisplayFormat
+// set after the grid has painted with another, or other regional settings, show at the
+// next paint exactly as in a grid that never painted with the old ones.
+TEST(DBGridPaintTest, ChangedDisplayFormatOrSettingsShowAtTheNextPaint) {
+  testsupport::LocaleGuard locale("en_US");
+  struct Case {
+    const char* scenario;
+    const char* field;
+    const char* before;
+    const char* after;
+    const char* localeAfter;
+  };
+  const Case cases[] = {
+      {"FloatPattern", "amount", "0.00", "#,##0.000", "en_US"},
+      {"DatePattern", "born", "yyyy-mm-dd", "dd mmmm yy", "en_US"},
+      {"FloatSettings", "amount", "#,##0.00", "#,##0.00", "de_DE"},
+      {"DateSettings", "born", "", "", "de_DE"},  // the short date format
+  };
+  // The field's column below the titles, as painted.
+  const auto column = [](GridFixture& f, const QString& field) {
+    const TRect cell = f.grid.CellRect(f.table.FieldByName(field)->Index() + 1, 1);
+    const QImage image = f.grid.PaintToImage();
+    EXPECT_LE(cell.Right, image.width());
+    return image.copy(cell.Left, cell.Top, cell.Width(), image.height() - cell.Top);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    const QString field = QString::fromLatin1(c.field);
+    GridFixture changed(20, 700);
+    changed.Open();
+    changed.table.FieldByName(field)->SetDisplayFormat(QString::fromLatin1(c.before));
+    const QImage before = column(changed, field);
+    testsupport::LocaleGuard after(c.localeAfter);
+    changed.table.FieldByName(field)->SetDisplayFormat(QString::fromLatin1(c.after));
+    GridFixture fresh(20, 700);
+    fresh.Open();
+    fresh.table.FieldByName(field)->SetDisplayFormat(QString::fromLatin1(c.after));
+    const QImage shown = column(changed, field);
+    EXPECT_NE(shown, before);
+    EXPECT_EQ(shown, column(fresh, field));
+  }
+}
+
 // A value far longer than its cell paints as the part of it that the cell can show: its
 // start when aligned left, pixel for pixel as an uncut text; its end when aligned right.
 TEST(DBGridPaintTest, AHugeValuePaintsAsThePartItsCellShows) {
