@@ -94,6 +94,23 @@ else
   fail "tessera-export --help failed"
 fi
 
+# The program answers --version and --help without a display, and its manual page
+# documents every option its --help lists.
+program=$prefix/bin/tessera
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version) || fail "tessera --version failed"
+[ "$out" = "tessera $version" ] || fail "tessera --version says '$out'"
+if help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --help) &&
+  [ -f "$prefix/share/man/man1/tessera.1" ]; then
+  page=$(groff -man -Tascii -P-cbou "$prefix/share/man/man1/tessera.1" 2> /dev/null)
+  names=$(grep -oE -- '--[a-z]+|DATABASE|TABLE' <<< "$help" | sort -u)
+  [ "$(wc -l <<< "$names")" -ge 4 ] || fail "tessera --help lists too few options to compare"
+  while read -r name; do
+    grep -qF -- "$name" <<< "$page" || fail "tessera.1 does not document $name"
+  done <<< "$names"
+else
+  fail "tessera --help failed"
+fi
+
 # DEMO is the demonstration database in the installed data folder: the program finds it
 # there although nothing lies beside it in bin/.
 if (cd "$work" && "$export_tool" -o - DEMO countries > "$work/countries.htm" 2> "$work/err"); then
