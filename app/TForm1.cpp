@@ -2,6 +2,7 @@
 #include "CentreOnScreen.h"
 #include "PendingResize.h"
 
+#include "Exception.h"
 #include "ShippedFiles.h"
 #include "TAlignLayout.h"
 #include "TApplication.h"
@@ -9,7 +10,6 @@
 #include "TCustomPanel.h"
 #include "TDataSource.h"
 #include "TDialogKeys.h"
-#include "Exception.h"
 #include "TExportProgressDialog.h"
 #include "TFlatSpdBtn.h"
 #include "TFontDialog.h"

@@ -1,6 +1,7 @@
 #include "DatabaseLogin.h"
 #include "Exception.h"
 #include "ProgramIcon.h"
+#include "ProgramOptions.h"
 #include "TApplication.h"
 #include "TCommandLine.h"
 #include "TForm1.h"
@@ -9,16 +10,6 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <cstdio>
-
-namespace {
-
-void Print(FILE* stream, const QString& text) {
-  std::fputs(text.toUtf8().constData(), stream);
-  if (!text.endsWith(QLatin1Char('\n'))) std::fputc('\n', stream);
-}
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
   // Qt is given the program's name alone, as tessera-export does: the whole command line
@@ -31,12 +22,13 @@ int main(int argc, char* argv[]) {
   try {
     command = TCommandLine::Parse(arguments);
   } catch (const Exception& e) {
-    Print(stderr, e.Message());
+    ProgramOptions::Print(stderr, e.Message());
     return TCommandLine::kError;
   }
   if (command.help || command.version) {
     const QCoreApplication core(qtArgc, argv);  // the help's usage line names the program
-    Print(stdout, command.help ? TCommandLine::Help() : TCommandLine::Version());
+    ProgramOptions::Print(stdout,
+                          command.help ? TCommandLine::Help() : TCommandLine::Version());
     return 0;
   }
 

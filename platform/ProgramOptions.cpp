@@ -16,4 +16,10 @@ QString VersionLine(const QString& program) {
   return program + QLatin1Char(' ') + QStringLiteral(TESSERA_VERSION);
 }
 
+void Print(FILE* stream, const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+  if (!text.endsWith(QLatin1Char('\n'))) std::fputc('\n', stream);
+}
+
 }  // namespace ProgramOptions

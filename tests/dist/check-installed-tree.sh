@@ -79,37 +79,31 @@ export_tool=$prefix/bin/tessera-export
 out=$("$export_tool" --version) || fail "tessera-export --version failed"
 [ "$out" = "tessera-export $version" ] || fail "tessera-export --version says '$out'"
 
-# What --help lists is what the manual page documents: every option and every setting
-# and column property.
-if help=$("$export_tool" --help) && [ -f "$prefix/share/man/man1/tessera-export.1" ]; then
-  page=$(groff -man -Tascii -P-cbou "$prefix/share/man/man1/tessera-export.1" 2> /dev/null)
-  names=$(grep -oE -- '--[a-z]+' <<< "$help" | sort -u)
+# documents PROGRAM MIN NAMES: every name that PROGRAM's --help lists (NAMES, a grep -oE
+# pattern), and at least MIN of them, is in its manual page.
+documents() {
+  local program=$1 least=$2 pattern=$3 help page names
+  help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/$program" --help) ||
+    { fail "$program --help failed"; return; }
+  [ -f "$prefix/share/man/man1/$program.1" ] || { fail "no manual page for $program"; return; }
+  page=$(groff -man -Tascii -P-cbou "$prefix/share/man/man1/$program.1" 2> /dev/null)
+  names=$(grep -oE -- "$pattern" <<< "$help" | sort -u)
+  # tessera-export's settings and column properties, one a line under their headings.
   names+=$'\n'$(awk '/^Settings of the grid|^Properties of a column/ {on = 1; next}
                      /^$/ {on = 0} on {print $1}' <<< "$help")
-  [ "$(wc -l <<< "$names")" -gt 30 ] || fail "--help lists too few options and settings to compare"
+  [ "$(grep -c . <<< "$names")" -ge "$least" ] || fail "$program --help lists too few names to compare"
   while read -r name; do
-    grep -qF -- "$name" <<< "$page" || fail "tessera-export.1 does not document $name"
+    [ -z "$name" ] || grep -qF -- "$name" <<< "$page" || fail "$program.1 does not document $name"
   done <<< "$names"
-else
-  fail "tessera-export --help failed"
-fi
+}
+documents tessera-export 31 '--[a-z]+'
 
 # The program answers --version and --help without a display, and its manual page
-# documents every option its --help lists.
-program=$prefix/bin/tessera
-out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version) || fail "tessera --version failed"
+# documents every option and argument its --help lists.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/tessera" --version) ||
+  fail "tessera --version failed"
 [ "$out" = "tessera $version" ] || fail "tessera --version says '$out'"
-if help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --help) &&
-  [ -f "$prefix/share/man/man1/tessera.1" ]; then
-  page=$(groff -man -Tascii -P-cbou "$prefix/share/man/man1/tessera.1" 2> /dev/null)
-  names=$(grep -oE -- '--[a-z]+|DATABASE|TABLE' <<< "$help" | sort -u)
-  [ "$(wc -l <<< "$names")" -ge 4 ] || fail "tessera --help lists too few options to compare"
-  while read -r name; do
-    grep -qF -- "$name" <<< "$page" || fail "tessera.1 does not document $name"
-  done <<< "$names"
-else
-  fail "tessera --help failed"
-fi
+documents tessera 4 '--[a-z]+|DATABASE|TABLE'
 
 # DEMO is the demonstration database in the installed data folder: the program finds it
 # there although nothing lies beside it in bin/.

@@ -7,6 +7,7 @@
 #include "EExportStopped.h"
 #include "EReturnToRecordError.h"
 #include "Exception.h"
+#include "ProgramOptions.h"
 #include "TApplication.h"
 #include "TDataSource.h"
 #include "THTMLExport.h"
@@ -22,12 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-void PrintLine(FILE* stream, const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-  std::fputc('\n', stream);
-}
 
 // Without XDG_RUNTIME_DIR (cron, a root shell, a container) Qt warns on every start and
 // falls back to a shared folder in /tmp. A folder of this run's own, made private by
@@ -58,15 +53,15 @@ int main(int argc, char** argv) {
   try {
     command = TExportCommand::Parse(arguments);
   } catch (const Exception& e) {
-    PrintLine(stderr, e.Message());
+    ProgramOptions::Print(stderr, e.Message());
     return TExportCommand::kError;
   }
   if (command.help) {
-    std::fputs(TExportCommand::Help().toUtf8().constData(), stdout);
+    ProgramOptions::Print(stdout, TExportCommand::Help());
     return TExportCommand::kWritten;
   }
   if (command.version) {
-    PrintLine(stdout, TExportCommand::Version());
+    ProgramOptions::Print(stdout, TExportCommand::Version());
     return TExportCommand::kWritten;
   }
 
@@ -74,7 +69,7 @@ int main(int argc, char** argv) {
   QStringList messages;
   TApplication::SetMessageHook([&](const TMessageBoxRequest& request) {
     messages << request.Text;
-    PrintLine(stderr, request.Text);
+    ProgramOptions::Print(stderr, request.Text);
   });
 
   // The line is drawn only for a person watching standard error, and not over a
@@ -90,7 +85,7 @@ int main(int argc, char** argv) {
     TTessera grid;
     grid.SetDataSource(&source);
     table.Open();
-    for (const QString& warning : command.Apply(grid)) PrintLine(stderr, warning);
+    for (const QString& warning : command.Apply(grid)) ProgramOptions::Print(stderr, warning);
     const QString path = THTMLExport::ResolvePath(grid.HTMLFileName(), QDir::currentPath());
     bool written = false;
     {
@@ -99,26 +94,26 @@ int main(int argc, char** argv) {
         written = grid.GenerateHTML(&progress, command.standardOutput ? STDOUT_FILENO : -1);
       } catch (const EExportStopped& e) {
         progress.Clear();
-        PrintLine(stderr, e.Message());
+        ProgramOptions::Print(stderr, e.Message());
         return TExportCommand::kSignalBase + TInterruption::Signal();
       } catch (const EReturnToRecordError& e) {
         // The document is complete: a warning, not a failure.
         progress.Clear();
-        PrintLine(stderr, e.Message());
+        ProgramOptions::Print(stderr, e.Message());
         written = true;
       }
     }
     progress.Clear();
     if (!written) {
       if (messages.isEmpty())
-        PrintLine(stderr, QStringLiteral("Nothing written: the table is not open"));
+        ProgramOptions::Print(stderr, QStringLiteral("Nothing written: the table is not open"));
       return TExportCommand::kNotWritten;
     }
-    if (!command.standardOutput) PrintLine(stdout, path);
+    if (!command.standardOutput) ProgramOptions::Print(stdout, path);
     return TExportCommand::kWritten;
   } catch (const std::exception& e) {
     progress.Clear();
-    PrintLine(stderr, QString::fromUtf8(e.what()));
+    ProgramOptions::Print(stderr, QString::fromUtf8(e.what()));
     return TExportCommand::kError;
   }
 }
