@@ -266,6 +266,9 @@ void DateTimeFormat::CompileUtf8() const {
     auto number = [&program](int field, int digits) {
       program.steps.push_back({Op::Number, static_cast<quint8>(digits), static_cast<quint16>(field)});
     };
+    auto pick = [&program](quint8 field, const auto& names) {
+      program.steps.push_back({Op::Pick, field, program.AddNames(names)});
+    };
     auto nested = [&](int which) {
       if (format.m_nested[which]) self(*format.m_nested[which], self);
     };
@@ -274,22 +277,12 @@ void DateTimeFormat::CompileUtf8() const {
         case Kind::Literal: program.AddBytes(t.text); break;
         case Kind::Day: number(Utf8Program::kDay, 1); break;
         case Kind::Day2: number(Utf8Program::kDay, 2); break;
-        case Kind::DayShort:
-        case Kind::DayLong: {
-          const quint16 first =
-              program.AddNames(t.kind == Kind::DayShort ? s.shortDayNames : s.longDayNames);
-          program.steps.push_back({Op::Pick, Utf8Program::kDayOfWeek, first});
-          break;
-        }
+        case Kind::DayShort: pick(Utf8Program::kDayOfWeek, s.shortDayNames); break;
+        case Kind::DayLong: pick(Utf8Program::kDayOfWeek, s.longDayNames); break;
         case Kind::Month: number(Utf8Program::kMonth, 1); break;
         case Kind::Month2: number(Utf8Program::kMonth, 2); break;
-        case Kind::MonthShort:
-        case Kind::MonthLong: {
-          const quint16 first =
-              program.AddNames(t.kind == Kind::MonthShort ? s.shortMonthNames : s.longMonthNames);
-          program.steps.push_back({Op::Pick, Utf8Program::kMonth, first});
-          break;
-        }
+        case Kind::MonthShort: pick(Utf8Program::kMonth, s.shortMonthNames); break;
+        case Kind::MonthLong: pick(Utf8Program::kMonth, s.longMonthNames); break;
         case Kind::Year2: number(Utf8Program::kYear2, 2); break;
         case Kind::Year4: number(Utf8Program::kYear, 4); break;
         case Kind::Hour:

@@ -14,6 +14,16 @@ namespace {
 
 constexpr std::array<const char*, 3> kStyles{"csRaised", "csLowered", "csNone"};
 
+// The font a font text is read over: what the text leaves out is kept from it.
+TFont BaseFont() {
+  TFont base;
+  base.SetName(QStringLiteral("Base"));
+  base.SetSize(9);
+  base.SetStyle(fsItalic);
+  base.SetColor(clGreen);
+  return base;
+}
+
 TEST(TSettingReadersTest, IntegerFollowsTheIntegerRuleWithZeroForTheRest) {
   struct Case {
     const char* text;
@@ -103,11 +113,7 @@ TEST(TSettingReadersTest, ColorTakesAnIdentifierOrANumber) {
 
 TEST(TSettingReadersTest, FontTakesNameSizeStylesAndColourKeepingWhatIsLeftOut) {
   testsupport::TestApp();
-  TFont base;
-  base.SetName(QStringLiteral("Base"));
-  base.SetSize(9);
-  base.SetStyle(fsItalic);
-  base.SetColor(clGreen);
+  const TFont base = BaseFont();
   struct Case {
     const char* scenario;
     QString text;
@@ -176,11 +182,7 @@ TEST(TSettingReadersTest, StrictReadersRefuseWhatTheLenientOnesGuess) {
         ColorCase{"255", clRed}, ColorCase{"red", {}}, ColorCase{"", {}}, ColorCase{"$GG", {}}})
     EXPECT_EQ(TSettingReaders::StrictColor(QString::fromLatin1(c.text)), c.value) << c.text;
 
-  TFont base;
-  base.SetName(QStringLiteral("Base"));
-  base.SetSize(9);
-  base.SetStyle(fsItalic);
-  base.SetColor(clGreen);
+  const TFont base = BaseFont();
   struct FontCase {
     const char* text;
     bool read;
