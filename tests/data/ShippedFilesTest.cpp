@@ -7,18 +7,19 @@
 
 namespace {
 
-// A program's folder and the installed data folder beside it, as `cmake --install` lays
-// them out, each holding the files a case names.
+// A program's folder and the installed data and module folders beside it, as
+// `cmake --install` lays them out, each holding the files a case names.
 class ShippedFilesTest : public testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(root.isValid());
     ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("bin")));
     ASSERT_TRUE(QDir(ProgramDir()).mkpath(QStringLiteral(TESSERA_DATA_FROM_PROGRAM)));
+    ASSERT_TRUE(QDir(ProgramDir()).mkpath(QStringLiteral(TESSERA_MODULES_FROM_PROGRAM)));
   }
   QString ProgramDir() const { return root.path() + QStringLiteral("/bin/"); }
-  QString DataDir() const {
-    return QDir::cleanPath(ProgramDir() + QStringLiteral(TESSERA_DATA_FROM_PROGRAM)) + u'/';
+  QString InstalledDir(const char* fromProgram) const {
+    return QDir::cleanPath(ProgramDir() + QLatin1String(fromProgram)) + u'/';
   }
   static void Touch(const QString& path) {
     QFile file(path);
@@ -27,7 +28,7 @@ protected:
   QTemporaryDir root;
 };
 
-TEST_F(ShippedFilesTest, BesideTheProgramFirstThenTheInstalledDataFolder) {
+TEST_F(ShippedFilesTest, BesideTheProgramFirstThenTheInstalledFolder) {
   struct Case {
     const char* scenario;
     bool beside;
@@ -39,19 +40,30 @@ TEST_F(ShippedFilesTest, BesideTheProgramFirstThenTheInstalledDataFolder) {
       {"in both: the program's own wins", true, true, false},
       {"in neither: looked for beside the program", false, false, false},
   };
+  const struct Lookup {
+    const char* what;
+    QString (*directory)(const QString&, const QString&);
+    const char* installedFromProgram;
+  } lookups[] = {
+      {"data file", ShippedFiles::Directory, TESSERA_DATA_FROM_PROGRAM},
+      {"driver module", ShippedFiles::ModuleDirectory, TESSERA_MODULES_FROM_PROGRAM},
+  };
   int n = 0;
-  for (const Case& c : cases) {
-    const QString name = QStringLiteral("file%1.txt").arg(n++);
-    if (c.beside) Touch(ProgramDir() + name);
-    if (c.installed) Touch(DataDir() + name);
-    const QString expected = c.expectInstalled ? DataDir() : ProgramDir();
-    EXPECT_EQ(ShippedFiles::Directory(ProgramDir(), name).toStdString(), expected.toStdString())
-        << c.scenario;
-    // The program's folder as QCoreApplication::applicationDirPath() gives it: no "/".
-    QString bare = ProgramDir();
-    bare.chop(1);
-    EXPECT_EQ(ShippedFiles::Directory(bare, name).toStdString(), expected.toStdString())
-        << c.scenario << ", folder without a final separator";
+  for (const Lookup& lookup : lookups) {
+    for (const Case& c : cases) {
+      const QString name = QStringLiteral("file%1").arg(n++);
+      if (c.beside) Touch(ProgramDir() + name);
+      if (c.installed) Touch(InstalledDir(lookup.installedFromProgram) + name);
+      const QString expected =
+          c.expectInstalled ? InstalledDir(lookup.installedFromProgram) : ProgramDir();
+      EXPECT_EQ(lookup.directory(ProgramDir(), name).toStdString(), expected.toStdString())
+          << lookup.what << ", " << c.scenario;
+      // The program's folder as QCoreApplication::applicationDirPath() gives it: no "/".
+      QString bare = ProgramDir();
+      bare.chop(1);
+      EXPECT_EQ(lookup.directory(bare, name).toStdString(), expected.toStdString())
+          << lookup.what << ", " << c.scenario << ", folder without a final separator";
+    }
   }
 }
 

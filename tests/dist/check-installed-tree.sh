@@ -29,6 +29,10 @@ done
 for f in bin/tessera bin/tessera-export; do
   [ -x "$prefix/$f" ] || fail "$f is not executable"
 done
+# PostgreSQL's driver is a module in the library folder, loaded only by a run that needs it.
+modules=("$prefix"/lib*/tessera/tessera-postgresql.so)
+[ -f "${modules[0]}" ] || fail "the PostgreSQL driver module is not installed in lib/tessera"
+[ ! -e "$prefix/bin/tessera-postgresql.so" ] || fail "the driver module is installed in bin/"
 # The programs' files are shared data, not left in bin/ as in the build tree.
 for f in demo.db tips.txt tessera-help.html; do
   [ ! -e "$prefix/bin/$f" ] || fail "bin/$f is installed beside the programs"
@@ -111,6 +115,17 @@ if (cd "$work" && "$export_tool" -o - DEMO countries > "$work/countries.htm" 2> 
   grep -q "Algeria" "$work/countries.htm" || fail "the installed DEMO's countries table has no Algeria"
 else
   fail "tessera-export could not export the installed DEMO: $(cat "$work/err")"
+fi
+
+# An alias on the PostgreSQL driver loads the installed module, which then reports the
+# server it could not reach (port 1 on this machine refuses), not a missing driver.
+printf '[NOWHERE]\ndriver=postgresql\nhostaddr=127.0.0.1\nport=1\ndbname=none\nuser=none\n' \
+  > "$work/pg-aliases.ini"
+if TESSERA_ALIASES=$work/pg-aliases.ini "$export_tool" -o - NOWHERE t > /dev/null 2> "$work/err"; then
+  fail "tessera-export exported from a server that is not there"
+else
+  grep -q "^Cannot connect to database 'NOWHERE': connection to server" "$work/err" ||
+    fail "the installed tessera-export did not reach its PostgreSQL driver: $(cat "$work/err")"
 fi
 
 if [ "$failures" -ne 0 ]; then
