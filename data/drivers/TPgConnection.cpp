@@ -120,6 +120,16 @@ QByteArray TPgConnection::NewName(const char* prefix) {
   return QByteArray(prefix) + QByteArray::number(++m_names);
 }
 
+int TPgConnection::MoneyDigits() {
+  if (m_moneyDigits < 0) {
+    // The cast to numeric divides by the unit it keeps as many places of.
+    const TPgResult r = Exec("SELECT scale('0'::money::numeric)", TPgParams(), false,
+                             QStringLiteral("Database '%1'").arg(m_name));
+    m_moneyDigits = QByteArray(PQgetvalue(r.get(), 0, 0)).toInt();
+  }
+  return m_moneyDigits;
+}
+
 void TPgConnection::Fail(const PGresult* result, const QString& what) const {
   if (PQstatus(m_conn) == CONNECTION_BAD)
     throw EDatabaseError(QStringLiteral("Connection to database '%1' was lost: %2")

@@ -129,6 +129,7 @@ TPgTable::TPgTable(TPgConnection* connection, const QString& tableName) : m_conn
       if (column.type == base) column.size = size;
     }
     const QByteArray quoted = connection->QuoteIdentifier(column.name);
+    if (kind == TPgValueReader::Money) m_moneyDigits = connection->MoneyDigits();
     m_values.push_back({cast ? quoted + cast : quoted, kind});
     m_columns.push_back(std::move(column));
   }
@@ -177,7 +178,7 @@ TPgTable::TPgTable(TPgConnection* connection, const QString& tableName) : m_conn
   m_hasVersion = m_hasPrimaryKey && (relkind == 'r' || relkind == 'p');
   std::vector<QByteArray> list;
   for (const Selected& s : m_keys) list.push_back(s.expression);
-  if (m_hasVersion) list.push_back("xmin::text");
+  if (m_hasVersion) list.push_back("xmin");
   for (const Selected& s : m_values) list.push_back(s.expression);
   m_selectList = Joined(list);
   m_prepared.resize(kSlotCount);
@@ -239,10 +240,10 @@ void TPgTable::ReadRecord(const PGresult* result, int row, TRecord& record) cons
       return;
     }
     TPgValueReader::Read(s.kind, PQgetvalue(result, row, column), PQgetlength(result, row, column),
-                         into);
+                         m_moneyDigits, into);
   };
   for (int i = 0; i < keys; ++i) read(m_keys[i], i, record.key[i]);
-  if (m_hasVersion) read({QByteArray(), TPgValueReader::Text}, keys, record.version);
+  if (m_hasVersion) read({QByteArray(), TPgValueReader::Xid}, keys, record.version);
   for (size_t i = 0; i < m_values.size(); ++i) read(m_values[i], first + int(i), record.values[i]);
   record.inserted = false;
 }
@@ -384,7 +385,7 @@ TRecordKey TPgTable::ReturnedKey(const PGresult* result) const {
   for (size_t i = 0; i < m_keys.size(); ++i) {
     if (PQgetisnull(result, 0, int(i))) continue;
     TPgValueReader::Read(m_keys[i].kind, PQgetvalue(result, 0, int(i)),
-                         PQgetlength(result, 0, int(i)), key[i]);
+                         PQgetlength(result, 0, int(i)), m_moneyDigits, key[i]);
   }
   return key;
 }

@@ -81,12 +81,13 @@ private:
   QByteArray m_quotedName;
   std::vector<TDriverColumn> m_columns;
   std::vector<Selected> m_keys;        // the key, read first
-  bool m_hasVersion = false;           // xmin read after the key
+  bool m_hasVersion = false;           // xmin read after the key, as its number
   std::vector<QByteArray> m_keyOrder;  // the key as compared and ordered
   std::vector<Selected> m_values;      // one per column
   bool m_hasPrimaryKey = false;
   bool m_canEstimate = false;  // a relation with storage the catalog counts
   QByteArray m_selectList;
+  int m_moneyDigits = 0;  // of the server's money, when a column holds money
   std::vector<QByteArray> m_prepared;
   // The walk: its cursor's name (empty when none), the chunk read and the next row.
   QByteArray m_cursor;
