@@ -62,6 +62,6 @@ private:
   QString m_name;
   PGconn* m_conn = nullptr;
   int m_names = 0;
-  int m_moneyDigits = -1;  // not asked yet
+  int m_moneyDigits = -1;            // not asked yet
   TPgResult* m_aheadSlot = nullptr;  // where the answer sent ahead goes
 };

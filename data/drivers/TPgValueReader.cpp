@@ -145,8 +145,8 @@ void ReadMoney(qint64 units, int digits, TFieldValue& into) {
     return SetFloat(into, static_cast<double>(units) / static_cast<double>(scale));
   const quint64 magnitude = units < 0 ? 0 - static_cast<quint64>(units) : quint64(units);
   char digitsText[24];
-  const int n = static_cast<int>(std::to_chars(digitsText, digitsText + 24, magnitude).ptr -
-                                 digitsText);
+  const int n =
+      static_cast<int>(std::to_chars(digitsText, digitsText + 24, magnitude).ptr - digitsText);
   char text[40];
   int t = 0;
   if (units < 0) text[t++] = '-';
