@@ -6,6 +6,9 @@
 #include <QSet>
 #include <QTimeZone>
 #include <libpq-fe.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -52,10 +55,25 @@ private:
   std::vector<QByteArray> m_values;
 };
 
+// libpq builds each result in blocks of its own and frees them all at once. A walk
+// frees one chunk's rows just before the next chunk comes, so glibc, left to itself,
+// hands that free top of the heap back to the system and faults the same pages in
+// again for the next chunk: a page fault for every 4 KB of rows read, which cost a walk
+// as much time as everything else it does. The top of the heap is kept while it is
+// below kKeptHeap; a process holds no more than it has used at once.
+void KeepHeapBetweenChunks() {
+#ifdef __GLIBC__
+  constexpr int kKeptHeap = 8 * 1024 * 1024;
+  static const bool kept = mallopt(M_TRIM_THRESHOLD, kKeptHeap) == 1;
+  (void)kept;
+#endif
+}
+
 }  // namespace
 
 TPgConnection::TPgConnection(const TDatabaseParams& params, const TLoginPrompt& prompt)
     : m_name(params.name) {
+  KeepHeapBetweenChunks();
   ConnectionParams connection;
   const QString conninfo = params.settings.value(QStringLiteral("conninfo"));
   if (!conninfo.isEmpty()) connection.Add("dbname", conninfo.toUtf8());
@@ -118,6 +136,16 @@ QByteArray TPgConnection::QuoteIdentifier(const QString& name) const {
 
 QByteArray TPgConnection::NewName(const char* prefix) {
   return QByteArray(prefix) + QByteArray::number(++m_names);
+}
+
+int TPgConnection::MoneyDigits() {
+  if (m_moneyDigits < 0) {
+    // The cast to numeric divides by the unit it keeps as many places of.
+    const TPgResult r = Exec("SELECT scale('0'::money::numeric)", TPgParams(), false,
+                             QStringLiteral("Database '%1'").arg(m_name));
+    m_moneyDigits = QByteArray(PQgetvalue(r.get(), 0, 0)).toInt();
+  }
+  return m_moneyDigits;
 }
 
 void TPgConnection::Fail(const PGresult* result, const QString& what) const {

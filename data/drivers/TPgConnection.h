@@ -51,6 +51,9 @@ public:
   [[noreturn]] void Fail(const PGresult* result, const QString& what) const;
   // A name for a statement or cursor that no other on this connection has.
   QByteArray NewName(const char* prefix);
+  // The decimal places of money's minor unit in this session (lc_monetary's), asked of
+  // the server the first time.
+  int MoneyDigits();
 
 private:
   TPgResult Check(PGresult* result, const QString& what) const;
@@ -59,5 +62,6 @@ private:
   QString m_name;
   PGconn* m_conn = nullptr;
   int m_names = 0;
+  int m_moneyDigits = -1;            // not asked yet
   TPgResult* m_aheadSlot = nullptr;  // where the answer sent ahead goes
 };

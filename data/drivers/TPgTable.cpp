@@ -129,6 +129,7 @@ TPgTable::TPgTable(TPgConnection* connection, const QString& tableName) : m_conn
       if (column.type == base) column.size = size;
     }
     const QByteArray quoted = connection->QuoteIdentifier(column.name);
+    if (kind == TPgValueReader::Money) m_moneyDigits = connection->MoneyDigits();
     m_values.push_back({cast ? quoted + cast : quoted, kind});
     m_columns.push_back(std::move(column));
   }
@@ -150,10 +151,11 @@ TPgTable::TPgTable(TPgConnection* connection, const QString& tableName) : m_conn
     for (int c = 0; c < PQntuples(numbers.get()); ++c) {
       if (attnum != PQgetvalue(numbers.get(), c, 0)) continue;
       const QByteArray quoted = connection->QuoteIdentifier(m_columns[c].name);
-      // Whole numbers travel as numbers; any other key as its text, which reads back
-      // exactly as the same value when bound again.
+      // Whole numbers travel as numbers, and are then the column's value itself; any
+      // other key as its text, which reads back exactly as the same value when bound
+      // again.
       const TPgValueReader::Kind kind = m_values[c].kind;
-      if (IsInteger(kind)) m_keys.push_back({quoted, kind});
+      if (IsInteger(kind)) m_keys.push_back({quoted, kind, c});
       else m_keys.push_back({quoted + "::text", TPgValueReader::Text});
       m_keyOrder.push_back(quoted);
     }
@@ -176,8 +178,12 @@ TPgTable::TPgTable(TPgConnection* connection, const QString& tableName) : m_conn
   // Only a table's rows have versions; views and foreign tables name none.
   m_hasVersion = m_hasPrimaryKey && (relkind == 'r' || relkind == 'p');
   std::vector<QByteArray> list;
-  for (const Selected& s : m_keys) list.push_back(s.expression);
-  if (m_hasVersion) list.push_back("xmin::text");
+  for (const Selected& s : m_keys) {
+    if (s.column >= 0) continue;
+    list.push_back(s.expression);
+    ++m_keysSelected;
+  }
+  if (m_hasVersion) list.push_back("xmin");
   for (const Selected& s : m_values) list.push_back(s.expression);
   m_selectList = Joined(list);
   m_prepared.resize(kSlotCount);
@@ -226,8 +232,7 @@ void TPgTable::AddKey(TPgParams& params, const TRecordKey& key) const {
 }
 
 void TPgTable::ReadRecord(const PGresult* result, int row, TRecord& record) const {
-  const int keys = static_cast<int>(m_keys.size());
-  const int first = keys + (m_hasVersion ? 1 : 0);
+  const int first = m_keysSelected + (m_hasVersion ? 1 : 0);
   record.key.resize(m_keys.size());
   record.values.resize(m_values.size());
   auto read = [&](const Selected& s, int column, TFieldValue& into) {
@@ -239,11 +244,15 @@ void TPgTable::ReadRecord(const PGresult* result, int row, TRecord& record) cons
       return;
     }
     TPgValueReader::Read(s.kind, PQgetvalue(result, row, column), PQgetlength(result, row, column),
-                         into);
+                         m_moneyDigits, into);
   };
-  for (int i = 0; i < keys; ++i) read(m_keys[i], i, record.key[i]);
-  if (m_hasVersion) read({QByteArray(), TPgValueReader::Text}, keys, record.version);
+  int selected = 0;
+  for (size_t i = 0; i < m_keys.size(); ++i)
+    if (m_keys[i].column < 0) read(m_keys[i], selected++, record.key[i]);
+  if (m_hasVersion) read({QByteArray(), TPgValueReader::Xid}, m_keysSelected, record.version);
   for (size_t i = 0; i < m_values.size(); ++i) read(m_values[i], first + int(i), record.values[i]);
+  for (size_t i = 0; i < m_keys.size(); ++i)
+    if (m_keys[i].column >= 0) record.key[i] = record.values[static_cast<size_t>(m_keys[i].column)];
   record.inserted = false;
 }
 
@@ -384,7 +393,7 @@ TRecordKey TPgTable::ReturnedKey(const PGresult* result) const {
   for (size_t i = 0; i < m_keys.size(); ++i) {
     if (PQgetisnull(result, 0, int(i))) continue;
     TPgValueReader::Read(m_keys[i].kind, PQgetvalue(result, 0, int(i)),
-                         PQgetlength(result, 0, int(i)), key[i]);
+                         PQgetlength(result, 0, int(i)), m_moneyDigits, key[i]);
   }
   return key;
 }

@@ -57,6 +57,7 @@ private:
   struct Selected {
     QByteArray expression;  // as it stands in the select list
     TPgValueReader::Kind kind;
+    int column = -1;  // a key that is a column's own value: read from that column
   };
   const QByteArray& Prepared(int slot, const QByteArray& sql);
   void ReadRecord(const PGresult* result, int row, TRecord& record) const;
@@ -80,13 +81,15 @@ private:
   unsigned m_oid = 0;
   QByteArray m_quotedName;
   std::vector<TDriverColumn> m_columns;
-  std::vector<Selected> m_keys;        // the key, read first
-  bool m_hasVersion = false;           // xmin read after the key
+  std::vector<Selected> m_keys;        // the key, read first where not a column's value
+  int m_keysSelected = 0;              // of m_keys, in the select list
+  bool m_hasVersion = false;           // xmin read after the key, as its number
   std::vector<QByteArray> m_keyOrder;  // the key as compared and ordered
   std::vector<Selected> m_values;      // one per column
   bool m_hasPrimaryKey = false;
   bool m_canEstimate = false;  // a relation with storage the catalog counts
   QByteArray m_selectList;
+  int m_moneyDigits = 0;  // of the server's money, when a column holds money
   std::vector<QByteArray> m_prepared;
   // The walk: its cursor's name (empty when none), the chunk read and the next row.
   QByteArray m_cursor;

@@ -28,6 +28,7 @@ enum : unsigned {
   kTime = 1083,
   kTimestamp = 1114,
   kTimestampTz = 1184,
+  kXid = 28,
   kNumeric = 1700
 };
 
@@ -127,6 +128,38 @@ void ReadNumeric(const char* p, int length, TFieldValue& into) {
   SetFloat(into, d);
 }
 
+// money: `units` of 10^-digits. The value is what ReadNumeric makes of the numeric the
+// server casts it to: an integer when whole and below 10^16, else the double nearest
+// to the decimal.
+void ReadMoney(qint64 units, int digits, TFieldValue& into) {
+  qint64 scale = 1;
+  for (int i = 0; i < digits; ++i) scale *= 10;
+  constexpr qint64 kWholeBelow = 10000000000000000LL;  // numeric's weight below 4
+  const qint64 whole = units / scale;
+  if (units % scale == 0 && whole > -kWholeBelow && whole < kWholeBelow)
+    return SetInteger(into, whole);
+  // Both operands exact doubles: one correctly rounded division gives the double
+  // nearest to the decimal, as reading its text does.
+  constexpr qint64 kExact = qint64(1) << 53;
+  if (units > -kExact && units < kExact)
+    return SetFloat(into, static_cast<double>(units) / static_cast<double>(scale));
+  const quint64 magnitude = units < 0 ? 0 - static_cast<quint64>(units) : quint64(units);
+  char digitsText[24];
+  const int n =
+      static_cast<int>(std::to_chars(digitsText, digitsText + 24, magnitude).ptr - digitsText);
+  char text[40];
+  int t = 0;
+  if (units < 0) text[t++] = '-';
+  const int integerDigits = n - digits;
+  for (int i = 0; i < integerDigits; ++i) text[t++] = digitsText[i];
+  if (integerDigits <= 0) text[t++] = '0';
+  text[t++] = '.';
+  for (int i = integerDigits; i < n; ++i) text[t++] = i < 0 ? '0' : digitsText[i];
+  double d = 0;
+  std::from_chars(text, text + t, d);
+  SetFloat(into, d);
+}
+
 }  // namespace
 
 TPgValueReader::Kind TPgValueReader::ForType(unsigned typeOid, const char** cast) {
@@ -139,10 +172,10 @@ TPgValueReader::Kind TPgValueReader::ForType(unsigned typeOid, const char** cast
     case kFloat4: return Float4;
     case kFloat8: return Float8;
     case kNumeric: return Numeric;
-    case kMoney:
-      // money's own text follows the server's locale; as numeric it is a plain number.
-      *cast = "::numeric";
-      return Numeric;
+    // money's own text follows the server's locale; its binary form is a count of the
+    // minor unit.
+    case kMoney: return Money;
+    case kXid: return Xid;
     case kText:
     case kVarchar:
     case kBpchar:
@@ -156,7 +189,8 @@ TPgValueReader::Kind TPgValueReader::ForType(unsigned typeOid, const char** cast
   }
 }
 
-void TPgValueReader::Read(Kind kind, const char* p, int length, TFieldValue& into) {
+void TPgValueReader::Read(Kind kind, const char* p, int length, int moneyDigits,
+                          TFieldValue& into) {
   switch (kind) {
     case Boolean: return SetInteger(into, length > 0 && p[0] != 0 ? 1 : 0);
     case Int2: return SetInteger(into, static_cast<qint16>(U16(p)));
@@ -180,6 +214,8 @@ void TPgValueReader::Read(Kind kind, const char* p, int length, TFieldValue& int
       return SetFloat(into, d);
     }
     case Numeric: return ReadNumeric(p, length, into);
+    case Money: return ReadMoney(static_cast<qint64>(U64(p)), moneyDigits, into);
+    case Xid: return SetInteger(into, U32(p));
     case Text: return SetBytes(into, TFieldValue::Text, p, length);
     case Bytea: return SetBytes(into, TFieldValue::Blob, p, length);
     case Date: {

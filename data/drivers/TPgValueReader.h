@@ -3,10 +3,11 @@
 
 // Turns PostgreSQL's binary form of a value into the data layer's stored value, as
 // SQLite would hold the same value: integers and Booleans as integers, floats as
-// floats (a real as the shortest double that prints like it), numeric as an integer
-// when it is whole and fits, a float otherwise; dates, times and timestamps as their
-// day numbers (timestamptz in the local time zone); text as its UTF-8 bytes, bytea
-// as raw bytes. Every other type is read as text (the query casts it).
+// floats (a real as the shortest double that prints like it), numeric and money as an
+// integer when it is whole and fits, a float otherwise; dates, times and timestamps as
+// their day numbers (timestamptz in the local time zone); text as its UTF-8 bytes, bytea
+// as raw bytes; a row version (xid) as its number. Every other type is read as text (the
+// query casts it).
 namespace TPgValueReader {
 
 enum Kind {
@@ -17,20 +18,25 @@ enum Kind {
   Float4,
   Float8,
   Numeric,
+  Money,
   Text,
   Bytea,
   Date,
   Time,
   Timestamp,
-  TimestampTz
+  TimestampTz,
+  Xid
 };
 
 // The kind that reads a column whose base type has the given OID, or Text (after a
 // cast to text in the query) for the types read as their text form. `cast` is then
-// set to the cast the query applies ("::text", "::numeric"), else cleared.
+// set to the cast the query applies ("::text"), else cleared.
 Kind ForType(unsigned typeOid, const char** cast);
 
 // Reads `length` bytes at `data` into `into`, reusing its byte buffer where it can.
-void Read(Kind kind, const char* data, int length, TFieldValue& into);
+// `moneyDigits` is the number of decimal places of money's minor unit on the
+// server (lc_monetary's, see TPgConnection::MoneyDigits); money becomes the number it
+// casts to as numeric, read as numeric is.
+void Read(Kind kind, const char* data, int length, int moneyDigits, TFieldValue& into);
 
 }  // namespace TPgValueReader

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -388,6 +389,76 @@ TEST_F(PgDriverTest, TheSameTableGivesTheSameFieldsOnBothDrivers) {
   EXPECT_EQ(S(pg, "m"), "1234.56");
   EXPECT_EQ(S(pg, "ts"), "2024-02-29 13:45:07.250");
   EXPECT_EQ(pg.FieldByName(QStringLiteral("bl"))->AsBytes(), QByteArray("\x00\xff", 2));
+}
+
+// money travels as its count of cents and becomes the same value as its cast to numeric
+// does: an integer when whole, else the double nearest to the decimal, up to the ends of
+// its range and around the largest whole count of cents a double holds exactly.
+TEST_F(PgDriverTest, MoneyReadsAsTheNumberItCastsTo) {
+  db->Exec(QStringLiteral(
+      "CREATE TABLE cash (id SERIAL PRIMARY KEY, m MONEY, n NUMERIC);"
+      "INSERT INTO cash (m) SELECT v::numeric::money FROM unnest(ARRAY["
+      "'0', '0.01', '-0.01', '0.1', '-0.3', '12.5', '-12.34', '1234.56', '100', '-100', "
+      "'99999999999999.99', '90071992547409.91', '90071992547409.92', '90071992547409.93', "
+      "'-90071992547409.93', '9999999999999999', '-9999999999999999', '10000000000000000', "
+      "'-10000000000000000', '92233720368547758.07', '-92233720368547758.08']) v;"
+      "INSERT INTO cash (m) VALUES (NULL); UPDATE cash SET n = m::numeric;"));
+  const std::unique_ptr<TDriverConnection> connection =
+      TDriverConnection::Connect(TSession::Instance().Resolve(db->Path()));
+  const std::unique_ptr<TDriverTable> cash = connection->OpenTable(QStringLiteral("cash"));
+  cash->OpenCursor(nullptr);
+  TRecord record;
+  int rows = 0, whole = 0, fractions = 0;
+  while (cash->Step(record)) {
+    ++rows;
+    const TFieldValue& m = record.values.at(1);
+    const TFieldValue& n = record.values.at(2);
+    SCOPED_TRACE(rows);
+    EXPECT_EQ(m.kind, n.kind);
+    EXPECT_EQ(m.integer, n.integer);
+    EXPECT_EQ(std::memcmp(&m.real, &n.real, sizeof m.real), 0) << m.real << " " << n.real;
+    whole += m.kind == TFieldValue::Integer;
+    fractions += m.kind == TFieldValue::Float;
+  }
+  EXPECT_EQ(rows, 22);
+  // Both ways of reading are exercised, and the null stays null.
+  EXPECT_EQ(whole, 5);
+  EXPECT_EQ(fractions, 16);
+  EXPECT_EQ(record.values.at(1).kind, TFieldValue::Null);
+
+  TTable table;
+  Open(table, QStringLiteral("cash"));
+  QStringList shown;
+  for (table.First(); !table.Eof(); table.Next()) shown << S(table, "m");
+  EXPECT_EQ(shown.mid(0, 8).join(u' '), "0 0.01 -0.01 0.1 -0.3 12.5 -12.34 1234.56");
+}
+
+// A record a walk reached carries its row version: another user's change since is
+// refused, and the version read again lets the change through.
+TEST_F(PgDriverTest, AWalkedRecordIsWrittenOnlyOverTheVersionItWasReadAt) {
+  db->Exec(
+      QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT);"
+                     "INSERT INTO t SELECT i, 'r' || i FROM generate_series(1, 3) i;"));
+  const std::unique_ptr<TDriverConnection> connection =
+      TDriverConnection::Connect(TSession::Instance().Resolve(db->Path()));
+  const std::unique_ptr<TDriverTable> t = connection->OpenTable(QStringLiteral("t"));
+  t->OpenCursor(nullptr);
+  TRecord second;
+  ASSERT_TRUE(t->Step(second));
+  ASSERT_TRUE(t->Step(second));
+  ASSERT_EQ(second.key.at(0).integer, 2);
+  EXPECT_NE(second.version.kind, TFieldValue::Null);
+  t->CloseCursor();
+  db->Exec(QStringLiteral("UPDATE t SET v = 'theirs' WHERE id = 2"));
+  TFieldValue mine;
+  mine.kind = TFieldValue::Text;
+  mine.bytes = "mine";
+  EXPECT_EQ(ErrorOf([&] { t->Update(second.key, second.version, {1}, {mine}); }),
+            "Record in table 't' was changed by another user since it was read");
+  const TRecord again = t->Fetch(TSeek::AtOrAfter, &second.key, 1, 0).at(0);
+  t->Update(again.key, again.version, {1}, {mine});
+  EXPECT_EQ(db->Scalar(QStringLiteral("SELECT string_agg(v, ',' ORDER BY id) FROM t")),
+            "r1,mine,r3");
 }
 
 TEST_F(PgDriverTest, ATableWithoutAPrimaryKeyIsReadAndAddedToButNotChanged) {
