@@ -18,13 +18,15 @@ public:
   bool Write(const TField&, std::string& out) override {
     const TFieldValue& value = m_field.Value();
     if (value.IsNull()) return false;
-    AppendContent(out);
+    AppendValue(value, out);
     // A word is looked at once, when it is first written.
     return value.kind != TFieldValue::Integer || m_special[value.integer != 0 ? 1 : 0];
   }
 
-  void AppendContent(std::string& out) override {
-    const TFieldValue& value = m_field.Value();
+  void AppendContent(std::string& out) override { AppendValue(m_field.Value(), out); }
+
+private:
+  void AppendValue(const TFieldValue& value, std::string& out) {
     // A stored number's text is one of the two DisplayValues words, which cannot change
     // while the run lasts; anything else (a stored text, say) goes the long way.
     if (value.kind != TFieldValue::Integer) {
@@ -40,7 +42,6 @@ public:
     Append(out, m_text[which]);
   }
 
-private:
   const TField& m_field;
   QByteArray m_text[2];
   bool m_known[2] = {false, false};

@@ -1,11 +1,63 @@
 #include "THTMLCurrency.h"
 
+#include "DigitText.h"
 #include "NumberFormat.h"
 #include "TDecimal.h"
 #include "TextSink.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+
+namespace {
+
+constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+char* Put(char* p, const QByteArray& bytes) {
+  std::memcpy(p, bytes.constData(), static_cast<size_t>(bytes.size()));
+  return p + bytes.size();
+}
+
+}  // namespace
+
+bool THTMLCurrency::AppendShort(std::string& out, double value) const {
+  // The amount in cents, rounded half away from zero on the decimal digits m / 10^k:
+  // five added at the first digit dropped carries exactly when that digit is 5 or more.
+  std::uint64_t cents = 0;
+  if (value != 0) {
+    long long m = 0;
+    int k = 0;
+    if (!TDecimal::ShortOf(std::fabs(value), m, k)) return false;
+    const auto digits = static_cast<std::uint64_t>(m);
+    cents = k <= 2 ? digits * kPowers[2 - k] : (digits + 5 * kPowers[k - 3]) / kPowers[k - 2];
+  }
+  const bool negative = value < 0 && cents > 0;
+  char buf[kBufferSize];
+  char* p = Put(buf, negative ? m_negativePrefix : m_positivePrefix);
+  const std::uint64_t whole = cents / 100;
+  const int count = DigitText::Count(whole);
+  if (m_group.isEmpty() || count <= 3) {
+    p = DigitText::PutFixed(p, whole, count);
+  } else {
+    char digits[20];
+    DigitText::PutFixed(digits, whole, count);
+    int lead = count % 3 == 0 ? 3 : count % 3;
+    std::memcpy(p, digits, 3);
+    p += lead;
+    for (int at = lead; at < count; at += 3) {
+      p = Put(p, m_group);
+      std::memcpy(p, digits + at, 3);
+      p += 3;
+    }
+  }
+  p = Put(p, m_decimal);
+  p = DigitText::PutFixed(p, cents % 100, 2);
+  p = Put(p, negative ? m_negativeSuffix : m_positiveSuffix);
+  out.append(buf, static_cast<size_t>(p - buf));
+  return true;
+}
 
 void THTMLCurrency::AppendTo(std::string& out, double value) const {
   // From 2^53 on a double's own digits run past the 15 this path keeps, and the grid's
@@ -15,6 +67,7 @@ void THTMLCurrency::AppendTo(std::string& out, double value) const {
     Utf8Sink::AppendUtf8(out, FormatCurrency(value, *m_settings));
     return;
   }
+  if (m_short && AppendShort(out, value)) return;
   TDecimal d = TDecimal::Of(value);
   d.RoundAt(d.pointPos + 2);
   const bool negative = d.negative && d.count > 0;
@@ -54,6 +107,11 @@ std::optional<THTMLCurrency> THTMLCurrency::Learn(std::shared_ptr<const FormatSe
   c.m_positiveSuffix = positive.mid(p + number.size());
   c.m_negativePrefix = negative.left(n);
   c.m_negativeSuffix = negative.mid(n + number.size());
+  // Amounts below 10^15 have at most five groups.
+  c.m_short = std::max(c.m_positivePrefix.size() + c.m_positiveSuffix.size(),
+                       c.m_negativePrefix.size() + c.m_negativeSuffix.size()) +
+                  5 * c.m_group.size() + c.m_decimal.size() + 24 <=
+              static_cast<qsizetype>(kBufferSize);
   const double checks[] = {0.0,
                            -0.0,
                            0.004,

@@ -29,6 +29,13 @@ struct THTMLExport::TPlan {
   // The column's kind at work for this run; null for a column whose cells are all empty
   // (no field, or a kind switched off).
   std::unique_ptr<THTMLCellWriter> writer;
+  // A data row is written as a run of joined pieces, one append between two contents:
+  // this cell's end and the next shown cell's opening lines (or the row's end), after a
+  // content and after the filler.
+  std::string closeThenNext;
+  std::string fillerThenNext;
+  size_t openSize = 0;  // the bytes of tdOpen and fontOpen before the content
+  size_t fontSize = 0;  // the bytes of fontOpen
 };
 
 namespace {
@@ -280,6 +287,33 @@ void THTMLExport::Plan() {
     plan.escape = plan.writer && !plan.writer->WritesMarkup() && !m_settings.rawValues;
   }
   m_headerRow += "</TR>\r\n";
+
+  // Each shown cell's end joined to what follows it in a data row.
+  constexpr std::string_view kRowEnd("</TR>\r\n");
+  m_dataRowOpen = "<TR>\r\n";
+  TPlan* previous = nullptr;
+  auto join = [&previous, this](std::string_view next) {
+    if (!previous) {
+      m_dataRowOpen.append(next);
+      return;
+    }
+    previous->closeThenNext.assign(previous->cellClose.constData(),
+                                   static_cast<size_t>(previous->cellClose.size()));
+    previous->closeThenNext.append(next);
+    previous->fillerThenNext.assign(kFillerCell);
+    previous->fillerThenNext.append(next);
+  };
+  for (TPlan& plan : m_plans) {
+    if (plan.narrow) continue;
+    std::string open(plan.tdOpen.constData(), static_cast<size_t>(plan.tdOpen.size()));
+    if (plan.hasFont)
+      open.append(plan.fontOpen.constData(), static_cast<size_t>(plan.fontOpen.size()));
+    plan.openSize = open.size();
+    plan.fontSize = plan.hasFont ? static_cast<size_t>(plan.fontOpen.size()) : 0;
+    join(open);
+    previous = &plan;
+  }
+  join(kRowEnd);
 }
 
 void THTMLExport::Walk() {
@@ -369,16 +403,34 @@ void THTMLExport::WriteCell(const TPlan& plan, bool sumRow, F&& content) {
   Append(out, plan.cellClose);
 }
 
+// The cells of WriteCell, each cell's end and the next one's opening lines appended
+// together.
 void THTMLExport::WriteDataRow() {
-  m_out.Append(std::string_view("<TR>\r\n", 6));
+  std::string& out = m_out.Buffer();
+  out.append(m_dataRowOpen);
   const TPlan* current = nullptr;
   try {
     for (TPlan& plan : m_plans) {
       if (plan.narrow) continue;
       current = &plan;
-      WriteCell(plan, false, [&](std::string& out) {
-        return plan.writer && plan.writer->Write(*plan.field, out);
-      });
+      const size_t contentStart = out.size();
+      bool mayHoldSpecial;
+      try {
+        mayHoldSpecial = plan.writer && plan.writer->Write(*plan.field, out);
+      } catch (...) {
+        // The file ends right after the previous cell.
+        out.resize(contentStart - plan.openSize);
+        throw;
+      }
+      if (plan.escape && mayHoldSpecial) THTMLText::EscapeFrom(out, contentStart);
+      // An empty data cell holds the filler, which is never set in the column's font.
+      const size_t size = out.size() - contentStart;
+      if (size == 0 || (size == 7 && IsFiller(std::string_view(out.data() + contentStart, 7)))) {
+        out.resize(contentStart - plan.fontSize);
+        out.append(plan.fillerThenNext);
+      } else {
+        out.append(plan.closeThenNext);
+      }
     }
   } catch (Exception& e) {
     // The message alone names no place; the record counts from 1 in the walk's order.
@@ -388,7 +440,7 @@ void THTMLExport::WriteDataRow() {
                      .arg(m_recordNumber + 1));
     throw;
   }
-  m_out.Append(std::string_view("</TR>\r\n", 7));
+  // With no shown cell the row's end came with its start.
 }
 
 void THTMLExport::WriteTableEnd() {

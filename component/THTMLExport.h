@@ -121,6 +121,7 @@ private:
   std::vector<TPlan> m_plans;  // one per grid column
   QByteArray m_tableOpen;      // the opening element line, CR LF included
   QByteArray m_headerRow;      // the whole header row, CR LF included
+  std::string m_dataRowOpen;   // "<TR>" CR LF and the first shown cell's opening lines
   long long m_recordNumber = 0;
   THTMLBreakRule m_break;
   TField* m_breakField = nullptr;

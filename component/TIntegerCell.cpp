@@ -1,11 +1,11 @@
 #include "TIntegerCell.h"
 
+#include "DigitText.h"
 #include "NumberFormat.h"
 #include "TField.h"
 #include "THTMLCellWriter.h"
 #include "TextSink.h"
 
-#include <charconv>
 #include <optional>
 
 namespace {
@@ -57,7 +57,7 @@ private:
   // The same digits as the text value, without a temporary.
   static void AppendDigits(qint64 value, std::string& out) {
     char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const char* end = DigitText::PutSigned(digits, value);
     out.append(digits, static_cast<size_t>(end - digits));
   }
 

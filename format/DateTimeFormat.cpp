@@ -2,10 +2,13 @@
 
 #include "PatternQuote.h"
 #include "CivilCalendar.h"
+#include "DigitText.h"
 #include "TextSink.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -88,55 +91,137 @@ struct DateTimeFormat::Token {
 // A pattern as steps over the decoded parts: runs of bytes, numbers, and texts picked
 // from a table by a part (names, am/pm). "c" leaves out its blank and time at midnight:
 // a step that jumps over the steps that write them.
+//
+// A cell's text is written into a buffer on the stack and handed to the string in one
+// piece; the program knows the most bytes it can write, so no step checks for room.
 struct DateTimeFormat::Utf8Program {
   enum class Op : quint8 {
-    Bytes,       // text[a] as it is
-    Number,      // field a, at least b digits
-    Hour,        // the hour, at least b digits; 12-hour clock when a is 1
-    Pick,        // text[a + index]: a name by the day of the week or month (field b)
-    AmPm,        // text[a] before noon, text[a + 1] after
+    Short,          // `inline` bytes, `size` of them
+    Bytes,          // text[a] as it is
+    Number,         // field `field`, at least `size` digits
+    Pick,           // text[a + field value - 1]: a name by the day of the week or month
+    AmPm,           // text[a] before noon, text[a + 1] after
     SkipAtMidnight  // when hours, minutes and seconds are all 0, jump over the next a steps
   };
-  enum Field : quint8 { kDay, kMonth, kYear, kYear2, kMinute, kSecond, kMsec, kDayOfWeek };
+  // The numbers a step may write, worked out once per value (see Fields).
+  enum Field : quint8 {
+    kDay,
+    kMonth,
+    kYear,
+    kYear2,
+    kHour,
+    kHour12,
+    kMinute,
+    kSecond,
+    kMsec,
+    kDayOfWeek,
+    kFieldCount
+  };
+  static constexpr size_t kShort = 8;
   struct Step {
     Op op;
-    quint8 b;
-    quint16 a;
+    quint8 size = 0;
+    quint8 field = 0;
+    bool joins = true;  // Short and Bytes: later bytes may be added to this step
+    quint32 a = 0;
+    char bytes[kShort] = {};
+  };
+  // Room for a number of any int value, sign and padding included.
+  static constexpr size_t kNumberRoom = 16;
+  // The stack buffer; patterns whose text may be longer take the token walk.
+  static constexpr size_t kBufferSize = 256;
+  // A text a step writes: names and am/pm are short, and one of kPiece bytes or fewer
+  // is copied as a whole block, padding and all.
+  static constexpr size_t kPiece = 16;
+  struct Text {
+    std::string bytes;
+    char padded[kPiece] = {};
+
+    explicit Text(std::string text) : bytes(std::move(text)) {
+      if (bytes.size() <= kPiece) std::memcpy(padded, bytes.data(), bytes.size());
+    }
+    size_t Room() const { return std::max(bytes.size(), kPiece); }
+    char* CopyTo(char* p) const {
+      if (bytes.size() <= kPiece) std::memcpy(p, padded, kPiece);
+      else std::memcpy(p, bytes.data(), bytes.size());
+      return p + bytes.size();
+    }
   };
   std::vector<Step> steps;
-  std::vector<std::string> texts;
+  std::vector<Text> texts;
+  size_t maxBytes = 0;
 
-  quint16 AddText(const QString& text) {
+  quint32 AddText(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
-    texts.emplace_back(utf8.constData(), static_cast<size_t>(utf8.size()));
-    return static_cast<quint16>(texts.size() - 1);
+    texts.emplace_back(std::string(utf8.constData(), static_cast<size_t>(utf8.size())));
+    return static_cast<quint32>(texts.size() - 1);
   }
+  // Bytes written as they stand; joined to the step before when that writes bytes too.
   void AddBytes(const QString& text) {
     if (text.isEmpty()) return;
-    if (!steps.empty() && steps.back().op == Op::Bytes) {
-      texts[steps.back().a] += text.toUtf8().toStdString();
-      return;
+    const QByteArray utf8 = text.toUtf8();
+    std::string bytes(utf8.constData(), static_cast<size_t>(utf8.size()));
+    if (!steps.empty() && steps.back().joins &&
+        (steps.back().op == Op::Short || steps.back().op == Op::Bytes)) {
+      Step& last = steps.back();
+      bytes.insert(0, last.op == Op::Short ? std::string(last.bytes, last.size)
+                                           : texts[last.a].bytes);
+      steps.pop_back();
     }
-    steps.push_back({Op::Bytes, 0, AddText(text)});
+    Step step;
+    if (bytes.size() <= kShort) {
+      step.op = Op::Short;
+      step.size = static_cast<quint8>(bytes.size());
+      std::memcpy(step.bytes, bytes.data(), bytes.size());
+    } else {
+      step.op = Op::Bytes;
+      texts.emplace_back(std::move(bytes));
+      step.a = static_cast<quint32>(texts.size() - 1);
+    }
+    steps.push_back(step);
+  }
+  // What follows starts a step of its own.
+  void EndBytes() {
+    if (!steps.empty()) steps.back().joins = false;
   }
   template <typename Names>
-  quint16 AddNames(const Names& names) {
-    const quint16 first = static_cast<quint16>(texts.size());
+  quint32 AddNames(const Names& names) {
+    const quint32 first = static_cast<quint32>(texts.size());
     for (const QString& name : names) AddText(name);
     return first;
   }
-
-  static int FieldOf(const Parts& p, int field) {
-    switch (field) {
-      case kDay: return p.day;
-      case kMonth: return p.month;
-      case kYear: return p.year;
-      case kYear2: return std::abs(p.year) % 100;
-      case kMinute: return p.minute;
-      case kSecond: return p.second;
-      case kMsec: return p.msec;
-      default: return p.dayOfWeek;
+  void Finish() {
+    maxBytes = 0;
+    for (const Step& s : steps) {
+      switch (s.op) {
+        case Op::Short: maxBytes += kShort; break;  // copied as a whole word
+        case Op::Bytes: maxBytes += texts[s.a].Room(); break;
+        case Op::Number: maxBytes += kNumberRoom; break;
+        case Op::Pick:
+        case Op::AmPm: {
+          const size_t count = s.op == Op::AmPm ? 2 : s.field == kMonth ? 12 : 7;
+          size_t longest = 0;
+          for (size_t k = 0; k < count; ++k) longest = std::max(longest, texts[s.a + k].Room());
+          maxBytes += longest;
+          break;
+        }
+        case Op::SkipAtMidnight: break;
+      }
     }
+  }
+  bool Fits() const { return maxBytes <= kBufferSize; }
+
+  static void Fields(const Parts& p, int (&f)[kFieldCount]) {
+    f[kDay] = p.day;
+    f[kMonth] = p.month;
+    f[kYear] = p.year;
+    f[kYear2] = std::abs(p.year) % 100;
+    f[kHour] = p.hour;
+    f[kHour12] = p.hour % 12 == 0 ? 12 : p.hour % 12;
+    f[kMinute] = p.minute;
+    f[kSecond] = p.second;
+    f[kMsec] = p.msec;
+    f[kDayOfWeek] = p.dayOfWeek;
   }
 
   void Run(std::string& out, const Parts& p) const;
@@ -144,115 +229,59 @@ struct DateTimeFormat::Utf8Program {
 
 namespace {
 
-// "00" to "99": the two digits of a number below 100, looked up rather than divided.
-constexpr char kTwoDigits[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+using DigitText::kTwoDigits;
 
-// Writes into a small buffer on the stack, handed to the string in one piece: a cell's
-// date-time is a handful of short pieces, and appending each to the string costs more
-// than writing it.
-class ByteBuffer {
-public:
-  explicit ByteBuffer(std::string& out) : m_out(out) {}
-  ~ByteBuffer() { Flush(); }
-  void Bytes(const char* data, size_t size) {
-    if (m_size + size > sizeof m_bytes) {
-      Flush();
-      if (size > sizeof m_bytes) {
-        m_out.append(data, size);
-        return;
-      }
+// Writes value with at least minDigits digits at p; gives the end. Day, month, time
+// and year fields take the first two branches.
+char* PutNumber(char* p, int value, int minDigits) {
+  if (value >= 0 && value < 100 && minDigits <= 2) {
+    if (value >= 10 || minDigits == 2) {
+      p[0] = kTwoDigits[2 * value];
+      p[1] = kTwoDigits[2 * value + 1];
+      return p + 2;
     }
-    // Separators and blanks are single bytes: no call for those.
-    if (size == 1) m_bytes[m_size] = *data;
-    else std::memcpy(m_bytes + m_size, data, size);
-    m_size += size;
+    *p = static_cast<char>('0' + value);
+    return p + 1;
   }
-  void Number(int value, int minDigits) {
-    char* p = Room(16);
-    if (value >= 0 && value < 100 && minDigits <= 2) {
-      if (value >= 10 || minDigits == 2) {
-        p[0] = kTwoDigits[2 * value];
-        p[1] = kTwoDigits[2 * value + 1];
-        m_size += 2;
-      } else {
-        p[0] = static_cast<char>('0' + value);
-        m_size += 1;
-      }
-      return;
-    }
-    if (value >= 100 && value < 10000 && minDigits <= 4) {
-      const int high = value / 100;
-      const int low = value % 100;
-      if (high >= 10 || minDigits == 4) {
-        *p++ = kTwoDigits[2 * high];
-        ++m_size;
-      }
-      p[0] = kTwoDigits[2 * high + 1];
-      p[1] = kTwoDigits[2 * low];
-      p[2] = kTwoDigits[2 * low + 1];
-      m_size += 3;
-      return;
-    }
-    Flush();
-    Utf8Sink sink{m_out};
-    AppendNumber(sink, value, minDigits);
+  if (value >= 100 && value < 10000 && minDigits <= 4) {
+    const int high = value / 100;
+    const int low = value % 100;
+    if (high >= 10 || minDigits == 4) *p++ = kTwoDigits[2 * high];
+    p[0] = kTwoDigits[2 * high + 1];
+    p[1] = kTwoDigits[2 * low];
+    p[2] = kTwoDigits[2 * low + 1];
+    return p + 3;
   }
-
-private:
-  char* Room(size_t size) {
-    if (m_size + size > sizeof m_bytes) Flush();
-    return m_bytes + m_size;
-  }
-  void Flush() {
-    m_out.append(m_bytes, m_size);
-    m_size = 0;
-  }
-  std::string& m_out;
-  char m_bytes[96];
-  size_t m_size = 0;
-};
+  if (value < 0) *p++ = '-';
+  const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
+  return DigitText::PutFixed(p, magnitude, std::max(DigitText::Count(magnitude), minDigits));
+}
 
 }  // namespace
 
-void DateTimeFormat::Utf8Program::Run(std::string& out, const Parts& p) const {
-  ByteBuffer buffer(out);
-  const size_t n = steps.size();
-  for (size_t i = 0; i < n; ++i) {
-    const Step& s = steps[i];
-    switch (s.op) {
-      case Op::Bytes: {
-        const std::string& text = texts[s.a];
-        buffer.Bytes(text.data(), text.size());
+void DateTimeFormat::Utf8Program::Run(std::string& out, const Parts& parts) const {
+  int f[kFieldCount];
+  Fields(parts, f);
+  char buffer[kBufferSize];
+  char* p = buffer;
+  const Step* const first = steps.data();
+  const Step* const end = first + steps.size();
+  for (const Step* s = first; s != end; ++s) {
+    switch (s->op) {
+      case Op::Short:
+        std::memcpy(p, s->bytes, kShort);
+        p += s->size;
         break;
-      }
-      case Op::Number: buffer.Number(FieldOf(p, s.a), s.b); break;
-      case Op::Hour: {
-        int hour = p.hour;
-        if (s.a) {
-          hour %= 12;
-          if (hour == 0) hour = 12;
-        }
-        buffer.Number(hour, s.b);
-        break;
-      }
-      case Op::Pick: {
-        const std::string& text = texts[s.a + FieldOf(p, s.b) - 1];
-        buffer.Bytes(text.data(), text.size());
-        break;
-      }
-      case Op::AmPm: {
-        const std::string& text = texts[s.a + (p.hour >= 12 ? 1 : 0)];
-        buffer.Bytes(text.data(), text.size());
-        break;
-      }
+      case Op::Bytes: p = texts[s->a].CopyTo(p); break;
+      case Op::Number: p = PutNumber(p, f[s->field], s->size); break;
+      case Op::Pick: p = texts[s->a + static_cast<quint32>(f[s->field] - 1)].CopyTo(p); break;
+      case Op::AmPm: p = texts[s->a + (parts.hour >= 12 ? 1 : 0)].CopyTo(p); break;
       case Op::SkipAtMidnight:
-        if (p.hour == 0 && p.minute == 0 && p.second == 0) i += s.a;
+        if (parts.hour == 0 && parts.minute == 0 && parts.second == 0) s += s->a;
         break;
     }
   }
+  out.append(buffer, static_cast<size_t>(p - buffer));
 }
 
 void DateTimeFormat::CompileUtf8() const {
@@ -260,18 +289,28 @@ void DateTimeFormat::CompileUtf8() const {
   Utf8Program& program = *m_utf8;
   using Op = Utf8Program::Op;
   using Kind = Token::Kind;
+  using Step = Utf8Program::Step;
   // Appends the steps of `format`, its nested formats flattened in place.
   auto compile = [&program](const DateTimeFormat& format, auto& self) -> void {
     const FormatSettings& s = *format.m_settings;
-    auto number = [&program](int field, int digits) {
-      program.steps.push_back({Op::Number, static_cast<quint8>(digits), static_cast<quint16>(field)});
+    auto number = [&program](quint8 field, int digits) {
+      Step step;
+      step.op = Op::Number;
+      step.size = static_cast<quint8>(digits);
+      step.field = field;
+      program.steps.push_back(step);
     };
     auto pick = [&program](quint8 field, const auto& names) {
-      program.steps.push_back({Op::Pick, field, program.AddNames(names)});
+      Step step;
+      step.op = Op::Pick;
+      step.field = field;
+      step.a = program.AddNames(names);
+      program.steps.push_back(step);
     };
     auto nested = [&](int which) {
       if (format.m_nested[which]) self(*format.m_nested[which], self);
     };
+    const quint8 hour = format.m_twelveHour ? Utf8Program::kHour12 : Utf8Program::kHour;
     for (const Token& t : format.m_tokens) {
       switch (t.kind) {
         case Kind::Literal: program.AddBytes(t.text); break;
@@ -285,11 +324,8 @@ void DateTimeFormat::CompileUtf8() const {
         case Kind::MonthLong: pick(Utf8Program::kMonth, s.longMonthNames); break;
         case Kind::Year2: number(Utf8Program::kYear2, 2); break;
         case Kind::Year4: number(Utf8Program::kYear, 4); break;
-        case Kind::Hour:
-        case Kind::Hour2:
-          program.steps.push_back({Op::Hour, static_cast<quint8>(t.kind == Kind::Hour2 ? 2 : 1),
-                                   static_cast<quint16>(format.m_twelveHour ? 1 : 0)});
-          break;
+        case Kind::Hour: number(hour, 1); break;
+        case Kind::Hour2: number(hour, 2); break;
         case Kind::Minute: number(Utf8Program::kMinute, 1); break;
         case Kind::Minute2: number(Utf8Program::kMinute, 2); break;
         case Kind::Second: number(Utf8Program::kSecond, 1); break;
@@ -299,9 +335,11 @@ void DateTimeFormat::CompileUtf8() const {
         case Kind::AmPmWritten:
         case Kind::AmPmLocale: {
           const bool written = t.kind == Kind::AmPmWritten;
-          const quint16 first = program.AddText(written ? t.text : s.amText);
+          Step step;
+          step.op = Op::AmPm;
+          step.a = program.AddText(written ? t.text : s.amText);
           program.AddText(written ? t.pmText : s.pmText);
-          program.steps.push_back({Op::AmPm, 0, first});
+          program.steps.push_back(step);
           break;
         }
         case Kind::DateSep: program.AddBytes(s.dateSeparator); break;
@@ -310,13 +348,15 @@ void DateTimeFormat::CompileUtf8() const {
           if (!format.m_nested[kShortDate]) break;
           nested(kShortDate);
           const size_t skip = program.steps.size();
-          program.steps.push_back({Op::SkipAtMidnight, 0, 0});
-          // The steps after the jump start afresh: the blank is not merged into the date.
-          program.steps.push_back({Op::Bytes, 0, program.AddText(QStringLiteral(" "))});
+          Step jump;
+          jump.op = Op::SkipAtMidnight;
+          program.steps.push_back(jump);
+          // The blank and the time are skipped together: neither joins what lies
+          // outside the jump.
+          program.AddBytes(QStringLiteral(" "));
           nested(kLongTime);
-          program.steps[skip].a = static_cast<quint16>(program.steps.size() - skip - 1);
-          // Bytes after the time must not be merged into the time's last run either.
-          program.steps.push_back({Op::Bytes, 0, program.AddText(QString())});
+          program.EndBytes();
+          program.steps[skip].a = static_cast<quint32>(program.steps.size() - skip - 1);
           break;
         }
         case Kind::ShortDate: nested(kShortDate); break;
@@ -327,6 +367,7 @@ void DateTimeFormat::CompileUtf8() const {
     }
   };
   compile(*this, compile);
+  program.Finish();
 }
 
 bool DateTimeFormat::Decode(double value, Parts& parts) {
@@ -350,6 +391,49 @@ bool DateTimeFormat::Decode(double value, Parts& parts) {
   parts.minute = static_cast<int>(msecs / 60000 % 60);
   parts.second = static_cast<int>(msecs / 1000 % 60);
   parts.msec = static_cast<int>(msecs % 1000);
+  return true;
+}
+
+namespace {
+
+// Two decimal digits at text, or -1.
+int TwoDigits(const char* text) {
+  const unsigned high = static_cast<unsigned char>(text[0]) - unsigned{'0'};
+  const unsigned low = static_cast<unsigned char>(text[1]) - unsigned{'0'};
+  return high < 10 && low < 10 ? static_cast<int>(high * 10 + low) : -1;
+}
+
+}  // namespace
+
+bool DateTimeFormat::DecodeIso(std::string_view text, Parts& parts) {
+  constexpr size_t kDate = 10;      // "YYYY-MM-DD"
+  constexpr size_t kDateTime = 19;  // "YYYY-MM-DD HH:MM:SS"
+  if (text.size() != kDate && text.size() != kDateTime) return false;
+  const char* s = text.data();
+  const int century = TwoDigits(s);
+  const int yearOfCentury = TwoDigits(s + 2);
+  const int month = TwoDigits(s + 5);
+  const int day = TwoDigits(s + 8);
+  if ((century | yearOfCentury | month | day) < 0 || s[4] != '-' || s[7] != '-') return false;
+  const int year = century * 100 + yearOfCentury;
+  if (!CivilCalendar::IsValid(year, month, day)) return false;
+  int hour = 0, minute = 0, second = 0;
+  if (text.size() == kDateTime) {
+    hour = TwoDigits(s + 11);
+    minute = TwoDigits(s + 14);
+    second = TwoDigits(s + 17);
+    if (s[10] != ' ' || s[13] != ':' || s[16] != ':' || (hour | minute | second) < 0 ||
+        hour > 23 || minute > 59 || second > 59)
+      return false;
+  }
+  parts.year = year;
+  parts.month = month;
+  parts.day = day;
+  parts.dayOfWeek = CivilCalendar::DayOfWeek(CivilCalendar::DaysFromDate(year, month, day));
+  parts.hour = hour;
+  parts.minute = minute;
+  parts.second = second;
+  parts.msec = 0;
   return true;
 }
 
@@ -557,7 +641,13 @@ void DateTimeFormat::AppendUtf8(std::string& out, const Parts& parts) const {
   // Compiled at the first UTF-8 text, not with the pattern: the grid makes patterns
   // that only ever write QStrings.
   if (!m_utf8) CompileUtf8();
-  m_utf8->Run(out, parts);
+  if (m_utf8->Fits()) {
+    m_utf8->Run(out, parts);
+    return;
+  }
+  // Literals or names too long for the program's buffer: the token walk.
+  Utf8Sink sink{out};
+  AppendParts(sink, parts);
 }
 
 QString DateTimeFormat::Format(double value) const {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Date-time formatting with the regional settings (FormatSettings).
@@ -73,6 +74,12 @@ public:
     int msec = 0;
   };
   static bool Decode(double value, Parts& parts);
+  // The parts of a date-time written "YYYY-MM-DD HH:MM:SS" or "YYYY-MM-DD" exactly (the
+  // form stored date-times nearly always have), read without the day number in between:
+  // the parts Decode gives for the value that text stands for. False for any other text
+  // (blanks, "T", fractions of a second, other widths, an impossible date or time),
+  // which is then to be read the long way.
+  static bool DecodeIso(std::string_view text, Parts& parts);
   // The text of a value already decoded (Decode's parts), as UTF-8 bytes.
   void AppendUtf8(std::string& out, const Parts& parts) const;
 

@@ -1,11 +1,13 @@
 #include "NumberFormat.h"
 
+#include "DigitText.h"
 #include "PatternQuote.h"
 #include "TDecimal.h"
 #include "TextSink.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -35,9 +37,52 @@ bool AppendNonFinite(Sink& out, double value) {
   return false;
 }
 
+constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// The general format of a short decimal (TDecimal::ShortOf) in plain form, its digits
+// taken from m / 10^k without a conversion; false when the value needs the long way
+// (not short, or a scientific form).
+template <typename Sink>
+bool AppendShortGeneral(Sink& out, double value, const FormatSettings& settings) {
+  long long m = 0;
+  int k = 0;
+  if (!Decimal::ShortOf(std::fabs(value), m, k)) return false;
+  const auto digits = static_cast<std::uint64_t>(m);
+  const int pointPos = DigitText::Count(digits) - k;
+  if (pointPos - 1 < -5 || pointPos - 1 >= kSignificantDigits) return false;
+  const QString& separator = settings.decimalSeparator;
+  // One piece for the sink when the separator is one ASCII character, as it nearly
+  // always is; else the separator goes between the two pieces.
+  const bool asciiSeparator = separator.size() == 1 && separator.front().unicode() < 0x80;
+  char buf[48];
+  char* p = buf;
+  if (value < 0) *p++ = '-';
+  if (k == 0) {
+    p = DigitText::Put(p, digits);
+    out.Ascii(buf, p - buf);
+    return true;
+  }
+  if (pointPos <= 0) {
+    *p++ = '0';
+  } else {
+    p = DigitText::Put(p, digits / kPowers[k]);
+  }
+  if (asciiSeparator) {
+    *p++ = static_cast<char>(separator.front().unicode());
+  } else {
+    out.Ascii(buf, p - buf);
+    out.Text(separator);
+    p = buf;
+  }
+  p = DigitText::PutFixed(p, digits % kPowers[k], k);
+  out.Ascii(buf, p - buf);
+  return true;
+}
+
 template <typename Sink>
 void AppendGeneral(Sink& out, double value, const FormatSettings& settings) {
   if (AppendNonFinite(out, value)) return;
+  if (AppendShortGeneral(out, value, settings)) return;
   const Decimal d = Decimal::Of(value);
   if (d.count == 0) {
     out.Char('0');

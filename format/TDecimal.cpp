@@ -11,6 +11,21 @@ namespace {
 constexpr double kPowersOfTen[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
 constexpr double kFifteenDigits = 1e15;
 
+bool FromShortDecimal(double magnitude, TDecimal& d) {
+  long long m = 0;
+  int k = 0;
+  if (!TDecimal::ShortOf(magnitude, m, k)) return false;
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, m);
+  d.count = static_cast<int>(res.ptr - buf);
+  std::memcpy(d.digits, buf, static_cast<size_t>(d.count));
+  d.pointPos = d.count - k;
+  d.StripTrailingZeros();
+  return true;
+}
+
+}  // namespace
+
 // Most stored numbers are short decimals: m / 10^k for a whole m and a few decimals k.
 // When such a decimal reads back as exactly this double (m and 10^k are exact doubles
 // and the division rounds to nearest) and has at most 15 digits, it is the 15-digit
@@ -20,24 +35,23 @@ constexpr double kFifteenDigits = 1e15;
 // have wider units and are not tried.) The whole number m is the scaled value rounded:
 // the product itself is often a little off (0.07 * 100 is 7.000000000000001), and the
 // division that reads m back is what decides.
-bool FromShortDecimal(double magnitude, TDecimal& d) {
-  for (int k = 0; k < static_cast<int>(std::size(kPowersOfTen)); ++k) {
+bool TDecimal::ShortOf(double magnitude, long long& m, int& k) {
+  if (!(magnitude >= std::numeric_limits<double>::min())) return false;
+  for (k = 0; k < static_cast<int>(std::size(kPowersOfTen)); ++k) {
     const double scaled = magnitude * kPowersOfTen[k];
     if (scaled >= kFifteenDigits) return false;
-    const long long m = static_cast<long long>(scaled + 0.5);
+    m = static_cast<long long>(scaled + 0.5);
     if (m == 0 || static_cast<double>(m) / kPowersOfTen[k] != magnitude) continue;
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, m);
-    d.count = static_cast<int>(res.ptr - buf);
-    std::memcpy(d.digits, buf, static_cast<size_t>(d.count));
-    d.pointPos = d.count - k;
-    d.StripTrailingZeros();
+    // The smallest k that reads back leaves no trailing zero among the decimals; the
+    // check keeps that a property of the result rather than of the arithmetic.
+    while (k > 0 && m % 10 == 0) {
+      m /= 10;
+      --k;
+    }
     return true;
   }
   return false;
 }
-
-}  // namespace
 
 TDecimal TDecimal::Of(double value) {
   TDecimal d;
@@ -47,7 +61,7 @@ TDecimal TDecimal::Of(double value) {
     return d;
   }
   const double magnitude = std::fabs(value);
-  if (magnitude >= std::numeric_limits<double>::min() && FromShortDecimal(magnitude, d)) return d;
+  if (FromShortDecimal(magnitude, d)) return d;
   char buf[40];
   const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
                                  kSignificantDigits - 1);

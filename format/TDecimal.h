@@ -14,6 +14,11 @@ struct TDecimal {
 
   // The value rounded to 15 significant digits; a finite value only.
   static TDecimal Of(double value);
+  // Most stored numbers are short decimals: when a normal magnitude reads back from
+  // m / 10^k with m below 10^15 and k at most 8, gives those m and k (no trailing zero
+  // among the k decimals), which are its 15-digit rounding; false otherwise. Writers
+  // that only need the digits take them from m without a conversion.
+  static bool ShortOf(double magnitude, long long& m, int& k);
 
   char DigitAt(int index) const { return index >= 0 && index < count ? digits[index] : '0'; }
   // Keeps the first `keep` digits, rounding half away from zero on the next one.

@@ -25,7 +25,13 @@ TEST(THTMLCurrencyTest, MatchesFormatCurrency) {
                                   123456789.125, -0.0049, 0.0051, 5e-7, 42,
                                   // Amounts whose double has more than 15 digits of its own.
                                   1e16, 12345678901234567.0, -98765432109876543.0,
-                                  9007199254740993.0, 1.5e17, -1e20, 1e300};
+                                  9007199254740993.0, 1.5e17, -1e20, 1e300,
+                                  // Ties and carries on the decimal digits, the most
+                                  // decimals a short decimal has, and one past them.
+                                  9.995, -9.995, 0.005, -0.005, 999999.995, 99999999999.995,
+                                  0.00000001, 0.000000005, 0.123456789, 999.999, -0.0,
+                                  // Group boundaries.
+                                  999, 1000, 999999.99, 1000000, 100000000000000.0};
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> wide(-1e9, 1e9);
     for (int i = 0; i < 2000; ++i) {

@@ -1,5 +1,6 @@
 #include "DateTimeFormat.h"
 
+#include "CivilCalendar.h"
 #include "LocaleGuard.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <QLocale>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -95,6 +97,14 @@ TEST(DateTimeFormatTest, PatternFieldsEnUs) {
       {"c then a literal", "c '|' d", kLeapDayAfternoon, "2/29/2024 1:30:00 PM | 29"},
       {"c at midnight then a literal", "c '|' d", 45351.0, "2/29/2024 | 29"},
       {"c twice", "c/c", 45351.0, "2/29/2024/2/29/2024"},
+      {"literal longer than eight bytes", "'Recorded on the' d", kLeapDayAfternoon,
+       "Recorded on the 29"},
+      {"separator and literal run together", "yyyy/' is the year'", kLeapDayAfternoon,
+       "2024/ is the year"},
+      {"long literal after c at midnight", "c' local time'", 45351.0, "2/29/2024 local time"},
+      {"long literal after c", "c' local time'", kLeapDayAfternoon,
+       "2/29/2024 1:30:00 PM local time"},
+      {"literal, then c at midnight", "'at 'c", 45351.0, "at 2/29/2024"},
       {"not a number", "c", std::nan(""), ""},
       {"out of range", "c", 1e9, ""},
   };
@@ -122,6 +132,17 @@ TEST(DateTimeFormatTest, SeparatorsAndFormatsFollowTheLocale) {
   }
 }
 
+// The export's compiled form writes into a fixed buffer; a pattern whose text may not
+// fit it writes the same bytes another way.
+TEST(DateTimeFormatTest, PatternLongerThanTheCompiledBufferWritesTheSameText) {
+  LocaleGuard locale("en_US");
+  const std::string words(300, 'x');
+  const std::string pattern = "'" + words + "' dddd d mmmm yyyy";
+  const std::string expected = words + " Thursday 29 February 2024";
+  const Case cases[] = {{"300-byte literal", pattern.c_str(), kLeapDayAfternoon, expected.c_str()}};
+  ExpectAll(std::begin(cases), std::end(cases));
+}
+
 TEST(DateTimeFormatTest, DecodeFollowsTheDayNumberConvention) {
   DateTimeFormat::Parts p;
   ASSERT_TRUE(DateTimeFormat::Decode(-1.25, p));
@@ -134,6 +155,60 @@ TEST(DateTimeFormatTest, DecodeFollowsTheDayNumberConvention) {
   EXPECT_EQ(p.second, 0);
   EXPECT_EQ(p.msec, 999);
   EXPECT_FALSE(DateTimeFormat::Decode(std::numeric_limits<double>::infinity(), p));
+}
+
+// The stored form read straight into parts gives what decoding its day number gives;
+// any other text is left to the long way.
+TEST(DateTimeFormatTest, DecodeIsoGivesTheDecodedPartsOfTheStoredForm) {
+  struct Case {
+    const char* text;
+    int year, month, day, hour, minute, second;  // year 0: not read
+  };
+  const Case cases[] = {
+      {"2024-02-29 13:30:00", 2024, 2, 29, 13, 30, 0},
+      {"2024-02-29", 2024, 2, 29, 0, 0, 0},
+      {"1899-12-30 00:00:00", 1899, 12, 30, 0, 0, 0},
+      {"1899-12-29 06:00:00", 1899, 12, 29, 6, 0, 0},
+      {"0001-01-01 00:00:01", 1, 1, 1, 0, 0, 1},
+      {"1752-09-03", 1752, 9, 3, 0, 0, 0},
+      {"9999-12-31 23:59:59", 9999, 12, 31, 23, 59, 59},
+      {"2000-02-29", 2000, 2, 29, 0, 0, 0},
+      {"1900-02-29", 0},
+      {"2023-02-29", 0},
+      {"2024-13-01", 0},
+      {"2024-00-10", 0},
+      {"0000-01-01", 0},
+      {"2024-06-30 24:00:00", 0},
+      {"2024-06-30 23:60:00", 0},
+      {"2024-06-30 23:59:60", 0},
+      {"2024-06-30T12:00:00", 0},
+      {"2024-06-30 12:00", 0},
+      {"2024-06-30 12:00:00.5", 0},
+      {" 2024-06-30", 0},
+      {"2024-6-30 ", 0},
+      {"2024/06/30", 0},
+      {"2024-06-3x", 0},
+      {"12:00:00", 0},
+      {"", 0},
+  };
+  for (const Case& c : cases) {
+    DateTimeFormat::Parts parts;
+    const bool read = DateTimeFormat::DecodeIso(c.text, parts);
+    ASSERT_EQ(read, c.year != 0) << c.text;
+    if (!read) continue;
+    const double value = CivilCalendar::Compose(
+        CivilCalendar::DaysFromDate(c.year, c.month, c.day),
+        ((c.hour * 60LL + c.minute) * 60 + c.second) * 1000);
+    DateTimeFormat::Parts decoded;
+    ASSERT_TRUE(DateTimeFormat::Decode(value, decoded)) << c.text;
+    EXPECT_EQ(std::tie(parts.year, parts.month, parts.day, parts.dayOfWeek, parts.hour,
+                       parts.minute, parts.second, parts.msec),
+              std::tie(decoded.year, decoded.month, decoded.day, decoded.dayOfWeek, decoded.hour,
+                       decoded.minute, decoded.second, decoded.msec))
+        << c.text;
+    EXPECT_EQ(parts.year, c.year) << c.text;
+    EXPECT_EQ(parts.second, c.second) << c.text;
+  }
 }
 
 TEST(DateTimeFormatTest, CompiledPatternKeepsItsSettings) {

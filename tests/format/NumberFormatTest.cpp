@@ -7,6 +7,9 @@
 #include <QLocale>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -40,9 +43,37 @@ TEST(NumberFormatTest, GeneralFormatEnUs) {
       {"not a number", std::nan(""), "NAN"},
       {"infinity", inf, "INF"},
       {"negative infinity", -inf, "-INF"},
+      {"short decimal with a zero after the point", 1.05, "1.05"},
+      {"eight decimals", 0.12345678, "0.12345678"},
+      {"more than eight decimals", 0.123456789, "0.123456789"},
+      {"decimals past 15 digits round", 12345678.12345678, "12345678.1234568"},
+      {"tie kept as written", 9.995, "9.995"},
+      {"negative exponent -5", -0.00001, "-0.00001"},
+      {"zeros before the point", 1e14, "100000000000000"},
+      {"fraction below one", 0.5, "0.5"},
   };
+  // The export's UTF-8 text of the general format is the same text.
+  const NumberFormat general("");
   for (const auto& c : cases) {
     EXPECT_EQ(FloatToStr(c.value).toStdString(), c.expected) << c.name;
+    std::string utf8 = "<";
+    general.AppendUtf8(utf8, c.value);
+    EXPECT_EQ(utf8, std::string("<") + c.expected) << c.name << " UTF-8";
+  }
+}
+
+// A separator beyond ASCII goes between the digits as its UTF-8 bytes.
+TEST(NumberFormatTest, GeneralFormatWithASeparatorBeyondAscii) {
+  auto settings = std::make_shared<FormatSettings>(FormatSettings::FromLocale(QLocale("en_US")));
+  settings->decimalSeparator = QString::fromUtf8("\u00b7");
+  const NumberFormat general("", settings);
+  const std::pair<double, const char*> cases[] = {
+      {1234.5, "1234\u00b75"}, {-0.05, "-0\u00b705"}, {7, "7"}, {1.5e-7, "1\u00b75E-7"}};
+  for (const auto& [value, expected] : cases) {
+    std::string utf8;
+    general.AppendUtf8(utf8, value);
+    EXPECT_EQ(utf8, expected) << value;
+    EXPECT_EQ(general.Format(value).toStdString(), expected) << value;
   }
 }
 
