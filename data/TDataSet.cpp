@@ -331,7 +331,9 @@ int TDataSet::MoveBy(int distance) {
   // -2^31 has no positive counterpart, and no table is that long anyway: one record
   // less keeps every distance below negatable.
   distance = std::max(distance, -std::numeric_limits<int>::max());
-  if (const auto jumped = Jump(distance)) return *jumped;
+  // Only a move of more than a window can land beyond the window's reach.
+  if (distance > m_bufferCount || -distance > m_bufferCount)
+    if (const auto jumped = Jump(distance)) return *jumped;
   m_eof = m_bof = false;
   int moved = 0;
   int slid = 0;  // how far the window moved, in records (negative: toward the start)

@@ -11,11 +11,6 @@ void TRecordWindow::Reserve(std::size_t count) {
   m_head = 0;
 }
 
-TRecord& TRecordWindow::Spare() {
-  Reserve(m_size + 1);
-  return (*this)[m_size];
-}
-
 void TRecordWindow::push_back(TRecord record) {
   Spare() = std::move(record);
   Append();

@@ -44,7 +44,10 @@ public:
   // The slot just after back(), holding some earlier record's buffers: read the next
   // record into it, then Append it to the window or Rotate it in. A reference to it
   // lives until the next change of the window.
-  TRecord& Spare();
+  TRecord& Spare() {
+    if (m_size == m_slots.size()) Reserve(m_size + 1);
+    return (*this)[m_size];
+  }
   void Append() { ++m_size; }
   // The spare becomes back(), and front() leaves the window (whose size stays).
   void Rotate() { m_head = Slot(1); }

@@ -200,11 +200,21 @@ void TSqliteTable::ReadRecord(TSqliteStatement& st, TRecord& record) const {
   record.values.resize(m_columns.size());
   // Read into the buffers `record` already holds: a walk that hands the same record
   // back for every row allocates nothing per row.
-  TFieldValue* values = record.values.data();
-  for (int i = 0; i < static_cast<int>(m_columns.size()); ++i) st.ReadColumn(keys + i, values[i]);
-  if (m_keyColumn >= 0) record.key[0] = values[m_keyColumn];
-  else
-    for (int i = 0; i < keys; ++i) st.ReadColumn(i, record.key[i]);
+  st.ReadColumns(keys, static_cast<int>(m_columns.size()), record.values.data());
+  if (m_keyColumn >= 0) {
+    // An integer: nothing but the number to copy.
+    TFieldValue& key = record.key[0];
+    const TFieldValue& value = record.values[static_cast<size_t>(m_keyColumn)];
+    if (value.kind == TFieldValue::Integer && key.bytes.isNull()) {
+      key.kind = TFieldValue::Integer;
+      key.integer = value.integer;
+      key.real = 0;
+    } else {
+      key = value;
+    }
+  } else {
+    st.ReadColumns(0, keys, record.key.data());
+  }
   record.inserted = false;
 }
 
