@@ -31,10 +31,22 @@ TEST_P(RecordWindowTest, HoldsWhatADequeHolds) {
   qint64 next = 1;
   for (const char* op = GetParam().operations; *op; ++op) {
     switch (*op) {
-      case 'b': window.push_back(Numbered(next)); model.push_back(next++); break;
-      case 'f': window.push_front(Numbered(next)); model.push_front(next++); break;
-      case 'B': window.pop_back(); model.pop_back(); break;
-      case 'F': window.pop_front(); model.pop_front(); break;
+      case 'b':
+        window.push_back(Numbered(next));
+        model.push_back(next++);
+        break;
+      case 'f':
+        window.push_front(Numbered(next));
+        model.push_front(next++);
+        break;
+      case 'B':
+        window.pop_back();
+        model.pop_back();
+        break;
+      case 'F':
+        window.pop_front();
+        model.pop_front();
+        break;
       case 's':
         window.Spare() = Numbered(next);
         window.Append();
@@ -52,7 +64,10 @@ TEST_P(RecordWindowTest, HoldsWhatADequeHolds) {
         model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), next++);
         break;
       }
-      case 'c': window.clear(); model.clear(); break;
+      case 'c':
+        window.clear();
+        model.clear();
+        break;
     }
     const std::string step = std::string("after ") + std::string(GetParam().operations, op + 1);
     ASSERT_EQ(window.size(), model.size()) << step;
