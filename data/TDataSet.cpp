@@ -132,6 +132,7 @@ void TDataSet::Close() {
   m_state = dsInactive;
   m_modified = false;
   ResetWindow();
+  m_window = TRecordWindow();  // the buffers too
   DoCloseCursor();
   DoClose();
   // Links learn of it while the fields still exist: they drop their references.
@@ -330,7 +331,9 @@ int TDataSet::MoveBy(int distance) {
   // -2^31 has no positive counterpart, and no table is that long anyway: one record
   // less keeps every distance below negatable.
   distance = std::max(distance, -std::numeric_limits<int>::max());
-  if (const auto jumped = Jump(distance)) return *jumped;
+  // Only a move of more than a window can land beyond the window's reach.
+  if (distance > m_bufferCount || -distance > m_bufferCount)
+    if (const auto jumped = Jump(distance)) return *jumped;
   m_eof = m_bof = false;
   int moved = 0;
   int slid = 0;  // how far the window moved, in records (negative: toward the start)
@@ -343,25 +346,17 @@ int TDataSet::MoveBy(int distance) {
         moved += step;
         continue;
       }
-      if (!FetchOneAfterWindow(m_spare)) {
+      if (!FetchOneAfterWindow(m_window.Spare())) {
         m_eof = true;
         break;
       }
       if (static_cast<int>(m_window.size()) >= m_bufferCount) {
-        // The window is full: the new record takes the place of the oldest, whose
-        // buffers the next read reuses.
-        if (m_window.size() == 1) {
-          std::swap(m_window.front(), m_spare);
-        } else {
-          m_window.push_back(std::move(m_spare));
-          m_spare = std::move(m_window.front());
-          m_window.pop_front();
-        }
+        // The window is full: the new record takes the place of the oldest.
+        m_window.Rotate();
         if (m_windowFirstRecNo > 0) ++m_windowFirstRecNo;
         ++slid;
       } else {
-        m_window.push_back(std::move(m_spare));
-        m_spare = TRecord();
+        m_window.Append();
       }
       m_current = static_cast<int>(m_window.size()) - 1;
       ++moved;
@@ -608,7 +603,7 @@ void TDataSet::Insert() {
   blank.inserted = true;
   m_insertHadNeighbour = !m_window.empty();
   if (m_insertHadNeighbour) m_insertNeighbour = m_window[m_current].key;
-  m_window.insert(m_window.begin() + m_current, std::move(blank));
+  m_window.insert(static_cast<std::size_t>(m_current), std::move(blank));
   if (static_cast<int>(m_window.size()) > m_bufferCount) {
     m_window.pop_back();
     CloseCursor();

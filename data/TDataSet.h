@@ -1,11 +1,11 @@
 #pragma once
 #include "TField.h"
 #include "TFieldValue.h"
+#include "TRecordWindow.h"
 #include "TSeek.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -116,7 +116,7 @@ public:
   // Inline: the export reads every value of every record through here.
   const TFieldValue& FieldValue(int index) const {
     if (m_activeRecord < 0 || m_activeRecord >= static_cast<int>(m_window.size())) return s_null;
-    const auto& values = m_window[static_cast<size_t>(m_activeRecord)].values;
+    const auto& values = m_window[static_cast<std::size_t>(m_activeRecord)].values;
     if (index < 0 || index >= static_cast<int>(values.size())) return s_null;
     return values[static_cast<size_t>(index)];
   }
@@ -202,10 +202,9 @@ private:
   TDataSetState m_state = dsInactive;
   std::vector<std::unique_ptr<TField>> m_fields;
   std::vector<TDataSource*> m_dataSources;
-  std::deque<TRecord> m_window;
-  // The record that last left the window, kept for its buffers: Next past the window
-  // reads into it, so a long forward walk allocates no record per row.
-  TRecord m_spare;
+  // Next past the window reads into the window's spare slot, which holds the buffers of
+  // a record that left it, so a long forward walk allocates and moves no record per row.
+  TRecordWindow m_window;
   int m_current = 0;
   int m_activeRecord = 0;
   int m_bufferCount = 1;
@@ -232,3 +231,5 @@ private:
   bool m_insertHadNeighbour = false;
   static const TFieldValue s_null;
 };
+
+const TFieldValue& TField::Value() const { return m_dataSet->FieldValue(m_index); }

@@ -98,8 +98,6 @@ QString TField::DisplayName() const {
   return m_displayLabel.isEmpty() ? m_fieldName : m_displayLabel;
 }
 
-const TFieldValue& TField::Value() const { return m_dataSet->FieldValue(m_index); }
-
 namespace {
 
 // A stored date-time as its number, whatever its year; nothing when it is null or no

@@ -66,8 +66,10 @@ public:
   void SetDisplayLabel(const QString& label) { m_displayLabel = label; }
 
   bool IsNull() const;
-  // The stored value of the active record, as the database holds it.
-  const TFieldValue& Value() const;
+  // The stored value of the active record, as the database holds it. Inline (defined
+  // with TDataSet, which this header includes at its end): the export reads every value
+  // of every record through here.
+  inline const TFieldValue& Value() const;
 
   // The text value (rules above); null gives an empty text, except for bytes kinds.
   QString AsString() const;
@@ -167,3 +169,6 @@ private:
   QString m_displayValues = QStringLiteral("True;False");
   bool m_readOnly = false;
 };
+
+// The dataset's definition, for Value().
+#include "TDataSet.h"

@@ -82,7 +82,8 @@ namespace {
 // Same value as QByteArray(p, n), in `bytes`' own buffer when that is safe to write.
 void AssignBytes(QByteArray& bytes, const char* p, int n) {
   if (n > 0 && bytes.isDetached() && n <= bytes.capacity()) {
-    bytes.resize(n);
+    // A column's values often have one length (dates, codes): no resize then.
+    if (n != bytes.size()) bytes.resize(n);
     std::memcpy(bytes.data(), p, static_cast<size_t>(n));
   } else {
     bytes = QByteArray(p, n);  // keeps an empty blob's null-ness exactly as Column does
@@ -90,6 +91,10 @@ void AssignBytes(QByteArray& bytes, const char* p, int n) {
 }
 
 }  // namespace
+
+void TSqliteStatement::ReadColumns(int first, int count, TFieldValue* into) const {
+  for (int i = 0; i < count; ++i) ReadColumn(first + i, into[i]);
+}
 
 void TSqliteStatement::ReadColumn(int index, TFieldValue& into) const {
   into.integer = 0;

@@ -25,6 +25,8 @@ public:
   // Column(index) written into `into`, whose text or blob buffer is reused when it is
   // not shared and large enough: a record walk then allocates nothing per row.
   void ReadColumn(int index, TFieldValue& into) const;
+  // ReadColumn of `count` columns from `first` on, into into[0..count).
+  void ReadColumns(int first, int count, TFieldValue* into) const;
   qint64 ColumnInt(int index) const;
   QByteArray ColumnText(int index) const;
 

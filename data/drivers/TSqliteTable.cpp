@@ -107,6 +107,15 @@ TSqliteTable::TSqliteTable(TSqliteConnection* connection, const QString& tableNa
     sqlite3_stmt* st = nullptr;
     hasRowid =
         sqlite3_prepare_v2(connection->Handle(), probe.constData(), -1, &st, nullptr) == SQLITE_OK;
+    // SQLite names the column a rowid stands for as the rowid's origin, and "rowid"
+    // when it stands for none: a column it names holds the key itself.
+    const char* origin = hasRowid ? sqlite3_column_origin_name(st, 0) : nullptr;
+    if (origin && qstricmp(origin, "rowid") != 0) {
+      const QString name = QString::fromUtf8(origin);
+      for (size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+          m_keyColumn = static_cast<int>(i);
+    }
     sqlite3_finalize(st);
   }
   if (hasRowid) {
@@ -188,12 +197,24 @@ void TSqliteTable::BindKey(TSqliteStatement& st, int first, const TRecordKey& ke
 void TSqliteTable::ReadRecord(TSqliteStatement& st, TRecord& record) const {
   const int keys = static_cast<int>(m_keyColumns.size());
   record.key.resize(keys);
+  record.values.resize(m_columns.size());
   // Read into the buffers `record` already holds: a walk that hands the same record
   // back for every row allocates nothing per row.
-  for (int i = 0; i < keys; ++i) st.ReadColumn(i, record.key[i]);
-  record.values.resize(m_columns.size());
-  for (size_t i = 0; i < m_columns.size(); ++i)
-    st.ReadColumn(keys + static_cast<int>(i), record.values[i]);
+  st.ReadColumns(keys, static_cast<int>(m_columns.size()), record.values.data());
+  if (m_keyColumn >= 0) {
+    // An integer: nothing but the number to copy.
+    TFieldValue& key = record.key[0];
+    const TFieldValue& value = record.values[static_cast<size_t>(m_keyColumn)];
+    if (value.kind == TFieldValue::Integer && key.bytes.isNull()) {
+      key.kind = TFieldValue::Integer;
+      key.integer = value.integer;
+      key.real = 0;
+    } else {
+      key = value;
+    }
+  } else {
+    st.ReadColumns(0, keys, record.key.data());
+  }
   record.inserted = false;
 }
 

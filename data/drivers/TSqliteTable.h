@@ -52,6 +52,7 @@ private:
   QString m_quotedName;
   std::vector<TDriverColumn> m_columns;
   std::vector<QString> m_keyColumns;  // quoted key expressions in key order
+  int m_keyColumn = -1;  // the column that is the rowid under another name, -1 when none
   std::vector<std::unique_ptr<TSqliteStatement>> m_cache;
   std::unique_ptr<TSqliteStatement> m_cursor;
 };

@@ -296,6 +296,49 @@ TEST_P(TableTest, TableWithoutRowidWalksItsPrimaryKey) {
   EXPECT_EQ(db->Scalar(QStringLiteral("SELECT v FROM pairs WHERE a = 'x' AND b = 2")), "20");
 }
 
+// A column that is the rowid under another name gives the record its key; a column
+// that merely looks like one (not quite INTEGER, a descending key, named "rowid") does
+// not, and the records still walk, return to their bookmarks and post by their rowid.
+TEST_F(SqliteTableTest, AKeyColumnIsTheRowidOnlyWhereSqliteMakesItOne) {
+  const char* const keyFirst = "(30, 'a'), (10, 'b'), (20, 'c')";
+  const struct {
+    const char* columns;
+    const char* rows;
+    QStringList walk;  // v in key order
+  } cases[] = {
+      {"id INTEGER PRIMARY KEY, v TEXT", keyFirst, {"b", "c", "a"}},
+      {"Id integer primary key, v TEXT", keyFirst, {"b", "c", "a"}},
+      {"id INT PRIMARY KEY, v TEXT", keyFirst, {"a", "b", "c"}},
+      {"id INTEGER PRIMARY KEY DESC, v TEXT", keyFirst, {"a", "b", "c"}},
+      {"rowid INTEGER PRIMARY KEY DESC, v TEXT", keyFirst, {"a", "b", "c"}},
+      {"rowid INTEGER PRIMARY KEY, v TEXT", keyFirst, {"b", "c", "a"}},
+      {"v TEXT, id INTEGER PRIMARY KEY", "('a', 30), ('b', 10), ('c', 20)", {"b", "c", "a"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.columns);
+    table.Close();
+    db->Exec(QStringLiteral("DROP TABLE IF EXISTS k; CREATE TABLE k (%1);"
+                            "INSERT INTO k VALUES %2;")
+                 .arg(QLatin1String(c.columns), QLatin1String(c.rows)));
+    OpenTable(QStringLiteral("k"));
+    EXPECT_EQ(Walk(), c.walk);
+    std::vector<TBookmark> marks;
+    for (table.First(); !table.Eof(); table.Next()) marks.push_back(table.GetBookmark());
+    for (size_t i = 0; i < marks.size(); ++i) {
+      table.GotoBookmark(marks[i]);
+      EXPECT_EQ(V(), c.walk[static_cast<int>(i)]);
+    }
+    table.GotoBookmark(marks[1]);
+    table.Edit();
+    table.FieldByName(QStringLiteral("v"))->SetAsString(QStringLiteral("x"));
+    table.Post();
+    QStringList changed = c.walk;
+    changed[1] = QStringLiteral("x");
+    EXPECT_EQ(Walk(), changed);
+    EXPECT_EQ(db->Scalar(QStringLiteral("SELECT count(*) FROM k WHERE v = 'x'")), "1");
+  }
+}
+
 TEST_P(TableTest, ANameThatLooksLikeSqlNamesATableAndNothingElse) {
   db->Exec(QStringLiteral(
       "CREATE TABLE \"we\"\"ird; DROP TABLE nums; --\" (\"col \"\"1\"\"; x\" INTEGER PRIMARY KEY, "
