@@ -6,7 +6,6 @@
 #include "THTMLText.h"
 
 #include <QStringList>
-#include <string_view>
 
 namespace {
 
@@ -14,25 +13,11 @@ class TDateTimeWriter : public THTMLCellWriter {
 public:
   TDateTimeWriter(const TField& field, const THTMLCellContext& context)
       : m_field(field), m_format(field.DateTimePattern(), context.formatSettings),
-        m_special(FormTextsHoldSpecial(field.DateTimePattern(), *context.formatSettings)),
-        m_wholeDateTime(field.DataType() == ftDateTime) {}
+        m_special(FormTextsHoldSpecial(field.DateTimePattern(), *context.formatSettings)) {}
 
   // A stored date-time is read once per cell: only a value that does not read as one in
   // the years a date-time may have is looked at again (null, or shown as stored).
-  // The value is decoded once into the fields the pattern writes; a date-time column's
-  // text in the stored form goes there straight, without its day number.
   bool Write(const TField&, std::string& out) override {
-    if (m_wholeDateTime) {
-      const TFieldValue& stored = m_field.Value();
-      DateTimeFormat::Parts parts;
-      if (stored.kind == TFieldValue::Text &&
-          DateTimeFormat::DecodeIso(std::string_view(stored.bytes.constData(),
-                                                     static_cast<size_t>(stored.bytes.size())),
-                                    parts)) {
-        m_format.AppendUtf8(out, parts);
-        return m_special;
-      }
-    }
     if (const auto parts = m_field.DateTimeParts()) {
       m_format.AppendUtf8(out, *parts);
       return m_special;
@@ -72,7 +57,6 @@ private:
   const TField& m_field;
   DateTimeFormat m_format;  // the pattern parsed once per run
   bool m_special;           // a text of the form holds a byte the document escapes
-  bool m_wholeDateTime;     // the kind keeps both date and time (a date or a time drops one)
 };
 
 }  // namespace

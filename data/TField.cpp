@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <limits>
 #include <optional>
 
@@ -241,8 +242,16 @@ std::optional<double> TField::DateTimeValue() const {
 
 std::optional<DateTimeFormat::Parts> TField::DateTimeParts() const {
   if (!IsDateKind(m_dataType)) return std::nullopt;
-  const auto d = AnyDateValue(Value(), m_dataType);
+  const TFieldValue& stored = Value();
   DateTimeFormat::Parts parts;
+  // A date-time in the form it is stored in, nearly every one, is read straight into its
+  // parts, without its day number in between.
+  if (m_dataType == ftDateTime && stored.kind == TFieldValue::Text &&
+      DateTimeFormat::DecodeIso(
+          std::string_view(stored.bytes.constData(), static_cast<size_t>(stored.bytes.size())),
+          parts))
+    return parts;
+  const auto d = AnyDateValue(stored, m_dataType);
   // The range test of DateValue, on the same decoding.
   if (!d || !DateTimeFormat::Decode(*d, parts) || parts.year < TDateTimeText::kFirstYear ||
       parts.year > TDateTimeText::kLastYear)
