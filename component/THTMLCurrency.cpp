@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-
 char* Put(char* p, const QByteArray& bytes) {
   std::memcpy(p, bytes.constData(), static_cast<size_t>(bytes.size()));
   return p + bytes.size();
@@ -31,7 +29,8 @@ bool THTMLCurrency::AppendShort(std::string& out, double value) const {
     int k = 0;
     if (!TDecimal::ShortOf(std::fabs(value), m, k)) return false;
     const auto digits = static_cast<std::uint64_t>(m);
-    cents = k <= 2 ? digits * kPowers[2 - k] : (digits + 5 * kPowers[k - 3]) / kPowers[k - 2];
+    const auto* powers = DigitText::kPowersOfTen;
+    cents = k <= 2 ? digits * powers[2 - k] : (digits + 5 * powers[k - 3]) / powers[k - 2];
   }
   const bool negative = value < 0 && cents > 0;
   char buf[kBufferSize];

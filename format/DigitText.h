@@ -13,6 +13,10 @@ inline constexpr char kTwoDigits[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// 10^k for the k decimals a short decimal (TDecimal::ShortOf) may have.
+inline constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,     10000,
+                                                 100000, 1000000, 10000000, 100000000};
+
 // How many digits value has (1 for 0).
 inline int Count(std::uint64_t value) {
   int count = 1;

@@ -37,8 +37,6 @@ bool AppendNonFinite(Sink& out, double value) {
   return false;
 }
 
-constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-
 // The general format of a short decimal (TDecimal::ShortOf) in plain form, its digits
 // taken from m / 10^k without a conversion; false when the value needs the long way
 // (not short, or a scientific form).
@@ -65,7 +63,7 @@ bool AppendShortGeneral(Sink& out, double value, const FormatSettings& settings)
   if (pointPos <= 0) {
     *p++ = '0';
   } else {
-    p = DigitText::Put(p, digits / kPowers[k]);
+    p = DigitText::Put(p, digits / DigitText::kPowersOfTen[k]);
   }
   if (asciiSeparator) {
     *p++ = static_cast<char>(separator.front().unicode());
@@ -74,7 +72,7 @@ bool AppendShortGeneral(Sink& out, double value, const FormatSettings& settings)
     out.Text(separator);
     p = buf;
   }
-  p = DigitText::PutFixed(p, digits % kPowers[k], k);
+  p = DigitText::PutFixed(p, digits % DigitText::kPowersOfTen[k], k);
   out.Ascii(buf, p - buf);
   return true;
 }
