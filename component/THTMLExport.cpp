@@ -372,39 +372,27 @@ void THTMLExport::WriteHeaderRow() {
       if (plan.writer) plan.writer->ResetSum();
 }
 
-template <typename F>
-void THTMLExport::WriteCell(const TPlan& plan, bool sumRow, F&& content) {
-  // The content goes straight into the output after the opening lines. Contents are
-  // worked out cell by cell, each before its cell's first line is kept, so an
-  // unreadable picture stops the file right after the previous cell.
+void THTMLExport::WriteSumCell(const TPlan& plan) {
+  // The sum goes straight into the output after the opening lines; a failure stops the
+  // file right after the previous cell.
   std::string& out = m_out.Buffer();
   const size_t cellStart = out.size();
   Append(out, plan.tdOpen);
-  const size_t fontStart = out.size();
   if (plan.hasFont) Append(out, plan.fontOpen);
   const size_t contentStart = out.size();
-  bool mayHoldSpecial;
   try {
-    mayHoldSpecial = content(out);
+    if (plan.writer) plan.writer->AppendSum(out);
   } catch (...) {
     out.resize(cellStart);
     throw;
   }
-  if (plan.escape && mayHoldSpecial) THTMLText::EscapeFrom(out, contentStart);
-  if (!sumRow) {
-    // An empty data cell holds the filler, which is never set in the column's font.
-    const std::string_view written(out.data() + contentStart, out.size() - contentStart);
-    if (written.empty() || IsFiller(written)) {
-      out.resize(fontStart);
-      out.append(kFillerCell);
-      return;
-    }
-  }
+  if (plan.escape) THTMLText::EscapeFrom(out, contentStart);
   Append(out, plan.cellClose);
 }
 
-// The cells of WriteCell, each cell's end and the next one's opening lines appended
-// together.
+// A data row's cells, each cell's end and the next one's opening lines appended together
+// (joined in Plan). Contents are worked out cell by cell, each before its cell's first
+// line is kept, so an unreadable picture stops the file right after the previous cell.
 void THTMLExport::WriteDataRow() {
   std::string& out = m_out.Buffer();
   out.append(m_dataRowOpen);
@@ -425,7 +413,7 @@ void THTMLExport::WriteDataRow() {
       if (plan.escape && mayHoldSpecial) THTMLText::EscapeFrom(out, contentStart);
       // An empty data cell holds the filler, which is never set in the column's font.
       const size_t size = out.size() - contentStart;
-      if (size == 0 || (size == 7 && IsFiller(std::string_view(out.data() + contentStart, 7)))) {
+      if (size == 0 || IsFiller(std::string_view(out.data() + contentStart, size))) {
         out.resize(contentStart - plan.fontSize);
         out.append(plan.fillerThenNext);
       } else {
@@ -448,10 +436,7 @@ void THTMLExport::WriteTableEnd() {
     m_out.Append(std::string_view("<TR>\r\n", 6));
     for (const TPlan& plan : m_plans) {
       if (plan.narrow) continue;
-      WriteCell(plan, true, [&](std::string& out) {
-        if (plan.writer) plan.writer->AppendSum(out);
-        return true;
-      });
+      WriteSumCell(plan);
     }
     m_out.Append(std::string_view("</TR>\r\n", 7));
   }

@@ -103,10 +103,8 @@ private:
   void WriteHeaderRow();
   void WriteDataRow();
   void WriteTableEnd();
-  // Writes one cell; content(out) appends its text as UTF-8 and gives whether it may
-  // hold bytes to escape.
-  template <typename F>
-  void WriteCell(const TPlan& plan, bool sumRow, F&& content);
+  // Writes one cell of the sum row (data rows join their cells in WriteDataRow).
+  void WriteSumCell(const TPlan& plan);
   QString BreakKeyOfCurrent() const;
 
   TDataSet& m_dataSet;
