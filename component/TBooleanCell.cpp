@@ -14,38 +14,47 @@ class TBooleanWriter : public THTMLCellWriter {
 public:
   explicit TBooleanWriter(const TField& field) : m_field(field) {}
 
-  // The value is read once.
+  // The value is read once. A stored number's text is one of the two DisplayValues
+  // words, which cannot change while the run lasts: each is learnt when first written
+  // and then copied as it is. Anything else (a stored text, say) goes the long way.
   bool Write(const TField&, std::string& out) override {
     const TFieldValue& value = m_field.Value();
     if (value.IsNull()) return false;
-    AppendValue(value, out);
-    // A word is looked at once, when it is first written.
-    return value.kind != TFieldValue::Integer || m_special[value.integer != 0 ? 1 : 0];
-  }
-
-  void AppendContent(std::string& out) override { AppendValue(m_field.Value(), out); }
-
-private:
-  void AppendValue(const TFieldValue& value, std::string& out) {
-    // A stored number's text is one of the two DisplayValues words, which cannot change
-    // while the run lasts; anything else (a stored text, say) goes the long way.
     if (value.kind != TFieldValue::Integer) {
       Append(out, m_field.AsUtf8());
-      return;
+      return true;
     }
-    const int which = value.integer != 0 ? 1 : 0;
-    if (!m_known[which]) {
-      m_text[which] = m_field.AsUtf8();
-      m_special[which] = THTMLText::HoldsSpecial(m_text[which]);
-      m_known[which] = true;
+    const Word& word = Learnt(value.integer != 0 ? 1 : 0);
+    out.append(word.text);
+    return word.special;
+  }
+
+  void AppendContent(std::string& out) override {
+    const TFieldValue& value = m_field.Value();
+    if (value.kind == TFieldValue::Integer) out.append(Learnt(value.integer != 0 ? 1 : 0).text);
+    else Append(out, m_field.AsUtf8());
+  }
+
+private:
+  struct Word {
+    std::string text;
+    bool special = true;  // holds a byte the document escapes
+    bool known = false;
+  };
+
+  const Word& Learnt(int which) {
+    Word& word = m_words[which];
+    if (!word.known) {
+      const QByteArray text = m_field.AsUtf8();
+      word.text = text.toStdString();
+      word.special = THTMLText::HoldsSpecial(text);
+      word.known = true;
     }
-    Append(out, m_text[which]);
+    return word;
   }
 
   const TField& m_field;
-  QByteArray m_text[2];
-  bool m_known[2] = {false, false};
-  bool m_special[2] = {true, true};  // the word holds a byte the document escapes
+  Word m_words[2];  // false, true
 };
 
 }  // namespace

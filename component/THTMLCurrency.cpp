@@ -13,10 +13,9 @@
 
 namespace {
 
-char* Put(char* p, const QByteArray& bytes) {
-  std::memcpy(p, bytes.constData(), static_cast<size_t>(bytes.size()));
-  return p + bytes.size();
-}
+char* Put(char* p, const PaddedText& text) { return text.CopyTo(p); }
+
+void Append(std::string& out, const PaddedText& text) { out.append(text.Bytes()); }
 
 }  // namespace
 
@@ -37,7 +36,7 @@ bool THTMLCurrency::AppendShort(std::string& out, double value) const {
   char* p = Put(buf, negative ? m_negativePrefix : m_positivePrefix);
   const std::uint64_t whole = cents / 100;
   const int count = DigitText::Count(whole);
-  if (m_group.isEmpty() || count <= 3) {
+  if (m_group.Empty() || count <= 3) {
     p = DigitText::PutFixed(p, whole, count);
   } else {
     char digits[20];
@@ -70,47 +69,49 @@ void THTMLCurrency::AppendTo(std::string& out, double value) const {
   TDecimal d = TDecimal::Of(value);
   d.RoundAt(d.pointPos + 2);
   const bool negative = d.negative && d.count > 0;
-  const QByteArray& prefix = negative ? m_negativePrefix : m_positivePrefix;
-  const QByteArray& suffix = negative ? m_negativeSuffix : m_positiveSuffix;
-  out.append(prefix.constData(), static_cast<size_t>(prefix.size()));
+  const PaddedText& prefix = negative ? m_negativePrefix : m_positivePrefix;
+  const PaddedText& suffix = negative ? m_negativeSuffix : m_positiveSuffix;
+  Append(out, prefix);
   if (d.pointPos <= 0) {
     out.push_back('0');
   } else {
     for (int i = 0; i < d.pointPos; ++i) {
       if (i > 0 && (d.pointPos - i) % 3 == 0)
-        out.append(m_group.constData(), static_cast<size_t>(m_group.size()));
+        Append(out, m_group);
       out.push_back(d.DigitAt(i));
     }
   }
-  out.append(m_decimal.constData(), static_cast<size_t>(m_decimal.size()));
+  Append(out, m_decimal);
   out.push_back(d.DigitAt(d.pointPos));
   out.push_back(d.DigitAt(d.pointPos + 1));
-  out.append(suffix.constData(), static_cast<size_t>(suffix.size()));
+  Append(out, suffix);
 }
 
 std::optional<THTMLCurrency> THTMLCurrency::Learn(std::shared_ptr<const FormatSettings> settings) {
   THTMLCurrency c;
   c.m_settings = settings;
-  c.m_group = settings->thousandSeparator.toUtf8();
-  c.m_decimal = settings->decimalSeparator.toUtf8();
+  const QByteArray group = settings->thousandSeparator.toUtf8();
+  const QByteArray decimal = settings->decimalSeparator.toUtf8();
   const double probe = 1234567.5;
-  const QByteArray number = c.m_group.isEmpty()
-                                ? "1234567" + c.m_decimal + "50"
-                                : "1" + c.m_group + "234" + c.m_group + "567" + c.m_decimal + "50";
+  const QByteArray number = group.isEmpty()
+                                ? "1234567" + decimal + "50"
+                                : "1" + group + "234" + group + "567" + decimal + "50";
   const QByteArray positive = FormatCurrency(probe, *settings).toUtf8();
   const QByteArray negative = FormatCurrency(-probe, *settings).toUtf8();
   const qsizetype p = positive.indexOf(number);
   const qsizetype n = negative.indexOf(number);
   if (p < 0 || n < 0) return std::nullopt;
-  c.m_positivePrefix = positive.left(p);
-  c.m_positiveSuffix = positive.mid(p + number.size());
-  c.m_negativePrefix = negative.left(n);
-  c.m_negativeSuffix = negative.mid(n + number.size());
-  // Amounts below 10^15 have at most five groups.
-  c.m_short = std::max(c.m_positivePrefix.size() + c.m_positiveSuffix.size(),
-                       c.m_negativePrefix.size() + c.m_negativeSuffix.size()) +
-                  5 * c.m_group.size() + c.m_decimal.size() + 24 <=
-              static_cast<qsizetype>(kBufferSize);
+  c.m_group = PaddedText(group.toStdString());
+  c.m_decimal = PaddedText(decimal.toStdString());
+  c.m_positivePrefix = PaddedText(positive.left(p).toStdString());
+  c.m_positiveSuffix = PaddedText(positive.mid(p + number.size()).toStdString());
+  c.m_negativePrefix = PaddedText(negative.left(n).toStdString());
+  c.m_negativeSuffix = PaddedText(negative.mid(n + number.size()).toStdString());
+  // Amounts below 10^15 have at most five groups; each text may take a whole block.
+  c.m_short = std::max(c.m_positivePrefix.Room() + c.m_positiveSuffix.Room(),
+                       c.m_negativePrefix.Room() + c.m_negativeSuffix.Room()) +
+                  5 * c.m_group.Room() + c.m_decimal.Room() + 24 <=
+              kBufferSize;
   const double checks[] = {0.0,
                            -0.0,
                            0.004,

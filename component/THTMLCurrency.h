@@ -1,7 +1,7 @@
 #pragma once
 #include "FormatSettings.h"
+#include "PaddedText.h"
 
-#include <QByteArray>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,15 +22,15 @@ public:
   void AppendTo(std::string& out, double value) const;
 
 private:
-  static constexpr size_t kBufferSize = 128;
+  static constexpr size_t kBufferSize = 256;
   // The amount written from the digits of a short decimal (TDecimal::ShortOf) into a
   // buffer on the stack; false when the value is not one.
   bool AppendShort(std::string& out, double value) const;
 
   std::shared_ptr<const FormatSettings> m_settings;
   bool m_short = false;  // the form's texts leave room for any amount in the buffer
-  QByteArray m_group;
-  QByteArray m_decimal;
-  QByteArray m_positivePrefix, m_positiveSuffix;
-  QByteArray m_negativePrefix, m_negativeSuffix;
+  PaddedText m_group;
+  PaddedText m_decimal;
+  PaddedText m_positivePrefix, m_positiveSuffix;
+  PaddedText m_negativePrefix, m_negativeSuffix;
 };

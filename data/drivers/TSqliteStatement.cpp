@@ -92,42 +92,42 @@ void AssignBytes(QByteArray& bytes, const char* p, int n) {
 
 }  // namespace
 
+// Each column is looked up once and its value read directly: every sqlite3_column_*
+// call looks the column up again. The value is unprotected, which only matters to a
+// connection shared between threads, and ours are opened without mutexes for one. The
+// loop holds the whole read, with no call per column: a walk runs it for every row.
 void TSqliteStatement::ReadColumns(int first, int count, TFieldValue* into) const {
-  for (int i = 0; i < count; ++i) ReadColumn(first + i, into[i]);
-}
-
-void TSqliteStatement::ReadColumn(int index, TFieldValue& into) const {
-  into.integer = 0;
-  into.real = 0;
-  // One lookup of the column, then its value read directly: every sqlite3_column_*
-  // call looks the column up again. The value is unprotected, which only matters to a
-  // connection shared between threads, and ours are opened without mutexes for one.
-  sqlite3_value* value = sqlite3_column_value(m_stmt, index);
-  switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER:
-      into.kind = TFieldValue::Integer;
-      into.integer = sqlite3_value_int64(value);
-      break;
-    case SQLITE_FLOAT:
-      into.kind = TFieldValue::Float;
-      into.real = sqlite3_value_double(value);
-      break;
-    case SQLITE_TEXT: {
-      into.kind = TFieldValue::Text;
-      const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
-      AssignBytes(into.bytes, p, sqlite3_value_bytes(value));
-      return;
+  for (int i = 0; i < count; ++i) {
+    TFieldValue& to = into[i];
+    to.integer = 0;
+    to.real = 0;
+    sqlite3_value* value = sqlite3_column_value(m_stmt, first + i);
+    switch (sqlite3_value_type(value)) {
+      case SQLITE_INTEGER:
+        to.kind = TFieldValue::Integer;
+        to.integer = sqlite3_value_int64(value);
+        break;
+      case SQLITE_FLOAT:
+        to.kind = TFieldValue::Float;
+        to.real = sqlite3_value_double(value);
+        break;
+      case SQLITE_TEXT: {
+        to.kind = TFieldValue::Text;
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        AssignBytes(to.bytes, p, sqlite3_value_bytes(value));
+        continue;
+      }
+      case SQLITE_BLOB: {
+        to.kind = TFieldValue::Blob;
+        const auto* p = static_cast<const char*>(sqlite3_value_blob(value));
+        AssignBytes(to.bytes, p, sqlite3_value_bytes(value));
+        continue;
+      }
+      default: to.kind = TFieldValue::Null; break;
     }
-    case SQLITE_BLOB: {
-      into.kind = TFieldValue::Blob;
-      const auto* p = static_cast<const char*>(sqlite3_value_blob(value));
-      AssignBytes(into.bytes, p, sqlite3_value_bytes(value));
-      return;
-    }
-    default: into.kind = TFieldValue::Null; break;
+    // Numbers and nulls carry no bytes, as a value made by Column carries none.
+    if (!to.bytes.isNull()) to.bytes = QByteArray();
   }
-  // Numbers and nulls carry no bytes, as a value made by Column carries none.
-  if (!into.bytes.isNull()) into.bytes = QByteArray();
 }
 
 qint64 TSqliteStatement::ColumnInt(int index) const { return sqlite3_column_int64(m_stmt, index); }

@@ -22,10 +22,9 @@ public:
   bool Step();  // true when a row is ready; raises on error (after a reset)
   int ColumnCount() const;
   TFieldValue Column(int index) const;  // 0-based
-  // Column(index) written into `into`, whose text or blob buffer is reused when it is
-  // not shared and large enough: a record walk then allocates nothing per row.
-  void ReadColumn(int index, TFieldValue& into) const;
-  // ReadColumn of `count` columns from `first` on, into into[0..count).
+  // Column(first + i) written into into[i] for i in [0, count), each text or blob
+  // buffer reused when it is not shared and large enough: a record walk then allocates
+  // nothing per row.
   void ReadColumns(int first, int count, TFieldValue* into) const;
   qint64 ColumnInt(int index) const;
   QByteArray ColumnText(int index) const;
