@@ -145,7 +145,9 @@ TSqliteTable::~TSqliteTable() = default;
 
 QString TSqliteTable::SelectList() const {
   QStringList parts;
-  for (const auto& k : m_keyColumns) parts << k;
+  // A column that is the rowid already brings the key.
+  if (m_keyColumn < 0)
+    for (const auto& k : m_keyColumns) parts << k;
   for (const auto& c : m_columns) parts << QuoteIdentifier(c.name);
   return parts.join(QStringLiteral(", "));
 }
@@ -200,7 +202,8 @@ void TSqliteTable::ReadRecord(TSqliteStatement& st, TRecord& record) const {
   record.values.resize(m_columns.size());
   // Read into the buffers `record` already holds: a walk that hands the same record
   // back for every row allocates nothing per row.
-  st.ReadColumns(keys, static_cast<int>(m_columns.size()), record.values.data());
+  st.ReadColumns(m_keyColumn >= 0 ? 0 : keys, static_cast<int>(m_columns.size()),
+                 record.values.data());
   if (m_keyColumn >= 0) {
     // An integer: nothing but the number to copy.
     TFieldValue& key = record.key[0];
