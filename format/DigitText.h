@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -17,17 +18,34 @@ inline constexpr char kTwoDigits[] =
 inline constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,     10000,
                                                  100000, 1000000, 10000000, 100000000};
 
-// How many digits value has (1 for 0).
+// How many digits value has (1 for 0): the bit length gives the count or one less, and
+// one comparison with a power of ten settles which. No loop, no division. value | 1
+// counts 0 as 1 and lies on the same side of every power of ten (those are even).
 inline int Count(std::uint64_t value) {
-  int count = 1;
-  for (;;) {
-    if (value < 10) return count;
-    if (value < 100) return count + 1;
-    if (value < 1000) return count + 2;
-    if (value < 10000) return count + 3;
-    value /= 10000;
-    count += 4;
-  }
+  static constexpr std::uint64_t kPowers[] = {1ULL,
+                                              10ULL,
+                                              100ULL,
+                                              1000ULL,
+                                              10000ULL,
+                                              100000ULL,
+                                              1000000ULL,
+                                              10000000ULL,
+                                              100000000ULL,
+                                              1000000000ULL,
+                                              10000000000ULL,
+                                              100000000000ULL,
+                                              1000000000000ULL,
+                                              10000000000000ULL,
+                                              100000000000000ULL,
+                                              1000000000000000ULL,
+                                              10000000000000000ULL,
+                                              100000000000000000ULL,
+                                              1000000000000000000ULL,
+                                              10000000000000000000ULL};
+  const std::uint64_t v = value | 1;
+  // 1233 / 4096 is just above log10(2): the digits of the largest value of that length.
+  const int guess = (std::bit_width(v) * 1233) >> 12;
+  return guess + (v >= kPowers[guess] ? 1 : 0);
 }
 
 // Exactly `width` digits of value at p, leading zeros included (value < 10^width);

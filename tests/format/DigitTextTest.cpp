@@ -30,6 +30,19 @@ TEST(DigitTextTest, PutWritesTheDigitsWithoutLeadingZeros) {
   }
 }
 
+// Every length's first and last value, where a count one off would show.
+TEST(DigitTextTest, CountIsExactAtEveryPowerOfTen) {
+  EXPECT_EQ(DigitText::Count(0), 1);
+  std::uint64_t power = 1;
+  for (int digits = 1; digits <= 20; ++digits) {
+    EXPECT_EQ(DigitText::Count(power), digits) << power;
+    if (power > 1) EXPECT_EQ(DigitText::Count(power - 1), digits - 1) << power - 1;
+    EXPECT_EQ(DigitText::Count(power + 1), digits) << power + 1;
+    if (digits < 20) power *= 10;
+  }
+  EXPECT_EQ(DigitText::Count(std::numeric_limits<std::uint64_t>::max()), 20);
+}
+
 TEST(DigitTextTest, PutFixedKeepsLeadingZeros) {
   struct Case {
     std::uint64_t value;
