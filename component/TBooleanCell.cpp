@@ -20,6 +20,20 @@ public:
   bool Write(const TField&, std::string& out) override {
     const TFieldValue& value = m_field.Value();
     if (value.IsNull()) return false;
+    return AppendValue(value, out);
+  }
+
+  void AppendContent(std::string& out) override { AppendValue(m_field.Value(), out); }
+
+private:
+  struct Word {
+    std::string text;
+    bool special = true;  // holds a byte the document escapes
+    bool known = false;
+  };
+
+  // Gives whether the text may hold a byte the document escapes.
+  bool AppendValue(const TFieldValue& value, std::string& out) {
     if (value.kind != TFieldValue::Integer) {
       Append(out, m_field.AsUtf8());
       return true;
@@ -28,19 +42,6 @@ public:
     out.append(word.text);
     return word.special;
   }
-
-  void AppendContent(std::string& out) override {
-    const TFieldValue& value = m_field.Value();
-    if (value.kind == TFieldValue::Integer) out.append(Learnt(value.integer != 0 ? 1 : 0).text);
-    else Append(out, m_field.AsUtf8());
-  }
-
-private:
-  struct Word {
-    std::string text;
-    bool special = true;  // holds a byte the document escapes
-    bool known = false;
-  };
 
   const Word& Learnt(int which) {
     Word& word = m_words[which];
