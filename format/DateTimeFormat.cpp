@@ -5,6 +5,8 @@
 #include "DigitText.h"
 #include "TextSink.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -88,27 +90,32 @@ struct DateTimeFormat::Token {
   QString pmText;  // AmPmWritten: the "pm" half
 };
 
-// A pattern as steps over the decoded parts: runs of bytes, numbers, and texts picked
-// from a table by a part (names, am/pm). "c" leaves out its blank and time at midnight:
-// a step that jumps over the steps that write them.
+// A pattern as steps over the decoded parts. Each step writes a text of its own (a number,
+// a name picked by a part, am/pm, a long literal), then its tail: literal bytes with
+// two-digit fields laid into them, kept as one block. A run such as " hh:nn:ss" is thus
+// one copy and a digit pair per field, not a step per piece. "c" leaves out its blank and
+// time at midnight: a step that writes them in its tail and jumps over the steps after
+// it that write the rest.
 //
 // A cell's text is written into a buffer on the stack and handed to the string in one
 // piece; the program knows the most bytes it can write, so no step checks for room.
 struct DateTimeFormat::Utf8Program {
   enum class Op : quint8 {
-    Short,          // `inline` bytes, `size` of them
+    Tail,           // the tail alone
     Bytes,          // text[a] as it is
-    Number,         // field `field`, at least `size` digits
+    OneOrTwo,       // field `field`, below 100, with as many digits as it has
+    Number,         // field `field` (the milliseconds), at least `digits` digits
     Pick,           // text[a + field value - 1]: a name by the day of the week or month
     AmPm,           // text[a] before noon, text[a + 1] after
-    SkipAtMidnight  // when hours, minutes and seconds are all 0, jump over the next a steps
+    SkipAtMidnight  // when hours, minutes and seconds are all 0, jump over its own tail
+                    // and the next a steps
   };
   // The numbers a step may write, worked out once per value (see Fields).
   enum Field : quint8 {
     kDay,
     kMonth,
-    kYear,
-    kYear2,
+    kYear2,    // also the last two digits of a four-digit year
+    kCentury,  // the first two digits of a four-digit year
     kHour,
     kHour12,
     kMinute,
@@ -117,14 +124,21 @@ struct DateTimeFormat::Utf8Program {
     kDayOfWeek,
     kFieldCount
   };
-  static constexpr size_t kShort = 8;
+  // A tail is copied as a whole block of kTail bytes, padding and all; the fields laid
+  // into it are those whose decoded value is always below 100, written with two digits.
+  static constexpr size_t kTail = 16;
+  static constexpr int kTailFields = 4;
   struct Step {
-    Op op;
-    quint8 size = 0;
-    quint8 field = 0;
-    bool joins = true;  // Short and Bytes: later bytes may be added to this step
+    Op op = Op::Tail;
+    quint8 digits = 0;      // Number: at least this many
+    quint8 field = 0;       // Number, Pick
+    quint8 tailSize = 0;    // bytes of the tail written
+    quint8 tailFields = 0;  // two-digit fields laid into it
+    bool joins = true;      // later bytes and fields may be added to the tail
+    quint8 tailField[kTailFields] = {};
+    quint8 tailAt[kTailFields] = {};
     quint32 a = 0;
-    char bytes[kShort] = {};
+    char tail[kTail] = {};
   };
   // Room for a number of any int value, sign and padding included.
   static constexpr size_t kNumberRoom = 16;
@@ -150,35 +164,55 @@ struct DateTimeFormat::Utf8Program {
   std::vector<Step> steps;
   std::vector<Text> texts;
   size_t maxBytes = 0;
+  // The fields worked out from others that the steps use (1 << Field): only a pattern
+  // that prints a day name needs the day of the week.
+  quint32 derived = 0;
+  // A four-digit year is written as two two-digit fields, which holds for years 0..9999
+  // (the years a stored date-time has); a program with one writes no other year.
+  bool fourDigitYear = false;
 
   quint32 AddText(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     texts.emplace_back(std::string(utf8.constData(), static_cast<size_t>(utf8.size())));
     return static_cast<quint32>(texts.size() - 1);
   }
-  // Bytes written as they stand; joined to the step before when that writes bytes too.
+  Step& Add(Op op) {
+    Step step;
+    step.op = op;
+    steps.push_back(step);
+    return steps.back();
+  }
+  // The step whose tail takes `bytes` more bytes and `fields` more fields: the last one
+  // when it has room and may join, else a new one.
+  Step& TailFor(size_t bytes, int fields) {
+    if (!steps.empty()) {
+      Step& last = steps.back();
+      if (last.joins && last.tailSize + bytes <= kTail && last.tailFields + fields <= kTailFields)
+        return last;
+    }
+    return Add(Op::Tail);
+  }
+  // Bytes written as they stand.
   void AddBytes(const QString& text) {
     if (text.isEmpty()) return;
     const QByteArray utf8 = text.toUtf8();
-    std::string bytes(utf8.constData(), static_cast<size_t>(utf8.size()));
-    if (!steps.empty() && steps.back().joins &&
-        (steps.back().op == Op::Short || steps.back().op == Op::Bytes)) {
-      Step& last = steps.back();
-      bytes.insert(0, last.op == Op::Short ? std::string(last.bytes, last.size)
-                                           : texts[last.a].bytes);
-      steps.pop_back();
+    const auto size = static_cast<size_t>(utf8.size());
+    if (size > kTail) {
+      Add(Op::Bytes).a = AddText(text);
+      return;
     }
-    Step step;
-    if (bytes.size() <= kShort) {
-      step.op = Op::Short;
-      step.size = static_cast<quint8>(bytes.size());
-      std::memcpy(step.bytes, bytes.data(), bytes.size());
-    } else {
-      step.op = Op::Bytes;
-      texts.emplace_back(std::move(bytes));
-      step.a = static_cast<quint32>(texts.size() - 1);
-    }
-    steps.push_back(step);
+    Step& step = TailFor(size, 0);
+    std::memcpy(step.tail + step.tailSize, utf8.constData(), size);
+    step.tailSize = static_cast<quint8>(step.tailSize + size);
+  }
+  // A field below 100 with two digits.
+  void AddTwoDigits(quint8 field) {
+    if (field == kYear2 || field == kCentury || field == kHour12) derived |= 1u << field;
+    Step& step = TailFor(2, 1);
+    step.tailField[step.tailFields] = field;
+    step.tailAt[step.tailFields] = step.tailSize;
+    ++step.tailFields;
+    step.tailSize = static_cast<quint8>(step.tailSize + 2);
   }
   // What follows starts a step of its own.
   void EndBytes() {
@@ -193,9 +227,11 @@ struct DateTimeFormat::Utf8Program {
   void Finish() {
     maxBytes = 0;
     for (const Step& s : steps) {
+      maxBytes += kTail;
       switch (s.op) {
-        case Op::Short: maxBytes += kShort; break;  // copied as a whole word
+        case Op::Tail: break;
         case Op::Bytes: maxBytes += texts[s.a].Room(); break;
+        case Op::OneOrTwo: maxBytes += 2; break;
         case Op::Number: maxBytes += kNumberRoom; break;
         case Op::Pick:
         case Op::AmPm: {
@@ -209,19 +245,25 @@ struct DateTimeFormat::Utf8Program {
       }
     }
   }
-  bool Fits() const { return maxBytes <= kBufferSize; }
+  // Whether the program writes the text of these parts (else the token walk does).
+  bool Writes(const Parts& p) const {
+    return maxBytes <= kBufferSize && (!fourDigitYear || static_cast<unsigned>(p.year) <= 9999u);
+  }
 
-  static void Fields(const Parts& p, int (&f)[kFieldCount]) {
+  void Fields(const Parts& p, int (&f)[kFieldCount]) const {
     f[kDay] = p.day;
     f[kMonth] = p.month;
-    f[kYear] = p.year;
-    f[kYear2] = std::abs(p.year) % 100;
     f[kHour] = p.hour;
-    f[kHour12] = p.hour % 12 == 0 ? 12 : p.hour % 12;
     f[kMinute] = p.minute;
     f[kSecond] = p.second;
     f[kMsec] = p.msec;
-    f[kDayOfWeek] = p.dayOfWeek;
+    if (derived & (1u << kYear2 | 1u << kCentury)) {
+      const int year = std::abs(p.year);
+      f[kYear2] = year % 100;
+      f[kCentury] = year / 100;
+    }
+    if (derived & 1u << kHour12) f[kHour12] = p.hour % 12 == 0 ? 12 : p.hour % 12;
+    if (derived & 1u << kDayOfWeek) f[kDayOfWeek] = p.DayOfWeek();
   }
 
   void Run(std::string& out, const Parts& p) const;
@@ -231,8 +273,7 @@ namespace {
 
 using DigitText::kTwoDigits;
 
-// Writes value with at least minDigits digits at p; gives the end. Day, month, time
-// and year fields take the first two branches.
+// Writes value with at least minDigits digits at p; gives the end.
 char* PutNumber(char* p, int value, int minDigits) {
   if (value >= 0 && value < 100 && minDigits <= 2) {
     if (value >= 10 || minDigits == 2) {
@@ -268,18 +309,40 @@ void DateTimeFormat::Utf8Program::Run(std::string& out, const Parts& parts) cons
   const Step* const end = first + steps.size();
   for (const Step* s = first; s != end; ++s) {
     switch (s->op) {
-      case Op::Short:
-        std::memcpy(p, s->bytes, kShort);
-        p += s->size;
-        break;
+      case Op::Tail: break;
       case Op::Bytes: p = texts[s->a].CopyTo(p); break;
-      case Op::Number: p = PutNumber(p, f[s->field], s->size); break;
+      case Op::OneOrTwo: {
+        // Both digits written; a number below 10 keeps only the second, in the first place.
+        const int value = f[s->field];
+        const bool one = value < 10;
+        p[0] = kTwoDigits[2 * value + one];
+        p[1] = kTwoDigits[2 * value + 1];
+        p += 2 - one;
+        break;
+      }
+      case Op::Number: p = PutNumber(p, f[s->field], s->digits); break;
       case Op::Pick: p = texts[s->a + static_cast<quint32>(f[s->field] - 1)].CopyTo(p); break;
       case Op::AmPm: p = texts[s->a + (parts.hour >= 12 ? 1 : 0)].CopyTo(p); break;
       case Op::SkipAtMidnight:
-        if (parts.hour == 0 && parts.minute == 0 && parts.second == 0) s += s->a;
+        if (parts.hour == 0 && parts.minute == 0 && parts.second == 0) {
+          s += s->a;
+          continue;
+        }
         break;
     }
+    std::memcpy(p, s->tail, kTail);
+    const auto pair = [p, s, &f](int k) {
+      std::memcpy(p + s->tailAt[k], kTwoDigits + 2 * f[s->tailField[k]], 2);
+    };
+    // One case per count of fields, each falling through to the next: no loop to keep.
+    switch (s->tailFields) {
+      case 4: pair(3); [[fallthrough]];
+      case 3: pair(2); [[fallthrough]];
+      case 2: pair(1); [[fallthrough]];
+      case 1: pair(0); break;
+      default: break;
+    }
+    p += s->tailSize;
   }
   out.append(buffer, static_cast<size_t>(p - buffer));
 }
@@ -289,23 +352,31 @@ void DateTimeFormat::CompileUtf8() const {
   Utf8Program& program = *m_utf8;
   using Op = Utf8Program::Op;
   using Kind = Token::Kind;
-  using Step = Utf8Program::Step;
   // Appends the steps of `format`, its nested formats flattened in place.
   auto compile = [&program](const DateTimeFormat& format, auto& self) -> void {
     const FormatSettings& s = *format.m_settings;
+    // Every field but the milliseconds is below 100: written with two digits it goes
+    // into a tail.
     auto number = [&program](quint8 field, int digits) {
-      Step step;
-      step.op = Op::Number;
-      step.size = static_cast<quint8>(digits);
+      if (digits == 2) {
+        program.AddTwoDigits(field);
+        return;
+      }
+      if (field != Utf8Program::kMsec) {
+        if (field == Utf8Program::kHour12) program.derived |= 1u << field;
+        auto& step = program.Add(Op::OneOrTwo);
+        step.field = field;
+        return;
+      }
+      auto& step = program.Add(Op::Number);
+      step.digits = static_cast<quint8>(digits);
       step.field = field;
-      program.steps.push_back(step);
     };
     auto pick = [&program](quint8 field, const auto& names) {
-      Step step;
-      step.op = Op::Pick;
+      if (field == Utf8Program::kDayOfWeek) program.derived |= 1u << field;
+      auto& step = program.Add(Op::Pick);
       step.field = field;
       step.a = program.AddNames(names);
-      program.steps.push_back(step);
     };
     auto nested = [&](int which) {
       if (format.m_nested[which]) self(*format.m_nested[which], self);
@@ -323,7 +394,11 @@ void DateTimeFormat::CompileUtf8() const {
         case Kind::MonthShort: pick(Utf8Program::kMonth, s.shortMonthNames); break;
         case Kind::MonthLong: pick(Utf8Program::kMonth, s.longMonthNames); break;
         case Kind::Year2: number(Utf8Program::kYear2, 2); break;
-        case Kind::Year4: number(Utf8Program::kYear, 4); break;
+        case Kind::Year4:
+          program.fourDigitYear = true;
+          program.AddTwoDigits(Utf8Program::kCentury);
+          program.AddTwoDigits(Utf8Program::kYear2);
+          break;
         case Kind::Hour: number(hour, 1); break;
         case Kind::Hour2: number(hour, 2); break;
         case Kind::Minute: number(Utf8Program::kMinute, 1); break;
@@ -335,11 +410,9 @@ void DateTimeFormat::CompileUtf8() const {
         case Kind::AmPmWritten:
         case Kind::AmPmLocale: {
           const bool written = t.kind == Kind::AmPmWritten;
-          Step step;
-          step.op = Op::AmPm;
-          step.a = program.AddText(written ? t.text : s.amText);
+          const quint32 am = program.AddText(written ? t.text : s.amText);
           program.AddText(written ? t.pmText : s.pmText);
-          program.steps.push_back(step);
+          program.Add(Op::AmPm).a = am;
           break;
         }
         case Kind::DateSep: program.AddBytes(s.dateSeparator); break;
@@ -348,9 +421,7 @@ void DateTimeFormat::CompileUtf8() const {
           if (!format.m_nested[kShortDate]) break;
           nested(kShortDate);
           const size_t skip = program.steps.size();
-          Step jump;
-          jump.op = Op::SkipAtMidnight;
-          program.steps.push_back(jump);
+          program.Add(Op::SkipAtMidnight);
           // The blank and the time are skipped together: neither joins what lies
           // outside the jump.
           program.AddBytes(QStringLiteral(" "));
@@ -370,6 +441,10 @@ void DateTimeFormat::CompileUtf8() const {
   program.Finish();
 }
 
+int DateTimeFormat::Parts::DayOfWeek() const {
+  return CivilCalendar::DayOfWeek(CivilCalendar::DaysFromDate(year, month, day));
+}
+
 bool DateTimeFormat::Decode(double value, Parts& parts) {
   if (!std::isfinite(value) || std::fabs(value) > kMaxDays) return false;
   qint64 days = static_cast<qint64>(std::trunc(value));
@@ -386,7 +461,6 @@ bool DateTimeFormat::Decode(double value, Parts& parts) {
   parts.year = date.year;
   parts.month = date.month;
   parts.day = date.day;
-  parts.dayOfWeek = CivilCalendar::DayOfWeek(days);
   parts.hour = static_cast<int>(msecs / 3600000);
   parts.minute = static_cast<int>(msecs / 60000 % 60);
   parts.second = static_cast<int>(msecs / 1000 % 60);
@@ -396,44 +470,76 @@ bool DateTimeFormat::Decode(double value, Parts& parts) {
 
 namespace {
 
-// Two decimal digits at text, or -1.
-int TwoDigits(const char* text) {
-  const unsigned high = static_cast<unsigned char>(text[0]) - unsigned{'0'};
-  const unsigned low = static_cast<unsigned char>(text[1]) - unsigned{'0'};
-  return high < 10 && low < 10 ? static_cast<int>(high * 10 + low) : -1;
-}
+// Eight bytes of the stored form checked at once: `form` holds 'd' where a digit stands
+// and any other character where that character stands.
+struct IsoForm {
+  std::uint64_t mask = 0;     // 0xF0 over a digit, 0xFF over another character
+  std::uint64_t want = 0;     // '0' over a digit (its high half), the character elsewhere
+  std::uint64_t plusSix = 0;  // 6 over a digit: 0x3A..0x3F then leave the 0x30 block
+  std::uint64_t digits = 0;   // 0xF0 over a digit
+
+  constexpr explicit IsoForm(const char (&form)[9]) {
+    for (int k = 0; k < 8; ++k) {
+      const int shift = 8 * k;
+      const bool digit = form[k] == 'd';
+      mask |= std::uint64_t{digit ? 0xF0u : 0xFFu} << shift;
+      want |= std::uint64_t{digit ? 0x30u : static_cast<unsigned char>(form[k])} << shift;
+      if (digit) plusSix |= std::uint64_t{6} << shift;
+      if (digit) digits |= std::uint64_t{0xF0} << shift;
+    }
+  }
+  // The bytes (the first in the lowest) match the form. A byte from 0xFA up may carry
+  // into the next when 6 is added, but fails the first test itself.
+  bool Matches(std::uint64_t bytes) const {
+    return (((bytes & mask) ^ want) | (((bytes + plusSix) & digits) ^ (want & digits))) == 0;
+  }
+  // Byte k of the result is the number the digits at k and k + 1 make.
+  static std::uint64_t Pairs(std::uint64_t bytes) {
+    const std::uint64_t values = bytes & 0x0F0F0F0F0F0F0F0Fu;  // at most 15 a byte: no carry
+    return values * 10 + (values >> 8);
+  }
+};
+
+constexpr IsoForm kIsoDate("dddd-dd-");  // bytes 0..7
+constexpr IsoForm kIsoDay("dd dd:dd");   // bytes 8..15
+constexpr IsoForm kIsoTime("dd:dd:dd");  // bytes 11..18
+
+int PairAt(std::uint64_t pairs, int k) { return static_cast<int>(pairs >> (8 * k) & 0xFF); }
 
 }  // namespace
 
 bool DateTimeFormat::DecodeIso(std::string_view text, Parts& parts) {
   constexpr size_t kDate = 10;      // "YYYY-MM-DD"
   constexpr size_t kDateTime = 19;  // "YYYY-MM-DD HH:MM:SS"
-  if (text.size() != kDate && text.size() != kDateTime) return false;
   const char* s = text.data();
-  const int century = TwoDigits(s);
-  const int yearOfCentury = TwoDigits(s + 2);
-  const int month = TwoDigits(s + 5);
-  const int day = TwoDigits(s + 8);
-  if ((century | yearOfCentury | month | day) < 0 || s[4] != '-' || s[7] != '-') return false;
-  const int year = century * 100 + yearOfCentury;
-  if (!CivilCalendar::IsValid(year, month, day)) return false;
-  int hour = 0, minute = 0, second = 0;
-  if (text.size() == kDateTime) {
-    hour = TwoDigits(s + 11);
-    minute = TwoDigits(s + 14);
-    second = TwoDigits(s + 17);
-    if (s[10] != ' ' || s[13] != ':' || s[16] != ':' || (hour | minute | second) < 0 ||
-        hour > 23 || minute > 59 || second > 59)
-      return false;
+  char atMidnight[kDateTime];
+  if (text.size() == kDate) {
+    // A date alone is read as that date at midnight.
+    std::memcpy(atMidnight, s, kDate);
+    std::memcpy(atMidnight + kDate, " 00:00:00", kDateTime - kDate);
+    s = atMidnight;
+  } else if (text.size() != kDateTime) {
+    return false;
   }
-  parts.year = year;
-  parts.month = month;
-  parts.day = day;
-  parts.dayOfWeek = CivilCalendar::DayOfWeek(CivilCalendar::DaysFromDate(year, month, day));
-  parts.hour = hour;
-  parts.minute = minute;
-  parts.second = second;
-  parts.msec = 0;
+  // Three eight-byte words that overlap cover the text: each is checked against its form
+  // and turned into its digit pairs at once.
+  const auto date = qFromLittleEndian<std::uint64_t>(s);
+  const auto day = qFromLittleEndian<std::uint64_t>(s + 8);
+  const auto time = qFromLittleEndian<std::uint64_t>(s + 11);
+  if (!kIsoDate.Matches(date) || !kIsoDay.Matches(day) || !kIsoTime.Matches(time)) return false;
+  const std::uint64_t datePairs = IsoForm::Pairs(date);
+  const std::uint64_t dayPairs = IsoForm::Pairs(day);
+  Parts read;
+  read.year = PairAt(datePairs, 0) * 100 + PairAt(datePairs, 2);
+  read.month = PairAt(datePairs, 5);
+  read.day = PairAt(dayPairs, 0);
+  read.hour = PairAt(dayPairs, 3);
+  read.minute = PairAt(dayPairs, 6);
+  read.second = PairAt(IsoForm::Pairs(time), 6);
+  if (!CivilCalendar::IsValid(read.year, read.month, read.day) || read.hour > 23 ||
+      read.minute > 59 || read.second > 59)
+    return false;
+  parts = read;
   return true;
 }
 
@@ -572,8 +678,8 @@ void DateTimeFormat::AppendParts(Sink& out, const Parts& p) const {
       case Kind::Literal: out.Text(t.text); break;
       case Kind::Day: AppendNumber(out, p.day, 1); break;
       case Kind::Day2: AppendNumber(out, p.day, 2); break;
-      case Kind::DayShort: out.Text(s.shortDayNames[p.dayOfWeek - 1]); break;
-      case Kind::DayLong: out.Text(s.longDayNames[p.dayOfWeek - 1]); break;
+      case Kind::DayShort: out.Text(s.shortDayNames[p.DayOfWeek() - 1]); break;
+      case Kind::DayLong: out.Text(s.longDayNames[p.DayOfWeek() - 1]); break;
       case Kind::Month: AppendNumber(out, p.month, 1); break;
       case Kind::Month2: AppendNumber(out, p.month, 2); break;
       case Kind::MonthShort: out.Text(s.shortMonthNames[p.month - 1]); break;
@@ -641,11 +747,12 @@ void DateTimeFormat::AppendUtf8(std::string& out, const Parts& parts) const {
   // Compiled at the first UTF-8 text, not with the pattern: the grid makes patterns
   // that only ever write QStrings.
   if (!m_utf8) CompileUtf8();
-  if (m_utf8->Fits()) {
+  if (m_utf8->Writes(parts)) {
     m_utf8->Run(out, parts);
     return;
   }
-  // Literals or names too long for the program's buffer: the token walk.
+  // Literals or names too long for the program's buffer, or a year it does not write:
+  // the token walk.
   Utf8Sink sink{out};
   AppendParts(sink, parts);
 }

@@ -65,13 +65,15 @@ public:
   // the value is out of range.
   struct Parts {
     int year = 0;
-    int month = 0;      // 1..12
-    int day = 0;        // 1..31
-    int dayOfWeek = 0;  // 1 = Monday .. 7 = Sunday
+    int month = 0;  // 1..12
+    int day = 0;    // 1..31
     int hour = 0;
     int minute = 0;
     int second = 0;
     int msec = 0;
+    // 1 = Monday .. 7 = Sunday. Worked out from the date when asked for: most patterns
+    // print no day name, and the export decodes a value per row.
+    int DayOfWeek() const;
   };
   static bool Decode(double value, Parts& parts);
   // The parts of a date-time written "YYYY-MM-DD HH:MM:SS" or "YYYY-MM-DD" exactly (the

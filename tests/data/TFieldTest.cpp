@@ -134,9 +134,9 @@ TEST_P(FieldValueTest, TextAndNumber) {
   if (value) {
     DateTimeFormat::Parts expected;
     ASSERT_TRUE(DateTimeFormat::Decode(*value, expected));
-    EXPECT_EQ(std::vector<int>({parts->year, parts->month, parts->day, parts->dayOfWeek,
+    EXPECT_EQ(std::vector<int>({parts->year, parts->month, parts->day, parts->DayOfWeek(),
                                 parts->hour, parts->minute, parts->second, parts->msec}),
-              std::vector<int>({expected.year, expected.month, expected.day, expected.dayOfWeek,
+              std::vector<int>({expected.year, expected.month, expected.day, expected.DayOfWeek(),
                                 expected.hour, expected.minute, expected.second, expected.msec}));
   }
 }

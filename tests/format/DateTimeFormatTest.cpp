@@ -150,7 +150,7 @@ TEST(DateTimeFormatTest, DecodeFollowsTheDayNumberConvention) {
   EXPECT_EQ(p.month, 12);
   EXPECT_EQ(p.day, 29);
   EXPECT_EQ(p.hour, 6);
-  EXPECT_EQ(p.dayOfWeek, 5) << "1899-12-29 was a Friday";
+  EXPECT_EQ(p.DayOfWeek(), 5) << "1899-12-29 was a Friday";
   ASSERT_TRUE(DateTimeFormat::Decode(kLeapDayAfternoon + 999 * kMsec, p));
   EXPECT_EQ(p.second, 0);
   EXPECT_EQ(p.msec, 999);
@@ -188,6 +188,17 @@ TEST(DateTimeFormatTest, DecodeIsoGivesTheDecodedPartsOfTheStoredForm) {
       {"2024-6-30 ", 0},
       {"2024/06/30", 0},
       {"2024-06-3x", 0},
+      // Bytes just outside the digits, and ones that overflow when checked together.
+      {"2024-06-3:", 0},
+      {"2024-06-/0", 0},
+      {"2024-06-30 12:00:0?", 0},
+      {"2024-06-30 1@:00:00", 0},
+      {"\xff\xfa\x32\x34-06-30", 0},
+      {"2024-06-30 12:00:\xfa\x30", 0},
+      {"2024-06-30 12-00-00", 0},
+      {"2024:06:30", 0},
+      {"2024-06-30 12:000:0", 0},
+      {"2024-06-30\t12:00:00", 0},
       {"12:00:00", 0},
       {"", 0},
   };
@@ -201,13 +212,101 @@ TEST(DateTimeFormatTest, DecodeIsoGivesTheDecodedPartsOfTheStoredForm) {
         ((c.hour * 60LL + c.minute) * 60 + c.second) * 1000);
     DateTimeFormat::Parts decoded;
     ASSERT_TRUE(DateTimeFormat::Decode(value, decoded)) << c.text;
-    EXPECT_EQ(std::tie(parts.year, parts.month, parts.day, parts.dayOfWeek, parts.hour,
-                       parts.minute, parts.second, parts.msec),
-              std::tie(decoded.year, decoded.month, decoded.day, decoded.dayOfWeek, decoded.hour,
-                       decoded.minute, decoded.second, decoded.msec))
+    EXPECT_EQ(std::make_tuple(parts.year, parts.month, parts.day, parts.DayOfWeek(), parts.hour,
+                              parts.minute, parts.second, parts.msec),
+              std::make_tuple(decoded.year, decoded.month, decoded.day, decoded.DayOfWeek(),
+                              decoded.hour, decoded.minute, decoded.second, decoded.msec))
         << c.text;
     EXPECT_EQ(parts.year, c.year) << c.text;
     EXPECT_EQ(parts.second, c.second) << c.text;
+  }
+}
+
+// The export's compiled program writes what the token walk writes, for every pattern
+// field, the formats of each locale, runs of two-digit fields longer than one step
+// holds, long literals between fields, and the years and hours at the ends of their
+// ranges. Years the program does not write (beyond 9999, before 1) take the walk.
+TEST(DateTimeFormatTest, CompiledTextIsTheTokenWalksText) {
+  const char* const patterns[] = {
+      "",
+      "ddddd",
+      "dddddd",
+      "t",
+      "tt",
+      "yyyy-mm-dd hh:nn:ss",
+      "dd.mm.yy hh:nn:ss",
+      "yyyymmddhhnnss",
+      "d/m/yy h:n:s",
+      "hh:nn:ss am/pm",
+      "h:nn A/P",
+      "h ampm",
+      "dddd d mmmm yyyy",
+      "ddd dd mmm yy",
+      "'Recorded on the' dd 'at' hh:nn:ss",
+      "yyyy' and a literal longer than a step's tail 'mm",
+      "c z zzz",
+      "c'|'c",
+      "tt c",
+  };
+  const double days0001 = static_cast<double>(CivilCalendar::DaysFromDate(1, 1, 1));
+  const double days9999 = static_cast<double>(CivilCalendar::DaysFromDate(9999, 12, 31));
+  const double values[] = {
+      0.0,                           // 1899-12-30, midnight
+      0.5,                           // noon
+      -1.25,                         // before the epoch
+      kLeapDayAfternoon,             // 13:30
+      45351.0 + 1.0 / 86400.0,       // 00:00:01
+      45351.0 + 43199.0 / 86400.0,   // 11:59:59
+      45351.0 + 46799.0 / 86400.0,   // 12:59:59
+      45351.0 + 86399999 * kMsec,    // 23:59:59.999
+      days0001,                      // 0001-01-01 00:00
+      days9999 + 86399.0 / 86400.0,  // 9999-12-31 23:59:59
+      static_cast<double>(CivilCalendar::DaysFromDate(999, 7, 4)) + 0.75,
+      days9999 + 1.0,  // 10000-01-01
+      days0001 - 1.0,  // the year before 1
+  };
+  for (const char* name : {"C", "en_US", "de_DE", "fr_FR", "ja_JP"}) {
+    LocaleGuard locale(name);
+    for (const char* pattern : patterns) {
+      const DateTimeFormat format{QString::fromUtf8(pattern)};
+      for (const double value : values) {
+        std::string utf8 = "<";
+        format.AppendUtf8(utf8, value);
+        EXPECT_EQ(utf8, "<" + format.Format(value).toStdString())
+            << name << " [" << pattern << "] " << value;
+      }
+    }
+  }
+}
+
+// Parts read from the stored form carry no day of the week; a pattern that names the day
+// works it out, and one that does not writes the same as before.
+TEST(DateTimeFormatTest, StoredFormWritesDayNamesOnlyWhereThePatternHasThem) {
+  LocaleGuard locale("en_US");
+  struct Case {
+    const char* stored;
+    const char* pattern;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"0001-01-01", "dddd d mmmm yyyy", "Monday 1 January 0001"},
+      {"0001-01-01", "d mmmm yyyy", "1 January 0001"},
+      {"9999-12-31 23:59:59", "ddd mm/dd/yyyy hh:nn:ss", "Fri 12/31/9999 23:59:59"},
+      {"9999-12-31 23:59:59", "", "12/31/9999 11:59:59 PM"},
+      {"1899-12-30", "dddd", "Saturday"},
+      {"2024-02-29 13:30:00", "ddd c", "Thu 2/29/2024 1:30:00 PM"},
+      {"2024-02-29 13:30:00", "c", "2/29/2024 1:30:00 PM"},
+      {"2024-02-29 00:00:00", "dddddd", "Thursday, February 29, 2024"},
+      {"2024-03-03 12:00:00", "dddd h am/pm", "Sunday 12 pm"},
+      {"2024-03-04 00:00:00", "dddd h am/pm", "Monday 12 am"},
+  };
+  for (const Case& c : cases) {
+    DateTimeFormat::Parts parts;
+    ASSERT_TRUE(DateTimeFormat::DecodeIso(c.stored, parts)) << c.stored;
+    const DateTimeFormat format{QString::fromLatin1(c.pattern)};
+    std::string utf8;
+    format.AppendUtf8(utf8, parts);
+    EXPECT_EQ(utf8, c.expected) << c.stored << " [" << c.pattern << "]";
   }
 }
 
