@@ -3,6 +3,7 @@
 #include "PatternQuote.h"
 #include "CivilCalendar.h"
 #include "DigitText.h"
+#include "PaddedText.h"
 #include "TextSink.h"
 
 #include <QtEndian>
@@ -144,25 +145,8 @@ struct DateTimeFormat::Utf8Program {
   static constexpr size_t kNumberRoom = 16;
   // The stack buffer; patterns whose text may be longer take the token walk.
   static constexpr size_t kBufferSize = 256;
-  // A text a step writes: names and am/pm are short, and one of kPiece bytes or fewer
-  // is copied as a whole block, padding and all.
-  static constexpr size_t kPiece = 16;
-  struct Text {
-    std::string bytes;
-    char padded[kPiece] = {};
-
-    explicit Text(std::string text) : bytes(std::move(text)) {
-      if (bytes.size() <= kPiece) std::memcpy(padded, bytes.data(), bytes.size());
-    }
-    size_t Room() const { return std::max(bytes.size(), kPiece); }
-    char* CopyTo(char* p) const {
-      if (bytes.size() <= kPiece) std::memcpy(p, padded, kPiece);
-      else std::memcpy(p, bytes.data(), bytes.size());
-      return p + bytes.size();
-    }
-  };
   std::vector<Step> steps;
-  std::vector<Text> texts;
+  std::vector<PaddedText> texts;  // names and am/pm: short, copied as padded blocks
   size_t maxBytes = 0;
   // The fields worked out from others that the steps use (1 << Field): only a pattern
   // that prints a day name needs the day of the week.
