@@ -1,11 +1,10 @@
 #include "TDecimalCell.h"
 
+#include "CurrencyFormat.h"
 #include "NumberFormat.h"
 #include "TField.h"
 #include "THTMLCellWriter.h"
-#include "THTMLCurrency.h"
 #include "THTMLText.h"
-#include "TextSink.h"
 
 #include <optional>
 
@@ -17,7 +16,7 @@ public:
       : m_field(field), m_settings(context.formatSettings), m_summing(context.summing),
         m_currency(field.Currency()),
         m_numberFormat(field.DisplayFormat(), context.formatSettings) {
-    if (m_currency) m_fastCurrency = THTMLCurrency::Learn(m_settings);
+    if (m_currency) m_currencyFormat.emplace(m_settings);
     // A number's text is digits, signs and the texts of its form: when neither the
     // pattern (its literals) nor the regional texts hold a byte the document escapes,
     // no cell of the column does.
@@ -56,20 +55,15 @@ private:
   }
 
   void Append(double value, std::string& out) const {
-    if (!m_currency) {
-      m_numberFormat.AppendUtf8(out, value);
-    } else if (m_fastCurrency) {
-      m_fastCurrency->AppendTo(out, value);
-    } else {
-      Utf8Sink::AppendUtf8(out, FormatCurrency(value, *m_settings));
-    }
+    if (m_currencyFormat) m_currencyFormat->AppendUtf8(out, value);
+    else m_numberFormat.AppendUtf8(out, value);
   }
 
   const TField& m_field;
   std::shared_ptr<const FormatSettings> m_settings;
   bool m_summing;
   bool m_currency;
-  std::optional<THTMLCurrency> m_fastCurrency;  // the currency form learnt once
+  std::optional<CurrencyFormat> m_currencyFormat;  // for a currency field
   NumberFormat m_numberFormat;
   bool m_special = true;  // the column's texts may hold a byte the document escapes
   double m_sum = 0;

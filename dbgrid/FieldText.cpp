@@ -17,7 +17,7 @@ QString DisplayText(const TField& field, DisplayPatterns& patterns) {
     case ftFloat:
     case ftCurrency:
     case ftBCD:
-      if (field.Currency()) return FormatCurrency(field.AsFloat());
+      if (field.Currency()) return patterns.Currency().Format(field.AsFloat());
       if (!field.DisplayFormat().isEmpty())
         return patterns.Number(field.DisplayFormat()).Format(field.AsFloat());
       return FloatToStr(field.AsFloat());

@@ -7,6 +7,7 @@ void DisplayPatterns::FollowSettings() {
   m_settings = std::move(current);
   m_number.reset();
   m_dateTime.reset();
+  m_currency.reset();
 }
 
 const NumberFormat& DisplayPatterns::Number(const QString& pattern) {
@@ -22,4 +23,10 @@ const DateTimeFormat& DisplayPatterns::DateTime(const QString& pattern) {
     m_dateTimePattern = pattern;
   }
   return *m_dateTime;
+}
+
+const CurrencyFormat& DisplayPatterns::Currency() {
+  FollowSettings();
+  if (!m_currency) m_currency.emplace(m_settings);
+  return *m_currency;
 }

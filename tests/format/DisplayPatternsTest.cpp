@@ -71,11 +71,13 @@ TEST(DisplayPatternsTest, ChangedRegionalSettingsApplyToTheNextValue) {
     LocaleGuard locale("en_US");
     EXPECT_EQ(patterns.Number(number).Format(1234.5), QStringLiteral("1,234.50"));
     EXPECT_EQ(patterns.DateTime(date).Format(0.5), QStringLiteral("12/30/1899 12:00:00 PM"));
+    EXPECT_EQ(patterns.Currency().Format(-1234.5), FormatCurrency(-1234.5));
   }
   {
     LocaleGuard locale("de_DE");
     EXPECT_EQ(patterns.Number(number).Format(1234.5), QStringLiteral("1.234,50"));
     EXPECT_EQ(patterns.DateTime(date).Format(0.5), QStringLiteral("30.12.1899 12:00:00"));
+    EXPECT_EQ(patterns.Currency().Format(-1234.5), FormatCurrency(-1234.5));
   }
 }
 

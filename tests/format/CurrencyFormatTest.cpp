@@ -1,26 +1,26 @@
+#include "CurrencyFormat.h"
+
 #include "FormatSettings.h"
 #include "NumberFormat.h"
-#include "THTMLCurrency.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
+#include <string_view>
 
 namespace {
 
 // The learnt currency text must be FormatCurrency's text, value for value.
-TEST(THTMLCurrencyTest, MatchesFormatCurrency) {
+TEST(CurrencyFormatTest, MatchesFormatCurrency) {
   for (const char* name : {"en_US", "de_DE", "fr_FR", "ja_JP"}) {
     const auto settings = std::make_shared<const FormatSettings>(
         FormatSettings::FromLocale(QLocale(QString::fromLatin1(name))));
-    const auto currency = THTMLCurrency::Learn(settings);
-    if (!currency) {
-      // Allowed (the slow path stays exact), but the two locales we rely on must learn.
-      EXPECT_STRNE(name, "en_US");
-      EXPECT_STRNE(name, "de_DE");
-      continue;
-    }
+    const CurrencyFormat currency(settings);
+    // Not learning is allowed (the slow path stays exact), but the two locales we rely
+    // on must learn.
+    if (std::string_view(name) == "en_US" || std::string_view(name) == "de_DE")
+      EXPECT_TRUE(currency.Learnt()) << name;
     std::vector<double> values = {0, 0.5, 1.995, -1.995, 0.045, 10.005, 1234.5, -1234.5, 1e15,
                                   123456789.125, -0.0049, 0.0051, 5e-7, 42,
                                   // Amounts whose double has more than 15 digits of its own.
@@ -41,17 +41,19 @@ TEST(THTMLCurrencyTest, MatchesFormatCurrency) {
     }
     for (double v : values) {
       std::string mine;
-      currency->AppendTo(mine, v);
-      ASSERT_EQ(QString::fromStdString(mine), FormatCurrency(v, *settings)) << name << " " << v;
+      currency.AppendUtf8(mine, v);
+      const QString expected = FormatCurrency(v, *settings);
+      ASSERT_EQ(QString::fromStdString(mine), expected) << name << " " << v;
+      ASSERT_EQ(currency.Format(v), expected) << name << " " << v;
     }
   }
 }
 
-TEST(THTMLCurrencyTest, UnitedStatesExamples) {
+TEST(CurrencyFormatTest, UnitedStatesExamples) {
   const auto settings = std::make_shared<const FormatSettings>(
       FormatSettings::FromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
-  const auto currency = THTMLCurrency::Learn(settings);
-  ASSERT_TRUE(currency.has_value());
+  const CurrencyFormat currency(settings);
+  ASSERT_TRUE(currency.Learnt());
   const std::pair<double, const char*> cases[] = {{1234.5, "$1,234.50"},
                                                   {-5, "($5.00)"},
                                                   {0, "$0.00"},
@@ -59,7 +61,7 @@ TEST(THTMLCurrencyTest, UnitedStatesExamples) {
                                                   {999.995, "$1,000.00"}};
   for (const auto& [value, text] : cases) {
     std::string out;
-    currency->AppendTo(out, value);
+    currency.AppendUtf8(out, value);
     EXPECT_EQ(out, text) << value;
   }
 }

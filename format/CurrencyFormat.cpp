@@ -1,4 +1,4 @@
-#include "THTMLCurrency.h"
+#include "CurrencyFormat.h"
 
 #include "DigitText.h"
 #include "NumberFormat.h"
@@ -19,7 +19,7 @@ void Append(std::string& out, const PaddedText& text) { out.append(text.Bytes())
 
 }  // namespace
 
-bool THTMLCurrency::AppendShort(std::string& out, double value) const {
+bool CurrencyFormat::AppendShort(std::string& out, double value) const {
   // The amount in cents, rounded half away from zero on the decimal digits m / 10^k:
   // five added at the first digit dropped carries exactly when that digit is 5 or more.
   std::uint64_t cents = 0;
@@ -57,8 +57,25 @@ bool THTMLCurrency::AppendShort(std::string& out, double value) const {
   return true;
 }
 
-void THTMLCurrency::AppendTo(std::string& out, double value) const {
-  // From 2^53 on a double's own digits run past the 15 this path keeps, and the grid's
+CurrencyFormat::CurrencyFormat(std::shared_ptr<const FormatSettings> settings)
+    : m_settings(std::move(settings)) {
+  m_learnt = Learn();
+}
+
+void CurrencyFormat::AppendUtf8(std::string& out, double value) const {
+  if (m_learnt) AppendLearnt(out, value);
+  else Utf8Sink::AppendUtf8(out, FormatCurrency(value, *m_settings));
+}
+
+QString CurrencyFormat::Format(double value) const {
+  if (!m_learnt) return FormatCurrency(value, *m_settings);
+  std::string text;
+  AppendLearnt(text, value);
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void CurrencyFormat::AppendLearnt(std::string& out, double value) const {
+  // From 2^53 on a double's own digits run past the 15 this path keeps, and
   // FormatCurrency prints them: such amounts take that one conversion.
   constexpr double kDigitsKeptBelow = 1e15;
   if (!std::isfinite(value) || std::fabs(value) >= kDigitsKeptBelow) {
@@ -87,30 +104,29 @@ void THTMLCurrency::AppendTo(std::string& out, double value) const {
   Append(out, suffix);
 }
 
-std::optional<THTMLCurrency> THTMLCurrency::Learn(std::shared_ptr<const FormatSettings> settings) {
-  THTMLCurrency c;
-  c.m_settings = settings;
-  const QByteArray group = settings->thousandSeparator.toUtf8();
-  const QByteArray decimal = settings->decimalSeparator.toUtf8();
+bool CurrencyFormat::Learn() {
+  const FormatSettings& settings = *m_settings;
+  const QByteArray group = settings.thousandSeparator.toUtf8();
+  const QByteArray decimal = settings.decimalSeparator.toUtf8();
   const double probe = 1234567.5;
   const QByteArray number = group.isEmpty()
                                 ? "1234567" + decimal + "50"
                                 : "1" + group + "234" + group + "567" + decimal + "50";
-  const QByteArray positive = FormatCurrency(probe, *settings).toUtf8();
-  const QByteArray negative = FormatCurrency(-probe, *settings).toUtf8();
+  const QByteArray positive = FormatCurrency(probe, settings).toUtf8();
+  const QByteArray negative = FormatCurrency(-probe, settings).toUtf8();
   const qsizetype p = positive.indexOf(number);
   const qsizetype n = negative.indexOf(number);
-  if (p < 0 || n < 0) return std::nullopt;
-  c.m_group = PaddedText(group.toStdString());
-  c.m_decimal = PaddedText(decimal.toStdString());
-  c.m_positivePrefix = PaddedText(positive.left(p).toStdString());
-  c.m_positiveSuffix = PaddedText(positive.mid(p + number.size()).toStdString());
-  c.m_negativePrefix = PaddedText(negative.left(n).toStdString());
-  c.m_negativeSuffix = PaddedText(negative.mid(n + number.size()).toStdString());
+  if (p < 0 || n < 0) return false;
+  m_group = PaddedText(group.toStdString());
+  m_decimal = PaddedText(decimal.toStdString());
+  m_positivePrefix = PaddedText(positive.left(p).toStdString());
+  m_positiveSuffix = PaddedText(positive.mid(p + number.size()).toStdString());
+  m_negativePrefix = PaddedText(negative.left(n).toStdString());
+  m_negativeSuffix = PaddedText(negative.mid(n + number.size()).toStdString());
   // Amounts below 10^15 have at most five groups; each text may take a whole block.
-  c.m_short = std::max(c.m_positivePrefix.Room() + c.m_positiveSuffix.Room(),
-                       c.m_negativePrefix.Room() + c.m_negativeSuffix.Room()) +
-                  5 * c.m_group.Room() + c.m_decimal.Room() + 24 <=
+  m_short = std::max(m_positivePrefix.Room() + m_positiveSuffix.Room(),
+                       m_negativePrefix.Room() + m_negativeSuffix.Room()) +
+                  5 * m_group.Room() + m_decimal.Room() + 24 <=
               kBufferSize;
   const double checks[] = {0.0,
                            -0.0,
@@ -143,9 +159,8 @@ std::optional<THTMLCurrency> THTMLCurrency::Learn(std::shared_ptr<const FormatSe
                            std::numeric_limits<double>::infinity()};
   for (double v : checks) {
     std::string mine;
-    c.AppendTo(mine, v);
-    if (QByteArray::fromStdString(mine) != FormatCurrency(v, *settings).toUtf8())
-      return std::nullopt;
+    AppendLearnt(mine, v);
+    if (QByteArray::fromStdString(mine) != FormatCurrency(v, settings).toUtf8()) return false;
   }
-  return c;
+  return true;
 }
