@@ -3,7 +3,9 @@
  *
  *   floor DB TABLE WIDTHS > document          (WIDTHS: the header's WIDTH percentages,
  *                                              comma-separated, e.g. 12,16,16,31,20,5)
- *   floor --pictures DB TABLE COLUMN DIR      (each row's blob to DIR/floor_N.bmp)
+ *   floor --pictures DB TABLE COLUMN DIR      (each row's blob to DIR/floor_N.bmp, by
+ *                                              open, one write and close: the least a
+ *                                              file costs)
  *
  * It knows only what those tables hold and tessera-export's default settings under the
  * C locale: integers, floats in the general format, money with two decimals, texts with
@@ -13,6 +15,8 @@
  * benchmark hands them over; every other byte is worked out here. The benchmark checks
  * with cmp that the document is tessera-export's. The connection has no mutexes, as
  * tessera-export's have none: one thread uses it. */
+#define _GNU_SOURCE /* O_PATH */
+#include <fcntl.h>
 #include <math.h>
 #include <sqlite3.h>
 #include <stdio.h>
@@ -141,19 +145,39 @@ static int pictures(sqlite3 *db, const char *table, const char *column, const ch
     fprintf(stderr, "%s\n", sqlite3_errmsg(db));
     return 1;
   }
-  char path[4096];
+  /* Each file made by name in the directory held open, with one write: a file costs
+   * its creation, its write and its close, and nothing else. */
+  int dirfd = open(dir, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dirfd < 0) {
+    perror(dir);
+    return 1;
+  }
+  char name[64];
   long long row = 0;
   while (sqlite3_step(st) == SQLITE_ROW) {
-    const void *blob = sqlite3_column_blob(st, 0);
-    int n = sqlite3_column_bytes(st, 0);
-    snprintf(path, sizeof path, "%s/floor_%lld.bmp", dir, row++);
-    FILE *f = fopen(path, "wb");
-    if (!f || fwrite(blob, 1, (size_t)n, f) != (size_t)n || fclose(f) != 0) {
-      perror(path);
+    const char *blob = sqlite3_column_blob(st, 0);
+    size_t n = (size_t)sqlite3_column_bytes(st, 0);
+    snprintf(name, sizeof name, "floor_%lld.bmp", row++);
+    int fd = openat(dirfd, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      perror(name);
+      return 1;
+    }
+    for (size_t at = 0; at < n;) {
+      ssize_t w = write(fd, blob + at, n - at);
+      if (w <= 0) {
+        perror(name);
+        return 1;
+      }
+      at += (size_t)w;
+    }
+    if (close(fd) != 0) {
+      perror(name);
       return 1;
     }
   }
   sqlite3_finalize(st);
+  close(dirfd);
   return 0;
 }
 

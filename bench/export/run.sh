@@ -29,8 +29,9 @@
 #
 # Pictures (PICTURE_ROWS, default 100000; 0 skips): a table with one 64x64 BMP per
 # row, exported RUNS times against a C loop (floor --pictures) that writes the same
-# blobs to as many files; `sync` before every run, so that one run's writeback does
-# not land on the next (target: within 1.2x of the loop).
+# blobs to as many files, each by open, one write and close in a directory held open;
+# `sync` before every run, so that one run's writeback does not land on the next
+# (target: within 1.2x of the loop).
 #
 # REUSE=1 keeps tables of the right size from an earlier run.
 # Work files go to $BENCH_DIR (default /tmp/tessera-bench-export); nothing else is
