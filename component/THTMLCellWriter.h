@@ -6,7 +6,7 @@
 #include <string>
 
 class TField;
-class TOutputGuard;
+class THTMLPictureFiles;
 
 // What one export run offers the cell writers of its columns. Made once per run; the
 // record number is the run's own counter, read by a writer at every cell.
@@ -16,14 +16,12 @@ struct THTMLCellContext {
   bool showImages = true;
   bool showMemoText = true;
   int rowHeight = 17;
-  QString outputDirPrefix;  // the output path up to its last "/": where picture files go
-  QString pictureStem;
   const long long* recordNumber = nullptr;  // the data rows written so far
   // Picture columns taken so far in display order: a picture writer takes the next one,
   // which tells apart the picture files of one row.
   int pictureColumns = 0;
-  // Checks every picture path before its file is opened; may be null.
-  const TOutputGuard* outputGuard = nullptr;
+  // Where picture files are written; set when a run starts.
+  THTMLPictureFiles* pictureFiles = nullptr;
 };
 
 // The export's half of a cell kind for one column during one run: the content text of

@@ -142,6 +142,7 @@ void THTMLExport::Run() {
     m_recordNumber = 0;
     Plan();
     CheckOutputs();
+    m_pictureFiles.Start(m_outputDirPrefix, m_pictureStem, &m_guard);
     if (DocumentDescriptor >= 0) {
       m_out.Attach(DocumentDescriptor);
       if (Progress) Progress->Started(QStringLiteral("standard output"), m_dataSet);
@@ -154,6 +155,7 @@ void THTMLExport::Run() {
     first = std::current_exception();
   }
   CleanupStep(first, [&] { m_out.Close(); });
+  m_pictureFiles.Close();
   const bool complete = !first;
   CleanupStep(first, [&] {
     // The bookmark is released whether or not the move back succeeds.
@@ -226,11 +228,9 @@ void THTMLExport::Plan() {
   m_cellContext.showImages = m_settings.showImages;
   m_cellContext.showMemoText = m_settings.showMemoText;
   m_cellContext.rowHeight = m_settings.rowHeight;
-  m_cellContext.outputDirPrefix = m_outputDirPrefix;
-  m_cellContext.pictureStem = m_pictureStem;
   m_cellContext.recordNumber = &m_recordNumber;
   m_cellContext.pictureColumns = 0;
-  m_cellContext.outputGuard = &m_guard;
+  m_cellContext.pictureFiles = &m_pictureFiles;
   m_headerRow = "<TR>\r\n";
   m_plans.clear();
   m_plans.resize(m_columns.size());

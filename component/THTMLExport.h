@@ -9,6 +9,7 @@
 #include "THTMLCellWriter.h"
 #include "THTMLExportSettings.h"
 #include "THTMLOutput.h"
+#include "THTMLPictureFiles.h"
 #include "TOutputGuard.h"
 
 #include <QByteArray>
@@ -115,6 +116,7 @@ private:
   QString m_pictureStem;
 
   TOutputGuard m_guard;  // the dataset's files, which no output may overwrite
+  THTMLPictureFiles m_pictureFiles;
   THTMLOutput m_out;
   std::vector<TPlan> m_plans;  // one per grid column
   QByteArray m_tableOpen;      // the opening element line, CR LF included

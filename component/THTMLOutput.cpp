@@ -11,17 +11,24 @@
 
 namespace {
 
-int CreateFile(const QString& path) {
-  const QByteArray native = QFile::encodeName(path);
+int OpenAt(int directory, const char* name, int flags) {
   int fd;
   do {
-    fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd = ::openat(directory, name, flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    if (errno == EACCES || errno == EPERM || errno == EROFS)
-      throw EInOutError(QStringLiteral("File access denied"));
-    throw EFCreateError(QStringLiteral("Cannot create file %1").arg(path));
-  }
+  return fd;
+}
+
+[[noreturn]] void RaiseCreateError(int error, const QString& path) {
+  if (error == EACCES || error == EPERM || error == EROFS)
+    throw EInOutError(QStringLiteral("File access denied"));
+  throw EFCreateError(QStringLiteral("Cannot create file %1").arg(path));
+}
+
+int CreateFile(const QString& path) {
+  const int fd = OpenAt(AT_FDCWD, QFile::encodeName(path).constData(),
+                        O_WRONLY | O_CREAT | O_TRUNC);
+  if (fd < 0) RaiseCreateError(errno, path);
   return fd;
 }
 
@@ -35,19 +42,17 @@ THTMLOutput::~THTMLOutput() {
 
 void THTMLOutput::Create(const QString& path) {
   m_fd = CreateFile(path);
-  m_path = path;
   m_attached = false;
   m_buffer.clear();
 }
 
 void THTMLOutput::Attach(int fd) {
   m_fd = fd;
-  m_path.clear();
   m_attached = true;
   m_buffer.clear();
 }
 
-void THTMLOutput::WriteAll(int fd, const char* data, size_t size, const QString& path) {
+void THTMLOutput::WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
     if (n < 0) {
@@ -68,7 +73,7 @@ void THTMLOutput::Flush() {
     std::string& buffer;
     ~Emptier() { buffer.clear(); }
   } emptier{m_buffer};
-  WriteAll(m_fd, m_buffer.data(), m_buffer.size(), m_path);
+  WriteAll(m_fd, m_buffer.data(), m_buffer.size());
 }
 
 void THTMLOutput::Close() {
@@ -84,11 +89,29 @@ void THTMLOutput::Close() {
   Flush();
 }
 
-void THTMLOutput::WriteFile(const QString& path, const char* data, size_t size) {
-  const int fd = CreateFile(path);
+int THTMLOutput::OpenDirectory(const QString& directoryPath, const QString& filePath) {
+  // Only a handle on the directory, for creating files in it: searching the path is all
+  // it needs, as creating a file there by its whole path would.
+  const QByteArray native =
+      QFile::encodeName(directoryPath.isEmpty() ? QStringLiteral(".") : directoryPath);
+  const int fd = OpenAt(AT_FDCWD, native.constData(), O_PATH | O_DIRECTORY);
+  if (fd < 0) RaiseCreateError(errno, filePath);
+  return fd;
+}
+
+bool THTMLOutput::WriteFileIn(int directory, const QString& directoryPath, const char* name,
+                              const char* data, size_t size, bool exclusive) {
+  const int fd =
+      OpenAt(directory, name, O_WRONLY | O_CREAT | (exclusive ? O_EXCL : O_TRUNC));
+  if (fd < 0) {
+    const int error = errno;
+    if (exclusive && error == EEXIST) return false;
+    RaiseCreateError(error, directoryPath + QFile::decodeName(name));
+  }
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
-  WriteAll(fd, data, size, path);
+  WriteAll(fd, data, size);
+  return true;
 }

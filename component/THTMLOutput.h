@@ -48,13 +48,22 @@ public:
   // Writes what is buffered and closes; the file is closed even when writing fails.
   void Close();
 
-  // Writes a whole file at once (picture files), replacing any file of that name.
-  static void WriteFile(const QString& path, const char* data, size_t size);
+  // Picture files, each written whole at once and closed, as files called `name` in a
+  // directory held open (see OpenDirectory) rather than by their whole paths.
+  // `directoryPath` is that directory's path with its final "/" (empty for the working
+  // directory), which messages name the file by. The file replaces any of that name, or
+  // with `exclusive` is only made afresh: when anything (a file, a link, a directory) has
+  // the name already, nothing is opened or written and false is given. Errors are raised
+  // as for the document.
+  static bool WriteFileIn(int directory, const QString& directoryPath, const char* name,
+                          const char* data, size_t size, bool exclusive);
+  // The directory to make files in, opened for that alone; the caller closes it. A
+  // failure is raised as the creation of `filePath` in it would have raised it.
+  static int OpenDirectory(const QString& directoryPath, const QString& filePath);
 
 private:
-  static void WriteAll(int fd, const char* data, size_t size, const QString& path);
+  static void WriteAll(int fd, const char* data, size_t size);
   int m_fd = -1;
   bool m_attached = false;
-  QString m_path;
   std::string m_buffer;
 };

@@ -1,5 +1,7 @@
 #include "THTMLText.h"
 
+#include "DigitText.h"
+
 #include <array>
 #include <algorithm>
 #include <cmath>
@@ -112,12 +114,41 @@ void THTMLText::EscapeTail(std::string& out, size_t first) {
   }
 }
 
+namespace {
+
+// The one spelling of an attribute, for either kind of byte buffer.
+template <typename Bytes>
+void AppendAttributeTo(Bytes& out, const char* name, std::string_view value) {
+  out.append(" ", 1);
+  out.append(name, std::strlen(name));
+  out.append("=\"", 2);
+  out.append(value.data(), value.size());
+  out.append("\"", 1);
+}
+
+template <typename Bytes>
+void AppendNumberAttributeTo(Bytes& out, const char* name, long long value) {
+  char digits[24];
+  const char* end = DigitText::PutSigned(digits, value);
+  AppendAttributeTo(out, name, std::string_view(digits, static_cast<size_t>(end - digits)));
+}
+
+}  // namespace
+
 void THTMLText::AppendAttribute(QByteArray& out, const char* name, const QByteArray& value) {
-  out.append(' ').append(name).append("=\"").append(value).append('"');
+  AppendAttributeTo(out, name, std::string_view(value.constData(), value.size()));
 }
 
 void THTMLText::AppendAttribute(QByteArray& out, const char* name, long long value) {
-  AppendAttribute(out, name, QByteArray::number(value));
+  AppendNumberAttributeTo(out, name, value);
+}
+
+void THTMLText::AppendAttribute(std::string& out, const char* name, std::string_view value) {
+  AppendAttributeTo(out, name, value);
+}
+
+void THTMLText::AppendAttribute(std::string& out, const char* name, long long value) {
+  AppendNumberAttributeTo(out, name, value);
 }
 
 QByteArray THTMLText::HeaderStyled(const QByteArray& caption, bool bold, bool italic,
@@ -155,11 +186,18 @@ QString THTMLText::PictureStem(const QString& fileNamePart) {
   return stem;
 }
 
-QString THTMLText::PictureFileName(const QString& stem, long long recordNumber,
-                                   int pictureOrdinal) {
-  QString name = stem + QLatin1Char('_') + QString::number(recordNumber);
-  if (pictureOrdinal > 1) name += QLatin1Char('_') + QString::number(pictureOrdinal);
-  return name + QLatin1String(".bmp");
+void THTMLText::AppendPictureNameEnd(std::string& out, long long recordNumber,
+                                     int pictureOrdinal) {
+  char text[48];
+  char* end = text;
+  *end++ = '_';
+  end = DigitText::PutSigned(end, recordNumber);
+  if (pictureOrdinal > 1) {
+    *end++ = '_';
+    end = DigitText::PutSigned(end, pictureOrdinal);
+  }
+  std::memcpy(end, ".bmp", 4);
+  out.append(text, static_cast<size_t>(end + 4 - text));
 }
 
 int THTMLText::PictureWidth(int width, int height, int rowHeight) {

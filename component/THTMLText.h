@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The small, pure rules of the HTML export: every function here depends only on its
@@ -90,6 +91,8 @@ public:
   // ` NAME="value"`, appended to out.
   static void AppendAttribute(QByteArray& out, const char* name, const QByteArray& value);
   static void AppendAttribute(QByteArray& out, const char* name, long long value);
+  static void AppendAttribute(std::string& out, const char* name, std::string_view value);
+  static void AppendAttribute(std::string& out, const char* name, long long value);
 
   // HTML font size from a point size: points - 7, unclamped.
   static int FontSize(int points) { return points - 7; }
@@ -104,9 +107,10 @@ public:
   // The picture-name stem: the file-name part with A-Z lowered (nothing else changes),
   // cut before its first "."; empty when it has no ".".
   static QString PictureStem(const QString& fileNamePart);
-  // "stem_N.bmp" for a row's first picture column (pictureOrdinal 1); further picture
-  // columns of the same row are told apart as "stem_N_2.bmp", "stem_N_3.bmp", ...
-  static QString PictureFileName(const QString& stem, long long recordNumber, int pictureOrdinal);
+  // A picture file is called "stem_N.bmp" for a row's first picture column (pictureOrdinal
+  // 1); further picture columns of the same row are told apart as "stem_N_2.bmp",
+  // "stem_N_3.bmp", ... This appends what follows the stem ("_N.bmp", "_N_2.bmp", ...).
+  static void AppendPictureNameEnd(std::string& out, long long recordNumber, int pictureOrdinal);
   // IMG width at the given row height: the scale rowHeight/height held in single
   // precision, times the width, the fraction cut off (30x30 at 17 gives 16).
   static int PictureWidth(int width, int height, int rowHeight);

@@ -12,7 +12,7 @@ namespace {
 using Identity = TOutputGuard::Identity;
 using Place = TOutputGuard::Place;
 
-std::optional<Identity> IdentityOf(const QString& path) {
+std::optional<Identity> IdentityAt(const QString& path) {
   struct stat st;
   if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
   return Identity{st.st_dev, st.st_ino};
@@ -25,7 +25,7 @@ std::optional<Place> PlaceOf(QString path) {
   for (int hops = 0; hops < 40; ++hops) {
     const QFileInfo info(path);
     if (!info.isSymLink()) {
-      const auto directory = IdentityOf(info.absolutePath());
+      const auto directory = IdentityAt(info.absolutePath());
       if (!directory) return std::nullopt;
       return Place{*directory, info.fileName()};
     }
@@ -39,14 +39,14 @@ std::optional<Place> PlaceOf(QString path) {
 TOutputGuard::TOutputGuard(QStringList protectedFiles) {
   for (QString& file : protectedFiles) {
     Protected p{std::move(file), std::nullopt, std::nullopt};
-    p.identity = IdentityOf(p.path);
+    p.identity = IdentityAt(p.path);
     if (!p.identity) p.place = PlaceOf(p.path);
     m_files.push_back(std::move(p));
   }
 }
 
 QString TOutputGuard::Clash(const QString& path) const {
-  if (const auto target = IdentityOf(path))
+  if (const auto target = IdentityAt(path))
     for (const Protected& file : m_files)
       if (file.identity == target) return file.path;
   // A protected file that did not exist when the guard was made is told by where it
@@ -58,6 +58,19 @@ QString TOutputGuard::Clash(const QString& path) const {
     if (file.place == place) return file.path;
   }
   return QString();
+}
+
+std::optional<Identity> TOutputGuard::IdentityOf(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return std::nullopt;
+  return Identity{st.st_dev, st.st_ino};
+}
+
+QStringList TOutputGuard::NewNamesIn(const Identity& directory) const {
+  QStringList names;
+  for (const Protected& file : m_files)
+    if (file.place && file.place->directory == directory) names << file.place->name;
+  return names;
 }
 
 void TOutputGuard::Check(const QString& path) const {

@@ -11,7 +11,7 @@
 // the database's path is caught as well. A protected file that does not exist yet (a
 // companion the database engine writes only at times) is told by its directory's
 // identity and its name. The protected files are looked at once, when the guard is made:
-// each check then costs a look at the path alone (it runs for every picture file).
+// each check then costs a look at the path alone.
 class TOutputGuard {
 public:
   explicit TOutputGuard(QStringList protectedFiles = {});
@@ -30,6 +30,15 @@ public:
     ino_t inode;
     bool operator==(const Identity&) const = default;
   };
+  // What an open descriptor is on the disk.
+  static std::optional<Identity> IdentityOf(int fd);
+
+  // The names under which a file newly created in `directory` would be a protected file:
+  // those of the protected files that were not there when the guard was made, in that
+  // directory. A newly created file is no file that existed before, so under any other
+  // name it is safe; a name that is already taken is for Check() to judge.
+  QStringList NewNamesIn(const Identity& directory) const;
+
   // Where a write to a path that does not exist would create its file.
   struct Place {
     Identity directory;

@@ -5,12 +5,10 @@
 #include "TCanvas.h"
 #include "TField.h"
 #include "THTMLCellWriter.h"
-#include "THTMLOutput.h"
+#include "THTMLPictureFiles.h"
 #include "THTMLText.h"
-#include "TOutputGuard.h"
 #include "TPictureCellLayout.h"
 
-#include <QUrl>
 #include <exception>
 
 namespace {
@@ -29,21 +27,16 @@ public:
     if (bitmap.IsEmpty() || !bitmap.HasPicture()) return;
     const int rowHeight = m_context.rowHeight;
     const int width = THTMLText::PictureWidth(bitmap.Width(), bitmap.Height(), rowHeight);
-    const QString name =
-        THTMLText::PictureFileName(m_context.pictureStem, *m_context.recordNumber, m_ordinal);
-    const QString path = m_context.outputDirPrefix + name;
-    if (m_context.outputGuard) m_context.outputGuard->Check(path);
     // Already a BMP file: written as it is, never decoded.
     const QByteArray bmp = bitmap.FileBytes();
-    THTMLOutput::WriteFile(path, bmp.constData(), static_cast<size_t>(bmp.size()));
-    QByteArray tag = "<IMG";
-    // A relative URL: the name's reserved and non-ASCII characters percent-encoded, so
-    // that a document called "Q3 #1.htm" still finds "q3 #1_0.bmp".
-    THTMLText::AppendAttribute(tag, "SRC", QUrl::toPercentEncoding(name));
-    THTMLText::AppendAttribute(tag, "HEIGHT", rowHeight);
-    THTMLText::AppendAttribute(tag, "WIDTH", width);
-    tag += '>';
-    out.append(tag.constData(), static_cast<size_t>(tag.size()));
+    const std::string_view url = m_context.pictureFiles->Write(
+        *m_context.recordNumber, m_ordinal, bmp.constData(), static_cast<size_t>(bmp.size()));
+    // A relative URL, so that a document called "Q3 #1.htm" still finds "q3 #1_0.bmp".
+    out.append("<IMG", 4);
+    THTMLText::AppendAttribute(out, "SRC", url);
+    THTMLText::AppendAttribute(out, "HEIGHT", rowHeight);
+    THTMLText::AppendAttribute(out, "WIDTH", width);
+    out += '>';
   }
 
 private:

@@ -1,26 +1,33 @@
 /* The floor of the export benchmark: the least work that writes tessera-export's document
- * for the benchmark's tables, byte for byte, straight from the sqlite3 API.
+ * (and its picture files) for the benchmark's tables, byte for byte, straight from the
+ * sqlite3 API.
  *
- *   floor DB TABLE WIDTHS > document          (WIDTHS: the header's WIDTH percentages,
- *                                              comma-separated, e.g. 12,16,16,31,20,5)
- *   floor --pictures DB TABLE COLUMN DIR      (each row's blob to DIR/floor_N.bmp)
+ *   floor DB TABLE WIDTHS [DIR STEM] > document   (WIDTHS: the header's WIDTH percentages,
+ *                                                  comma-separated, e.g. 12,16,16,31,20,5)
  *
  * It knows only what those tables hold and tessera-export's default settings under the
  * C locale: integers, floats in the general format, money with two decimals, texts with
  * & < > " escaped, "YYYY-MM-DD HH:MM:SS" date-times as "D Mon YYYY HH:MM:SS" (the time
  * left out at midnight), Booleans as True and False, and the filler for an empty cell.
+ * A GRAPHIC column's blobs, Windows bitmaps as they are, go to DIR/STEM_N.bmp (N the
+ * record from 0), each by open, one write and close in the directory held open (the
+ * least a file costs), and the cell holds the picture's IMG tag at the default row
+ * height.
  * The WIDTH values come from the grid's font, which the floor has none of, so the
  * benchmark hands them over; every other byte is worked out here. The benchmark checks
  * with cmp that the document is tessera-export's. The connection has no mutexes, as
  * tessera-export's have none: one thread uses it. */
+#define _GNU_SOURCE /* O_PATH */
+#include <fcntl.h>
 #include <math.h>
+#include <stdint.h>
 #include <sqlite3.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
-enum kind { K_INTEGER, K_FLOAT, K_MONEY, K_TEXT, K_DATETIME, K_BOOLEAN };
+enum kind { K_INTEGER, K_FLOAT, K_MONEY, K_TEXT, K_DATETIME, K_BOOLEAN, K_PICTURE };
 
 static char *buf;
 static size_t len, cap = 1 << 21;
@@ -130,44 +137,67 @@ static enum kind kind_of(const char *declared) {
   if (!strcasecmp(declared, "MONEY")) return K_MONEY;
   if (!strcasecmp(declared, "DATETIME")) return K_DATETIME;
   if (!strcasecmp(declared, "BOOLEAN")) return K_BOOLEAN;
+  if (!strcasecmp(declared, "GRAPHIC")) return K_PICTURE;
   return K_TEXT;
 }
 
-static int pictures(sqlite3 *db, const char *table, const char *column, const char *dir) {
-  char sql[512];
-  snprintf(sql, sizeof sql, "SELECT \"%s\" FROM \"%s\" ORDER BY rowid", column, table);
-  sqlite3_stmt *st;
-  if (sqlite3_prepare_v2(db, sql, -1, &st, NULL) != SQLITE_OK) {
-    fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-    return 1;
+static int picture_dir = -1;
+static const char *picture_stem;
+
+static int32_t le32(const unsigned char *p) {
+  return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 |
+                   (uint32_t)p[3] << 24);
+}
+
+/* The picture's file and its IMG tag (the height, 17, is the default row height). */
+static void put_picture(const unsigned char *blob, int n, long long row) {
+  if (n < 26 || blob[0] != 'B' || blob[1] != 'M' || le32(blob + 14) < 40) {
+    fprintf(stderr, "record %lld: not a bitmap the floor reads\n", row);
+    exit(1);
   }
-  char path[4096];
-  long long row = 0;
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    const void *blob = sqlite3_column_blob(st, 0);
-    int n = sqlite3_column_bytes(st, 0);
-    snprintf(path, sizeof path, "%s/floor_%lld.bmp", dir, row++);
-    FILE *f = fopen(path, "wb");
-    if (!f || fwrite(blob, 1, (size_t)n, f) != (size_t)n || fclose(f) != 0) {
-      perror(path);
-      return 1;
+  const int32_t width = le32(blob + 18), height = abs(le32(blob + 22));
+  if (width <= 0 || height == 0) return;
+  char name[256];
+  const int name_len = snprintf(name, sizeof name, "%s_%lld.bmp", picture_stem, row);
+  const int fd = openat(picture_dir, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    perror(name);
+    exit(1);
+  }
+  for (int at = 0; at < n;) {
+    const ssize_t w = write(fd, blob + at, (size_t)(n - at));
+    if (w <= 0) {
+      perror(name);
+      exit(1);
     }
+    at += (int)w;
   }
-  sqlite3_finalize(st);
-  return 0;
+  if (close(fd) != 0) {
+    perror(name);
+    exit(1);
+  }
+  PUTS("<IMG SRC=\"");
+  put(name, (size_t)name_len);
+  PUTS("\" HEIGHT=\"17\" WIDTH=\"");
+  put_int((long long)trunc((double)width * (double)(float)(17.0 / height)));
+  PUTS("\">");
 }
 
 int main(int argc, char **argv) {
   sqlite3 *db;
-  if (argc == 6 && !strcmp(argv[1], "--pictures")) {
-    if (sqlite3_open_v2(argv[2], &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, NULL) != SQLITE_OK) return 1;
-    return pictures(db, argv[3], argv[4], argv[5]);
-  }
-  if (argc != 4) {
-    fprintf(stderr, "usage: floor DB TABLE WIDTHS | floor --pictures DB TABLE COLUMN DIR\n");
+  if (argc != 4 && argc != 6) {
+    fprintf(stderr, "usage: floor DB TABLE WIDTHS [DIR STEM]\n");
     return 2;
   }
   if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, NULL) != SQLITE_OK) return 1;
+  if (argc == 6) {
+    picture_dir = open(argv[4], O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (picture_dir < 0) {
+      perror(argv[4]);
+      return 1;
+    }
+    picture_stem = argv[5];
+  }
   special['&'] = special['<'] = special['>'] = special['"'] = 1;
   buf = malloc(cap + 65536);
 
@@ -203,6 +233,7 @@ int main(int argc, char **argv) {
   }
   PUTS("</TR>\r\n");
 
+  long long row = 0;
   while (sqlite3_step(st) == SQLITE_ROW) {
     PUTS("<TR>\r\n");
     for (int c = 0; c < columns; ++c) {
@@ -229,11 +260,21 @@ int main(int argc, char **argv) {
         case K_TEXT:
           if (!null) put_text(sqlite3_column_text(st, c), sqlite3_column_bytes(st, c));
           break;
+        case K_PICTURE:
+          if (!null && sqlite3_column_bytes(st, c) > 0) {
+            if (picture_dir < 0) {
+              fprintf(stderr, "a picture column needs DIR and STEM\n");
+              return 2;
+            }
+            put_picture(sqlite3_column_blob(st, c), sqlite3_column_bytes(st, c), row);
+          }
+          break;
       }
       if (len == start) PUTS("&nbsp; ");
       PUTS("\r\n</TD>\r\n");
     }
     PUTS("</TR>\r\n");
+    ++row;
     if (len >= cap) flush_out();
   }
   sqlite3_finalize(st);

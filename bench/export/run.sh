@@ -27,10 +27,11 @@
 # tool within 1.5x of the floor). Instruction counts do not depend on the machine's
 # load, which wall times do; `uptime` is printed with the figures.
 #
-# Pictures (PICTURE_ROWS, default 100000; 0 skips): a table with one 64x64 BMP per
-# row, exported RUNS times against a C loop (floor --pictures) that writes the same
-# blobs to as many files; `sync` before every run, so that one run's writeback does
-# not land on the next (target: within 1.2x of the loop).
+# Pictures (PICTURE_ROWS, default 100000; 0 skips): the table `big` with a 64x64 BMP
+# in every row, exported RUNS times against the floor writing the same document and
+# the same blobs to as many files (each by open, one write and close), both checked
+# with cmp; `sync` before every run, so that one run's writeback does not land on the
+# next (target: within 1.2x of the floor).
 #
 # REUSE=1 keeps tables of the right size from an earlier run.
 # Work files go to $BENCH_DIR (default /tmp/tessera-bench-export); nothing else is
@@ -213,14 +214,19 @@ if [ "$PICTURE_ROWS" -gt 0 ]; then
     sync
     timed pics "$EXPORT" "$PDB" big --set "HTMLFileName=$WORK/pictures/pics.htm"
     sync
-    timed loop "$FLOOR" --pictures "$PDB" big picture "$WORK/loop"
+    timed loop sh -c "'$FLOOR' '$PDB' big '$(widths_of "$WORK/pictures/pics.htm")' \
+      '$WORK/loop' pics > '$WORK/loop/pics.htm'"
+    check_floor "$WORK/loop/pics.htm" "$WORK/pictures/pics.htm"
+    last="pics_$((PICTURE_ROWS - 1)).bmp"
+    check_floor "$WORK/loop/pics_0.bmp" "$WORK/pictures/pics_0.bmp"
+    check_floor "$WORK/loop/$last" "$WORK/pictures/$last"
   done
   t=$(median "${pics[@]}")
   t_loop=$(median "${loop[@]}")
   n=$(find "$WORK/pictures" -name '*.bmp' | wc -l)
   n_loop=$(find "$WORK/loop" -name '*.bmp' | wc -l)
   awk -v n="$n" -v t="$t" 'BEGIN {printf "pictures: %d files in %.2f s = %.0f pictures/s\n", n, t, n / t}'
-  awk -v n="$n_loop" -v t="$t_loop" 'BEGIN {printf "C loop:   %d files in %.2f s = %.0f pictures/s\n", n, t, n / t}'
-  awk -v a="$t" -v b="$t_loop" 'BEGIN {printf "pictures time tessera-export/C loop: %.2f (target <= 1.2)\n", a / b}'
+  awk -v n="$n_loop" -v t="$t_loop" 'BEGIN {printf "floor:    %d files in %.2f s = %.0f pictures/s (the same document and files, cmp checked)\n", n, t, n / t}'
+  awk -v a="$t" -v b="$t_loop" 'BEGIN {printf "pictures time tessera-export/floor: %.2f (target <= 1.2)\n", a / b}'
   echo "pictures peak RSS: $(median_kb "${pics[@]}") KB   (runs: ${pics[*]}; loop: ${loop[*]})"
 fi

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QPalette>
 #include <chrono>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <thread>
 #include <unistd.h>
@@ -510,6 +511,98 @@ TEST_P(ExportDriverTest, UnreadablePictureStopsAfterThePreviousCell) {
     EXPECT_FALSE(table.ControlsDisabled()) << c.scenario;
     EXPECT_EQ(pointer, (std::vector<bool>{true, false})) << c.scenario;
   }
+}
+
+// What already has a picture's name is written over as before, and the new file holds
+// the picture alone, however long the old one was.
+TEST_P(ExportDriverTest, PicturesReplaceWhatHasTheirNames) {
+  Sql("CREATE TABLE t (pic GRAPHIC)");
+  const QByteArray first = MakeBmp(4, 4);
+  const QByteArray second = MakeBmp(3, 2);
+  Insert("t", {first});
+  Insert("t", {second});
+  Open("t");
+  const QString elsewhere = OutPath("elsewhere.bin");
+  auto put = [](const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+  };
+  put(OutPath("pics_0.bmp"), QByteArray(100000, 'x'));
+  put(elsewhere, QByteArray(50000, 'y'));
+  ASSERT_TRUE(QFile::link(elsewhere, OutPath("pics_1.bmp")));
+  Run(THTMLExportSettings{}, Columns(), OutPath("pics.htm"));
+  auto read = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  };
+  EXPECT_EQ(read(OutPath("pics_0.bmp")), first);
+  EXPECT_TRUE(QFileInfo(OutPath("pics_1.bmp")).isSymLink());
+  EXPECT_EQ(read(elsewhere), second) << "written through the link, as opening the name does";
+}
+
+// A picture file that cannot be made stops the run at its record, with the file's path.
+// The document goes elsewhere, so that the pictures' own directory can be the trouble.
+TEST_P(ExportDriverTest, PictureFileThatCannotBeCreated) {
+  Sql("CREATE TABLE t (pic GRAPHIC)");
+  Insert("t", {MakeBmp(2, 2)});
+  Open("t");
+  {
+    QFile file(OutPath("plainfile"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  ASSERT_TRUE(QDir(m_dir.path()).mkdir("taken_0.bmp"));
+  struct Case {
+    const char* scenario;
+    QString document;
+    QString picture;
+  };
+  const Case cases[] = {
+      {"missing directory", OutPath("nodir/pics.htm"), OutPath("nodir/pics_0.bmp")},
+      {"a file where the directory should be", OutPath("plainfile/pics.htm"),
+       OutPath("plainfile/pics_0.bmp")},
+      {"a directory of the picture's name", OutPath("taken.htm"), OutPath("taken_0.bmp")},
+  };
+  for (const Case& c : cases) {
+    const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(sink, 0);
+    THTMLExport run(*m_table, THTMLExportSettings{}, Columns(), c.document);
+    run.DocumentDescriptor = sink;
+    try {
+      run.Run();
+      ADD_FAILURE() << c.scenario << ": no error";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), "Cannot create file " + c.picture) << c.scenario;
+      EXPECT_EQ(e.Where(), "In field \"pic\" of record 1") << c.scenario;
+    }
+    ::close(sink);
+  }
+  EXPECT_TRUE(QFileInfo(OutPath("taken_0.bmp")).isDir());
+}
+
+// The database's journal is not there, but would be made under a picture's name (its
+// path is a dangling link there): that picture is refused, the ones before it are not.
+TEST_F(ExportTest, APictureIsNeverMadeAsTheDatabasesMissingJournal) {
+  Sql("CREATE TABLE t (pic GRAPHIC)");
+  const QByteArray bmp = MakeBmp(2, 2);
+  Insert("t", {bmp});
+  Insert("t", {bmp});
+  Open("t");
+  const QString journal = m_db->Path() + "-journal";
+  ASSERT_FALSE(QFileInfo(journal).exists());
+  ASSERT_TRUE(QFile::link(OutPath("pics_1.bmp"), journal));
+  try {
+    Run(THTMLExportSettings{}, Columns(), OutPath("pics.htm"));
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Cannot write '%1': it is the database file '%2'")
+                               .arg(OutPath("pics_1.bmp"), journal));
+    EXPECT_EQ(e.Where(), "In field \"pic\" of record 2");
+  }
+  EXPECT_TRUE(QFile::exists(OutPath("pics_0.bmp")));
+  EXPECT_FALSE(QFileInfo(OutPath("pics_1.bmp")).exists());
+  EXPECT_FALSE(QFileInfo(OutPath("pics_1.bmp")).isSymLink());
+  ASSERT_TRUE(QFile::remove(journal));
 }
 
 // --- breaks and sums -----------------------------------------------------------------

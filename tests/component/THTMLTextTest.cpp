@@ -271,12 +271,13 @@ TEST(THTMLTextTest, PictureNames) {
       {"noextension", 3, 1, "_3.bmp"},
       {"ÄBC.htm", 1, 1, "Äbc_1.bmp"},  // only A-Z are lowered
       {"HTM1.htm", 4, 2, "htm1_4_2.bmp"},
+      {"a.htm", 1234567890123, 12, "a_1234567890123_12.bmp"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(THTMLText::PictureFileName(THTMLText::PictureStem(QString::fromUtf8(c.fileName)),
-                                         c.record, c.ordinal),
-              QString::fromUtf8(c.name))
-        << c.fileName;
+  for (const auto& c : cases) {
+    std::string name = THTMLText::PictureStem(QString::fromUtf8(c.fileName)).toStdString();
+    THTMLText::AppendPictureNameEnd(name, c.record, c.ordinal);
+    EXPECT_EQ(name, c.name) << c.fileName;
+  }
 }
 
 TEST(THTMLTextTest, PictureWidthUsesSinglePrecisionScale) {
