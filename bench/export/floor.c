@@ -4,6 +4,8 @@
  *
  *   floor DB TABLE WIDTHS [DIR STEM] > document   (WIDTHS: the header's WIDTH percentages,
  *                                                  comma-separated, e.g. 12,16,16,31,20,5)
+ *   floor --blobs DB TABLE COLUMN DIR STEM        (only COLUMN's blobs, to the same files:
+ *                                                  the C loop that sets the pace of files)
  *
  * It knows only what those tables hold and tessera-export's default settings under the
  * C locale: integers, floats in the general format, money with two decimals, texts with
@@ -149,16 +151,9 @@ static int32_t le32(const unsigned char *p) {
                    (uint32_t)p[3] << 24);
 }
 
-/* The picture's file and its IMG tag (the height, 17, is the default row height). */
-static void put_picture(const unsigned char *blob, int n, long long row) {
-  if (n < 26 || blob[0] != 'B' || blob[1] != 'M' || le32(blob + 14) < 40) {
-    fprintf(stderr, "record %lld: not a bitmap the floor reads\n", row);
-    exit(1);
-  }
-  const int32_t width = le32(blob + 18), height = abs(le32(blob + 22));
-  if (width <= 0 || height == 0) return;
-  char name[256];
-  const int name_len = snprintf(name, sizeof name, "%s_%lld.bmp", picture_stem, row);
+/* A blob to DIR/STEM_N.bmp by open, one write and close; gives the name's length. */
+static int write_file(const unsigned char *blob, int n, long long row, char *name, size_t size) {
+  const int name_len = snprintf(name, size, "%s_%lld.bmp", picture_stem, row);
   const int fd = openat(picture_dir, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     perror(name);
@@ -176,6 +171,19 @@ static void put_picture(const unsigned char *blob, int n, long long row) {
     perror(name);
     exit(1);
   }
+  return name_len;
+}
+
+/* The picture's file and its IMG tag (the height, 17, is the default row height). */
+static void put_picture(const unsigned char *blob, int n, long long row) {
+  if (n < 26 || blob[0] != 'B' || blob[1] != 'M' || le32(blob + 14) < 40) {
+    fprintf(stderr, "record %lld: not a bitmap the floor reads\n", row);
+    exit(1);
+  }
+  const int32_t width = le32(blob + 18), height = abs(le32(blob + 22));
+  if (width <= 0 || height == 0) return;
+  char name[256];
+  const int name_len = write_file(blob, n, row, name, sizeof name);
   PUTS("<IMG SRC=\"");
   put(name, (size_t)name_len);
   PUTS("\" HEIGHT=\"17\" WIDTH=\"");
@@ -183,10 +191,29 @@ static void put_picture(const unsigned char *blob, int n, long long row) {
   PUTS("\">");
 }
 
+/* Only the blobs of one column, each to its file: no document at all. */
+static int blobs(sqlite3 *db, const char *table, const char *column) {
+  char sql[512];
+  snprintf(sql, sizeof sql, "SELECT \"%s\" FROM \"%s\" ORDER BY rowid", column, table);
+  sqlite3_stmt *st;
+  if (sqlite3_prepare_v2(db, sql, -1, &st, NULL) != SQLITE_OK) {
+    fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+    return 1;
+  }
+  char name[256];
+  long long row = 0;
+  while (sqlite3_step(st) == SQLITE_ROW)
+    write_file(sqlite3_column_blob(st, 0), sqlite3_column_bytes(st, 0), row++, name, sizeof name);
+  sqlite3_finalize(st);
+  return 0;
+}
+
 int main(int argc, char **argv) {
   sqlite3 *db;
+  const int blobs_only = argc == 7 && !strcmp(argv[1], "--blobs");
+  if (blobs_only) ++argv, --argc;  /* DB TABLE COLUMN DIR STEM */
   if (argc != 4 && argc != 6) {
-    fprintf(stderr, "usage: floor DB TABLE WIDTHS [DIR STEM]\n");
+    fprintf(stderr, "usage: floor DB TABLE WIDTHS [DIR STEM] | floor --blobs DB TABLE COLUMN DIR STEM\n");
     return 2;
   }
   if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, NULL) != SQLITE_OK) return 1;
@@ -198,6 +225,7 @@ int main(int argc, char **argv) {
     }
     picture_stem = argv[5];
   }
+  if (blobs_only) return blobs(db, argv[2], argv[3]);
   special['&'] = special['<'] = special['>'] = special['"'] = 1;
   buf = malloc(cap + 65536);
 
