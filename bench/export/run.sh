@@ -31,8 +31,9 @@
 # in every row, exported RUNS times against a C loop that writes the same blobs to as
 # many files and nothing else (floor --blobs; target: within 1.2x of it), and against
 # the floor writing the same document and the same files (the tool's whole output);
-# every file made by open, one write and close, and checked with cmp; `sync` before
-# every run, so that one run's writeback does not land on the next.
+# every file made by open, one write and close, and checked with cmp. Every run starts
+# with no picture file of any run on the disk, after `sync`, so that no run pays for
+# another's files or their writeback.
 #
 # REUSE=1 keeps tables of the right size from an earlier run.
 # Work files go to $BENCH_DIR (default /tmp/tessera-bench-export); nothing else is
@@ -208,32 +209,43 @@ if [ "$PICTURE_ROWS" -gt 0 ]; then
   echo
   echo "making $PICTURE_ROWS-row table with one 64x64 picture per row..."
   make_big "$PDB" "$PICTURE_ROWS" --pictures
-  mkdir -p "$WORK/pictures" "$WORK/loop" "$WORK/blobs"
-  pics=() loop=() blobs=()
-  for ((r = 1; r <= RUNS; r++)); do
+  mkdir -p "$WORK/pictures" "$WORK/loop" "$WORK/blobs" "$WORK/ref"
+  last="pics_$((PICTURE_ROWS - 1)).bmp"
+  # Every run starts alike: no picture file of any run on the disk and nothing left to
+  # write back, so that no run pays for another's files. The tool's first and last
+  # pictures are kept aside for the checks.
+  fresh() {
     find "$WORK/pictures" "$WORK/loop" "$WORK/blobs" -name "*.bmp" -delete
     sync
+  }
+  count() { find "$1" -name '*.bmp' | wc -l; }
+  same_pictures() {
+    check_floor "$1/pics_0.bmp" "$WORK/ref/pics_0.bmp"
+    check_floor "$1/$last" "$WORK/ref/$last"
+  }
+  pics=() loop=() blobs=()
+  for ((r = 1; r <= RUNS; r++)); do
+    fresh
     timed pics "$EXPORT" "$PDB" big --set "HTMLFileName=$WORK/pictures/pics.htm"
-    sync
+    n=$(count "$WORK/pictures")
+    cp "$WORK/pictures/pics_0.bmp" "$WORK/pictures/$last" "$WORK/ref/"
+    fresh
     timed loop sh -c "'$FLOOR' '$PDB' big '$(widths_of "$WORK/pictures/pics.htm")' \
       '$WORK/loop' pics > '$WORK/loop/pics.htm'"
+    n_loop=$(count "$WORK/loop")
     check_floor "$WORK/loop/pics.htm" "$WORK/pictures/pics.htm"
-    last="pics_$((PICTURE_ROWS - 1)).bmp"
-    check_floor "$WORK/loop/pics_0.bmp" "$WORK/pictures/pics_0.bmp"
-    check_floor "$WORK/loop/$last" "$WORK/pictures/$last"
-    sync
+    same_pictures "$WORK/loop"
+    fresh
     timed blobs "$FLOOR" --blobs "$PDB" big picture "$WORK/blobs" pics
-    check_floor "$WORK/blobs/pics_0.bmp" "$WORK/pictures/pics_0.bmp"
-    check_floor "$WORK/blobs/$last" "$WORK/pictures/$last"
+    n_blobs=$(count "$WORK/blobs")
+    same_pictures "$WORK/blobs"
   done
   t=$(median "${pics[@]}")
   t_loop=$(median "${loop[@]}")
   t_blobs=$(median "${blobs[@]}")
-  n=$(find "$WORK/pictures" -name '*.bmp' | wc -l)
-  n_loop=$(find "$WORK/loop" -name '*.bmp' | wc -l)
   awk -v n="$n" -v t="$t" 'BEGIN {printf "pictures: %d files in %.2f s = %.0f pictures/s\n", n, t, n / t}'
   awk -v n="$n_loop" -v t="$t_loop" 'BEGIN {printf "floor:    %d files in %.2f s = %.0f pictures/s (the same document and files, cmp checked)\n", n, t, n / t}'
-  awk -v n="$n" -v t="$t_blobs" 'BEGIN {printf "blobs:    %d files in %.2f s = %.0f pictures/s (the files alone, no document)\n", n, t, n / t}'
+  awk -v n="$n_blobs" -v t="$t_blobs" 'BEGIN {printf "blobs:    %d files in %.2f s = %.0f pictures/s (the files alone, no document)\n", n, t, n / t}'
   awk -v a="$t" -v b="$t_blobs" 'BEGIN {printf "pictures time tessera-export/blobs loop: %.2f (target <= 1.2)\n", a / b}'
   awk -v a="$t" -v b="$t_loop" 'BEGIN {printf "pictures time tessera-export/floor of the same output: %.2f\n", a / b}'
   echo "pictures peak RSS: $(median_kb "${pics[@]}") KB   (runs: ${pics[*]}; floor: ${loop[*]}; blobs: ${blobs[*]})"
