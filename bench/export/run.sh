@@ -140,13 +140,25 @@ for t in "${TABLES[@]}"; do
   make_table "$t" "$WORK/$t-small.db" 1000
 done
 
+# settle FILE: the run about to write FILE starts without it and with nothing left to
+# write back: a document of a few hundred megabytes, overwritten or still dirty, would
+# make whichever run comes next pay for the one before.
+settle() {
+  rm -f "$1"
+  sync
+}
+
 for t in "${TABLES[@]}"; do
   ours=() theirs=() raw=() floor=() small=() small_sqlite=()
   db="$WORK/$t.db" sdb="$WORK/$t-small.db"
   for ((r = 1; r <= RUNS; r++)); do
+    settle "$WORK/$t.htm"
     timed ours "$EXPORT" "$db" "$t" --set "HTMLFileName=$WORK/$t.htm"
+    settle "$WORK/$t-raw.htm"
     timed raw "$EXPORT" "$db" "$t" --set "HTMLFileName=$WORK/$t-raw.htm" --set HTMLRawValues=True
+    settle "$WORK/$t-sqlite.html"
     timed theirs sh -c "sqlite3 -html '$db' 'SELECT * FROM $t' > '$WORK/$t-sqlite.html'"
+    settle "$WORK/$t-floor.htm"
     timed floor sh -c "'$FLOOR' '$db' '$t' '$(widths_of "$WORK/$t.htm")' > '$WORK/$t-floor.htm'"
     check_floor "$WORK/$t-floor.htm" "$WORK/$t.htm"
     timed small "$EXPORT" "$sdb" "$t" --set "HTMLFileName=$WORK/$t-small.htm"
