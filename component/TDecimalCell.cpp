@@ -14,9 +14,8 @@ class TDecimalWriter : public THTMLCellWriter {
 public:
   TDecimalWriter(const TField& field, const THTMLCellContext& context)
       : m_field(field), m_settings(context.formatSettings), m_summing(context.summing),
-        m_currency(field.Currency()),
         m_numberFormat(field.DisplayFormat(), context.formatSettings) {
-    if (m_currency) m_currencyFormat.emplace(m_settings);
+    if (field.Currency()) m_currencyFormat.emplace(m_settings);
     // A number's text is digits, signs and the texts of its form: when neither the
     // pattern (its literals) nor the regional texts hold a byte the document escapes,
     // no cell of the column does.
@@ -24,7 +23,7 @@ public:
     m_special = THTMLText::HoldsSpecial(field.DisplayFormat()) ||
                 THTMLText::HoldsSpecial(s.decimalSeparator) ||
                 THTMLText::HoldsSpecial(s.thousandSeparator) ||
-                (m_currency && (THTMLText::HoldsSpecial(FormatCurrency(1, s)) ||
+                (m_currencyFormat && (THTMLText::HoldsSpecial(FormatCurrency(1, s)) ||
                                 THTMLText::HoldsSpecial(FormatCurrency(-1, s))));
   }
 
@@ -62,7 +61,6 @@ private:
   const TField& m_field;
   std::shared_ptr<const FormatSettings> m_settings;
   bool m_summing;
-  bool m_currency;
   std::optional<CurrencyFormat> m_currencyFormat;  // for a currency field
   NumberFormat m_numberFormat;
   bool m_special = true;  // the column's texts may hold a byte the document escapes

@@ -11,14 +11,6 @@
 #include <cstring>
 #include <limits>
 
-namespace {
-
-char* Put(char* p, const PaddedText& text) { return text.CopyTo(p); }
-
-void Append(std::string& out, const PaddedText& text) { out.append(text.Bytes()); }
-
-}  // namespace
-
 bool CurrencyFormat::AppendShort(std::string& out, double value) const {
   // The amount in cents, rounded half away from zero on the decimal digits m / 10^k:
   // five added at the first digit dropped carries exactly when that digit is 5 or more.
@@ -33,7 +25,7 @@ bool CurrencyFormat::AppendShort(std::string& out, double value) const {
   }
   const bool negative = value < 0 && cents > 0;
   char buf[kBufferSize];
-  char* p = Put(buf, negative ? m_negativePrefix : m_positivePrefix);
+  char* p = (negative ? m_negativePrefix : m_positivePrefix).CopyTo(buf);
   const std::uint64_t whole = cents / 100;
   const int count = DigitText::Count(whole);
   if (m_group.Empty() || count <= 3) {
@@ -45,14 +37,14 @@ bool CurrencyFormat::AppendShort(std::string& out, double value) const {
     std::memcpy(p, digits, 3);
     p += lead;
     for (int at = lead; at < count; at += 3) {
-      p = Put(p, m_group);
+      p = m_group.CopyTo(p);
       std::memcpy(p, digits + at, 3);
       p += 3;
     }
   }
-  p = Put(p, m_decimal);
+  p = m_decimal.CopyTo(p);
   p = DigitText::PutFixed(p, cents % 100, 2);
-  p = Put(p, negative ? m_negativeSuffix : m_positiveSuffix);
+  p = (negative ? m_negativeSuffix : m_positiveSuffix).CopyTo(p);
   out.append(buf, static_cast<size_t>(p - buf));
   return true;
 }
@@ -88,20 +80,20 @@ void CurrencyFormat::AppendLearnt(std::string& out, double value) const {
   const bool negative = d.negative && d.count > 0;
   const PaddedText& prefix = negative ? m_negativePrefix : m_positivePrefix;
   const PaddedText& suffix = negative ? m_negativeSuffix : m_positiveSuffix;
-  Append(out, prefix);
+  out.append(prefix.Bytes());
   if (d.pointPos <= 0) {
     out.push_back('0');
   } else {
     for (int i = 0; i < d.pointPos; ++i) {
       if (i > 0 && (d.pointPos - i) % 3 == 0)
-        Append(out, m_group);
+        out.append(m_group.Bytes());
       out.push_back(d.DigitAt(i));
     }
   }
-  Append(out, m_decimal);
+  out.append(m_decimal.Bytes());
   out.push_back(d.DigitAt(d.pointPos));
   out.push_back(d.DigitAt(d.pointPos + 1));
-  Append(out, suffix);
+  out.append(suffix.Bytes());
 }
 
 bool CurrencyFormat::Learn() {

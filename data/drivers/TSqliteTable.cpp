@@ -127,8 +127,9 @@ TSqliteTable::TSqliteTable(TSqliteConnection* connection, const QString& tableNa
   if (m_keyColumns.empty())
     throw EDatabaseError(
         QStringLiteral("Table '%1' has no key to order its records by").arg(m_name));
-  // Every read selects the key and then every column, and a result holds at most
-  // SQLite's column limit.
+  // Every read selects every column and the key (which a column that is the rowid
+  // brings itself), and a result holds at most SQLite's column limit; the key is
+  // counted either way.
   const qsizetype limit = sqlite3_limit(connection->Handle(), SQLITE_LIMIT_COLUMN, -1);
   const qsizetype keys = static_cast<qsizetype>(m_keyColumns.size());
   if (keys + static_cast<qsizetype>(m_columns.size()) > limit)
