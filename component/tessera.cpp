@@ -28,7 +28,7 @@ TTessera::~TTessera() {
 void TTessera::SetDefaultRowHeight(int height) {
   m_requestedRowHeight = height;
   TDBGrid::SetDefaultRowHeight(height);
-  if (Options().testFlag(dgTitles) && RowCount() > 0) {
+  if (Options().testFlag(dgTitles) && RowCount() > 0 && !Headless()) {
     SetRowHeights(0, TextHeightIn(TitleFont()) + 4);
   }
 }

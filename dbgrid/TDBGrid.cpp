@@ -225,7 +225,7 @@ int TDBGrid::TextHeightIn(const TFont& font) {
   return height;
 }
 
-void TDBGrid::InternalLayout() {
+void TDBGrid::InternalLayout(bool fontChanged) {
   if (m_layoutLock > 0) {
     m_layoutPending = true;
     return;
@@ -243,7 +243,7 @@ void TDBGrid::InternalLayout() {
   const int indicator = IndicatorOffset();
   const int title = TitleOffset();
   SetFixedStructure(indicator + std::max(1, m_columns.Count()), indicator, RowCount(), title);
-  {
+  if (!m_headless) {
     const auto applying = FlagRaised(m_applyingWidths);
     if (indicator) SetColWidths(0, kIndicatorWidth);
     for (int i = 0; i < m_columns.Count(); ++i) {
@@ -255,10 +255,12 @@ void TDBGrid::InternalLayout() {
     if (m_columns.Count() == 0) SetColWidths(indicator, DefaultColWidth());
   }
 
-  int rowHeight = TextHeightIn(TCustomGrid::Font()) + 3;
-  if (m_options.testFlag(dgRowLines)) rowHeight += GridLineWidth();
-  SetDefaultRowHeight(rowHeight);
-  if (title) {
+  if (!m_headless || fontChanged) {
+    int rowHeight = TextHeightIn(TCustomGrid::Font()) + 3;
+    if (m_options.testFlag(dgRowLines)) rowHeight += GridLineWidth();
+    SetDefaultRowHeight(rowHeight);
+  }
+  if (title && !m_headless) {
     int titleHeight = 0;
     if (m_columns.Count() == 0) titleHeight = TextHeightIn(m_titleFont);
     for (int i = 0; i < m_columns.Count(); ++i)
@@ -531,7 +533,7 @@ void TDBGrid::Resize() {
 void TDBGrid::FontChanged() {
   TCustomGrid::FontChanged();
   InvalidateGrid();  // columns without a font of their own draw in the new one
-  InternalLayout();
+  InternalLayout(true);
 }
 
 void TDBGrid::Loaded() {

@@ -124,6 +124,15 @@ public:
   void BeginLayout();
   void EndLayout();
 
+  // A headless grid is never shown (an export from the command line). Its layout pass
+  // leaves unmeasured what only the screen reads: the columns' pixel widths, the title
+  // row and, outside a font change, the default row height. Measuring the first text
+  // would load the whole font database, which an export of columns of stored widths
+  // never needs; a default width is still measured when a column's Width is read, and a
+  // font change still gives the rows the height of the new font.
+  bool Headless() const { return m_headless; }
+  void SetHeadless(bool value) { m_headless = value; }
+
   // Bookmarks of the records selected under dgMultiSelect (Ctrl+click toggles one).
   const std::vector<TBookmark>& SelectedRows() const { return m_selectedRows; }
 
@@ -172,7 +181,8 @@ protected:
   // + GridLineWidth with dgRowLines; while dgTitles, row 0 = the largest TextHeight("Wg")
   // of the columns' title fonts + 4 (TitleFont + 4 without columns); the record window and
   // RowCount; the scroll bar; repaint. Deferred while a layout lock is held.
-  void InternalLayout();
+  // `fontChanged`: the pass of a font change, whose row height a headless grid keeps.
+  void InternalLayout(bool fontChanged = false);
   // The field structure of the dataset changed (from the data link).
   void DataLayoutChanged() { LayoutChanged(); }
   // The vertical scroll bar shows the record position: 0 to RecordCount - 1, a page of
@@ -234,6 +244,7 @@ private:
   bool m_defaultDrawing = true;
   int m_layoutLock = 0;
   bool m_layoutPending = false;
+  bool m_headless = false;
   int m_inLayout = 0;
   bool m_syncing = false;  // the grid follows the dataset: no dataset moves
   bool m_applyingWidths = false;

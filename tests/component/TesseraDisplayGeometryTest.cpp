@@ -7,6 +7,7 @@
 
 using namespace display;
 
+#include <functional>
 #include <ostream>
 
 namespace {
@@ -223,6 +224,51 @@ TEST(TesseraRowGeometry, FontChangesGrowRowsButNeverShrinkTheRequest) {
   f.grid.LayoutChanged();
   EXPECT_EQ(f.grid.DefaultRowHeight(), 20);
   ExpectDataRows(f.grid, 20, 1);
+}
+
+// A headless grid leaves the screen's geometry unmeasured, but what an export reads of it
+// (the default row height, the columns' widths) follows every step as on a shown grid.
+TEST(TesseraRowGeometry, AHeadlessGridKeepsWhatAnExportReads) {
+  GridFixture shown;
+  shown.Open();
+  const std::optional<TFont> big = FontOfHeight(shown.grid, 20);
+  const std::optional<TFont> small = FontOfHeight(shown.grid, 13);
+  if (!big || !small) GTEST_SKIP() << "the installed font has no 20- or 13-pixel \"Wg\"";
+  TTable table;
+  table.SetDatabaseName(shown.db.Path());
+  table.SetTableName(QStringLiteral("things"));
+  TDataSource source(&table);
+  TTessera headless;
+  headless.SetHeadless(true);
+  headless.SetDataSource(&source);
+  table.Open();
+
+  struct Step {
+    const char* what;
+    std::function<void(TTessera&)> apply;
+  };
+  const Step steps[] = {
+      {"opened", [](TTessera&) {}},
+      {"a taller font", [&](TTessera& g) { g.SetFont(*big); }},
+      {"a smaller font", [&](TTessera& g) { g.SetFont(*small); }},
+      {"a layout change",
+       [](TTessera& g) { g.SetOptions(g.Options() & ~TDBGridOptions(dgIndicator)); }},
+      {"a height of 30", [](TTessera& g) { g.SetDefaultRowHeight(30); }},
+      {"one width stored", [](TTessera& g) { g.Columns().Items(1)->SetWidth(77); }},
+      {"a wider title font", [&](TTessera& g) { g.Columns().Items(0)->Title()->SetFont(*big); }},
+  };
+  auto read = [](TTessera& g) {
+    QStringList widths;
+    for (int i = 0; i < g.Columns().Count(); ++i)
+      widths << QString::number(g.Columns().Items(i)->Width());
+    return QStringLiteral("height %1, widths %2").arg(g.DefaultRowHeight()).arg(widths.join(u' '));
+  };
+  for (const Step& step : steps) {
+    step.apply(shown.grid);
+    step.apply(headless);
+    EXPECT_EQ(read(headless), read(shown.grid)) << step.what;
+  }
+  EXPECT_EQ(shown.grid.DefaultRowHeight(), 30) << "the steps ran on the shown grid";
 }
 
 }  // namespace
