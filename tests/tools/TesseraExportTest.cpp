@@ -589,6 +589,41 @@ TEST_F(TesseraExportTest, StandardErrorStaysQuiet) {
   }
 }
 
+// Fontconfig reports a configuration it cannot load on standard error the moment it is
+// initialised, so with none to load that message tells whether a run loaded fonts. Only
+// a width left to the font, or a font change (the rows take the new font's height), needs
+// them.
+TEST_F(TesseraExportTest, FontsAreLoadedOnlyWhenAWidthOrAFontNeedsThem) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("FONTCONFIG_FILE", m_dir.filePath("no-fonts.conf"));
+  QStringList allWidths;
+  for (const char* field : {"name", "continent", "area", "population", "founded", "member", "flag"})
+    allWidths << "--column" << QString("%1.Width=50").arg(field);
+  struct Case {
+    const char* scenario;
+    QStringList settings;
+    bool loadsFonts;
+  };
+  const Case cases[] = {
+      {"every width stored", allWidths, false},
+      {"every width stored, and the document's other settings",
+       allWidths + QStringList{"--set", "HTMLBreak=continent", "--set", "HTMLBreakAction=baSum",
+                               "--column", "name.Title.Font=Arial,10,[fsBold],clRed"},
+       false},
+      {"one width left to the font", allWidths.mid(2), true},
+      {"every width stored and a new font",
+       allWidths + QStringList{"--set", "Font=Arial,12,[],clBlack"}, true},
+  };
+  for (const Case& c : cases) {
+    const Result r =
+        Run(QStringList{m_db, "countries", "-o", "fonts.htm"} + c.settings, environment);
+    EXPECT_EQ(r.exitCode, 0) << c.scenario << ": " << r.err.toStdString();
+    EXPECT_EQ(r.err.contains("Fontconfig"), c.loadsFonts)
+        << c.scenario << ": " << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo(m_dir.filePath("fonts.htm")).size() > 0) << c.scenario;
+  }
+}
+
 // A table big enough that its export is still running when a test looks: rows of a few
 // hundred bytes of HTML each.
 void MakeBigTable(const QString& db, int rows) {

@@ -44,8 +44,12 @@ int main(int argc, char** argv) {
   const std::unique_ptr<QTemporaryDir> runtimeDir = PrivateRuntimeDir();
   // Qt is given the program's name alone: its own options (-platform, -reverse, ...)
   // would otherwise take arguments that may well be table names.
-  int qtArgc = 1;
-  QApplication app(qtArgc, argv);
+  static int qtArgc = 1;
+  // The application lives until the process ends and is never taken down: destroying
+  // the offscreen platform makes Qt load fontconfig's whole configuration only to free
+  // it, which would cost an export that needs no font more than all its other work.
+  static const QApplication* const application = new QApplication(qtArgc, argv);
+  Q_UNUSED(application);
   QStringList arguments{QString::fromLocal8Bit(argv[0])};
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 
@@ -83,6 +87,7 @@ int main(int argc, char** argv) {
     table.SetTableName(command.table);
     TDataSource source(&table);
     TTessera grid;
+    grid.SetHeadless(true);
     grid.SetDataSource(&source);
     table.Open();
     for (const QString& warning : command.Apply(grid)) ProgramOptions::Print(stderr, warning);
