@@ -15,7 +15,9 @@
 #   tessera-export DB T --set HTMLRawValues=True   values unescaped: what escaping costs
 #   sqlite3 -html DB 'SELECT * FROM T'
 #   floor DB T WIDTHS                        checked with cmp to write tessera's bytes
-#   tessera-export and sqlite3 -html on the 1,000-row table: the cost of starting
+#   tessera-export and sqlite3 -html on the 1,000-row table: the cost of starting,
+#     the export also with every column's width given (--column F.Width=64): the
+#     default widths are measured in the grid's font, and only they load fonts
 # and reports medians of wall time and peak resident memory (/usr/bin/time), with the
 # ratios the targets name: sqlite3 / tessera-export at least 2.0 on both tables, the
 # 1,000-row export within 3x of sqlite3's, escaping at most 3%, the peak memory of ROWS
@@ -24,7 +26,9 @@
 # Instructions (CALLGRIND_ROWS, default 100000; 0 skips): the floor and tessera-export
 # under callgrind on a CALLGRIND_ROWS-row and a 1,000-row copy of each table; the
 # difference over the rows between is the cost per row, start-up aside (target: the
-# tool within 1.5x of the floor). Instruction counts do not depend on the machine's
+# tool within 1.5x of the floor); and start-up by instructions: tessera-export on the
+# 1,000-row table, with default and with given widths, against sqlite3 -html (target:
+# within 3x for an export that needs no font). Instruction counts do not depend on the machine's
 # load, which wall times do; `uptime` is printed with the figures.
 #
 # Pictures (PICTURE_ROWS, default 100000; 0 skips): the table `big` with a 64x64 BMP
@@ -124,6 +128,13 @@ widths_of() {
   tr -d '\r' < "$1" | sed -n 's/^<TH WIDTH="\([0-9]*\)%".*/\1/p' | paste -sd, -
 }
 
+# The options that give every column of table T in DB a width of its own:
+# stored_widths DB T
+stored_widths() {
+  sqlite3 "$1" "SELECT name FROM pragma_table_info('$2')" |
+    while read -r column; do printf -- '--column\n%s.Width=64\n' "$column"; done
+}
+
 # The floor writes the document the tool wrote, byte for byte, or the benchmark stops.
 check_floor() {  # check_floor FLOOR_OUTPUT TOOL_OUTPUT
   if ! cmp -s "$1" "$2"; then
@@ -149,8 +160,9 @@ settle() {
 }
 
 for t in "${TABLES[@]}"; do
-  ours=() theirs=() raw=() floor=() small=() small_sqlite=()
+  ours=() theirs=() raw=() floor=() small=() small_stored=() small_sqlite=()
   db="$WORK/$t.db" sdb="$WORK/$t-small.db"
+  mapfile -t widths < <(stored_widths "$sdb" "$t")
   for ((r = 1; r <= RUNS; r++)); do
     settle "$WORK/$t.htm"
     timed ours "$EXPORT" "$db" "$t" --set "HTMLFileName=$WORK/$t.htm"
@@ -162,6 +174,7 @@ for t in "${TABLES[@]}"; do
     timed floor sh -c "'$FLOOR' '$db' '$t' '$(widths_of "$WORK/$t.htm")' > '$WORK/$t-floor.htm'"
     check_floor "$WORK/$t-floor.htm" "$WORK/$t.htm"
     timed small "$EXPORT" "$sdb" "$t" --set "HTMLFileName=$WORK/$t-small.htm"
+    timed small_stored "$EXPORT" "$sdb" "$t" --set "HTMLFileName=$WORK/$t-small-stored.htm" "${widths[@]}"
     timed small_sqlite sh -c "sqlite3 -html '$sdb' 'SELECT * FROM $t' > '$WORK/$t-small.html'"
   done
   t_ours=$(median "${ours[@]}")
@@ -169,6 +182,7 @@ for t in "${TABLES[@]}"; do
   t_raw=$(median "${raw[@]}")
   t_floor=$(median "${floor[@]}")
   t_small=$(median "${small[@]}")
+  t_small_stored=$(median "${small_stored[@]}")
   t_small_sqlite=$(median "${small_sqlite[@]}")
   m_ours=$(median_kb "${ours[@]}")
   m_small=$(median_kb "${small[@]}")
@@ -182,8 +196,8 @@ for t in "${TABLES[@]}"; do
   echo "tessera-export --set HTMLRawValues=True: median ${t_raw} s   (runs: ${raw[*]})"
   awk -v a="$t_ours" -v b="$t_raw" 'BEGIN {printf "escaping the values costs %+.1f%% of the unescaped time (target <= 3%%)\n", (a - b) / b * 100}'
   awk -v a="$m_ours" -v b="$m_small" 'BEGIN {printf "peak RSS %d rows minus 1000 rows: %.1f MB (target <= 16)\n", '"$ROWS"', (a - b) / 1024}'
-  echo "1000 rows: tessera-export median ${t_small} s, sqlite3 -html median ${t_small_sqlite} s"
-  awk -v a="$t_small" -v b="$t_small_sqlite" 'BEGIN {printf "start-up ratio tessera-export/sqlite3 at 1000 rows: %.2f (target <= 3)\n", a / b}'
+  echo "1000 rows: tessera-export median ${t_small} s (widths given: ${t_small_stored} s), sqlite3 -html median ${t_small_sqlite} s"
+  awk -v a="$t_small" -v s="$t_small_stored" -v b="$t_small_sqlite" 'BEGIN {printf "start-up ratio tessera-export/sqlite3 at 1000 rows: %.2f default widths, %.2f widths given (target <= 3)\n", a / b, s / b}'
   echo "document sizes: tessera $(stat -c %s "$WORK/$t.htm") bytes, sqlite3 $(stat -c %s "$WORK/$t-sqlite.html") bytes"
 done
 
@@ -212,6 +226,18 @@ if [ "$CALLGRIND_ROWS" -gt 0 ] && command -v valgrind > /dev/null; then
       tr = (tb - ts) / n; fr = (fb - fs) / n
       printf "table %s: tessera-export %.0f, floor %.0f: ratio %.2f (target <= 1.5)\n", t, tr, fr, tr / fr
       printf "  totals: tessera-export %d (%d rows), %d (1000 rows); floor %d, %d\n", tb, rows, ts, fb, fs
+    }'
+  done
+  echo "start-up by instructions, 1000 rows:"
+  for t in "${TABLES[@]}"; do
+    sdb="$WORK/$t-small.db"
+    mapfile -t widths < <(stored_widths "$sdb" "$t")
+    tool_default=$(instructions "$EXPORT" "$sdb" "$t" --set "HTMLFileName=$WORK/$t-cg-small.htm")
+    tool_stored=$(instructions "$EXPORT" "$sdb" "$t" --set "HTMLFileName=$WORK/$t-cg-small.htm" "${widths[@]}")
+    shell=$(instructions sqlite3 -html "$sdb" "SELECT * FROM $t")
+    awk -v d="$tool_default" -v s="$tool_stored" -v q="$shell" -v t="$t" 'BEGIN {
+      printf "table %s: tessera-export %d (default widths: fonts loaded), %d (widths given); sqlite3 -html %d\n", t, d, s, q
+      printf "  ratio to sqlite3: %.2f default widths, %.2f widths given (target <= 3 with no font needed)\n", d / q, s / q
     }'
   done
 fi
