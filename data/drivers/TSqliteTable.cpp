@@ -127,11 +127,10 @@ TSqliteTable::TSqliteTable(TSqliteConnection* connection, const QString& tableNa
   if (m_keyColumns.empty())
     throw EDatabaseError(
         QStringLiteral("Table '%1' has no key to order its records by").arg(m_name));
-  // Every read selects every column and the key (which a column that is the rowid
-  // brings itself), and a result holds at most SQLite's column limit; the key is
-  // counted either way.
+  // Every read selects every column and the key, unless a column is the rowid and
+  // brings the key itself, and a result holds at most SQLite's column limit.
   const qsizetype limit = sqlite3_limit(connection->Handle(), SQLITE_LIMIT_COLUMN, -1);
-  const qsizetype keys = static_cast<qsizetype>(m_keyColumns.size());
+  const qsizetype keys = m_keyColumn < 0 ? static_cast<qsizetype>(m_keyColumns.size()) : 0;
   if (keys + static_cast<qsizetype>(m_columns.size()) > limit)
     throw EDatabaseError(
         QStringLiteral("Table '%1' has too many columns to be read: %2, of which at most %3 "

@@ -441,6 +441,24 @@ TEST_F(SqliteTableTest, ATableWithMoreColumnsThanOneReadCanHoldSaysSo) {
   table.Open();
   EXPECT_EQ(table.FieldCount(), 1999);
   EXPECT_EQ(table.FieldByName(QStringLiteral("c0"))->AsString(), "1");
+  table.Close();
+  // A column that is the rowid is the key: a read of 2000 such columns holds it already,
+  // and the table reads and takes an edit.
+  columns << QStringLiteral("c1999 INTEGER");
+  columns[0] = QStringLiteral("c0 INTEGER PRIMARY KEY");
+  db->Exec(QStringLiteral("CREATE TABLE wide3 (%1); INSERT INTO wide3 (c0, c1999) VALUES (7, 8)")
+               .arg(columns.join(QStringLiteral(", "))));
+  table.SetTableName(QStringLiteral("wide3"));
+  table.Open();
+  ASSERT_EQ(table.FieldCount(), 2000);
+  EXPECT_EQ(table.FieldByName(QStringLiteral("c1999"))->AsString(), "8");
+  table.Edit();
+  table.FieldByName(QStringLiteral("c1999"))->SetAsString(QStringLiteral("9"));
+  table.Post();
+  table.Close();
+  table.Open();
+  EXPECT_EQ(table.FieldByName(QStringLiteral("c0"))->AsString(), "7");
+  EXPECT_EQ(table.FieldByName(QStringLiteral("c1999"))->AsString(), "9");
 }
 
 TEST_F(SqliteTableTest, MissingTableInAnAliasNamesTheAlias) {
