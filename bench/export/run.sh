@@ -15,13 +15,15 @@
 #   tessera-export DB T --set HTMLRawValues=True   values unescaped: what escaping costs
 #   sqlite3 -html DB 'SELECT * FROM T'
 #   floor DB T WIDTHS                        checked with cmp to write tessera's bytes
-#   tessera-export and sqlite3 -html on the 1,000-row table: the cost of starting,
-#     the export also with every column's width given (--column F.Width=64): the
-#     default widths are measured in the grid's font, and only they load fonts
+#   tessera-export on the 1,000-row table: peak memory at 1,000 rows
 # and reports medians of wall time and peak resident memory (/usr/bin/time), with the
-# ratios the targets name: sqlite3 / tessera-export at least 2.0 on both tables, the
-# 1,000-row export within 3x of sqlite3's, escaping at most 3%, the peak memory of ROWS
-# rows at most 16 MB above that of 1,000 rows.
+# ratios the targets name: sqlite3 / tessera-export at least 2.0 on both tables,
+# escaping at most 3%, the peak memory of ROWS rows at most 16 MB above that of 1,000
+# rows. Start-up (target: within 3x of sqlite3 -html) is a few tens of milliseconds,
+# below what /usr/bin/time resolves, so it is the mean of STARTUP_RUNS (default 20)
+# back-to-back runs on the 1,000-row table: sqlite3 -html, tessera-export, and
+# tessera-export with every column's width given (--column F.Width=64). Default widths
+# are measured in the grid's font, and only they make the export load fonts.
 #
 # Instructions (CALLGRIND_ROWS, default 100000; 0 skips): the floor and tessera-export
 # under callgrind on a CALLGRIND_ROWS-row and a 1,000-row copy of each table; the
@@ -51,6 +53,7 @@ ROWS=${1:-1000000}
 RUNS=${2:-5}
 PICTURE_ROWS=${PICTURE_ROWS:-100000}
 CALLGRIND_ROWS=${CALLGRIND_ROWS:-100000}
+STARTUP_RUNS=${STARTUP_RUNS:-20}
 WORK=${BENCH_DIR:-/tmp/tessera-bench-export}
 BUILD=${BUILD_DIR:-build-bench}
 mkdir -p "$WORK"
@@ -135,6 +138,17 @@ stored_widths() {
     while read -r column; do printf -- '--column\n%s.Width=64\n' "$column"; done
 }
 
+# mean_ms N OUT CMD... : the mean wall time in milliseconds of N runs of CMD, one after
+# another, each with its standard output written to OUT.
+mean_ms() {
+  local n=$1 out=$2 start end i
+  shift 2
+  start=$(date +%s%N)
+  for ((i = 0; i < n; i++)); do "$@" > "$out"; done
+  end=$(date +%s%N)
+  awk -v a="$start" -v b="$end" -v n="$n" 'BEGIN {printf "%.1f", (b - a) / n / 1e6}'
+}
+
 # The floor writes the document the tool wrote, byte for byte, or the benchmark stops.
 check_floor() {  # check_floor FLOOR_OUTPUT TOOL_OUTPUT
   if ! cmp -s "$1" "$2"; then
@@ -160,7 +174,7 @@ settle() {
 }
 
 for t in "${TABLES[@]}"; do
-  ours=() theirs=() raw=() floor=() small=() small_stored=() small_sqlite=()
+  ours=() theirs=() raw=() floor=() small=()
   db="$WORK/$t.db" sdb="$WORK/$t-small.db"
   mapfile -t widths < <(stored_widths "$sdb" "$t")
   for ((r = 1; r <= RUNS; r++)); do
@@ -174,16 +188,14 @@ for t in "${TABLES[@]}"; do
     timed floor sh -c "'$FLOOR' '$db' '$t' '$(widths_of "$WORK/$t.htm")' > '$WORK/$t-floor.htm'"
     check_floor "$WORK/$t-floor.htm" "$WORK/$t.htm"
     timed small "$EXPORT" "$sdb" "$t" --set "HTMLFileName=$WORK/$t-small.htm"
-    timed small_stored "$EXPORT" "$sdb" "$t" --set "HTMLFileName=$WORK/$t-small-stored.htm" "${widths[@]}"
-    timed small_sqlite sh -c "sqlite3 -html '$sdb' 'SELECT * FROM $t' > '$WORK/$t-small.html'"
   done
+  s_sqlite=$(mean_ms "$STARTUP_RUNS" "$WORK/$t-small.html" sqlite3 -html "$sdb" "SELECT * FROM $t")
+  s_default=$(mean_ms "$STARTUP_RUNS" /dev/null "$EXPORT" "$sdb" "$t" --set "HTMLFileName=$WORK/$t-small.htm")
+  s_stored=$(mean_ms "$STARTUP_RUNS" /dev/null "$EXPORT" "$sdb" "$t" --set "HTMLFileName=$WORK/$t-small-stored.htm" "${widths[@]}")
   t_ours=$(median "${ours[@]}")
   t_theirs=$(median "${theirs[@]}")
   t_raw=$(median "${raw[@]}")
   t_floor=$(median "${floor[@]}")
-  t_small=$(median "${small[@]}")
-  t_small_stored=$(median "${small_stored[@]}")
-  t_small_sqlite=$(median "${small_sqlite[@]}")
   m_ours=$(median_kb "${ours[@]}")
   m_small=$(median_kb "${small[@]}")
   echo
@@ -196,8 +208,8 @@ for t in "${TABLES[@]}"; do
   echo "tessera-export --set HTMLRawValues=True: median ${t_raw} s   (runs: ${raw[*]})"
   awk -v a="$t_ours" -v b="$t_raw" 'BEGIN {printf "escaping the values costs %+.1f%% of the unescaped time (target <= 3%%)\n", (a - b) / b * 100}'
   awk -v a="$m_ours" -v b="$m_small" 'BEGIN {printf "peak RSS %d rows minus 1000 rows: %.1f MB (target <= 16)\n", '"$ROWS"', (a - b) / 1024}'
-  echo "1000 rows: tessera-export median ${t_small} s (widths given: ${t_small_stored} s), sqlite3 -html median ${t_small_sqlite} s"
-  awk -v a="$t_small" -v s="$t_small_stored" -v b="$t_small_sqlite" 'BEGIN {printf "start-up ratio tessera-export/sqlite3 at 1000 rows: %.2f default widths, %.2f widths given (target <= 3)\n", a / b, s / b}'
+  echo "start-up, 1000 rows, mean of $STARTUP_RUNS runs: sqlite3 -html ${s_sqlite} ms, tessera-export ${s_default} ms (default widths: fonts loaded), ${s_stored} ms (widths given)"
+  awk -v a="$s_default" -v s="$s_stored" -v b="$s_sqlite" 'BEGIN {printf "start-up ratio tessera-export/sqlite3: %.2f default widths, %.2f widths given (target <= 3)\n", a / b, s / b}'
   echo "document sizes: tessera $(stat -c %s "$WORK/$t.htm") bytes, sqlite3 $(stat -c %s "$WORK/$t-sqlite.html") bytes"
 done
 
