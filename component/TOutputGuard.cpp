@@ -12,10 +12,12 @@ namespace {
 using Identity = TOutputGuard::Identity;
 using Place = TOutputGuard::Place;
 
+Identity IdentityFrom(const struct stat& st) { return Identity{st.st_dev, st.st_ino}; }
+
 std::optional<Identity> IdentityAt(const QString& path) {
   struct stat st;
   if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
-  return Identity{st.st_dev, st.st_ino};
+  return IdentityFrom(st);
 }
 
 // The directory (by identity) and the name where a write to `path` would create its file,
@@ -63,7 +65,7 @@ QString TOutputGuard::Clash(const QString& path) const {
 std::optional<Identity> TOutputGuard::IdentityOf(int fd) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return std::nullopt;
-  return Identity{st.st_dev, st.st_ino};
+  return IdentityFrom(st);
 }
 
 QStringList TOutputGuard::NewNamesIn(const Identity& directory) const {

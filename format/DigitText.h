@@ -14,38 +14,36 @@ inline constexpr char kTwoDigits[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// 10^k for the k decimals a short decimal (TDecimal::ShortOf) may have.
-inline constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,     10000,
-                                                 100000, 1000000, 10000000, 100000000};
+// 10^k for every k an unsigned 64-bit value reaches: the 20-digit ones start at 10^19.
+inline constexpr std::uint64_t kPowersOfTen[] = {1ULL,
+                                                 10ULL,
+                                                 100ULL,
+                                                 1000ULL,
+                                                 10000ULL,
+                                                 100000ULL,
+                                                 1000000ULL,
+                                                 10000000ULL,
+                                                 100000000ULL,
+                                                 1000000000ULL,
+                                                 10000000000ULL,
+                                                 100000000000ULL,
+                                                 1000000000000ULL,
+                                                 10000000000000ULL,
+                                                 100000000000000ULL,
+                                                 1000000000000000ULL,
+                                                 10000000000000000ULL,
+                                                 100000000000000000ULL,
+                                                 1000000000000000000ULL,
+                                                 10000000000000000000ULL};
 
 // How many digits value has (1 for 0): the bit length gives the count or one less, and
 // one comparison with a power of ten settles which. No loop, no division. value | 1
 // counts 0 as 1 and lies on the same side of every power of ten (those are even).
 inline int Count(std::uint64_t value) {
-  static constexpr std::uint64_t kPowers[] = {1ULL,
-                                              10ULL,
-                                              100ULL,
-                                              1000ULL,
-                                              10000ULL,
-                                              100000ULL,
-                                              1000000ULL,
-                                              10000000ULL,
-                                              100000000ULL,
-                                              1000000000ULL,
-                                              10000000000ULL,
-                                              100000000000ULL,
-                                              1000000000000ULL,
-                                              10000000000000ULL,
-                                              100000000000000ULL,
-                                              1000000000000000ULL,
-                                              10000000000000000ULL,
-                                              100000000000000000ULL,
-                                              1000000000000000000ULL,
-                                              10000000000000000000ULL};
   const std::uint64_t v = value | 1;
   // 1233 / 4096 is just above log10(2): the digits of the largest value of that length.
   const int guess = (std::bit_width(v) * 1233) >> 12;
-  return guess + (v >= kPowers[guess] ? 1 : 0);
+  return guess + (v >= kPowersOfTen[guess] ? 1 : 0);
 }
 
 // Exactly `width` digits of value at p, leading zeros included (value < 10^width);

@@ -25,7 +25,7 @@ private:
   // Forgets every compiled form when the regional settings have changed.
   void FollowSettings();
 
-  std::shared_ptr<const FormatSettings> m_settings;  // what both were compiled with
+  std::shared_ptr<const FormatSettings> m_settings;  // what every form was compiled with
   std::optional<NumberFormat> m_number;
   QString m_dateTimePattern;
   std::optional<DateTimeFormat> m_dateTime;

@@ -127,10 +127,10 @@ TSqliteTable::TSqliteTable(TSqliteConnection* connection, const QString& tableNa
   if (m_keyColumns.empty())
     throw EDatabaseError(
         QStringLiteral("Table '%1' has no key to order its records by").arg(m_name));
-  // Every read selects every column and the key, unless a column is the rowid and
-  // brings the key itself, and a result holds at most SQLite's column limit.
+  // Every read selects the table's columns and its selected key, and a result holds at
+  // most SQLite's column limit.
   const qsizetype limit = sqlite3_limit(connection->Handle(), SQLITE_LIMIT_COLUMN, -1);
-  const qsizetype keys = m_keyColumn < 0 ? static_cast<qsizetype>(m_keyColumns.size()) : 0;
+  const qsizetype keys = SelectedKeyCount();
   if (keys + static_cast<qsizetype>(m_columns.size()) > limit)
     throw EDatabaseError(
         QStringLiteral("Table '%1' has too many columns to be read: %2, of which at most %3 "
@@ -143,11 +143,13 @@ TSqliteTable::TSqliteTable(TSqliteConnection* connection, const QString& tableNa
 
 TSqliteTable::~TSqliteTable() = default;
 
+int TSqliteTable::SelectedKeyCount() const {
+  return m_keyColumn >= 0 ? 0 : static_cast<int>(m_keyColumns.size());
+}
+
 QString TSqliteTable::SelectList() const {
   QStringList parts;
-  // A column that is the rowid already brings the key.
-  if (m_keyColumn < 0)
-    for (const auto& k : m_keyColumns) parts << k;
+  for (int i = 0; i < SelectedKeyCount(); ++i) parts << m_keyColumns[static_cast<size_t>(i)];
   for (const auto& c : m_columns) parts << QuoteIdentifier(c.name);
   return parts.join(QStringLiteral(", "));
 }
@@ -202,8 +204,7 @@ void TSqliteTable::ReadRecord(TSqliteStatement& st, TRecord& record) const {
   record.values.resize(m_columns.size());
   // Read into the buffers `record` already holds: a walk that hands the same record
   // back for every row allocates nothing per row.
-  st.ReadColumns(m_keyColumn >= 0 ? 0 : keys, static_cast<int>(m_columns.size()),
-                 record.values.data());
+  st.ReadColumns(SelectedKeyCount(), static_cast<int>(m_columns.size()), record.values.data());
   if (m_keyColumn >= 0) {
     // An integer: nothing but the number to copy.
     TFieldValue& key = record.key[0];

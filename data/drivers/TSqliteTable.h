@@ -40,6 +40,9 @@ private:
   TSqliteStatement& Cached(int slot, const std::function<QString()>& sql);
   void ReadRecord(TSqliteStatement& st, TRecord& record) const;
   void BindKey(TSqliteStatement& st, int first, const TRecordKey& key) const;
+  // How many key columns a read selects before the table's columns: none when a column
+  // is the rowid and brings the key itself.
+  int SelectedKeyCount() const;
   QString SelectList() const;
   QString KeyTuple() const;
   QString KeyParams() const;
