@@ -1,4 +1,5 @@
 #include "TForm1.h"
+#include "QtConversions.h"
 #include "CentreOnScreen.h"
 #include "PendingResize.h"
 
@@ -86,7 +87,7 @@ TCustomPanel* MakePanel(QWidget* parent, const char* name, TAlign align, int ext
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top) {
   auto* label = new QLabel(caption, parent);
   label->setObjectName(QString::fromLatin1(name));
-  label->setFont(WindowFont().ToQFont());
+  label->setFont(ToQFont(WindowFont()));
   label->adjustSize();  // a classic label sizes itself to its caption
   label->move(left, top);
   return label;
@@ -100,7 +101,7 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, int left, int top) {
   combo->setEditable(true);
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->setCompleter(nullptr);
-  combo->setFont(WindowFont().ToQFont());
+  combo->setFont(ToQFont(WindowFont()));
   combo->setGeometry(left, top, 95, 21);
   return combo;
 }
@@ -146,7 +147,7 @@ TForm1::TForm1(QWidget* parent)
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Tessera v1.0 Demo"));
   m_font.SetColor(clWindowText);
-  setFont(m_font.ToQFont());
+  setFont(ToQFont(m_font));
   QPalette palette = this->palette();
   palette.setColor(QPalette::WindowText, ToQColor(clWindowText));
   setPalette(palette);

@@ -1,4 +1,5 @@
 #include "TTipsForm.h"
+#include "QtConversions.h"
 #include "CentreOnScreen.h"
 
 #include "EInOutError.h"
@@ -37,7 +38,7 @@ QLabel* MakeTipLabel(QWidget* parent, const char* name, const QRect& geometry, T
   palette.setColor(QPalette::Window, ToQColor(color));
   palette.setColor(QPalette::WindowText, ToQColor(font.Color()));
   label->setPalette(palette);
-  label->setFont(font.ToQFont());
+  label->setFont(ToQFont(font));
   return label;
 }
 
@@ -71,7 +72,7 @@ TTipsForm::TTipsForm(QString programDir, QWidget* parent)
   setFixedSize(337, 188);
   // Closing the main window ends the program even while this window is open.
   setAttribute(Qt::WA_QuitOnClose, false);
-  setFont(TFont().ToQFont());
+  setFont(ToQFont(TFont()));
   setAutoFillBackground(true);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, ToQColor(clInfoBk));

@@ -1,4 +1,5 @@
 #include "Tcolprops.h"
+#include "QtConversions.h"
 
 #include "TAlignLayout.h"
 #include "TApplication.h"
@@ -78,7 +79,7 @@ Tcolprops::Tcolprops(QWidget* owner) : QWidget(owner) {
   setWindowTitle(QStringLiteral("Properties"));
   setFixedSize(kClientWidth, kClientHeight);
   setAttribute(Qt::WA_QuitOnClose, false);
-  setFont(TFont().ToQFont());
+  setFont(ToQFont(TFont()));
   if (owner) TComponent::SetOwner(this, owner);
 
   // TabControl1: the tabs along the top, the page (Panel3) below them.

@@ -6,6 +6,4 @@
 class TBooleanCell : public TDataCell {
 public:
   TCellKind Kind() const override { return ckBoolean; }
-  std::unique_ptr<THTMLCellWriter> Writer(const TField& field,
-                                          THTMLCellContext& context) const override;
 };

@@ -3,12 +3,9 @@
 #include "TFieldType.h"
 #include "TRect.h"
 
-#include <memory>
 
 class TCanvas;
 class TField;
-class THTMLCellWriter;
-struct THTMLCellContext;
 
 // Which field contents the grid draws in place of the platform's display text.
 struct TCellShow {
@@ -16,9 +13,10 @@ struct TCellShow {
   bool memoText = true;  // ShowMemoText
 };
 
-// Everything that depends on a column's cell kind: how the grid paints its data cells,
-// what the export writes into them, and what the column dialog offers for it. One
-// stateless object per kind (For/Of); a kind is added or changed in its own file pair.
+// What depends on a column's cell kind on the screen: how the grid paints its data cells
+// and what the column dialog offers for it. One stateless object per kind (For/Of); a
+// kind is added or changed in its own file pair here, and in its writer's file for the
+// export (THTMLCellWriter), which needs no Qt Gui.
 class TDataCell {
 public:
   virtual ~TDataCell() = default;
@@ -33,11 +31,6 @@ public:
   // cell, the field's display text written). Kinds that keep the platform's painting
   // draw nothing.
   virtual void Paint(TCanvas&, const TRect& /*cell*/, const TField&, TCellShow) const {}
-
-  // The export's writer for one column showing `field`, for one run; null when every
-  // cell of the column is empty in this run. The context outlives the writer.
-  virtual std::unique_ptr<THTMLCellWriter> Writer(const TField& field,
-                                                  THTMLCellContext& context) const = 0;
 
   // Whether the column dialog edits the field's DisplayFormat for this kind.
   virtual bool EditsDisplayFormat() const { return false; }

@@ -8,6 +8,4 @@
 class TDateTimeCell : public TDataCell {
 public:
   TCellKind Kind() const override { return ckDateTime; }
-  std::unique_ptr<THTMLCellWriter> Writer(const TField& field,
-                                          THTMLCellContext& context) const override;
 };

@@ -8,7 +8,5 @@
 class TDecimalCell : public TDataCell {
 public:
   TCellKind Kind() const override { return ckDecimal; }
-  std::unique_ptr<THTMLCellWriter> Writer(const TField& field,
-                                          THTMLCellContext& context) const override;
   bool EditsDisplayFormat() const override { return true; }
 };

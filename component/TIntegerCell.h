@@ -6,6 +6,4 @@
 class TIntegerCell : public TDataCell {
 public:
   TCellKind Kind() const override { return ckInteger; }
-  std::unique_ptr<THTMLCellWriter> Writer(const TField& field,
-                                          THTMLCellContext& context) const override;
 };

@@ -3,7 +3,6 @@
 #include "TApplication.h"
 #include "TCanvas.h"
 #include "TField.h"
-#include "THTMLCellWriter.h"
 
 #include <algorithm>
 
@@ -30,10 +29,4 @@ void TMemoCell::Paint(TCanvas& canvas, const TRect& cell, const TField& field,
   const qsizetype lines = std::max(0, area.Height()) / lineHeight + 1;
   PaintText(canvas, cell,
             field.AsStringPart(TTextPart::Head, lines * TCanvas::MaxCharsShown(area.Width())));
-}
-
-std::unique_ptr<THTMLCellWriter> TMemoCell::Writer(const TField& field,
-                                                   THTMLCellContext& context) const {
-  if (!context.showMemoText) return nullptr;
-  return TTextCell::Writer(field, context);
 }

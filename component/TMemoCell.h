@@ -23,8 +23,6 @@ public:
   TCellKind Kind() const override { return ckMemo; }
   void Paint(TCanvas& canvas, const TRect& cell, const TField& field,
              TCellShow show) const override;
-  std::unique_ptr<THTMLCellWriter> Writer(const TField& field,
-                                          THTMLCellContext& context) const override;
 
   static void PaintText(TCanvas& canvas, const TRect& cell, const QString& text);
   // The rectangle the text is drawn and clipped in.

@@ -26,8 +26,6 @@ public:
   TCellKind Kind() const override { return ckPicture; }
   void Paint(TCanvas& canvas, const TRect& cell, const TField& field,
              TCellShow show) const override;
-  std::unique_ptr<THTMLCellWriter> Writer(const TField& field,
-                                          THTMLCellContext& context) const override;
 
   // The marker text shown for unreadable bytes.
   static QString UnreadableText(const QString& gridText);

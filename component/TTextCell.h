@@ -6,6 +6,4 @@
 class TTextCell : public TDataCell {
 public:
   TCellKind Kind() const override { return ckText; }
-  std::unique_ptr<THTMLCellWriter> Writer(const TField& field,
-                                          THTMLCellContext& context) const override;
 };

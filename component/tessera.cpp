@@ -1,6 +1,7 @@
 #include "tessera.h"
 
 #include "Exception.h"
+#include "QtConversions.h"
 #include "TApplication.h"
 #include "TScreen.h"
 #include "TCanvas.h"
@@ -8,7 +9,6 @@
 #include "TDataSource.h"
 #include "TField.h"
 #include "THTMLExport.h"
-#include "THTMLText.h"
 #include "TCellFrame.h"
 #include "TDataCell.h"
 
@@ -45,23 +45,8 @@ void TTessera::SetShowMemoText(bool value) {
   InvalidateGrid();
 }
 
-void TTessera::SetHTMLFileName(const QString& value) {
-  m_html.fileName = THTMLText::FileNameRule(value, objectName());
-}
-
-void TTessera::SetHTMLCellSpacing(int value) { m_html.cellSpacing = THTMLText::ClampBox(value); }
-void TTessera::SetHTMLCellPadding(int value) { m_html.cellPadding = THTMLText::ClampBox(value); }
-void TTessera::SetHTMLBorder(int value) { m_html.border = THTMLText::ClampBox(value); }
-
-void TTessera::SetHTMLTableWidth(int value) {
-  // While loading, the mode that goes with the stored width is not known yet (it is
-  // stored after it), so only the outer bounds of both modes apply.
-  if (m_loading) m_html.tableWidth = value < 40 ? 40 : (value > 2000 ? 2000 : value);
-  else m_html.tableWidth = THTMLText::ClampTableWidth(value, m_html.relativeWidth);
-}
-
 void TTessera::Loaded() {
-  m_loading = false;
+  EndLoading();
   TDBGrid::Loaded();
 }
 
@@ -88,29 +73,8 @@ THTMLExportSettings TTessera::ExportSettings() const {
   THTMLExportSettings s = m_html;
   s.rowHeight = DefaultRowHeight();
   s.gridColor = Color();
+  s.colorToRGB = ColorToRGB;
   return s;
-}
-
-std::vector<THTMLExportColumn> TTessera::ExportColumns() const {
-  std::vector<THTMLExportColumn> columns;
-  const TDBGridColumns& grid = Columns();
-  columns.reserve(static_cast<size_t>(grid.Count()));
-  for (int i = 0; i < grid.Count(); ++i) {
-    const TColumn* column = grid.Items(i);
-    THTMLExportColumn c;
-    c.field = column->Field();
-    c.kind = c.field ? CellKindOf(c.field->DataType()) : ckText;
-    c.width = column->Width();
-    c.alignment = column->Alignment();
-    if (column->IsColorStored()) c.color = column->Color();
-    if (column->IsFontStored()) c.font = column->Font();
-    const TColumnTitle* title = column->Title();
-    c.titleCaption = title->Caption();
-    if (title->IsColorStored()) c.titleColor = title->Color();
-    if (title->IsFontStored()) c.titleFont = title->Font();
-    columns.push_back(std::move(c));
-  }
-  return columns;
 }
 
 bool TTessera::GenerateHTML(TExportProgress* progress, int documentDescriptor) {
@@ -123,7 +87,7 @@ bool TTessera::GenerateHTML(TExportProgress* progress, int documentDescriptor) {
   }
   TDataSet* dataSet = source->DataSet();
   if (!dataSet->Active()) return false;
-  THTMLExport run(*dataSet, ExportSettings(), ExportColumns(), *path);
+  THTMLExport run(*dataSet, ExportSettings(), THTMLExport::ColumnsOf(Columns()), *path);
   run.SetBusyPointer = [](bool busy) { TScreen::SetCursor(busy ? crHourGlass : crDefault); };
   run.Progress = progress;
   run.DocumentDescriptor = documentDescriptor;

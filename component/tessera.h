@@ -3,7 +3,7 @@
 #include "TColumnDialogFactory.h"
 #include "TDBGrid.h"
 #include "THTMLBreakAction.h"
-#include "THTMLExportSettings.h"
+#include "THTMLExportOptions.h"
 #include "Tcellstyle.h"
 
 #include <QPointer>
@@ -24,12 +24,9 @@ struct THTMLExportColumn;
 // ShowMemoText true, RequestedRowHeight 17 (applied at the first layout pass; until
 // then DefaultRowHeight reads the base grid's 24), and the HTML settings.
 //
-// Loading stored settings: HTMLTableWidth is clamped by the HTMLRelativeWidth in force
-// when it is assigned, and stored forms list it before HTMLRelativeWidth. A loader
-// calls BeginLoading() first; until Loaded() the table width is clamped only to the
-// union of both ranges (40..2000), so any pair the setters produced loads back
-// unchanged.
-class TTessera : public TDBGrid {
+// The HTML settings and their loading rule are THTMLExportOptions'; Loaded() ends the
+// loading.
+class TTessera : public TDBGrid, public THTMLExportOptions {
   Q_OBJECT
 
 public:
@@ -76,43 +73,11 @@ public:
     m_columnDialogFactory = std::move(factory);
   }
 
-  bool ShowImages() const { return m_html.showImages; }
   void SetShowImages(bool value);  // repaints only on a change
-  bool ShowMemoText() const { return m_html.showMemoText; }
   void SetShowMemoText(bool value);  // repaints only on a change
 
-  // --- HTML export settings ---------------------------------------------------------
-  const QString& HTMLFileName() const { return m_html.fileName; }
-  // Empty: the component's Name, or "tessera.htm" without one; ".htm" is appended
-  // unless present from the second character on (case-sensitive).
-  void SetHTMLFileName(const QString& value);
-  int HTMLCellSpacing() const { return m_html.cellSpacing; }
-  void SetHTMLCellSpacing(int value);  // 0..64
-  int HTMLCellPadding() const { return m_html.cellPadding; }
-  void SetHTMLCellPadding(int value);  // 0..64
-  int HTMLBorder() const { return m_html.border; }
-  void SetHTMLBorder(int value);  // 0..64
-  int HTMLTableWidth() const { return m_html.tableWidth; }
-  // 40..200 while HTMLRelativeWidth is true, else 100..2000 (see loading above).
-  void SetHTMLTableWidth(int value);
-  const QString& HTMLTitle() const { return m_html.title; }
-  void SetHTMLTitle(const QString& value) { m_html.title = value; }
-  // "Field[,Start[,Length]]", read at each export.
-  const QString& HTMLBreak() const { return m_html.breakText; }
-  void SetHTMLBreak(const QString& value) { m_html.breakText = value; }
-  bool HTMLRelativeWidth() const { return m_html.relativeWidth; }
-  // Stores the mode only; the table width is not clamped again.
-  void SetHTMLRelativeWidth(bool value) { m_html.relativeWidth = value; }
-  THTMLBreakAction HTMLBreakAction() const { return m_html.breakAction; }
-  void SetHTMLBreakAction(THTMLBreakAction value) { m_html.breakAction = value; }
-  // False (the default): field values are escaped in the document. True: written as
-  // they are, so markup in the data takes effect. Titles, captions and font names are
-  // never escaped.
-  bool HTMLRawValues() const { return m_html.rawValues; }
-  void SetHTMLRawValues(bool value) { m_html.rawValues = value; }
-
-  void BeginLoading() { m_loading = true; }
-  bool Loading() const { return m_loading; }
+  // Empty: the component's Name, or "tessera.htm" without one (THTMLExportOptions).
+  void SetHTMLFileName(const QString& value) { SetFileName(value, objectName()); }
 
   // Writes the document. False, with nothing written, without a data source, dataset,
   // active link or open dataset, and (after the message "Invalid FileName/Directory"
@@ -155,13 +120,9 @@ private:
   // the latest press, unless no dataset is open or the column has no field.
   void OpenColumnDialog();
   THTMLExportSettings ExportSettings() const;
-  std::vector<THTMLExportColumn> ExportColumns() const;
 
   void DestroyColumnDialogs();
 
-  // The export settings and the image and memo flags; first, so that the constructor
-  // can take a new grid's colour and row height from them.
-  THTMLExportSettings m_html;
   bool m_dataLinkActive = false;
   Tcellstyle m_cellstyle = csNone;
   int m_lastMouseX = 0;
@@ -174,5 +135,4 @@ private:
   TColumnDialogFactory m_columnDialogFactory;
   int m_requestedRowHeight = m_html.rowHeight;
   int m_reportedRowHeight = 0;  // DefaultRowHeight as OnDefaultRowHeightChange last saw it
-  bool m_loading = false;
 };

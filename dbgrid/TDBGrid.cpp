@@ -1,4 +1,5 @@
 #include "TDBGrid.h"
+#include "QtConversions.h"
 
 #include "TGridAxis.h"
 
@@ -109,14 +110,14 @@ TField* TDBGrid::ColumnsFindField(const QString& fieldName) const {
 }
 
 int TDBGrid::ColumnsDefaultWidth(const TColumn& column) const {
-  const QFontMetrics metrics(TCustomGrid::Font().ToQFont());
+  const QFontMetrics metrics(ToQFont(TCustomGrid::Font()));
   const TField* field = column.Field();
   if (!field) return DefaultColWidth();
   // As wide as DisplayWidth digits, and never narrower than the title's caption; in 64
   // bits, since a declared size may be anything, and no wider than a cell can be.
   qint64 width = qint64{field->DisplayWidth()} * metrics.horizontalAdvance(QLatin1Char('0'));
   if (m_options.testFlag(dgTitles)) {
-    const QFontMetrics titleMetrics(column.Title()->Font().ToQFont());
+    const QFontMetrics titleMetrics(ToQFont(column.Title()->Font()));
     width = std::max<qint64>(width, titleMetrics.horizontalAdvance(column.Title()->Caption()));
   }
   return static_cast<int>(std::min<qint64>(width + 4, TGridAxis::kMaxExtent));

@@ -1,4 +1,5 @@
 #include "TCustomGrid.h"
+#include "QtConversions.h"
 
 #include "PendingResize.h"
 #include "TGridNavigation.h"
@@ -373,7 +374,7 @@ void TCustomGrid::ShowEditor() {
   }
   const bool hadFocus = HasFocusWithin();
   m_editOriginal = GetEditText(Col(), Row());
-  m_editor->setFont(m_font.ToQFont());
+  m_editor->setFont(ToQFont(m_font));
   // The editor wears the cell's colours, so opening it does not flash a white box.
   QPalette palette = m_editor->palette();
   palette.setColor(QPalette::Base, ToQColor(m_color));
@@ -752,7 +753,7 @@ void TCustomGrid::Resize() {
 }
 
 void TCustomGrid::FontChanged() {
-  if (m_editor) m_editor->setFont(m_font.ToQFont());
+  if (m_editor) m_editor->setFont(ToQFont(m_font));
   if (!m_inPaint) m_measureCanvas->Font() = m_font;
   InvalidateGrid();
 }

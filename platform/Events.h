@@ -1,4 +1,5 @@
 #pragma once
+#include "TBorderStyle.h"
 #include <QFlags>
 #include <QObject>
 #include <Qt>
@@ -96,7 +97,3 @@ inline TShiftState ShiftStateFromQt(Qt::KeyboardModifiers modifiers,
   if (buttons & Qt::MiddleButton) shift |= ssMiddle;
   return shift;
 }
-
-// The border of a windowed control (grids, panels): none, or a single line that is a
-// sunken 3-D edge while the control's Ctl3D is on.
-enum TBorderStyle { bsNone, bsSingle };

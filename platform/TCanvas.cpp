@@ -1,4 +1,5 @@
 #include "TCanvas.h"
+#include "QtConversions.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -302,13 +303,13 @@ void TCanvas::DrawSegment(QPoint from, QPoint to) {
 }
 
 QSize TCanvas::TextExtent(const QString& text) const {
-  const QFontMetrics metrics(m_font.ToQFont());
+  const QFontMetrics metrics(ToQFont(m_font));
   return QSize(metrics.horizontalAdvance(text), metrics.height());
 }
 
 void TCanvas::TextOut(int x, int y, const QString& text) {
   PainterState state(*m_painter);
-  const QFont font = m_font.ToQFont();
+  const QFont font = ToQFont(m_font);
   const QFontMetrics metrics(font);
   if (m_brush.Style == bsSolid)
     m_painter->fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()),
@@ -331,7 +332,7 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text) {
 
 void TCanvas::TextRect(TRect& rect, const QString& text, TTextFormats format) {
   const PlainText plain = format.testFlag(tfNoPrefix) ? PlainText{text, -1} : StripPrefixes(text);
-  QFont font = m_font.ToQFont();
+  QFont font = ToQFont(m_font);
   if (format.testFlag(tfCondense)) font = Condensed(font, plain.Text, rect.Width());
   const LineRenderer renderer(font, format.testFlag(tfExpandTabs));
   const int lineHeight = renderer.Metrics().height();

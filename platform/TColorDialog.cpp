@@ -1,4 +1,5 @@
 #include "TColorDialog.h"
+#include "QtConversions.h"
 
 #include "ModalBox.h"
 

@@ -1,4 +1,5 @@
 #include "TFontDialog.h"
+#include "QtConversions.h"
 
 #include "ModalBox.h"
 
@@ -151,7 +152,7 @@ bool TFontDialog::Execute() {
   // The dialog lists real faces and sizes in points: hand it the face that actually draws
   // the stored name (a generic "Sans Serif" would match no entry) at the stored point size,
   // so that confirming without a change gives back the loaded font.
-  const QString face = QFontInfo(m_font.ToQFont()).family();
+  const QString face = QFontInfo(ToQFont(m_font)).family();
   QFont initial(face);
   initial.setPointSize(std::max(1, std::abs(m_font.Size())));
   const bool bold = m_font.Style().testFlag(fsBold);
@@ -169,7 +170,7 @@ bool TFontDialog::Execute() {
   if (dialog.exec() != QDialog::Accepted) return false;
   const QFont chosen = dialog.selectedFont();
   TFont result = m_font;
-  result.AssignQFont(chosen);
+  AssignQFont(result, chosen);
   result.SetColor(color->currentData().toUInt());
   // Keep the stored name unless the user really picked another face.
   if (chosen.family().compare(face, Qt::CaseInsensitive) == 0) result.SetName(loaded.Name());

@@ -10,6 +10,7 @@
 // records the dataset holds; last, one page's paint at the end of the table. Prints one
 // "key value" line per figure for run.sh.
 #include "BenchFigures.h"
+#include "QtConversions.h"
 #include "Events.h"
 #include "TDBGrid.h"
 #include "TDataSource.h"
@@ -49,8 +50,8 @@ int main(int argc, char** argv) {
   try {
     BenchGrid grid;
     grid.SetBorderStyle(bsNone);
-    const int rowHeight = QFontMetrics(grid.Font().ToQFont()).height() + 3 + 1;
-    const int titleHeight = QFontMetrics(grid.TitleFont().ToQFont()).height() + 4 + 1;
+    const int rowHeight = QFontMetrics(ToQFont(grid.Font())).height() + 3 + 1;
+    const int titleHeight = QFontMetrics(ToQFont(grid.TitleFont())).height() + 4 + 1;
     grid.resize(1000,
                 titleHeight + kRows * rowHeight + grid.horizontalScrollBar()->sizeHint().height());
     grid.show();

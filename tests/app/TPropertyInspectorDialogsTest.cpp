@@ -1,6 +1,7 @@
 // The colour and font dialogs the inspector opens: the real modal dialogs answered by a
 // "user" from the event loop, and the test hook that replaces the modal loop.
 #include "TColorDialog.h"
+#include "QtConversions.h"
 #include "TFontDialog.h"
 
 #include "AppTestFixture.h"
@@ -111,7 +112,7 @@ TEST_F(DialogTest, FontDialogConfirmedUnchangedGivesBackTheLoadedFont) {
 // regular one (DejaVu Sans: "Book" and "Condensed"): the dialog preselects the regular one.
 TEST_F(DialogTest, FontDialogPreselectsTheNormalWidthStyle) {
   TFont font;  // "MS Sans Serif" -11, drawn by the system's sans-serif face
-  const QString face = QFontInfo(font.ToQFont()).family();
+  const QString face = QFontInfo(ToQFont(font)).family();
   const QStringList styles = QFontDatabase::styles(face);
   const bool hasCondensed = std::any_of(styles.begin(), styles.end(), [&](const QString& s) {
     return s.contains(QLatin1String("Condensed")) &&

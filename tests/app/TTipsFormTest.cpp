@@ -1,6 +1,7 @@
 // The tips window: which tip each showing draws, what it shows, the missing file, and
 // the window as built.
 #include "AppTestFixture.h"
+#include "QtConversions.h"
 #include "TFlatSpdBtn.h"
 #include "TRandom.h"
 #include "TTipsForm.h"

@@ -1,6 +1,7 @@
 // The column properties window, opened as the user opens it (a right press on a column
 // title of a real grid) and driven through its flat buttons, tabs, combo and edits.
 #include "AppTestFixture.h"
+#include "QtConversions.h"
 #include "TCanvas.h"
 #include "TColumn.h"
 #include "TComponent.h"

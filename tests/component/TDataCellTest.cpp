@@ -5,6 +5,7 @@
 
 #include "TCanvas.h"
 #include "TDataCell.h"
+#include "TestApplication.h"
 
 #include <QImage>
 
@@ -87,6 +88,7 @@ TEST(DataCellKinds, EachKindIsItsOwnObjectAndOnlyDecimalOffersTheDisplayFormat) 
 class DataCellPaintTest : public exportfixture::ExportTest {
 protected:
   void SetUp() override {
+    testsupport::TestApp();
     ExportTest::SetUp();
     std::string create = "CREATE TABLE t (";
     for (size_t i = 0; i < std::size(kKinds); ++i)

@@ -1,4 +1,5 @@
 #include "TesseraDisplayFixture.h"
+#include "QtConversions.h"
 
 #include "MessageLog.h"
 #include "TApplication.h"

@@ -6,9 +6,11 @@
 #include "TApplication.h"
 #include "TDataSource.h"
 #include "TScreen.h"
+#include "TestApplication.h"
 #include "tessera.h"
 
 #include <QApplication>
+#include <QPalette>
 
 namespace {
 
@@ -20,6 +22,10 @@ public:
 
 class TesseraTest : public exportfixture::ExportTest {
 protected:
+  void SetUp() override {
+    testsupport::TestApp();
+    ExportTest::SetUp();
+  }
   // A grid showing the table through a data source.
   void Attach(TTessera& grid, TTable& table) {
     m_source = std::make_unique<TDataSource>(&table);
@@ -250,6 +256,28 @@ TEST_F(TesseraTest, ExportWritesOnlyTheColumnsOwnValues) {
                          "</TABLE><P>",
                          "</BODY>",
                          "</HTML>"}));
+}
+
+// The grid's system colours are those of the palette it is shown with, in the document too.
+TEST_F(TesseraTest, ExportResolvesSystemColoursThroughThePalette) {
+  Sql("CREATE TABLE t (name VARCHAR(10)); INSERT INTO t VALUES ('x')");
+  TTable& table = Open("t");
+  TTessera grid;
+  Attach(grid, table);
+  grid.Columns().Items(0)->SetColor(clBtnFace);
+  grid.Columns().Items(0)->Title()->SetColor(clInfoBk);
+  grid.SetHTMLFileName(m_dir.filePath("p.htm"));
+  const QPalette saved = QGuiApplication::palette();
+  QPalette palette = saved;
+  palette.setColor(QPalette::Button, QColor(0x12, 0x34, 0x56));
+  palette.setColor(QPalette::ToolTipBase, QColor(0xAB, 0xCD, 0xEF));
+  QGuiApplication::setPalette(palette);
+  const bool written = grid.GenerateHTML();
+  QGuiApplication::setPalette(saved);
+  ASSERT_TRUE(written);
+  const QStringList lines = Lines(m_dir.filePath("p.htm"));
+  EXPECT_TRUE(lines.contains("<TH WIDTH=\"100%\" BGCOLOR=\"#ABCDEF\">")) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines.contains("<TD BGCOLOR=\"#123456\">")) << lines.join('\n').toStdString();
 }
 
 // The grid hands HTMLRawValues to its export: off, values are escaped; on, as stored.

@@ -2,6 +2,7 @@
 // link's callbacks, the record window and its scroll bar, right presses, painting and
 // editing. What reads, pages or writes records runs on both drivers' databases.
 #include "TCanvas.h"
+#include "QtConversions.h"
 #include "TDBGrid.h"
 #include "TGridAxis.h"
 
@@ -220,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- the layout pass --------------------------------------------------------------------
 
-int WgHeight(const TFont& font) { return QFontMetrics(font.ToQFont()).height(); }
+int WgHeight(const TFont& font) { return QFontMetrics(ToQFont(font)).height(); }
 
 TEST(DBGridLayoutTest, RowHeightsComeFromTheFonts) {
   GridFixture f;

@@ -29,10 +29,14 @@ done
 for f in bin/tessera bin/tessera-export; do
   [ -x "$prefix/$f" ] || fail "$f is not executable"
 done
-# PostgreSQL's driver is a module in the library folder, loaded only by a run that needs it.
+# PostgreSQL's driver, and the export's run on the program's grid, are modules in the
+# library folder, loaded only by a run that needs them.
 modules=("$prefix"/lib*/tessera/tessera-postgresql.so)
 [ -f "${modules[0]}" ] || fail "the PostgreSQL driver module is not installed in lib/tessera"
 [ ! -e "$prefix/bin/tessera-postgresql.so" ] || fail "the driver module is installed in bin/"
+modules=("$prefix"/lib*/tessera/tessera-export-grid.so)
+[ -f "${modules[0]}" ] || fail "tessera-export's grid module is not installed in lib/tessera"
+[ ! -e "$prefix/bin/tessera-export-grid.so" ] || fail "the grid module is installed in bin/"
 # The programs' files are shared data, not left in bin/ as in the build tree.
 for f in demo.db tips.txt tessera-help.html; do
   [ ! -e "$prefix/bin/$f" ] || fail "bin/$f is installed beside the programs"
@@ -110,7 +114,8 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/tessera" --version) ||
 documents tessera 4 '--[a-z]+|DATABASE|TABLE'
 
 # DEMO is the demonstration database in the installed data folder: the program finds it
-# there although nothing lies beside it in bin/.
+# there although nothing lies beside it in bin/. Its widths left to their defaults, the
+# export runs on the grid, in the installed module.
 if (cd "$work" && "$export_tool" -o - DEMO countries > "$work/countries.htm" 2> "$work/err"); then
   grep -q "Algeria" "$work/countries.htm" || fail "the installed DEMO's countries table has no Algeria"
 else

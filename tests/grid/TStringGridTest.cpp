@@ -1,6 +1,7 @@
 // The string grid: cell texts, their drawing, the in-place editor that the texts follow
 // keystroke by keystroke, and what the property inspector uses of it.
 #include "TInplaceEdit.h"
+#include "QtConversions.h"
 #include "TStringGrid.h"
 
 #include "GridTestSupport.h"
@@ -153,7 +154,7 @@ TEST_F(TStringGridTest, WhatTheInspectorUses) {
   EXPECT_EQ(grid.ClientWidth(), 190);
   EXPECT_EQ(grid.ClientHeight(), 300);
   EXPECT_EQ(grid.TextWidth("DefaultRowHeight"),
-            QFontMetrics(grid.Font().ToQFont()).horizontalAdvance("DefaultRowHeight"));
+            QFontMetrics(ToQFont(grid.Font())).horizontalAdvance("DefaultRowHeight"));
   grid.SetColWidths(0, 100);
   grid.SetColWidths(1, grid.ClientWidth() - grid.ColWidths(0) - 2);
   EXPECT_EQ(grid.ColWidths(1), 88);

@@ -1,6 +1,7 @@
 #include "EFCreateError.h"
 #include "EInvalidGraphic.h"
 #include "EReadError.h"
+#include "QtConversions.h"
 #include "TBitmapReader.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +115,7 @@ TEST(TBitmapReaderTest, EmptyContentIsNoPicture) {
     EXPECT_TRUE(reader.IsEmpty());
     EXPECT_FALSE(reader.HasPicture());
     EXPECT_TRUE(reader.FileBytes().isEmpty());
-    EXPECT_TRUE(reader.ToImage().isNull());
+    EXPECT_TRUE(ToQImage(reader).isNull());
   }
 }
 
@@ -188,7 +189,7 @@ TEST(TBitmapReaderTest, ZeroSizedBitmapReadsWithoutPicture) {
   EXPECT_FALSE(reader.IsEmpty());
   EXPECT_FALSE(reader.HasPicture());
   EXPECT_EQ(reader.Width(), 0);
-  EXPECT_TRUE(reader.ToImage().isNull());
+  EXPECT_TRUE(ToQImage(reader).isNull());
 }
 
 TEST(TBitmapReaderTest, CoreHeaderGivesSizes) {
@@ -196,7 +197,7 @@ TEST(TBitmapReaderTest, CoreHeaderGivesSizes) {
   EXPECT_EQ(reader.Width(), 10);
   EXPECT_EQ(reader.Height(), 3);
   EXPECT_EQ(reader.BitCount(), 1);
-  const QImage image = reader.ToImage();
+  const QImage image = ToQImage(reader);
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.size(), QSize(10, 3));
   EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(Qt::black));
@@ -209,7 +210,7 @@ TEST(TBitmapReaderTest, DecodesPixelsInScreenOrderForBothRowOrders) {
     const TBitmapReader reader(WithGraphicHeader(Bmp24(2, rows, topDown)));
     EXPECT_EQ(reader.TopDown(), topDown);
     EXPECT_EQ(reader.Height(), 2);
-    const QImage image = reader.ToImage();
+    const QImage image = ToQImage(reader);
     ASSERT_EQ(image.size(), QSize(2, 2)) << topDown;
     for (int y = 0; y < 2; ++y) {
       for (int x = 0; x < 2; ++x) {

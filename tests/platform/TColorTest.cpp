@@ -1,4 +1,5 @@
 #include "TColor.h"
+#include "QtConversions.h"
 #include "TestApplication.h"
 
 #include <QPalette>

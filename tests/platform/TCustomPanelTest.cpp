@@ -1,4 +1,5 @@
 #include "TCustomPanel.h"
+#include "QtConversions.h"
 #include "TestApplication.h"
 
 #include <QImage>
@@ -125,7 +126,7 @@ TEST_F(PanelPixels, CaptionSitsInACentredStripAndIsClippedToIt) {
   panel.Font().SetColor(clBlack);
   panel.SetCaption(QStringLiteral("Wg"));
   const QImage image = Render(panel);
-  const int h = QFontMetrics(panel.Font().ToQFont()).height();
+  const int h = QFontMetrics(ToQFont(panel.Font())).height();
   const int top = (30 - h) / 2;
   int inkTop = 30, inkBottom = -1, inkLeft = 80, inkRight = -1;
   for (int y = 0; y < 30; ++y)

@@ -1,4 +1,5 @@
 #include "TFont.h"
+#include "QtConversions.h"
 #include "TestApplication.h"
 
 #include <QFontInfo>
@@ -63,7 +64,7 @@ TEST(TFont, DrawsTheStoredNameWithASystemFaceAtThePixelHeight) {
   testsupport::TestApp();
   TFont font;
   font.SetStyle(fsBold | fsItalic | fsStrikeOut);
-  const QFont q = font.ToQFont();
+  const QFont q = ToQFont(font);
   EXPECT_EQ(q.pixelSize(), 11);
   EXPECT_TRUE(q.bold());
   EXPECT_TRUE(q.italic());
@@ -82,7 +83,7 @@ TEST(TFont, TakesBackAChosenQFont) {
   QFont chosen(QStringLiteral("DejaVu Serif"));
   chosen.setPointSize(12);
   chosen.setUnderline(true);
-  font.AssignQFont(chosen);
+  AssignQFont(font, chosen);
   EXPECT_EQ(font.Name(), "DejaVu Serif");
   EXPECT_EQ(font.Height(), -16);
   EXPECT_EQ(font.Style(), TFontStyles(fsUnderline));

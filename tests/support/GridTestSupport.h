@@ -1,6 +1,7 @@
 #pragma once
 // What the grid tests share.
 #include "TColor.h"
+#include "QtConversions.h"
 #include "TCustomGrid.h"
 
 #include <QApplication>

@@ -366,6 +366,7 @@ TEST_F(TesseraExportTest, HelpListsEverySettingWithItsKindAndDefault) {
     EXPECT_TRUE(lineOf(row.name).contains("; default ")) << row.name;
   const char* const expected[] = {
       "  CellStyle          csRaised | csLowered | csNone; default csNone",
+      "  DefaultRowHeight   integer; default 17",
       "  ShowImages         False | True; default True",
       "  HTMLBorder         integer; default 1",
       "  HTMLTableWidth     integer; default 100",
@@ -593,33 +594,47 @@ TEST_F(TesseraExportTest, StandardErrorStaysQuiet) {
 // initialised, so with none to load that message tells whether a run loaded fonts. Only
 // a width left to the font, or a font change (the rows take the new font's height), needs
 // them.
-TEST_F(TesseraExportTest, FontsAreLoadedOnlyWhenAWidthOrAFontNeedsThem) {
+// Fontconfig reports a configuration file that is not there as soon as it is loaded, and
+// the loader lists every library it loads under LD_DEBUG=files: the two show whether a
+// run loaded fonts, and whether it loaded the program's grid with Qt Gui.
+TEST_F(TesseraExportTest, TheGridAndFontsAreLoadedOnlyWhenAWidthOrASettingNeedsThem) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("FONTCONFIG_FILE", m_dir.filePath("no-fonts.conf"));
+  environment.insert("LD_DEBUG", "files");
   QStringList allWidths;
   for (const char* field : {"name", "continent", "area", "population", "founded", "member", "flag"})
     allWidths << "--column" << QString("%1.Width=50").arg(field);
   struct Case {
     const char* scenario;
     QStringList settings;
+    bool loadsTheGrid;
     bool loadsFonts;
   };
   const Case cases[] = {
-      {"every width stored", allWidths, false},
+      {"every width stored", allWidths, false, false},
       {"every width stored, and the document's other settings",
        allWidths + QStringList{"--set", "HTMLBreak=continent", "--set", "HTMLBreakAction=baSum",
-                               "--column", "name.Title.Font=Arial,10,[fsBold],clRed"},
-       false},
-      {"one width left to the font", allWidths.mid(2), true},
+                               "--set", "Color=clAqua", "--column",
+                               "name.Title.Font=Arial,10,[fsBold],clRed"},
+       false, false},
+      {"one width left to the font", allWidths.mid(2), true, true},
       {"every width stored and a new font",
-       allWidths + QStringList{"--set", "Font=Arial,12,[],clBlack"}, true},
+       allWidths + QStringList{"--set", "Font=Arial,12,[],clBlack"}, true, true},
+      {"every width stored and a row height", allWidths + QStringList{"--set", "DefaultRowHeight=30"},
+       true, false},
+      {"every width stored and a cell spacing", allWidths + QStringList{"--set", "CellSpacing=3"},
+       true, false},
+      {"every width stored and a system colour",
+       allWidths + QStringList{"--column", "area.Color=clBtnFace"}, true, false},
+      {"every width stored and a font in a system colour",
+       allWidths + QStringList{"--column", "area.Font=Arial"}, true, false},
   };
   for (const Case& c : cases) {
     const Result r =
         Run(QStringList{m_db, "countries", "-o", "fonts.htm"} + c.settings, environment);
     EXPECT_EQ(r.exitCode, 0) << c.scenario << ": " << r.err.toStdString();
-    EXPECT_EQ(r.err.contains("Fontconfig"), c.loadsFonts)
-        << c.scenario << ": " << r.err.toStdString();
+    EXPECT_EQ(r.err.contains("file=libQt6Gui.so"), c.loadsTheGrid) << c.scenario;
+    EXPECT_EQ(r.err.contains("Fontconfig"), c.loadsFonts) << c.scenario;
     EXPECT_TRUE(QFileInfo(m_dir.filePath("fonts.htm")).size() > 0) << c.scenario;
   }
 }

@@ -1,76 +1,25 @@
 #include "TExportCommand.h"
+#include "TExportApply.h"
 
 #include "Exception.h"
 #include "ProgramOptions.h"
 #include "SameText.h"
-#include "TColumn.h"
-#include "tessera.h"
+#include "TDataSet.h"
+#include "TExportGrid.h"
+#include "TField.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QTextStream>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
 
+using namespace exportcommand;
+
 namespace {
-
-constexpr char kProgram[] = "tessera-export";
-constexpr char kUsage[] = "usage: tessera-export [OPTIONS] DATABASE TABLE (--help lists them)";
-
-[[noreturn]] void Complain(const QString& what) {
-  throw Exception(QStringLiteral("%1: %2\n%3").arg(kProgram, what, kUsage));
-}
-
-// The kind of a setting, for the help listing and for a value that does not fit it.
-QString KindOf(TSettingKind kind, TNameTable names) {
-  switch (kind) {
-    case TSettingKind::Integer: return QStringLiteral("integer");
-    case TSettingKind::Boolean:
-    case TSettingKind::Enumeration: {
-      QStringList list;
-      for (const char* name : names) list << QString::fromLatin1(name);
-      return list.join(QStringLiteral(" | "));
-    }
-    case TSettingKind::Color: return QStringLiteral("colour");
-    case TSettingKind::Font: return QStringLiteral("font");
-    case TSettingKind::Text: return QStringLiteral("text");
-  }
-  return QString();
-}
-
-QString ColorText(TColor color) {
-  QString ident;
-  if (ColorToIdent(color, ident)) return ident;
-  return QStringLiteral("$%1").arg(color, 6, 16, QLatin1Char('0')).toUpper();
-}
-
-// A value as the strict readers read it back.
-template <typename Target>
-QString ValueText(const TSettingDescriptor<Target>& row,
-                  const typename TSettingDescriptor<Target>::TValue& value) {
-  if (const auto* number = std::get_if<int>(&value)) {
-    if (row.kind != TSettingKind::Enumeration) return QString::number(*number);
-    const bool inside = *number >= 0 && *number < static_cast<int>(row.names.size());
-    return inside ? QString::fromLatin1(row.names[*number]) : QString::number(*number);
-  }
-  if (const auto* yes = std::get_if<bool>(&value))
-    return QString::fromLatin1(TSettingReaders::kBooleanNames[*yes ? 1 : 0]);
-  if (const auto* color = std::get_if<TColor>(&value)) return ColorText(*color);
-  if (const auto* font = std::get_if<TFont>(&value)) {
-    QStringList styles;
-    for (std::size_t bit = 0; bit < TSettingReaders::kFontStyleNames.size(); ++bit)
-      if (font->Style().testFlag(TFontStyle(1u << bit)))
-        styles << QString::fromLatin1(TSettingReaders::kFontStyleNames[bit]);
-    return QStringLiteral("%1,%2,[%3],%4")
-        .arg(font->Name())
-        .arg(font->Size())
-        .arg(styles.join(QLatin1Char(',')), ColorText(font->Color()));
-  }
-  const QString text = std::get<QString>(value);
-  return text.isEmpty() ? QStringLiteral("(empty)") : text;
-}
 
 // What a column property is when the user sets nothing: it follows the grid or the
 // field. Properties missing here (none today) show no default.
@@ -115,39 +64,8 @@ const TColumnSettings::TRow* ColumnPropertyOf(const QString& left) {
 }
 
 template <typename Target>
-[[noreturn]] void RefuseUnreadable(const TExportCommand::TAssignment& a,
-                                   const TSettingDescriptor<Target>& row) {
-  Complain(QStringLiteral("%1: '%2' is not a value of %3 (%4)")
-               .arg(a.typed, a.value, QString::fromLatin1(row.name), KindOf(row.kind, row.names)));
-}
-
-template <typename Target>
 void CheckReadable(const TExportCommand::TAssignment& a, const TSettingDescriptor<Target>& row) {
   if (!row.ReadStrict(a.value)) RefuseUnreadable(a, row);
-}
-
-// One assignment made: the setting, its target and the value the target held right
-// after it, to tell a later change from a limit.
-struct TMade {
-  const TExportCommand::TAssignment* assignment;
-  std::function<QString()> changedTo;  // the final value's text when it differs; else empty
-};
-
-template <typename Target>
-TMade AssignTo(Target& target, const TSettingDescriptor<Target>& row,
-               const TExportCommand::TAssignment& a, QStringList& warnings) {
-  const auto value = row.ReadStrict(a.value, &target);
-  if (!value) RefuseUnreadable(a, row);
-  row.Set(target, *value);
-  const auto kept = row.Value(target);
-  // A text is stored by its own rule (a file name gains ".htm"), which is no limit.
-  if (kept != *value && row.kind != TSettingKind::Text)
-    warnings << QStringLiteral("%1: warning: %2 is out of range; %3 was used")
-                    .arg(kProgram, a.typed, ValueText(row, kept));
-  return TMade{&a, [&target, &row, kept]() -> QString {
-                 const auto now = row.Value(target);
-                 return now == kept ? QString() : ValueText(row, now);
-               }};
 }
 
 }  // namespace
@@ -184,8 +102,8 @@ QString TExportCommand::Help() {
   QTextStream out(&text);
   out << parser.helpText();
   out << "\nSettings of the grid (--set NAME=VALUE), applied in the order given:\n";
-  TTessera fresh;
-  for (const TTesseraSettings::TRow& row : TTesseraSettings::All())
+  TExportGrid fresh;
+  for (const auto& row : TGridSettings<TExportGrid>::All())
     ListLine(out, row.name, KindOf(row.kind, row.names), ValueText(row, row.Value(fresh)));
   out << "\nProperties of a column (--column FIELD.PROPERTY=VALUE):\n";
   for (const TColumnSettings::TRow& row : TColumnSettings::All())
@@ -264,7 +182,7 @@ TExportCommand TExportCommand::Parse(const QStringList& arguments) {
     a.option = (typed.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + typed;
     a.typed = a.option + QLatin1Char(' ') + assignment;
     if (name == QLatin1String("output")) {
-      a.setting = TTesseraSettings::Find(u"HTMLFileName");
+      a.setting = TGridSettings<TExportGrid>::RowOf("HTMLFileName");
       command.standardOutput = assignment == QLatin1String(kStandardOutput);
       a.value = command.standardOutput ? QStringLiteral("tessera.htm") : assignment;
       command.assignments.push_back(a);
@@ -275,17 +193,19 @@ TExportCommand TExportCommand::Parse(const QStringList& arguments) {
     const QString left = assignment.left(eq);
     a.value = assignment.mid(eq + 1);
     if (name == QLatin1String("set")) {
-      a.setting = TTesseraSettings::Find(left);
-      if (!a.setting)
+      const auto* row = TGridSettings<TExportGrid>::Find(left);
+      if (!row)
         Complain(QStringLiteral("%1 %2: unknown setting '%3'").arg(a.option, assignment, left));
-      CheckReadable(a, *a.setting);
+      a.setting = static_cast<int>(row - TGridSettings<TExportGrid>::All().data());
+      CheckReadable(a, *row);
     } else {
-      a.property = ColumnPropertyOf(left);
-      if (!a.property)
+      const TColumnSettings::TRow* property = ColumnPropertyOf(left);
+      if (!property)
         Complain(QStringLiteral("%1 %2: unknown column property in '%3'")
                      .arg(a.option, assignment, left));
-      a.field = left.left(left.size() - 1 - qsizetype(qstrlen(a.property->name)));
-      CheckReadable(a, *a.property);
+      a.property = static_cast<int>(property - TColumnSettings::All().data());
+      a.field = left.left(left.size() - 1 - qsizetype(qstrlen(property->name)));
+      CheckReadable(a, *property);
     }
     command.assignments.push_back(a);
   }
@@ -298,27 +218,41 @@ TExportCommand TExportCommand::Parse(const QStringList& arguments) {
   return command;
 }
 
-QStringList TExportCommand::Apply(TTessera& grid) const {
-  QStringList warnings;
-  std::vector<TMade> made;
+namespace {
+
+// Whether `a` gives a system colour (as a colour, or as a font's): only the program's
+// grid resolves those, through the palette of the platform it runs on.
+template <typename Target>
+bool GivesASystemColour(const TExportCommand::TAssignment& a,
+                        const TSettingDescriptor<Target>& row) {
+  const auto value = row.ReadStrict(a.value);
+  if (!value) return false;
+  if (const auto* color = std::get_if<TColor>(&*value)) return IsSystemColor(*color);
+  if (const auto* font = std::get_if<TFont>(&*value)) return IsSystemColor(font->Color());
+  return false;
+}
+
+}  // namespace
+
+bool TExportCommand::NeedsTheGrid(const TDataSet& table) const {
+  using Settings = TGridSettings<TExportGrid>;
+  static constexpr int kMeasured[] = {Settings::RowOf("Font"), Settings::RowOf("TitleFont"),
+                                      Settings::RowOf("DefaultRowHeight"),
+                                      Settings::RowOf("CellSpacing")};
   for (const TAssignment& a : assignments) {
-    if (a.setting) {
-      made.push_back(AssignTo(grid, *a.setting, a, warnings));
-      continue;
-    }
-    TColumn* column = nullptr;
-    for (int i = 0; i < grid.Columns().Count() && !column; ++i) {
-      TColumn* c = grid.Columns().Items(i);
-      if (c->FieldName().compare(a.field, Qt::CaseInsensitive) == 0) column = c;
-    }
-    if (!column) throw Exception(QStringLiteral("Field '%1' not found").arg(a.field));
-    made.push_back(AssignTo(*column, *a.property, a, warnings));
+    if (std::find(std::begin(kMeasured), std::end(kMeasured), a.setting) != std::end(kMeasured))
+      return true;
+    if (a.setting >= 0 ? GivesASystemColour(a, Settings::All()[a.setting])
+                       : GivesASystemColour(a, TColumnSettings::All()[a.property]))
+      return true;
   }
-  for (const TMade& m : made) {
-    const QString now = m.changedTo();
-    if (!now.isEmpty())
-      warnings << QStringLiteral("%1: warning: %2 was overridden by a later setting; %3 was used")
-                      .arg(kProgram, m.assignment->typed, now);
+  const int width =
+      static_cast<int>(TColumnSettings::Find(u"Width") - TColumnSettings::All().data());
+  for (const auto& field : table.Fields()) {
+    const bool given = std::any_of(assignments.begin(), assignments.end(), [&](const TAssignment& a) {
+      return a.property == width && field->FieldName().compare(a.field, Qt::CaseInsensitive) == 0;
+    });
+    if (!given) return true;
   }
-  return warnings;
+  return false;
 }

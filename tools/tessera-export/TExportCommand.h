@@ -1,19 +1,16 @@
 #pragma once
-#include "TColumnSettings.h"
-#include "TTesseraSettings.h"
-
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 class QCommandLineParser;
-class TTessera;
+class TDataSet;
 
 // The command line of tessera-export, parsed, and its assignments applied to a grid.
 //
 //   tessera-export [OPTIONS] DATABASE TABLE
 //
-// --set NAME=VALUE names a row of the grid's settings table (TTesseraSettings),
+// --set NAME=VALUE names a row of the grid's settings table (TGridSettings),
 // --column FIELD.PROPERTY=VALUE one of a column's (TColumnSettings); names match with
 // only A to Z folded. Values are read by the tables' strict readers (TSettingReaders):
 // a value that is not one of its setting's kind is refused, never guessed at.
@@ -21,9 +18,9 @@ class TTessera;
 class TExportCommand {
 public:
   struct TAssignment {
-    QString option;                                   // as the user wrote it: "--set", "-o"
-    const TTesseraSettings::TRow* setting = nullptr;  // a grid setting, or
-    const TColumnSettings::TRow* property = nullptr;  // a property of the field `field`
+    QString option;     // as the user wrote it: "--set", "-o"
+    int setting = -1;   // a grid setting, by its row in TGridSettings, or
+    int property = -1;  // a property of the field `field`, by its row in TColumnSettings
     QString field;
     QString value;
     QString typed;  // the option and its value as given ("--set HTMLBorder=9", "-o -")
@@ -60,8 +57,17 @@ public:
 
   // Applies the assignments in order and gives a warning for each value that the grid
   // did not keep as given: limited by its setter, or changed by a later assignment.
-  // Raises for a column whose field the grid does not show.
-  QStringList Apply(TTessera& grid) const;
+  // Raises for a column whose field the grid does not show. Defined in TExportApply.h,
+  // for the program's grid and for TExportGrid.
+  template <typename TGrid>
+  QStringList Apply(TGrid& grid) const;
+
+  // Whether the export needs the program's grid, which measures text in fonts and
+  // resolves system colours through its platform's palette: a column of `table` is left
+  // to its default width; Font, TitleFont, DefaultRowHeight or CellSpacing is set; or a
+  // value is a system colour (clBtnFace, a font in clWindowText, ...). Otherwise
+  // TExportGrid writes the same document.
+  bool NeedsTheGrid(const TDataSet& table) const;
 
 private:
   static void Configure(QCommandLineParser& parser);

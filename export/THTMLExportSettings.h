@@ -26,4 +26,6 @@ struct THTMLExportSettings {
   bool showMemoText = true;
   int rowHeight = 17;
   TColor gridColor = clBtnFace;
+  // How the document's system colours are resolved: the grid's through its palette.
+  TColorToRGB colorToRGB = ClassicColorToRGB;
 };

@@ -1,13 +1,12 @@
 #pragma once
-#include <QColor>
 #include <QString>
 #include <QtGlobal>
 #include <span>
 
 // A colour as the settings and the export know it: a 32-bit value. With the highest
-// bit set the low byte is the index of a system colour, resolved through the
-// application palette each time it is used; otherwise red is bits 0-7, green bits 8-15
-// and blue bits 16-23 (0x00BBGGRR).
+// bit set the low byte is the index of a system colour, resolved each time it is used
+// (through the application palette where there is one: QtConversions.h); otherwise red
+// is bits 0-7, green bits 8-15 and blue bits 16-23 (0x00BBGGRR).
 using TColor = quint32;
 
 constexpr TColor clBlack = 0x00000000;
@@ -73,10 +72,10 @@ bool IdentToColor(const QString& ident, TColor& color);
 
 inline constexpr bool IsSystemColor(TColor color) { return (color & kSystemColorFlag) != 0; }
 
-// The colour as 0x00BBGGRR: system colours resolve through the application palette now
-// (see TColor.cpp for the index-to-role mapping); others keep their low 24 bits.
-TColor ColorToRGB(TColor color);
-// The same as a QColor for drawing (opaque).
-QColor ToQColor(TColor color);
-// An RGB TColor (0x00BBGGRR) from a QColor; alpha is dropped.
-TColor FromQColor(const QColor& color);
+// The colour as 0x00BBGGRR, system colours by the classic desktop scheme: what they are
+// where no application palette answers (an export that shows nothing); others keep their
+// low 24 bits.
+TColor ClassicColorToRGB(TColor color);
+// A way of resolving colours to 0x00BBGGRR: ClassicColorToRGB, or the application
+// palette's ColorToRGB.
+using TColorToRGB = TColor (*)(TColor);

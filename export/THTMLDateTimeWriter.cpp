@@ -1,8 +1,7 @@
-#include "TDateTimeCell.h"
+#include "THTMLCellWriter.h"
 
 #include "DateTimeFormat.h"
 #include "TField.h"
-#include "THTMLCellWriter.h"
 #include "THTMLText.h"
 
 #include <QStringList>
@@ -61,7 +60,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<THTMLCellWriter> TDateTimeCell::Writer(const TField& field,
-                                                       THTMLCellContext& context) const {
+std::unique_ptr<THTMLCellWriter> THTMLCellWriter::DateTimeWriter(const TField& field,
+                                                                 THTMLCellContext& context) {
   return std::make_unique<TDateTimeWriter>(field, context);
 }

@@ -2,7 +2,6 @@
 // of a text it cannot read.
 #include "TSettingReaders.h"
 
-#include "TestApplication.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -88,7 +87,6 @@ TEST(TSettingReadersTest, EnumerationMatchesWholeNamesFoldingOnlyAToZ) {
 }
 
 TEST(TSettingReadersTest, ColorTakesAnIdentifierOrANumber) {
-  testsupport::TestApp();
   struct Case {
     QString text;
     TColor color;
@@ -112,7 +110,6 @@ TEST(TSettingReadersTest, ColorTakesAnIdentifierOrANumber) {
 }
 
 TEST(TSettingReadersTest, FontTakesNameSizeStylesAndColourKeepingWhatIsLeftOut) {
-  testsupport::TestApp();
   const TFont base = BaseFont();
   struct Case {
     const char* scenario;
@@ -149,7 +146,6 @@ TEST(TSettingReadersTest, FontTakesNameSizeStylesAndColourKeepingWhatIsLeftOut) 
 // The strict readers take what the lenient ones read as written and nothing that they
 // would have guessed at.
 TEST(TSettingReadersTest, StrictReadersRefuseWhatTheLenientOnesGuess) {
-  testsupport::TestApp();
   struct IntegerCase {
     const char* text;
     std::optional<int> value;

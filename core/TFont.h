@@ -2,7 +2,6 @@
 #include "TColor.h"
 
 #include <QFlags>
-#include <QFont>
 #include <QString>
 #include <functional>
 
@@ -43,13 +42,6 @@ public:
 
   // Called after every change of an attribute (once per Assign); may be empty.
   std::function<void()> OnChange;
-
-  // The font to draw with: family (substituted as above), pixel size, weight, italic,
-  // underline and strike-out. The colour is not part of a QFont.
-  QFont ToQFont() const;
-  // Takes family, size (pixels, or points converted at 96 dpi) and styles from a QFont,
-  // as a font chooser hands them back; the colour stays.
-  void AssignQFont(const QFont& font);
 
 private:
   void Changed();

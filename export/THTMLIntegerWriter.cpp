@@ -1,9 +1,8 @@
-#include "TIntegerCell.h"
+#include "THTMLCellWriter.h"
 
 #include "DigitText.h"
 #include "NumberFormat.h"
 #include "TField.h"
-#include "THTMLCellWriter.h"
 #include "TextSink.h"
 
 #include <optional>
@@ -69,7 +68,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<THTMLCellWriter> TIntegerCell::Writer(const TField& field,
-                                                      THTMLCellContext& context) const {
+std::unique_ptr<THTMLCellWriter> THTMLCellWriter::IntegerWriter(const TField& field,
+                                                                THTMLCellContext& context) {
   return std::make_unique<TIntegerWriter>(field, context);
 }

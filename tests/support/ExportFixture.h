@@ -13,7 +13,6 @@
 #include "QStringPrinting.h"
 #include "SqliteScript.h"
 #include "PgTestServer.h"
-#include "TestApplication.h"
 #include "TestDatabase.h"
 
 #include <QByteArray>
@@ -45,7 +44,6 @@ inline QByteArray MakeBmp(int width, int height, bool graphicHeader = false) {
 class ExportTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    testsupport::TestApp();
     ASSERT_TRUE(m_dir.isValid());
     m_db = std::make_unique<TestDatabase>();
     m_savedCwd = QDir::currentPath();

@@ -1,6 +1,5 @@
 #pragma once
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 
 // The picture held in a graphic or blob field, read as a Windows bitmap (BMP file).
@@ -41,10 +40,6 @@ public:
   // The BMP file: the content after the graphic header, unchanged. Empty when
   // IsEmpty().
   QByteArray FileBytes() const;
-
-  // The pixels decoded by Qt's BMP reader, for painting. A null image when there is
-  // no picture or Qt cannot decode it (a valid header over pixel data Qt rejects).
-  QImage ToImage() const;
 
   // Writes FileBytes() to path, replacing any file there. Throws EFCreateError
   // "Cannot create file <path>" when the file cannot be created, EWriteError

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+class TDBGridColumns;
 class TDataSet;
 class TExportProgress;
 class TField;
@@ -79,9 +80,13 @@ public:
 
   void Run();
 
-  // The HTML colour value of a colour ("FF0000" for clRed); system colours are
-  // resolved through the application palette now.
-  static QByteArray HTMLColorText(TColor color);
+  // One export column per grid column, in display order: a colour or font only where it
+  // is the column's or title's own, the effective alignment and width.
+  static std::vector<THTMLExportColumn> ColumnsOf(const TDBGridColumns& columns);
+
+  // The HTML colour value of a colour ("FF0000" for clRed); system colours are resolved
+  // by `toRGB`.
+  static QByteArray HTMLColorText(TColor color, TColorToRGB toRGB);
 
   // The output path of an HTMLFileName: resolved against the working directory
   // (lexically, "." and ".." folded, a trailing "/" kept). When the name holds a "/",

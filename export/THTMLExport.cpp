@@ -1,8 +1,8 @@
 #include "THTMLExport.h"
 
 #include "EReturnToRecordError.h"
-#include "TDataCell.h"
 #include "Exception.h"
+#include "TDBGridColumns.h"
 #include "TDataSet.h"
 #include "TField.h"
 #include "THTMLCellWriter.h"
@@ -45,7 +45,9 @@ constexpr char kCrLf[] = "\r\n";
 constexpr std::string_view kFillerCell("&nbsp; \r\n</TD>\r\n");
 static_assert(kFillerCell.substr(0, 7) == std::string_view(THTMLText::kFiller, 7));
 
-QByteArray ColorAttribute(TColor color) { return "#" + THTMLExport::HTMLColorText(color); }
+QByteArray ColorAttribute(TColor color, TColorToRGB toRGB) {
+  return "#" + THTMLExport::HTMLColorText(color, toRGB);
+}
 
 QByteArray AlignText(TAlignment alignment) {
   switch (alignment) {
@@ -55,9 +57,9 @@ QByteArray AlignText(TAlignment alignment) {
   }
 }
 
-QByteArray FontLine(const TFont& font) {
+QByteArray FontLine(const TFont& font, TColorToRGB toRGB) {
   QByteArray line = "<FONT";
-  THTMLText::AppendAttribute(line, "COLOR", ColorAttribute(font.Color()));
+  THTMLText::AppendAttribute(line, "COLOR", ColorAttribute(font.Color(), toRGB));
   THTMLText::AppendAttribute(line, "SIZE", THTMLText::FontSize(font.Size()));
   THTMLText::AppendAttribute(line, "FACE", font.Name().toUtf8());
   line += '>';
@@ -95,8 +97,29 @@ THTMLExport::THTMLExport(TDataSet& dataSet, THTMLExportSettings settings,
 
 THTMLExport::~THTMLExport() = default;
 
-QByteArray THTMLExport::HTMLColorText(TColor color) {
-  return THTMLText::ColorHex(IsSystemColor(color) ? ColorToRGB(color) : color);
+std::vector<THTMLExportColumn> THTMLExport::ColumnsOf(const TDBGridColumns& grid) {
+  std::vector<THTMLExportColumn> columns;
+  columns.reserve(static_cast<size_t>(grid.Count()));
+  for (int i = 0; i < grid.Count(); ++i) {
+    const TColumn* column = grid.Items(i);
+    THTMLExportColumn c;
+    c.field = column->Field();
+    c.kind = c.field ? CellKindOf(c.field->DataType()) : ckText;
+    c.width = column->Width();
+    c.alignment = column->Alignment();
+    if (column->IsColorStored()) c.color = column->Color();
+    if (column->IsFontStored()) c.font = column->Font();
+    const TColumnTitle* title = column->Title();
+    c.titleCaption = title->Caption();
+    if (title->IsColorStored()) c.titleColor = title->Color();
+    if (title->IsFontStored()) c.titleFont = title->Font();
+    columns.push_back(std::move(c));
+  }
+  return columns;
+}
+
+QByteArray THTMLExport::HTMLColorText(TColor color, TColorToRGB toRGB) {
+  return THTMLText::ColorHex(IsSystemColor(color) ? toRGB(color) : color);
 }
 
 QString THTMLExport::ResolvePath(const QString& fileName, const QString& workingDirectory) {
@@ -219,7 +242,7 @@ void THTMLExport::Plan() {
   // The colour value itself is compared: an RGB value that happens to equal the
   // button face is still written.
   if (m_settings.gridColor != clBtnFace)
-    THTMLText::AppendAttribute(m_tableOpen, "BGCOLOR", ColorAttribute(m_settings.gridColor));
+    THTMLText::AppendAttribute(m_tableOpen, "BGCOLOR", ColorAttribute(m_settings.gridColor, m_settings.colorToRGB));
   m_tableOpen += ">\r\n";
 
   // The regional settings are taken once for the whole run.
@@ -245,13 +268,13 @@ void THTMLExport::Plan() {
     QByteArray th = "<TH";
     THTMLText::AppendAttribute(th, "WIDTH", QByteArray::number(layout.header[i]) + unit);
     if (column.titleColor)
-      THTMLText::AppendAttribute(th, "BGCOLOR", ColorAttribute(*column.titleColor));
+      THTMLText::AppendAttribute(th, "BGCOLOR", ColorAttribute(*column.titleColor, m_settings.colorToRGB));
     if (!align.isEmpty()) THTMLText::AppendAttribute(th, "ALIGN", align);
     m_headerRow += th + '>' + kCrLf;
     const QByteArray caption = column.titleCaption.toUtf8();
     if (column.titleFont) {
       const TFontStyles style = column.titleFont->Style();
-      m_headerRow += FontLine(*column.titleFont) + kCrLf;
+      m_headerRow += FontLine(*column.titleFont, m_settings.colorToRGB) + kCrLf;
       m_headerRow +=
           THTMLText::HeaderStyled(caption, style.testFlag(fsBold), style.testFlag(fsItalic),
                                   style.testFlag(fsUnderline)) +
@@ -265,7 +288,7 @@ void THTMLExport::Plan() {
     // Data and sum cells.
     plan.tdOpen = "<TD";
     if (column.color)
-      THTMLText::AppendAttribute(plan.tdOpen, "BGCOLOR", ColorAttribute(*column.color));
+      THTMLText::AppendAttribute(plan.tdOpen, "BGCOLOR", ColorAttribute(*column.color, m_settings.colorToRGB));
     if (!align.isEmpty()) THTMLText::AppendAttribute(plan.tdOpen, "ALIGN", align);
     plan.tdOpen += ">\r\n";
     if (column.font) {
@@ -275,7 +298,7 @@ void THTMLExport::Plan() {
       const bool underline = style.testFlag(fsUnderline);
       plan.hasFont = true;
       plan.fontOpen =
-          FontLine(*column.font) + kCrLf + THTMLText::DataStyleOpen(bold, italic, underline);
+          FontLine(*column.font, m_settings.colorToRGB) + kCrLf + THTMLText::DataStyleOpen(bold, italic, underline);
       plan.cellClose = THTMLText::DataStyleClose(bold, italic, underline) + kCrLf + "</FONT>\r\n";
     } else {
       plan.cellClose = kCrLf;
@@ -283,7 +306,7 @@ void THTMLExport::Plan() {
     plan.cellClose += "</TD>\r\n";
     // Made in display order: a picture writer takes its place among the row's pictures.
     plan.field = column.field;
-    if (column.field) plan.writer = TDataCell::Of(column.kind).Writer(*column.field, m_cellContext);
+    if (column.field) plan.writer = THTMLCellWriter::For(column.kind, *column.field, m_cellContext);
     plan.escape = plan.writer && !plan.writer->WritesMarkup() && !m_settings.rawValues;
   }
   m_headerRow += "</TR>\r\n";

@@ -8,7 +8,6 @@
 #include "THTMLText.h"
 
 #include <QFileInfo>
-#include <QPalette>
 #include <chrono>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -40,17 +39,20 @@ QStringList L(std::initializer_list<const char*> lines) {
 
 // --- colours --------------------------------------------------------------------
 
-TEST_F(ExportTest, HTMLColorTextResolvesSystemColoursThroughThePalette) {
-  QPalette palette = QGuiApplication::palette();
-  palette.setColor(QPalette::Button, QColor(0x12, 0x34, 0x56));
-  QGuiApplication::setPalette(palette);
-  EXPECT_EQ(THTMLExport::HTMLColorText(clBtnFace), QByteArray("123456"));
-  EXPECT_EQ(THTMLExport::HTMLColorText(clRed), QByteArray("FF0000"));
-  EXPECT_EQ(THTMLExport::HTMLColorText(clNavy), QByteArray("000080"));
-  EXPECT_EQ(THTMLExport::HTMLColorText(clWhite), QByteArray("FFFFFF"));
-  palette.setColor(QPalette::Button, QColor(0xAB, 0xCD, 0xEF));
-  QGuiApplication::setPalette(palette);
-  EXPECT_EQ(THTMLExport::HTMLColorText(clBtnFace), QByteArray("ABCDEF"));
+TEST(HTMLColorText, SystemColoursGoThroughTheResolverFixedColoursDoNot) {
+  const TColorToRGB pinned = [](TColor color) -> TColor {
+    return color == clBtnFace ? 0x563412 : 0xEFCDAB;
+  };
+  EXPECT_EQ(THTMLExport::HTMLColorText(clBtnFace, pinned), QByteArray("123456"));
+  EXPECT_EQ(THTMLExport::HTMLColorText(clInfoBk, pinned), QByteArray("ABCDEF"));
+  EXPECT_EQ(THTMLExport::HTMLColorText(clRed, pinned), QByteArray("FF0000"));
+  EXPECT_EQ(THTMLExport::HTMLColorText(clNavy, pinned), QByteArray("000080"));
+  EXPECT_EQ(THTMLExport::HTMLColorText(clWhite, pinned), QByteArray("FFFFFF"));
+  // A run left to its settings' default resolves by the classic scheme.
+  EXPECT_EQ(THTMLExport::HTMLColorText(clBtnFace, THTMLExportSettings().colorToRGB),
+            QByteArray("C0C0C0"));
+  EXPECT_EQ(THTMLExport::HTMLColorText(clInfoBk, THTMLExportSettings().colorToRGB),
+            QByteArray("FFFFE1"));
 }
 
 // --- document frame, table element, header row ------------------------------------
@@ -85,9 +87,6 @@ TEST_P(ExportDriverTest, EmptyDatasetUnderSumGivesAnEmptySumRow) {
 TEST_F(ExportTest, TableElementAttributes) {
   Sql("CREATE TABLE t (a VARCHAR(5), b VARCHAR(5), c VARCHAR(5))");
   Open("t");
-  QPalette palette = QGuiApplication::palette();
-  palette.setColor(QPalette::Button, QColor(0xC0, 0xC0, 0xC0));
-  QGuiApplication::setPalette(palette);
   struct Case {
     const char* scenario;
     int width;

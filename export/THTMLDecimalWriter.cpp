@@ -1,9 +1,8 @@
-#include "TDecimalCell.h"
+#include "THTMLCellWriter.h"
 
 #include "CurrencyFormat.h"
 #include "NumberFormat.h"
 #include "TField.h"
-#include "THTMLCellWriter.h"
 #include "THTMLText.h"
 
 #include <optional>
@@ -69,7 +68,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<THTMLCellWriter> TDecimalCell::Writer(const TField& field,
-                                                      THTMLCellContext& context) const {
+std::unique_ptr<THTMLCellWriter> THTMLCellWriter::DecimalWriter(const TField& field,
+                                                                THTMLCellContext& context) {
   return std::make_unique<TDecimalWriter>(field, context);
 }

@@ -7,8 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
-#include <QBuffer>
 #include <QtNumeric>
 #include <cstdint>
 #include <limits>
@@ -137,15 +135,6 @@ TBitmapReader::TBitmapReader(const QByteArray& content) : m_content(content) {
 QByteArray TBitmapReader::FileBytes() const {
   if (m_offset == 0) return m_content;
   return m_content.sliced(m_offset, m_fileSize);
-}
-
-QImage TBitmapReader::ToImage() const {
-  if (!HasPicture()) return QImage();
-  QByteArray bytes = FileBytes();
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, "bmp");
-  return reader.read();
 }
 
 void TBitmapReader::SaveToFile(const QString& path) const {

@@ -1,7 +1,6 @@
-#include "TTextCell.h"
+#include "THTMLCellWriter.h"
 
 #include "TField.h"
-#include "THTMLCellWriter.h"
 
 namespace {
 
@@ -31,6 +30,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<THTMLCellWriter> TTextCell::Writer(const TField& field, THTMLCellContext&) const {
+std::unique_ptr<THTMLCellWriter> THTMLCellWriter::TextWriter(const TField& field,
+                                                             THTMLCellContext&) {
   return std::make_unique<TTextWriter>(field);
 }

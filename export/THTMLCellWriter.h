@@ -1,5 +1,6 @@
 #pragma once
 #include "FormatSettings.h"
+#include "TCellKind.h"
 
 #include <QString>
 #include <memory>
@@ -25,10 +26,11 @@ struct THTMLCellContext {
 };
 
 // The export's half of a cell kind for one column during one run: the content text of
-// the current record's cell and, under baSum, of the section's sum cell. Made by the
-// column's kind once per run (see TDataCell::Writer), so whatever a kind works out
-// once (a parsed display format, the currency form) lives here and every cell costs
-// one call.
+// the current record's cell and, under baSum, of the section's sum cell. Made for the
+// column's kind once per run (For), so whatever a kind works out once (a parsed display
+// format, the currency form) lives here and every cell costs one call. Each kind's
+// writer has a file of its own (THTML<Kind>Writer.cpp); the grid's painting of the
+// same kind is its TDataCell.
 //
 // Texts are appended as UTF-8 and as values, unescaped: the export escapes them where
 // they were written (unless HTMLRawValues), except a kind whose content is markup of the
@@ -38,6 +40,12 @@ struct THTMLCellContext {
 class THTMLCellWriter {
 public:
   virtual ~THTMLCellWriter() = default;
+
+  // The writer for one column of `kind` showing `field`, for one run; null when every
+  // cell of the column is empty in this run (pictures while ShowImages is off, memos
+  // while ShowMemoText is off). The context outlives the writer.
+  static std::unique_ptr<THTMLCellWriter> For(TCellKind kind, const TField& field,
+                                              THTMLCellContext& context);
 
   // True when AppendContent writes tags (a picture's IMG), which must not be escaped.
   virtual bool WritesMarkup() const { return false; }
@@ -60,4 +68,13 @@ public:
   virtual void AppendSum(std::string& /*out*/) const {}
   // A new section starts: nothing added yet.
   virtual void ResetSum() {}
+
+private:
+  // Memos write as text does.
+  static std::unique_ptr<THTMLCellWriter> TextWriter(const TField&, THTMLCellContext&);
+  static std::unique_ptr<THTMLCellWriter> BooleanWriter(const TField&, THTMLCellContext&);
+  static std::unique_ptr<THTMLCellWriter> IntegerWriter(const TField&, THTMLCellContext&);
+  static std::unique_ptr<THTMLCellWriter> DecimalWriter(const TField&, THTMLCellContext&);
+  static std::unique_ptr<THTMLCellWriter> DateTimeWriter(const TField&, THTMLCellContext&);
+  static std::unique_ptr<THTMLCellWriter> PictureWriter(const TField&, THTMLCellContext&);
 };

@@ -3,6 +3,8 @@
 #include "IntegerText.h"
 #include "SameText.h"
 
+#include <QList>
+
 int TSettingReaders::Integer(QStringView text) { return StrToIntDef(text, 0); }
 
 bool TSettingReaders::Boolean(QStringView text) {

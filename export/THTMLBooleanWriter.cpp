@@ -1,7 +1,6 @@
-#include "TBooleanCell.h"
+#include "THTMLCellWriter.h"
 
 #include "TField.h"
-#include "THTMLCellWriter.h"
 #include "THTMLText.h"
 
 namespace {
@@ -60,7 +59,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<THTMLCellWriter> TBooleanCell::Writer(const TField& field,
-                                                      THTMLCellContext&) const {
+std::unique_ptr<THTMLCellWriter> THTMLCellWriter::BooleanWriter(const TField& field,
+                                                                THTMLCellContext&) {
   return std::make_unique<TBooleanWriter>(field);
 }

@@ -1,0 +1,143 @@
+// The grid of an export that shows nothing against the program's grid: every setting it
+// takes reads back the same after the same assignments, and the document is the same.
+#include "ExportFixture.h"
+
+#include "Exception.h"
+#include "TDataSource.h"
+#include "TExportGrid.h"
+#include "TTesseraSettings.h"
+#include "TestApplication.h"
+#include "tessera.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ExportGridSettings = TGridSettings<TExportGrid>;
+
+class ExportGridTest : public exportfixture::ExportTest {
+protected:
+  void SetUp() override {
+    ExportTest::SetUp();
+    Sql("CREATE TABLE t (name VARCHAR(10), n INTEGER, price FLOAT, day DATE, memo TEXT);"
+        "INSERT INTO t VALUES ('a<b', 5, 1.25, '2024-02-29', 'x & y');"
+        "INSERT INTO t VALUES ('a<b', 7, -3.5, NULL, NULL);"
+        "INSERT INTO t VALUES ('c', NULL, 0, '1999-12-31', 'z')");
+    TTable& table = Open("t");
+    m_source = std::make_unique<TDataSource>(&table);
+    m_shown.SetHeadless(true);
+    m_shown.SetDataSource(m_source.get());
+    m_bare.Open(table);
+  }
+
+  // Every row's value on both grids, by name, where they differ.
+  std::string Differences() const {
+    std::string out;
+    for (std::size_t i = 0; i < ExportGridSettings::All().size(); ++i) {
+      const auto& bare = ExportGridSettings::All()[i];
+      const auto& shown = TTesseraSettings::All()[i];
+      if (bare.Value(m_bare) != shown.Value(m_shown))
+        out += std::string(bare.name) + ": " + bare.Text(m_bare).toStdString() + " against " +
+               shown.Text(m_shown).toStdString() + "\n";
+    }
+    return out;
+  }
+
+  // Both grids take `text` for the setting `name`, by the lenient reader the inspector uses.
+  void Assign(const char* name, const char* text) {
+    const int row = ExportGridSettings::RowOf(name);
+    ExportGridSettings::All()[row].Assign(m_bare, QString::fromUtf8(text));
+    TTesseraSettings::All()[row].Assign(m_shown, QString::fromUtf8(text));
+  }
+
+  QByteArray Document(const QString& path) const {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no document>");
+  }
+
+  std::unique_ptr<TDataSource> m_source;
+  const bool m_application = (testsupport::TestApp(), true);  // before the widget
+  TTessera m_shown;
+  TExportGrid m_bare;
+};
+
+// Each step is applied to both and read back from both, in order, so a limit that one
+// grid applies and the other does not, or a setting that changes another, shows.
+TEST_F(ExportGridTest, EverySettingItTakesReadsBackAsOnTheProgramsGrid) {
+  EXPECT_EQ(Differences(), "") << "after opening the table";
+  const struct {
+    const char* name;
+    const char* text;
+  } steps[] = {
+      {"BorderStyle", "bsNone"},      {"CellStyle", "csRaised"},
+      {"Color", "clAqua"},            {"Ctl3D", "False"},
+      {"FixedColor", "$123456"},      {"HTMLBorder", "99"},
+      {"HTMLBorder", "-4"},           {"HTMLBreak", "name,1,1"},
+      {"HTMLBreakAction", "baSum"},   {"HTMLCellPadding", "65"},
+      {"HTMLCellSpacing", "7"},       {"HTMLFileName", ""},
+      {"HTMLFileName", "report"},     {"HTMLFileName", "a.htm"},
+      {"HTMLTableWidth", "20"},       {"HTMLTableWidth", "500"},
+      {"HTMLRelativeWidth", "False"}, {"HTMLTableWidth", "50"},
+      {"HTMLTableWidth", "5000"},     {"HTMLTitle", "T <i>1</i>"},
+      {"ShowImages", "False"},        {"ShowMemoText", "False"},
+      {"HTMLRawValues", "True"},      {"ShowMemoText", "True"},
+  };
+  for (const auto& step : steps) {
+    Assign(step.name, step.text);
+    EXPECT_EQ(Differences(), "") << "after " << step.name << "=" << step.text;
+  }
+}
+
+TEST_F(ExportGridTest, ItWritesTheProgramGridsDocument) {
+  const struct {
+    const char* name;
+    const char* text;
+  } settings[] = {{"Color", "clAqua"},           {"HTMLBreak", "name"},
+                  {"HTMLBreakAction", "baSum"},  {"HTMLTitle", "T"},
+                  {"HTMLRelativeWidth", "False"}, {"HTMLTableWidth", "640"},
+                  {"HTMLBorder", "2"}};
+  for (const auto& s : settings) Assign(s.name, s.text);
+  const int widths[] = {80, 40, 60, 90, 120};
+  for (int i = 0; i < 5; ++i) {
+    m_bare.Columns().Items(i)->SetWidth(widths[i]);
+    m_shown.Columns().Items(i)->SetWidth(widths[i]);
+  }
+  m_bare.Columns().Items(0)->Title()->SetColor(clYellow);
+  m_shown.Columns().Items(0)->Title()->SetColor(clYellow);
+  m_bare.Columns().Items(2)->SetAlignment(taCenter);
+  m_shown.Columns().Items(2)->SetAlignment(taCenter);
+  TFont font;
+  font.SetColor(clRed);
+  font.SetName("Arial");
+  font.SetStyle(fsBold);
+  m_bare.Columns().Items(1)->SetFont(font);
+  m_shown.Columns().Items(1)->SetFont(font);
+
+  m_shown.SetHTMLFileName(m_dir.filePath("shown.htm"));
+  m_bare.SetHTMLFileName(m_dir.filePath("bare.htm"));
+  ASSERT_TRUE(m_shown.GenerateHTML());
+  ASSERT_TRUE(m_bare.GenerateHTML());
+  const QByteArray shown = Document(m_dir.filePath("shown.htm"));
+  EXPECT_EQ(Document(m_dir.filePath("bare.htm")).toStdString(), shown.toStdString());
+  EXPECT_TRUE(shown.contains("BGCOLOR=\"#00FFFF\"")) << "the settings reached the document";
+}
+
+TEST_F(ExportGridTest, ADefaultWidthIsRefusedNotGuessed) {
+  try {
+    (void)m_bare.Columns().Items(1)->Width();
+    FAIL() << "a width measured in no font";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "The width of column 'n' is measured in a font, which an export "
+                           "without a grid does not load");
+  }
+}
+
+TEST_F(ExportGridTest, WithoutAnOpenTableNothingIsWritten) {
+  TExportGrid closed;
+  closed.SetHTMLFileName(m_dir.filePath("none.htm"));
+  EXPECT_FALSE(closed.GenerateHTML());
+  EXPECT_FALSE(QFile::exists(m_dir.filePath("none.htm")));
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#pragma once
+// The assignments of a tessera-export command applied to a grid: the program's
+// (TTessera) or one that shows nothing (TExportGrid), through the same table of settings.
+#include "TExportCommand.h"
+
+#include "Exception.h"
+#include "TColumn.h"
+#include "TColumnSettings.h"
+#include "TGridSettings.h"
+#include "TSettingReaders.h"
+
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace exportcommand {
+
+inline constexpr char kProgram[] = "tessera-export";
+inline constexpr char kUsage[] =
+    "usage: tessera-export [OPTIONS] DATABASE TABLE (--help lists them)";
+
+[[noreturn]] inline void Complain(const QString& what) {
+  throw Exception(QStringLiteral("%1: %2\n%3").arg(kProgram, what, kUsage));
+}
+
+// The kind of a setting, for the help listing and for a value that does not fit it.
+inline QString KindOf(TSettingKind kind, TNameTable names) {
+  switch (kind) {
+    case TSettingKind::Integer: return QStringLiteral("integer");
+    case TSettingKind::Boolean:
+    case TSettingKind::Enumeration: {
+      QStringList list;
+      for (const char* name : names) list << QString::fromLatin1(name);
+      return list.join(QStringLiteral(" | "));
+    }
+    case TSettingKind::Color: return QStringLiteral("colour");
+    case TSettingKind::Font: return QStringLiteral("font");
+    case TSettingKind::Text: return QStringLiteral("text");
+  }
+  return QString();
+}
+
+inline QString ColorText(TColor color) {
+  QString ident;
+  if (ColorToIdent(color, ident)) return ident;
+  return QStringLiteral("$%1").arg(color, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+// A value as the strict readers read it back.
+template <typename Target>
+QString ValueText(const TSettingDescriptor<Target>& row,
+                  const typename TSettingDescriptor<Target>::TValue& value) {
+  if (const auto* number = std::get_if<int>(&value)) {
+    if (row.kind != TSettingKind::Enumeration) return QString::number(*number);
+    const bool inside = *number >= 0 && *number < static_cast<int>(row.names.size());
+    return inside ? QString::fromLatin1(row.names[*number]) : QString::number(*number);
+  }
+  if (const auto* yes = std::get_if<bool>(&value))
+    return QString::fromLatin1(TSettingReaders::kBooleanNames[*yes ? 1 : 0]);
+  if (const auto* color = std::get_if<TColor>(&value)) return ColorText(*color);
+  if (const auto* font = std::get_if<TFont>(&value)) {
+    QStringList styles;
+    for (std::size_t bit = 0; bit < TSettingReaders::kFontStyleNames.size(); ++bit)
+      if (font->Style().testFlag(TFontStyle(1u << bit)))
+        styles << QString::fromLatin1(TSettingReaders::kFontStyleNames[bit]);
+    return QStringLiteral("%1,%2,[%3],%4")
+        .arg(font->Name())
+        .arg(font->Size())
+        .arg(styles.join(QLatin1Char(',')), ColorText(font->Color()));
+  }
+  const QString text = std::get<QString>(value);
+  return text.isEmpty() ? QStringLiteral("(empty)") : text;
+}
+
+template <typename Target>
+[[noreturn]] void RefuseUnreadable(const TExportCommand::TAssignment& a,
+                                   const TSettingDescriptor<Target>& row) {
+  Complain(QStringLiteral("%1: '%2' is not a value of %3 (%4)")
+               .arg(a.typed, a.value, QString::fromLatin1(row.name), KindOf(row.kind, row.names)));
+}
+
+// One assignment made: the setting, its target and the value the target held right
+// after it, to tell a later change from a limit.
+struct TMade {
+  const TExportCommand::TAssignment* assignment;
+  std::function<QString()> changedTo;  // the final value's text when it differs; else empty
+};
+
+template <typename Target>
+TMade AssignTo(Target& target, const TSettingDescriptor<Target>& row,
+               const TExportCommand::TAssignment& a, QStringList& warnings) {
+  const auto value = row.ReadStrict(a.value, &target);
+  if (!value) RefuseUnreadable(a, row);
+  row.Set(target, *value);
+  const auto kept = row.Value(target);
+  // A text is stored by its own rule (a file name gains ".htm"), which is no limit.
+  if (kept != *value && row.kind != TSettingKind::Text)
+    warnings << QStringLiteral("%1: warning: %2 is out of range; %3 was used")
+                    .arg(kProgram, a.typed, ValueText(row, kept));
+  return TMade{&a, [&target, &row, kept]() -> QString {
+                 const auto now = row.Value(target);
+                 return now == kept ? QString() : ValueText(row, now);
+               }};
+}
+
+}  // namespace exportcommand
+
+template <typename TGrid>
+QStringList TExportCommand::Apply(TGrid& grid) const {
+  using namespace exportcommand;
+  QStringList warnings;
+  std::vector<TMade> made;
+  for (const TAssignment& a : assignments) {
+    if (a.setting >= 0) {
+      made.push_back(AssignTo(grid, TGridSettings<TGrid>::All()[a.setting], a, warnings));
+      continue;
+    }
+    TColumn* column = nullptr;
+    for (int i = 0; i < grid.Columns().Count() && !column; ++i) {
+      TColumn* c = grid.Columns().Items(i);
+      if (c->FieldName().compare(a.field, Qt::CaseInsensitive) == 0) column = c;
+    }
+    if (!column) throw Exception(QStringLiteral("Field '%1' not found").arg(a.field));
+    made.push_back(AssignTo(*column, TColumnSettings::All()[a.property], a, warnings));
+  }
+  for (const TMade& m : made) {
+    const QString now = m.changedTo();
+    if (!now.isEmpty())
+      warnings << QStringLiteral("%1: warning: %2 was overridden by a later setting; %3 was used")
+                      .arg(kProgram, m.assignment->typed, now);
+  }
+  return warnings;
+}
