@@ -2,6 +2,8 @@
 
 #include "THTMLText.h"
 
+#include <algorithm>
+
 void THTMLExportOptions::SetFileName(const QString& value, const QString& componentName) {
   m_html.fileName = THTMLText::FileNameRule(value, componentName);
 }
@@ -17,6 +19,6 @@ void THTMLExportOptions::SetHTMLBorder(int value) { m_html.border = THTMLText::C
 void THTMLExportOptions::SetHTMLTableWidth(int value) {
   // While loading, the mode that goes with the stored width is not known yet (it is
   // stored after it), so only the outer bounds of both modes apply.
-  if (m_loading) m_html.tableWidth = value < 40 ? 40 : (value > 2000 ? 2000 : value);
+  if (m_loading) m_html.tableWidth = std::clamp(value, 40, 2000);
   else m_html.tableWidth = THTMLText::ClampTableWidth(value, m_html.relativeWidth);
 }

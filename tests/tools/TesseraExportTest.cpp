@@ -590,13 +590,10 @@ TEST_F(TesseraExportTest, StandardErrorStaysQuiet) {
   }
 }
 
-// Fontconfig reports a configuration it cannot load on standard error the moment it is
-// initialised, so with none to load that message tells whether a run loaded fonts. Only
-// a width left to the font, or a font change (the rows take the new font's height), needs
-// them.
 // Fontconfig reports a configuration file that is not there as soon as it is loaded, and
 // the loader lists every library it loads under LD_DEBUG=files: the two show whether a
-// run loaded fonts, and whether it loaded the program's grid with Qt Gui.
+// run loaded fonts, and whether it loaded the program's grid with Qt Gui. Only a width
+// left to the font or a font change (the rows take the new font's height) needs fonts.
 TEST_F(TesseraExportTest, TheGridAndFontsAreLoadedOnlyWhenAWidthOrASettingNeedsThem) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("FONTCONFIG_FILE", m_dir.filePath("no-fonts.conf"));
