@@ -64,6 +64,8 @@ public:
   };
 
   static constexpr std::span<const TRow> All() { return kTable; }
+  // The position of the row named exactly `name` (SettingRowOf).
+  static constexpr int RowOf(std::string_view name) { return SettingRowOf(All(), name); }
   // The row named `name` (only A to Z fold); null when there is none.
   static const TRow* Find(QStringView name) { return FindSetting(All(), name); }
 };

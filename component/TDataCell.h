@@ -3,7 +3,6 @@
 #include "TFieldType.h"
 #include "TRect.h"
 
-
 class TCanvas;
 class TField;
 

@@ -9,7 +9,6 @@
 
 #include <exception>
 
-
 QString TPictureCell::UnreadableText(const QString& gridText) {
   // Short enough for a column of the default width: the kind stays readable, the question
   // mark sets it apart from the plain text shown while pictures are off.

@@ -8,7 +8,6 @@
 #include "TDataSet.h"
 #include "TDataSource.h"
 #include "TField.h"
-#include "THTMLExport.h"
 #include "TCellFrame.h"
 #include "TDataCell.h"
 
@@ -80,19 +79,9 @@ THTMLExportSettings TTessera::ExportSettings() const {
 bool TTessera::GenerateHTML(TExportProgress* progress, int documentDescriptor) {
   TDataSource* source = DataSource();
   if (!source || !source->DataSet() || !m_dataLinkActive) return false;
-  const std::optional<QString> path = THTMLExport::PrepareOutputPath(m_html.fileName);
-  if (!path) {
-    TApplication::ShowMessage(QStringLiteral("Invalid FileName/Directory"));
-    return false;
-  }
-  TDataSet* dataSet = source->DataSet();
-  if (!dataSet->Active()) return false;
-  THTMLExport run(*dataSet, ExportSettings(), THTMLExport::ColumnsOf(Columns()), *path);
-  run.SetBusyPointer = [](bool busy) { TScreen::SetCursor(busy ? crHourGlass : crDefault); };
-  run.Progress = progress;
-  run.DocumentDescriptor = documentDescriptor;
-  run.Run();
-  return true;
+  return WriteDocument(*source->DataSet(), ExportSettings(), Columns(), TApplication::ShowMessage,
+                       progress, documentDescriptor,
+                       [](bool busy) { TScreen::SetCursor(busy ? crHourGlass : crDefault); });
 }
 
 // --- display: properties, row geometry, painting ----------------------------------------

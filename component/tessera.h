@@ -13,8 +13,6 @@
 #include <vector>
 
 class TExportProgress;
-class THTMLExport;
-struct THTMLExportColumn;
 
 // The data-aware grid with an HTML export. The export writes the grid's dataset as one
 // HTML document (with a BMP file per picture) using the HTML settings below and

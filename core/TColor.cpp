@@ -87,10 +87,6 @@ constexpr std::array<quint32, 31> kClassicSystemColors{{
     0xC0C0C0,  // 30 menu bar
 }};
 
-TColor FromRgb(quint32 rgb) {
-  return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
-}
-
 }  // namespace
 
 std::span<const TColorIdent> ColorIdents() { return kIdents; }
@@ -119,5 +115,5 @@ TColor ClassicColorToRGB(TColor color) {
   if (!IsSystemColor(color)) return color & 0x00FFFFFF;
   const quint32 index = color & 0xFF;
   if (index >= kClassicSystemColors.size()) return clBlack;
-  return FromRgb(kClassicSystemColors[index]);
+  return RGBToColor(kClassicSystemColors[index]);
 }

@@ -72,6 +72,12 @@ bool IdentToColor(const QString& ident, TColor& color);
 
 inline constexpr bool IsSystemColor(TColor color) { return (color & kSystemColorFlag) != 0; }
 
+// The colour of a value written 0xRRGGBB (as colours are written, and as Qt's QRgb holds
+// them under its alpha byte, which is dropped).
+inline constexpr TColor RGBToColor(quint32 rgb) {
+  return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+}
+
 // The colour as 0x00BBGGRR, system colours by the classic desktop scheme: what they are
 // where no application palette answers (an export that shows nothing); others keep their
 // low 24 bits.

@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <QStringView>
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <variant>
 
@@ -155,4 +157,14 @@ const TSettingDescriptor<Target>* FindSetting(std::span<const TSettingDescriptor
   for (const TSettingDescriptor<Target>& row : table)
     if (SameText(name, QLatin1StringView(row.name))) return &row;
   return nullptr;
+}
+
+// The position in `table` of the row named exactly `name`; not a constant (so a compile
+// error where a constant is needed) when there is none.
+template <typename Target>
+constexpr int SettingRowOf(std::span<const TSettingDescriptor<Target>> table,
+                           std::string_view name) {
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (name == table[i].name) return static_cast<int>(i);
+  throw "no setting of that name";
 }

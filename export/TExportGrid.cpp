@@ -2,9 +2,6 @@
 
 #include "Exception.h"
 #include "TDataSet.h"
-#include "THTMLExport.h"
-
-TExportGrid::TExportGrid() = default;
 
 void TExportGrid::Open(TDataSet& dataSet) {
   m_dataSet = &dataSet;
@@ -15,16 +12,12 @@ void TExportGrid::Open(TDataSet& dataSet) {
 
 bool TExportGrid::GenerateHTML(TExportProgress* progress, int documentDescriptor) {
   if (!m_dataSet || !m_dataSet->Active()) return false;
-  const std::optional<QString> path = THTMLExport::PrepareOutputPath(m_html.fileName);
-  if (!path) {
-    if (OnMessage) OnMessage(QStringLiteral("Invalid FileName/Directory"));
-    return false;
-  }
-  THTMLExport run(*m_dataSet, m_html, THTMLExport::ColumnsOf(m_columns), *path);
-  run.Progress = progress;
-  run.DocumentDescriptor = documentDescriptor;
-  run.Run();
-  return true;
+  return WriteDocument(
+      *m_dataSet, m_html, m_columns,
+      [this](const QString& text) {
+        if (OnMessage) OnMessage(text);
+      },
+      progress, documentDescriptor);
 }
 
 int TExportGrid::ColumnsDefaultWidth(const TColumn& column) const {

@@ -26,7 +26,7 @@ class TExportProgress;
 // its rows before any font changes it.
 class TExportGrid : public TColumnsOwner, public THTMLExportOptions {
 public:
-  TExportGrid();
+  TExportGrid() = default;
   TExportGrid(const TExportGrid&) = delete;
   TExportGrid& operator=(const TExportGrid&) = delete;
 

@@ -108,11 +108,7 @@ public:
   }
   // The position of the row named exactly `name`; not a constant (so a compile error
   // where a constant is needed) when there is none.
-  static constexpr int RowOf(std::string_view name) {
-    for (std::size_t i = 0; i < kTable.size(); ++i)
-      if (name == kTable[i].name) return static_cast<int>(i);
-    throw "no setting of that name";
-  }
+  static constexpr int RowOf(std::string_view name) { return SettingRowOf(All(), name); }
   // The row named `name` (only A to Z fold); null when there is none.
   static const TRow* Find(QStringView name) { return FindSetting(All(), name); }
 };

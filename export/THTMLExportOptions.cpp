@@ -1,5 +1,7 @@
 #include "THTMLExportOptions.h"
 
+#include "TDataSet.h"
+#include "THTMLExport.h"
 #include "THTMLText.h"
 
 #include <algorithm>
@@ -21,4 +23,23 @@ void THTMLExportOptions::SetHTMLTableWidth(int value) {
   // stored after it), so only the outer bounds of both modes apply.
   if (m_loading) m_html.tableWidth = std::clamp(value, 40, 2000);
   else m_html.tableWidth = THTMLText::ClampTableWidth(value, m_html.relativeWidth);
+}
+
+bool THTMLExportOptions::WriteDocument(TDataSet& dataSet, const THTMLExportSettings& settings,
+                                       const TDBGridColumns& columns,
+                                       const std::function<void(const QString&)>& say,
+                                       TExportProgress* progress, int documentDescriptor,
+                                       std::function<void(bool busy)> busyPointer) {
+  const std::optional<QString> path = THTMLExport::PrepareOutputPath(settings.fileName);
+  if (!path) {
+    say(QStringLiteral("Invalid FileName/Directory"));
+    return false;
+  }
+  if (!dataSet.Active()) return false;
+  THTMLExport run(dataSet, settings, THTMLExport::ColumnsOf(columns), *path);
+  run.SetBusyPointer = std::move(busyPointer);
+  run.Progress = progress;
+  run.DocumentDescriptor = documentDescriptor;
+  run.Run();
+  return true;
 }

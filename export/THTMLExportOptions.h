@@ -3,6 +3,11 @@
 #include "THTMLExportSettings.h"
 
 #include <QString>
+#include <functional>
+
+class TDBGridColumns;
+class TDataSet;
+class TExportProgress;
 
 // The export's settings as a grid holds them, with their limits: the program's grid and
 // the grid of an export that shows nothing (TExportGrid) hold them alike. Each grid
@@ -53,6 +58,16 @@ protected:
   // present from the second character on (case-sensitive).
   void SetFileName(const QString& value, const QString& componentName);
   void EndLoading() { m_loading = false; }
+
+  // A grid's GenerateHTML once it has its dataset: prepares the output path of
+  // `settings` (when it cannot, `say` gets "Invalid FileName/Directory"), then writes
+  // the document of `dataSet` with `columns`. False, with nothing written, on that
+  // message or when the dataset is not open. `busyPointer` may be empty.
+  static bool WriteDocument(TDataSet& dataSet, const THTMLExportSettings& settings,
+                            const TDBGridColumns& columns,
+                            const std::function<void(const QString&)>& say,
+                            TExportProgress* progress, int documentDescriptor,
+                            std::function<void(bool busy)> busyPointer = nullptr);
 
   // The settings as a run takes them, with the image and memo flags; a new grid's
   // colour and row height come from them too.

@@ -51,11 +51,6 @@ constexpr std::array<SystemRole, 31> kSystemRoles{{
     {QPalette::Active, QPalette::Window},  // 30 menu bar
 }};
 
-TColor FromRgb(QRgb rgb) {
-  return static_cast<TColor>(qRed(rgb)) | (static_cast<TColor>(qGreen(rgb)) << 8) |
-         (static_cast<TColor>(qBlue(rgb)) << 16);
-}
-
 }  // namespace
 
 TColor ColorToRGB(TColor color) {
@@ -65,7 +60,7 @@ TColor ColorToRGB(TColor color) {
       qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
     return ClassicColorToRGB(color);
   const SystemRole& role = kSystemRoles[index];
-  return FromRgb(QGuiApplication::palette().color(role.Group, role.Role).rgb());
+  return RGBToColor(QGuiApplication::palette().color(role.Group, role.Role).rgb());
 }
 
 QColor ToQColor(TColor color) {
@@ -74,7 +69,7 @@ QColor ToQColor(TColor color) {
                 static_cast<int>((rgb >> 16) & 0xFF));
 }
 
-TColor FromQColor(const QColor& color) { return FromRgb(color.rgb()); }
+TColor FromQColor(const QColor& color) { return RGBToColor(color.rgb()); }
 
 QFont ToQFont(const TFont& from) {
   QFont font;

@@ -98,21 +98,17 @@ TEST_F(ExportGridTest, ItWritesTheProgramGridsDocument) {
                   {"HTMLRelativeWidth", "False"}, {"HTMLTableWidth", "640"},
                   {"HTMLBorder", "2"}};
   for (const auto& s : settings) Assign(s.name, s.text);
-  const int widths[] = {80, 40, 60, 90, 120};
-  for (int i = 0; i < 5; ++i) {
-    m_bare.Columns().Items(i)->SetWidth(widths[i]);
-    m_shown.Columns().Items(i)->SetWidth(widths[i]);
-  }
-  m_bare.Columns().Items(0)->Title()->SetColor(clYellow);
-  m_shown.Columns().Items(0)->Title()->SetColor(clYellow);
-  m_bare.Columns().Items(2)->SetAlignment(taCenter);
-  m_shown.Columns().Items(2)->SetAlignment(taCenter);
   TFont font;
   font.SetColor(clRed);
   font.SetName("Arial");
   font.SetStyle(fsBold);
-  m_bare.Columns().Items(1)->SetFont(font);
-  m_shown.Columns().Items(1)->SetFont(font);
+  const int widths[] = {80, 40, 60, 90, 120};
+  for (TDBGridColumns* columns : {&m_bare.Columns(), &m_shown.Columns()}) {
+    for (int i = 0; i < 5; ++i) columns->Items(i)->SetWidth(widths[i]);
+    columns->Items(0)->Title()->SetColor(clYellow);
+    columns->Items(2)->SetAlignment(taCenter);
+    columns->Items(1)->SetFont(font);
+  }
 
   m_shown.SetHTMLFileName(m_dir.filePath("shown.htm"));
   m_bare.SetHTMLFileName(m_dir.filePath("bare.htm"));

@@ -246,11 +246,10 @@ bool TExportCommand::NeedsTheGrid(const TDataSet& table) const {
                        : GivesASystemColour(a, TColumnSettings::All()[a.property]))
       return true;
   }
-  const int width =
-      static_cast<int>(TColumnSettings::Find(u"Width") - TColumnSettings::All().data());
+  static constexpr int kWidth = TColumnSettings::RowOf("Width");
   for (const auto& field : table.Fields()) {
     const bool given = std::any_of(assignments.begin(), assignments.end(), [&](const TAssignment& a) {
-      return a.property == width && field->FieldName().compare(a.field, Qt::CaseInsensitive) == 0;
+      return a.property == kWidth && field->FieldName().compare(a.field, Qt::CaseInsensitive) == 0;
     });
     if (!given) return true;
   }
