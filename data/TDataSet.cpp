@@ -581,9 +581,15 @@ void TDataSet::CheckBrowseMode() {
   else Cancel();
 }
 
+void TDataSet::CheckCanModify() const {
+  const QString reason = ReadOnlyReason();
+  if (!reason.isEmpty()) throw EDatabaseError(reason);
+}
+
 void TDataSet::Edit() {
   CheckActive();
   if (m_state == dsEdit || m_state == dsInsert) return;
+  CheckCanModify();
   if (m_window.empty()) {
     Insert();
     return;
@@ -597,6 +603,7 @@ void TDataSet::Edit() {
 
 void TDataSet::Insert() {
   CheckActive();
+  CheckCanModify();
   CheckBrowseMode();
   TRecord blank;
   blank.values.resize(m_fields.size());
@@ -619,6 +626,7 @@ void TDataSet::Insert() {
 
 void TDataSet::Append() {
   CheckActive();
+  CheckCanModify();
   CheckBrowseMode();
   LoadLastWindow();
   m_insertHadNeighbour = !m_window.empty();
@@ -663,7 +671,8 @@ void TDataSet::Post() {
   const bool inserting = m_state == dsInsert;
   const TRecordKey oldKey = record.key;
   const qint64 recNo = !inserting && m_windowFirstRecNo > 0 ? m_windowFirstRecNo + m_current : -1;
-  const TRecordKey key = inserting ? DoInsert(record, changed) : DoUpdate(record, changed);
+  const TRecordKey key =
+      inserting ? DoInsert(record, changed) : DoUpdate(m_original, record, changed);
   if (inserting && m_recordCount >= 0) ++m_recordCount;
   m_modified = false;
   m_state = dsBrowse;
@@ -702,6 +711,7 @@ void TDataSet::Delete() {
   }
   if (m_window.empty())
     throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+  CheckCanModify();
   if (m_state == dsEdit) {
     CurrentRecord() = m_original;
     m_modified = false;

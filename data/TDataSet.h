@@ -96,6 +96,10 @@ public:
   TField* FindField(const QString& name) const;    // case-insensitive; nullptr if none
   TField* FieldByName(const QString& name) const;  // raises "Field 'X' not found"
 
+  // Why no record can be changed ("Table 'v' is read-only: it is a view"), empty when
+  // they can; Edit, Insert, Append and Delete raise it.
+  virtual QString ReadOnlyReason() const { return {}; }
+  bool CanModify() const { return ReadOnlyReason().isEmpty(); }
   void Edit();    // on an empty dataset: Insert
   void Insert();  // a new blank record before the current one
   void Append();  // a new blank record after the last one
@@ -165,7 +169,9 @@ protected:
   virtual bool DoExists(const TRecordKey& key) = 0;
   // Writes; each returns the key of the written record. `changed` are field indexes.
   virtual TRecordKey DoInsert(const TRecord& record, const std::vector<int>& changed) = 0;
-  virtual TRecordKey DoUpdate(const TRecord& record, const std::vector<int>& changed) = 0;
+  // `original` is the record as it was read before the edit.
+  virtual TRecordKey DoUpdate(const TRecord& original, const TRecord& record,
+                              const std::vector<int>& changed) = 0;
   virtual void DoDelete(const TRecord& record) = 0;
 
 private:
@@ -185,6 +191,7 @@ private:
   void NotifyEditing();
   void CheckActive() const;
   void CheckBrowseMode();
+  void CheckCanModify() const;
   void SetState(TDataSetState state);
   void ResetWindow();
   bool LoadWindowAround(const TRecordKey* key, int preferredIndex, bool mustExist);

@@ -32,16 +32,32 @@ void TTable::SetTableName(const QString& name) {
   m_tableName = name;
 }
 
+void TTable::SetSQL(const QString& sql) {
+  if (sql == m_sql) return;
+  CheckInactive("query");
+  m_sql = sql;
+}
+
+void TTable::SetParams(const TQueryParams& params) {
+  if (params == m_params) return;
+  CheckInactive("query parameters");
+  m_params = params;
+}
+
+QString TTable::ReadOnlyReason() const { return m_table ? m_table->ReadOnlyMessage() : QString(); }
+
 QStringList TTable::SourceFiles() const {
   return m_connection ? m_connection->Files() : QStringList();
 }
 
 std::vector<TDataSet::FieldDef> TTable::DoOpen() {
   if (m_databaseName.isEmpty()) throw EDatabaseError(QStringLiteral("No database name given"));
-  if (m_tableName.isEmpty()) throw EDatabaseError(QStringLiteral("No table name given"));
+  if (m_sql.isEmpty() && m_tableName.isEmpty())
+    throw EDatabaseError(QStringLiteral("No table name given"));
   auto connection = TDriverConnection::Connect(TSession::Instance().Resolve(m_databaseName),
                                                TSession::Instance().LoginPrompt());
-  auto table = connection->OpenTable(m_tableName);
+  auto table =
+      m_sql.isEmpty() ? connection->OpenTable(m_tableName) : connection->OpenQuery(m_sql, m_params);
   std::vector<FieldDef> defs;
   for (const TDriverColumn& column : table->Columns()) {
     FieldDef def;
@@ -80,10 +96,11 @@ TRecordKey TTable::DoInsert(const TRecord& record, const std::vector<int>& chang
   return m_table->Insert(changed, values);
 }
 
-TRecordKey TTable::DoUpdate(const TRecord& record, const std::vector<int>& changed) {
+TRecordKey TTable::DoUpdate(const TRecord& original, const TRecord& record,
+                            const std::vector<int>& changed) {
   std::vector<TFieldValue> values;
   for (int c : changed) values.push_back(record.values.at(c));
-  return m_table->Update(record.key, record.version, changed, values);
+  return m_table->Update(original, changed, values);
 }
 
-void TTable::DoDelete(const TRecord& record) { m_table->Delete(record.key, record.version); }
+void TTable::DoDelete(const TRecord& record) { m_table->Delete(record); }

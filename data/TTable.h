@@ -1,15 +1,20 @@
 #pragma once
 #include "TDataSet.h"
+#include "TQueryParams.h"
 #include <QString>
 #include <memory>
 
 class TDriverConnection;
 class TDriverTable;
 
-// A dataset over one table of one database. DatabaseName is an alias of the session
-// (or a SQLite file path), TableName the table's name exactly as the database knows
-// it (letter case aside); the name is only ever used as a quoted identifier.
-// Records come in key order (rowid, or the primary key of a table without rowid).
+// A dataset over one table, view or query of one database. DatabaseName is an alias of
+// the session (or a SQLite file path), TableName the table's name exactly as the
+// database knows it (letter case aside); the name is only ever used as a quoted
+// identifier. With SQL set, the dataset reads that query instead (its Params bound by
+// name, never written into the text), and TableName is not used.
+// A table with a true key comes in key order (rowid, or the primary key) and can be
+// written; any other relation and every query come in the order the database gives,
+// each record named by its place in one reading, and are read-only (ReadOnlyReason).
 //
 // Open raises EDatabaseError naming the thing that failed: "Table 'x' does not exist
 // in database 'DEMO'", "No table name given", the session's errors for the database.
@@ -22,6 +27,12 @@ public:
   void SetDatabaseName(const QString& name);  // raises when the table is open
   const QString& TableName() const { return m_tableName; }
   void SetTableName(const QString& name);  // raises when the table is open
+  const QString& SQL() const { return m_sql; }
+  void SetSQL(const QString& sql);  // raises when the table is open
+  const TQueryParams& Params() const { return m_params; }
+  void SetParams(const TQueryParams& params);  // raises when the table is open
+
+  QString ReadOnlyReason() const override;
 
   // The open database's files (see TDataSet); empty while closed.
   QStringList SourceFiles() const override;
@@ -37,13 +48,16 @@ protected:
   qint64 DoCount(const TRecordKey* before) override;
   bool DoExists(const TRecordKey& key) override;
   TRecordKey DoInsert(const TRecord& record, const std::vector<int>& changed) override;
-  TRecordKey DoUpdate(const TRecord& record, const std::vector<int>& changed) override;
+  TRecordKey DoUpdate(const TRecord& original, const TRecord& record,
+                      const std::vector<int>& changed) override;
   void DoDelete(const TRecord& record) override;
 
 private:
   void CheckInactive(const char* what) const;
   QString m_databaseName;
   QString m_tableName;
+  QString m_sql;
+  TQueryParams m_params;
   std::unique_ptr<TDriverConnection> m_connection;
   std::unique_ptr<TDriverTable> m_table;
 };

@@ -9,7 +9,9 @@
 #
 # INFO_FILE holds host, port, dbname, user and password of the one role the tests use
 # (a non-superuser that owns its database and logs in with a scram-sha-256 password
-# over TCP), and dir, the cluster's folder. When the server programs are not installed
+# over TCP), and dir, the cluster's folder; replica_port names a hot standby of the
+# cluster that streams from it (taken by pg_basebackup -R, in dir/replica), for the
+# same role and database. The role may use postgres_fdw, which the database has. When the server programs are not installed
 # INFO_FILE holds only "absent=<reason>", and the tests that need the server skip.
 # The server refuses to run as root, so as root the cluster belongs to the postgres
 # user; TCP connections need the password, the superuser reaches the cluster only
@@ -32,12 +34,14 @@ as_owner() {
 
 stop_cluster() {
   [ -f "$info" ] || return 0
-  local dir
+  local dir data
   dir=$(sed -n 's/^dir=//p' "$info")
   if [ -n "$dir" ] && [ -d "$dir" ]; then
-    if [ -f "$dir/data/postmaster.pid" ]; then
-      as_owner "$bindir/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
-    fi
+    for data in "$dir/replica" "$dir/data"; do
+      if [ -f "$data/postmaster.pid" ]; then
+        as_owner "$bindir/pg_ctl" -D "$data" -m immediate -w stop >/dev/null 2>&1 || true
+      fi
+    done
     rm -rf -- "$dir"
   fi
   rm -f -- "$info"
@@ -103,7 +107,31 @@ as_owner "$bindir/psql" -X -q -v ON_ERROR_STOP=1 -h "$dir" -p "$port" -U postgre
 SET password_encryption = 'scram-sha-256';
 CREATE ROLE $role LOGIN PASSWORD '$password';
 CREATE DATABASE $database OWNER $role;
+\c $database
+CREATE EXTENSION postgres_fdw;
+GRANT USAGE ON FOREIGN DATA WRAPPER postgres_fdw TO $role;
 SQL
+
+# The standby: a base backup that streams from the cluster and takes no writes.
+as_owner "$bindir/pg_basebackup" -h "$dir" -p "$port" -U postgres -D "$dir/replica" -R -X stream \
+  >"$dir/basebackup.log" 2>&1 || { cat "$dir/basebackup.log" >&2; exit 1; }
+replica=""
+for attempt in $(seq 1 20); do
+  candidate=$((20000 + RANDOM % 40000))
+  [ "$candidate" -eq "$port" ] && continue
+  if (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then continue; fi
+  if as_owner "$bindir/pg_ctl" -D "$dir/replica" -l "$dir/replica.log" -w -t 30 \
+    -o "-c listen_addresses=127.0.0.1 -p $candidate -k $dir/replica -c hot_standby=on" \
+    start >/dev/null 2>&1; then
+    replica=$candidate
+    break
+  fi
+done
+if [ -z "$replica" ]; then
+  echo "the test server's standby did not start:" >&2
+  cat "$dir/replica.log" >&2 || true
+  exit 1
+fi
 
 umask 077
 cat >"$info" <<INFO
@@ -113,6 +141,7 @@ dbname=$database
 user=$role
 password=$password
 dir=$dir
+replica_port=$replica
 INFO
 trap - EXIT
 echo "PostgreSQL test server on 127.0.0.1:$port ($dir)"

@@ -3,10 +3,12 @@
 #include "../TFieldType.h"
 #include "../TFieldValue.h"
 #include "../TLoginPrompt.h"
+#include "../TQueryParams.h"
 #include "../TSeek.h"
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TDriverTable;
@@ -42,8 +44,16 @@ public:
   virtual QStringList Files() const { return {}; }
   // User tables, and the system tables too when asked; unsorted.
   virtual QStringList TableNames(bool systemTables) = 0;
-  // Opens one table; raises "Table 'x' does not exist in database 'Y'".
+  // Opens one table or view; raises "Table 'x' does not exist in database 'Y'".
   virtual std::unique_ptr<TDriverTable> OpenTable(const QString& tableName) = 0;
+  // Opens the rows of one read-only query. Its parameters are bound by name (":name" in
+  // the text; "$1", "$2", ... on PostgreSQL, named "1", "2", ...), never written into
+  // it. Raises for a text that is not one query, for a query that would write, and with
+  // the database's own message (and where in the text it points) for any other fault.
+  virtual std::unique_ptr<TDriverTable> OpenQuery(const QString& sql,
+                                                  const TQueryParams& params) = 0;
+  // What OpenQuery raises for a statement that would write or returns no rows.
+  [[noreturn]] static void RaiseNotAQuery();
 };
 
 // One table of an open database, read in key order (see TDataSet's Do* operations,
@@ -55,6 +65,15 @@ public:
 
   virtual QString Name() const = 0;  // as the database spells it
   virtual const std::vector<TDriverColumn>& Columns() const = 0;
+  // Whether records are named by a true key (unique and ordered: windows page by it and
+  // edits find their record by it), or by their place in one reading (TPositionalTable).
+  virtual bool Keyed() const { return true; }
+  // Why no record can be inserted, changed or deleted ("it is a view"), empty when
+  // they can; the writes below then raise ReadOnlyMessage.
+  virtual QString ReadOnlyReason() const { return {}; }
+  // "Table 'v' is read-only: it is a view" ("Query is read-only: ..." for a query, whose
+  // Name is empty), empty when the relation can be written.
+  QString ReadOnlyMessage() const;
 
   virtual std::vector<TRecord> Fetch(Seek seek, const TRecordKey* key, int limit, qint64 skip) = 0;
   virtual void OpenCursor(const TRecordKey* key) = 0;
@@ -62,15 +81,15 @@ public:
   virtual void CloseCursor() = 0;
   virtual qint64 Count(const TRecordKey* before) = 0;
   virtual bool Exists(const TRecordKey& key) = 0;
-  // `columns` are column indexes, `values` their new values. `version` is the record's
-  // as it was read (TRecord::version): a driver that keeps versions refuses to change or
-  // delete a record that another user changed since.
+  // `columns` are column indexes, `values` their new values. `original` is the record
+  // as it was read (key, version and values): a change or deletion applies only to the
+  // row as it was then, and one that another user changed since is refused with
+  // "Record in table 'x' was changed by another user since it was read".
   virtual TRecordKey Insert(const std::vector<int>& columns,
                             const std::vector<TFieldValue>& values) = 0;
-  virtual TRecordKey Update(const TRecordKey& key, const TFieldValue& version,
-                            const std::vector<int>& columns,
+  virtual TRecordKey Update(const TRecord& original, const std::vector<int>& columns,
                             const std::vector<TFieldValue>& values) = 0;
-  virtual void Delete(const TRecordKey& key, const TFieldValue& version) = 0;
+  virtual void Delete(const TRecord& original) = 0;
 
 protected:
   // What an Insert or Update raises when the database gave no record back although
@@ -78,4 +97,6 @@ protected:
   // asks whether the record still exists), or another program deleted the record.
   [[noreturn]] void RaiseInsertDropped() const;
   [[noreturn]] void RaiseUpdateDropped(const TRecordKey& key);
+  [[noreturn]] void RaiseChangedSince() const;
+  [[noreturn]] void RaiseReadOnly() const;
 };

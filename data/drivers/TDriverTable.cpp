@@ -16,3 +16,25 @@ void TDriverTable::RaiseUpdateDropped(const TRecordKey& key) {
   throw EDatabaseError(
       QStringLiteral("Record not found in table '%1': another program deleted it").arg(Name()));
 }
+
+void TDriverTable::RaiseChangedSince() const {
+  throw EDatabaseError(
+      QStringLiteral("Record in table '%1' was changed by another user since it was read")
+          .arg(Name()));
+}
+
+QString TDriverTable::ReadOnlyMessage() const {
+  const QString reason = ReadOnlyReason();
+  if (reason.isEmpty()) return {};
+  const QString what =
+      Name().isEmpty() ? QStringLiteral("Query") : QStringLiteral("Table '%1'").arg(Name());
+  return QStringLiteral("%1 is read-only: %2").arg(what, reason);
+}
+
+void TDriverTable::RaiseReadOnly() const { throw EDatabaseError(ReadOnlyMessage()); }
+
+void TDriverConnection::RaiseNotAQuery() {
+  throw EDatabaseError(
+      QStringLiteral("Query: only a statement that reads can be run, and this one would change "
+                     "the database or returns no rows; nothing was changed"));
+}

@@ -161,6 +161,11 @@ void TPgConnection::Fail(const PGresult* result, const QString& what) const {
   if (sqlState == "40001" || sqlState == "40P01" || sqlState == "55P03")
     throw EDatabaseError(QStringLiteral("%1: another user's change is in the way, try again: %2")
                              .arg(what, message));
+  // Where a statement's text is at fault, the server says at which character.
+  const char* position = result ? PQresultErrorField(result, PG_DIAG_STATEMENT_POSITION) : nullptr;
+  if (position)
+    throw EDatabaseError(QStringLiteral("%1: %2 (at character %3)")
+                             .arg(what, message, QString::fromLatin1(position)));
   throw EDatabaseError(QStringLiteral("%1: %2").arg(what, message));
 }
 
@@ -255,5 +260,29 @@ QStringList TPgConnection::TableNames(bool systemTables) {
 }
 
 std::unique_ptr<TDriverTable> TPgConnection::OpenTable(const QString& tableName) {
-  return std::make_unique<TPgTable>(this, tableName);
+  return TPgTable::Open(this, tableName);
+}
+
+std::unique_ptr<TDriverTable> TPgConnection::OpenQuery(const QString& sql,
+                                                       const TQueryParams& params) {
+  return TPgTable::OpenQuery(this, sql, params);
+}
+
+QString TPgConnection::ReadOnlyReason() {
+  if (!m_readOnly) {
+    const TPgResult r =
+        Exec("SELECT pg_is_in_recovery(), current_setting('default_transaction_read_only')",
+             TPgParams(), false, QStringLiteral("Database '%1'").arg(m_name));
+    if (PQgetvalue(r.get(), 0, 0)[0] == 't')
+      m_readOnly = QStringLiteral("the server is a read-only standby");
+    else if (QByteArray(PQgetvalue(r.get(), 0, 1)) == "on")
+      m_readOnly = QStringLiteral("the server's transactions are read-only");
+    else m_readOnly = QString();
+  }
+  return *m_readOnly;
+}
+
+TPgResult TPgConnection::DescribePrepared(const QByteArray& name, const QString& what) {
+  Settle();
+  return Check(PQdescribePrepared(m_conn, name.constData()), what);
 }

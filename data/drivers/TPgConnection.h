@@ -1,6 +1,7 @@
 #pragma once
 #include "TDriverConnection.h"
 #include "TPgResult.h"
+#include <optional>
 
 struct pg_conn;
 typedef struct pg_conn PGconn;
@@ -25,6 +26,11 @@ public:
   // Opens a name as TableNames gives it, either form, letter case ignored when nothing
   // matches exactly; a bare name is looked up along the search path.
   std::unique_ptr<TDriverTable> OpenTable(const QString& tableName) override;
+  // Parameters are numbered: $1 is named "1" (or "$1").
+  std::unique_ptr<TDriverTable> OpenQuery(const QString& sql, const TQueryParams& params) override;
+  // Why the server takes no writes ("the server is a read-only standby"), asked once;
+  // empty when it takes them.
+  QString ReadOnlyReason();
 
   PGconn* Handle() const { return m_conn; }
   // The one way names reach SQL: the identifier quoted by libpq.
@@ -34,6 +40,8 @@ public:
   TPgResult Exec(const QByteArray& sql, const TPgParams& params, bool binary, const QString& what);
   // Prepares `sql` once under a name of this connection's own; returns the name.
   QByteArray Prepare(const QByteArray& sql, const QString& what);
+  // The parameters and result columns of a prepared statement.
+  TPgResult DescribePrepared(const QByteArray& name, const QString& what);
   TPgResult ExecPrepared(const QByteArray& name, const TPgParams& params, bool binary,
                          const QString& what);
   // Sends `sql` (rows in binary form) without waiting for the answer, so the server
@@ -62,6 +70,7 @@ private:
   QString m_name;
   PGconn* m_conn = nullptr;
   int m_names = 0;
-  int m_moneyDigits = -1;            // not asked yet
-  TPgResult* m_aheadSlot = nullptr;  // where the answer sent ahead goes
+  int m_moneyDigits = -1;             // not asked yet
+  std::optional<QString> m_readOnly;  // not asked yet
+  TPgResult* m_aheadSlot = nullptr;   // where the answer sent ahead goes
 };

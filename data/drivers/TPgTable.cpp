@@ -3,6 +3,8 @@
 #include "../EDatabaseError.h"
 #include "../TFieldTypes.h"
 #include "TPgConnection.h"
+#include "TPgScrollCursor.h"
+#include "TPositionalTable.h"
 
 #include <cmath>
 #include <libpq-fe.h>
@@ -53,6 +55,46 @@ QString Text(const PGresult* r, int row, int column) {
 
 }  // namespace
 
+// Each row of `info`: name, not null, read-only, auto-increment, declared type, is a
+// domain, the domain's name, the base type's OID, the base type as declared.
+void TPgTable::DescribeColumns(TPgConnection* connection, const PGresult* info,
+                               std::vector<TDriverColumn>& columns, std::vector<Selected>& values,
+                               int& moneyDigits) {
+  for (int r = 0; r < PQntuples(info); ++r) {
+    TDriverColumn column;
+    column.name = Text(info, r, 0);
+    column.notNull = PQgetvalue(info, r, 1)[0] == 't';
+    column.readOnly = PQgetvalue(info, r, 2)[0] == 't';
+    const bool autoIncrement = PQgetvalue(info, r, 3)[0] == 't';
+    const bool domain = PQgetvalue(info, r, 5)[0] == 't';
+    const QString domainName = Text(info, r, 6);
+    const unsigned baseOid = QByteArray(PQgetvalue(info, r, 7)).toUInt();
+    const QString baseDeclared = Text(info, r, 8);
+
+    const char* cast = nullptr;
+    const TPgValueReader::Kind kind = TPgValueReader::ForType(baseOid, &cast);
+    // A domain's own name decides first (a domain "graphic" over bytea gives pictures),
+    // then the base type's name; types read as text are strings whatever they are called.
+    column.type =
+        domain ? TFieldTypes::FromDeclaredType(domainName, autoIncrement, &column.size) : ftUnknown;
+    column.declaredType = domain && column.type != ftUnknown ? domainName : baseDeclared;
+    if (column.type == ftUnknown || column.size == 0) {
+      int size = 0;
+      const TFieldType base =
+          cast && kind == TPgValueReader::Text
+              ? ftString
+              : TFieldTypes::FromDeclaredType(baseDeclared, autoIncrement, &size);
+      if (column.type == ftUnknown) column.type = base != ftUnknown ? base : DefaultType(kind);
+      if (column.type == base) column.size = size;
+    }
+    const QByteArray quoted = connection->QuoteIdentifier(column.name);
+    if (kind == TPgValueReader::Money) moneyDigits = connection->MoneyDigits();
+    values.push_back(
+        {cast ? quoted + cast : quoted, kind, -1, cast ? QByteArray(cast) : QByteArray()});
+    columns.push_back(std::move(column));
+  }
+}
+
 TPgTable::TPgTable(TPgConnection* connection, const QString& tableName) : m_connection(connection) {
   const QString database = connection->DatabaseName();
   auto missing = [&] {
@@ -85,7 +127,8 @@ TPgTable::TPgTable(TPgConnection* connection, const QString& tableName) : m_conn
   const char relkind = PQgetvalue(found.get(), 0, 3)[0];
   const bool bare = PQgetvalue(found.get(), 0, 4)[0] == 't';
   m_name = bare ? relation : schema + u'.' + relation;
-  m_quotedName = connection->QuoteIdentifier(schema) + '.' + connection->QuoteIdentifier(relation);
+  m_quotedRelation = connection->QuoteIdentifier(relation);
+  m_quotedName = connection->QuoteIdentifier(schema) + '.' + m_quotedRelation;
   m_canEstimate = relkind == 'r' || relkind == 'm';
 
   static const QByteArray columns =
@@ -101,38 +144,7 @@ TPgTable::TPgTable(TPgConnection* connection, const QString& tableName) : m_conn
   TPgParams oid;
   oid.AddText(QByteArray::number(m_oid));
   const TPgResult info = connection->Exec(columns, oid, false, what);
-  for (int r = 0; r < PQntuples(info.get()); ++r) {
-    TDriverColumn column;
-    column.name = Text(info.get(), r, 0);
-    column.notNull = PQgetvalue(info.get(), r, 1)[0] == 't';
-    column.readOnly = PQgetvalue(info.get(), r, 2)[0] == 't';
-    const bool autoIncrement = PQgetvalue(info.get(), r, 3)[0] == 't';
-    const bool domain = PQgetvalue(info.get(), r, 5)[0] == 't';
-    const QString domainName = Text(info.get(), r, 6);
-    const unsigned baseOid = QByteArray(PQgetvalue(info.get(), r, 7)).toUInt();
-    const QString baseDeclared = Text(info.get(), r, 8);
-
-    const char* cast = nullptr;
-    const TPgValueReader::Kind kind = TPgValueReader::ForType(baseOid, &cast);
-    // A domain's own name decides first (a domain "graphic" over bytea gives pictures),
-    // then the base type's name; types read as text are strings whatever they are called.
-    column.type =
-        domain ? TFieldTypes::FromDeclaredType(domainName, autoIncrement, &column.size) : ftUnknown;
-    column.declaredType = domain && column.type != ftUnknown ? domainName : baseDeclared;
-    if (column.type == ftUnknown || column.size == 0) {
-      int size = 0;
-      const TFieldType base =
-          cast && kind == TPgValueReader::Text
-              ? ftString
-              : TFieldTypes::FromDeclaredType(baseDeclared, autoIncrement, &size);
-      if (column.type == ftUnknown) column.type = base != ftUnknown ? base : DefaultType(kind);
-      if (column.type == base) column.size = size;
-    }
-    const QByteArray quoted = connection->QuoteIdentifier(column.name);
-    if (kind == TPgValueReader::Money) m_moneyDigits = connection->MoneyDigits();
-    m_values.push_back({cast ? quoted + cast : quoted, kind});
-    m_columns.push_back(std::move(column));
-  }
+  DescribeColumns(connection, info.get(), m_columns, m_values, m_moneyDigits);
   if (m_columns.empty()) throw missing();
 
   static const QByteArray primaryKey =
@@ -150,7 +162,9 @@ TPgTable::TPgTable(TPgConnection* connection, const QString& tableName) : m_conn
     const QByteArray attnum = PQgetvalue(keys.get(), k, 0);
     for (int c = 0; c < PQntuples(numbers.get()); ++c) {
       if (attnum != PQgetvalue(numbers.get(), c, 0)) continue;
-      const QByteArray quoted = connection->QuoteIdentifier(m_columns[c].name);
+      // Qualified, so that the key never means the text selected under its name.
+      const QByteArray quoted =
+          m_quotedRelation + '.' + connection->QuoteIdentifier(m_columns[c].name);
       // Whole numbers travel as numbers, and are then the column's value itself; any
       // other key as its text, which reads back exactly as the same value when bound
       // again.
@@ -160,30 +174,24 @@ TPgTable::TPgTable(TPgConnection* connection, const QString& tableName) : m_conn
       m_keyOrder.push_back(quoted);
     }
   }
-  m_hasPrimaryKey = !m_keys.empty();
-  if (!m_hasPrimaryKey && (relkind == 'r' || relkind == 'm' || relkind == 'p')) {
-    m_keys.push_back({"ctid::text", TPgValueReader::Text});
-    m_keyOrder.push_back("ctid");
-  } else if (!m_hasPrimaryKey) {
-    // No row address either: the whole row's text orders it (identical rows then
-    // count as one for paging).
-    for (const TDriverColumn& column : m_columns) {
-      const QByteArray text =
-          "coalesce(" + connection->QuoteIdentifier(column.name) + "::text, '')";
-      m_keys.push_back({text, TPgValueReader::Text});
-      m_keyOrder.push_back(text);
-    }
+  m_hasPrimaryKey = !m_keys.empty() && (relkind == 'r' || relkind == 'p');
+  m_relkind = relkind;
+  if (m_hasPrimaryKey) {
+    // A row's version: xmin where the relation has it (engines that speak the protocol do
+    // not all keep one), else the text of the whole row as read.
+    static const QByteArray xmin =
+        "SELECT 1 FROM pg_attribute WHERE attrelid = $1 AND attname = 'xmin' AND attnum < 0";
+    m_hasXmin = PQntuples(connection->Exec(xmin, oid, false, what).get()) > 0;
+    m_version = m_hasXmin ? QByteArray("xmin") : "md5(ROW(" + m_quotedRelation + ".*)::text)";
   }
-
-  // Only a table's rows have versions; views and foreign tables name none.
-  m_hasVersion = m_hasPrimaryKey && (relkind == 'r' || relkind == 'p');
+  m_hasVersion = m_hasPrimaryKey;
   std::vector<QByteArray> list;
   for (const Selected& s : m_keys) {
     if (s.column >= 0) continue;
     list.push_back(s.expression);
     ++m_keysSelected;
   }
-  if (m_hasVersion) list.push_back("xmin");
+  if (m_hasVersion) list.push_back(m_version);
   for (const Selected& s : m_values) list.push_back(s.expression);
   m_selectList = Joined(list);
   m_prepared.resize(kSlotCount);
@@ -219,12 +227,11 @@ void TPgTable::CheckKey(const TRecordKey& key) const {
     throw EDatabaseError(QStringLiteral("Record not found in table '%1'").arg(m_name));
 }
 
-void TPgTable::CheckWritableKey() const {
-  if (!m_hasPrimaryKey)
-    throw EDatabaseError(
-        QStringLiteral("Table '%1' has no primary key: its records cannot be changed or deleted")
-            .arg(m_name));
+void TPgTable::CheckWritable() const {
+  if (!ReadOnlyReason().isEmpty()) RaiseReadOnly();
 }
+
+QString TPgTable::ReadOnlyReason() const { return m_connection->ReadOnlyReason(); }
 
 void TPgTable::AddKey(TPgParams& params, const TRecordKey& key) const {
   CheckKey(key);
@@ -249,7 +256,9 @@ void TPgTable::ReadRecord(const PGresult* result, int row, TRecord& record) cons
   int selected = 0;
   for (size_t i = 0; i < m_keys.size(); ++i)
     if (m_keys[i].column < 0) read(m_keys[i], selected++, record.key[i]);
-  if (m_hasVersion) read({QByteArray(), TPgValueReader::Xid}, m_keysSelected, record.version);
+  if (m_hasVersion)
+    read({QByteArray(), m_hasXmin ? TPgValueReader::Xid : TPgValueReader::Text}, m_keysSelected,
+         record.version);
   for (size_t i = 0; i < m_values.size(); ++i) read(m_values[i], first + int(i), record.values[i]);
   for (size_t i = 0; i < m_keys.size(); ++i)
     if (m_keys[i].column >= 0) record.key[i] = record.values[static_cast<size_t>(m_keys[i].column)];
@@ -406,6 +415,7 @@ QByteArray Returning(const std::vector<QByteArray>& keys) { return " RETURNING "
 
 TRecordKey TPgTable::Insert(const std::vector<int>& columns,
                             const std::vector<TFieldValue>& values) {
+  CheckWritable();
   CloseCursor();
   std::vector<QByteArray> keys;
   for (const Selected& s : m_keys) keys.push_back(s.expression);
@@ -429,11 +439,10 @@ TRecordKey TPgTable::Insert(const std::vector<int>& columns,
   return key;
 }
 
-QByteArray TPgTable::VersionCondition(TPgParams& params, const TFieldValue& version,
-                                      int n) const {
+QByteArray TPgTable::VersionCondition(TPgParams& params, const TFieldValue& version, int n) const {
   if (!m_hasVersion || version.kind == TFieldValue::Null) return QByteArray();
   params.Add(version);
-  return " AND xmin = $" + QByteArray::number(n) + "::xid";
+  return " AND " + m_version + " = $" + QByteArray::number(n) + (m_hasXmin ? "::xid" : "");
 }
 
 void TPgTable::NotFound(const TRecordKey& key, const TFieldValue& version) {
@@ -442,19 +451,17 @@ void TPgTable::NotFound(const TRecordKey& key, const TFieldValue& version) {
     AddKey(params, key);
     const QByteArray sql = "SELECT 1 FROM " + m_quotedName + " WHERE " + KeyList() + " = " +
                            KeyParams(1) + VersionCondition(params, version, int(key.size()) + 1);
-    if (PQntuples(m_connection->Exec(sql, params, false, What()).get()) == 0)
-      throw EDatabaseError(
-          QStringLiteral("Record in table '%1' was changed by another user since it was read")
-              .arg(m_name));
+    if (PQntuples(m_connection->Exec(sql, params, false, What()).get()) == 0) RaiseChangedSince();
   }
   // Still at the version read: a trigger dropped the write; or gone altogether.
   RaiseUpdateDropped(key);
 }
 
-TRecordKey TPgTable::Update(const TRecordKey& key, const TFieldValue& version,
-                            const std::vector<int>& columns,
+TRecordKey TPgTable::Update(const TRecord& original, const std::vector<int>& columns,
                             const std::vector<TFieldValue>& values) {
-  CheckWritableKey();
+  const TRecordKey& key = original.key;
+  const TFieldValue& version = original.version;
+  CheckWritable();
   CheckKey(key);
   if (columns.empty()) return key;
   CloseCursor();
@@ -477,8 +484,10 @@ TRecordKey TPgTable::Update(const TRecordKey& key, const TFieldValue& version,
   return newKey;
 }
 
-void TPgTable::Delete(const TRecordKey& key, const TFieldValue& version) {
-  CheckWritableKey();
+void TPgTable::Delete(const TRecord& original) {
+  const TRecordKey& key = original.key;
+  const TFieldValue& version = original.version;
+  CheckWritable();
   CloseCursor();
   TPgParams params;
   AddKey(params, key);
@@ -486,4 +495,124 @@ void TPgTable::Delete(const TRecordKey& key, const TFieldValue& version) {
                          KeyParams(1) + VersionCondition(params, version, int(key.size()) + 1);
   const TPgResult result = m_connection->Exec(sql, params, false, What());
   if (QByteArray(PQcmdTuples(result.get())) == "0") NotFound(key, version);
+}
+
+std::unique_ptr<TDriverTable> TPgTable::Open(TPgConnection* connection, const QString& name) {
+  auto table = std::make_unique<TPgTable>(connection, name);
+  if (table->m_hasPrimaryKey) return table;
+  QString reason;
+  switch (table->m_relkind) {
+    case 'v': reason = QStringLiteral("it is a view"); break;
+    case 'm': reason = QStringLiteral("it is a materialized view"); break;
+    case 'f': reason = QStringLiteral("it is a foreign table"); break;
+    default: reason = QStringLiteral("it has no primary key"); break;
+  }
+  std::vector<QByteArray> list;
+  std::vector<TPgValueReader::Kind> kinds;
+  for (const Selected& s : table->m_values) {
+    list.push_back(s.expression);
+    kinds.push_back(s.kind);
+  }
+  auto cursor = std::make_unique<TPgScrollCursor>(
+      connection, "SELECT " + Joined(list) + " FROM " + table->m_quotedName, TPgParams(),
+      std::move(kinds), table->m_moneyDigits, table->What());
+  return std::make_unique<TPositionalTable>(table->m_name, std::move(table->m_columns),
+                                            std::move(cursor), reason);
+}
+
+std::unique_ptr<TDriverTable> TPgTable::OpenQuery(TPgConnection* connection, const QString& sql,
+                                                  const TQueryParams& params) {
+  const QString what = QStringLiteral("Query");
+  // Parameters are numbered; each must have a value, and none may be left over.
+  const QByteArray text = sql.toUtf8();
+  const QByteArray prepared = connection->Prepare(text, what);
+  const TPgResult described = connection->DescribePrepared(prepared, what);
+  const PGresult* d = described.get();
+  const int parameters = PQnparams(d);
+  std::vector<QByteArray> values(static_cast<std::size_t>(parameters));
+  std::vector<bool> given(static_cast<std::size_t>(parameters));
+  for (const auto& [name, value] : params) {
+    bool number = false;
+    const int index = QString(name).remove(u'$').toInt(&number);
+    if (!number || index < 1 || index > parameters)
+      throw EDatabaseError(QStringLiteral("Query has no parameter named '%1'").arg(name));
+    values[static_cast<std::size_t>(index - 1)] = value.toUtf8();
+    given[static_cast<std::size_t>(index - 1)] = true;
+  }
+  TPgParams bound;
+  for (int i = 0; i < parameters; ++i) {
+    if (!given[static_cast<std::size_t>(i)])
+      throw EDatabaseError(QStringLiteral("Query parameter '$%1' has no value").arg(i + 1));
+    bound.AddText(values[static_cast<std::size_t>(i)]);
+  }
+  const int fields = PQnfields(d);
+  if (fields == 0) TDriverConnection::RaiseNotAQuery();
+
+  // Each result column as its table column was declared (a domain, a serial), or by its
+  // type when it is computed: the same description a table's columns get.
+  QByteArray types, modifiers, relations, numbers, names;
+  auto add = [](QByteArray& list, const QByteArray& item) {
+    list += (list.isEmpty() ? "{" : ",") + item;
+  };
+  for (int i = 0; i < fields; ++i) {
+    add(types, QByteArray::number(PQftype(d, i)));
+    add(modifiers, QByteArray::number(PQfmod(d, i)));
+    add(relations, QByteArray::number(PQftable(d, i)));
+    add(numbers, QByteArray::number(PQftablecol(d, i)));
+  }
+  static const QByteArray describe =
+      "SELECT NULL, coalesce(a.attnotnull, false), false, "
+      "coalesce(a.attidentity <> '' OR pg_get_expr(ad.adbin, ad.adrelid) LIKE 'nextval(%', false), "
+      "format_type(t.oid, x.m), t.typtype = 'd', t.typname, "
+      "CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE t.oid END, "
+      "CASE WHEN t.typtype = 'd' THEN format_type(t.typbasetype, t.typtypmod) "
+      "ELSE format_type(t.oid, x.m) END "
+      "FROM unnest($1::oid[], $2::int[], $3::oid[], $4::int2[]) WITH ORDINALITY AS q(typ, mod, "
+      "rel, "
+      "col, i) "
+      "LEFT JOIN pg_attribute a ON a.attrelid = q.rel AND a.attnum = q.col AND q.col > 0 "
+      "LEFT JOIN pg_attrdef ad ON ad.adrelid = a.attrelid AND ad.adnum = a.attnum "
+      "CROSS JOIN LATERAL (SELECT coalesce(a.atttypid, q.typ) AS o, "
+      "coalesce(a.atttypmod, q.mod) AS m) x "
+      "JOIN pg_type t ON t.oid = x.o ORDER BY q.i";
+  TPgParams lists;
+  for (QByteArray* list : {&types, &modifiers, &relations, &numbers}) lists.AddText(*list + '}');
+  const TPgResult info = connection->Exec(describe, lists, false, what);
+  std::vector<TDriverColumn> columns;
+  std::vector<Selected> selected;
+  int moneyDigits = 0;
+  DescribeColumns(connection, info.get(), columns, selected, moneyDigits);
+  // The result's own names, which may repeat: the statement reads its columns by place
+  // under names of its own.
+  std::vector<QByteArray> list, aliases;
+  std::vector<TPgValueReader::Kind> kinds;
+  for (int i = 0; i < fields; ++i) {
+    TDriverColumn& column = columns[static_cast<std::size_t>(i)];
+    column.name = QString::fromUtf8(PQfname(d, i));
+    // A computed text is a label or a code far more often than a memo: it shows as text.
+    if (PQftable(d, i) == 0 && column.type == ftMemo &&
+        column.declaredType == QLatin1String("text"))
+      column.type = ftString;
+    const QByteArray alias = 'c' + QByteArray::number(i + 1);
+    aliases.push_back(alias);
+    list.push_back(alias + selected[static_cast<std::size_t>(i)].cast);
+    kinds.push_back(selected[static_cast<std::size_t>(i)].kind);
+  }
+  // The query's text stands alone on its lines, so that a comment at its end ends there.
+  QByteArray body = text.trimmed();
+  while (body.endsWith(';')) body = body.chopped(1).trimmed();
+  auto cursor = std::make_unique<TPgScrollCursor>(
+      connection,
+      "SELECT " + Joined(list) + " FROM (\n" + body + "\n) AS q(" + Joined(aliases) + ")",
+      std::move(bound), std::move(kinds), moneyDigits, what);
+  try {
+    cursor->Declare();
+  } catch (const EDatabaseError&) {
+    // The server prepared the text as one statement, so what it will not take as a
+    // cursor's query is a statement that writes (alone or in a WITH) or that is no query.
+    TDriverConnection::RaiseNotAQuery();
+  }
+  return std::make_unique<TPositionalTable>(
+      QString(), std::move(columns), std::move(cursor),
+      QStringLiteral("a query's records are not written back"));
 }

@@ -5,13 +5,14 @@
 
 class TPgConnection;
 
-// One relation of a PostgreSQL database, read in the order of its primary key.
+// One table of a PostgreSQL database that has a primary key, read in its order. Every
+// other relation (a table without one, a view, a foreign table) is read by place: see
+// Open.
 //
 // Window reads page by key ("WHERE (k1,k2) > ($1,$2) ORDER BY k1,k2 LIMIT n" and the
-// mirror image backwards), through statements prepared once per table. A table without
-// a primary key pages by ctid, and a view or foreign table without one by the text of
-// all its columns; such a relation can be read and added to, but Update and Delete
-// refuse ("has no primary key"): nothing names one record for them.
+// mirror image backwards), through statements prepared once per table. A key of any
+// type but a whole number travels as its text, which the server reads back as the
+// same value.
 //
 // The forward walk (OpenCursor/Step) streams through a server-side cursor inside a
 // transaction, fetched in chunks of kWalkChunk rows; each chunk is asked for as the one
@@ -26,8 +27,10 @@ class TPgConnection;
 // Each write is one statement with bound parameters: it applies whole or not at all.
 // A constraint violation, a serialization failure, a lock that cannot be had, and a
 // record that another user deleted, re-keyed or changed since it was read are
-// EDatabaseErrors. A table's records carry their row version (xmin) as read, and a
-// change or deletion applies only to the row at that version.
+// EDatabaseErrors. A table's records carry their row version as read (xmin, or the
+// row's text where the engine keeps no xmin), and a change or deletion applies only to
+// the row at that version. On a server that takes no writes (a hot standby) every write
+// is refused before it is sent.
 // Identifiers reach SQL only through TPgConnection::QuoteIdentifier.
 class TPgTable : public TDriverTable {
 public:
@@ -48,16 +51,24 @@ public:
   bool Exists(const TRecordKey& key) override;
   TRecordKey Insert(const std::vector<int>& columns,
                     const std::vector<TFieldValue>& values) override;
-  TRecordKey Update(const TRecordKey& key, const TFieldValue& version,
-                    const std::vector<int>& columns,
+  TRecordKey Update(const TRecord& original, const std::vector<int>& columns,
                     const std::vector<TFieldValue>& values) override;
-  void Delete(const TRecordKey& key, const TFieldValue& version) override;
+  void Delete(const TRecord& original) override;
+  QString ReadOnlyReason() const override;
+
+  // Opens a relation by name: keyed (a TPgTable) when it is a table with a primary key,
+  // else by place (TPositionalTable over a TPgScrollCursor).
+  static std::unique_ptr<TDriverTable> Open(TPgConnection* connection, const QString& name);
+  // Opens one read-only query by place; see TDriverConnection::OpenQuery.
+  static std::unique_ptr<TDriverTable> OpenQuery(TPgConnection* connection, const QString& sql,
+                                                 const TQueryParams& params);
 
 private:
   struct Selected {
     QByteArray expression;  // as it stands in the select list
     TPgValueReader::Kind kind;
     int column = -1;  // a key that is a column's own value: read from that column
+    QByteArray cast;  // what the expression casts the column to ("::text"), if anything
   };
   const QByteArray& Prepared(int slot, const QByteArray& sql);
   void ReadRecord(const PGresult* result, int row, TRecord& record) const;
@@ -66,7 +77,10 @@ private:
   QByteArray KeyOrder(bool descending) const;
   QByteArray KeyList() const;
   void CheckKey(const TRecordKey& key) const;
-  void CheckWritableKey() const;
+  void CheckWritable() const;
+  static void DescribeColumns(TPgConnection* connection, const PGresult* info,
+                              std::vector<TDriverColumn>& columns, std::vector<Selected>& values,
+                              int& moneyDigits);
   TRecordKey ReturnedKey(const PGresult* result) const;
   // " AND xmin = $n" when the table has row versions and `version` is one, with the
   // version bound; nothing otherwise.
@@ -80,10 +94,14 @@ private:
   QString m_name;
   unsigned m_oid = 0;
   QByteArray m_quotedName;
+  QByteArray m_quotedRelation;  // the bare name, as the statements' FROM exposes it
+  char m_relkind = 'r';
+  bool m_hasXmin = false;
+  QByteArray m_version;  // the expression read as each row's version
   std::vector<TDriverColumn> m_columns;
   std::vector<Selected> m_keys;        // the key, read first where not a column's value
   int m_keysSelected = 0;              // of m_keys, in the select list
-  bool m_hasVersion = false;           // xmin read after the key, as its number
+  bool m_hasVersion = false;           // m_version read after the key
   std::vector<QByteArray> m_keyOrder;  // the key as compared and ordered
   std::vector<Selected> m_values;      // one per column
   bool m_hasPrimaryKey = false;

@@ -1,6 +1,9 @@
 #include "TSqliteConnection.h"
 
 #include "../EDatabaseError.h"
+#include "../TFieldTypes.h"
+#include "TPositionalTable.h"
+#include "TSqliteRowCursor.h"
 #include "TSqliteStatement.h"
 #include "TSqliteTable.h"
 
@@ -87,8 +90,9 @@ void TSqliteConnection::Fail(int rc, const QString& what) const {
 }
 
 QStringList TSqliteConnection::TableNames(bool systemTables) {
-  TSqliteStatement st(this, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table'"),
-                      QStringLiteral("Database '%1'").arg(m_name), false);
+  TSqliteStatement st(
+      this, QStringLiteral("SELECT name FROM sqlite_schema WHERE type IN ('table', 'view')"),
+      QStringLiteral("Database '%1'").arg(m_name), false);
   QStringList names;
   while (st.Step()) {
     const QString name = QString::fromUtf8(st.ColumnText(0));
@@ -101,5 +105,143 @@ QStringList TSqliteConnection::TableNames(bool systemTables) {
 }
 
 std::unique_ptr<TDriverTable> TSqliteConnection::OpenTable(const QString& tableName) {
-  return std::make_unique<TSqliteTable>(this, tableName);
+  // The name is looked up as a value; only the name the database returns is used.
+  const QString what = QStringLiteral("Table '%1'").arg(tableName);
+  TSqliteStatement find(this,
+                        QStringLiteral("SELECT type = 'view', name FROM sqlite_schema WHERE type "
+                                       "IN ('table', 'view') AND name = ?1 COLLATE NOCASE "
+                                       "ORDER BY name = ?1 DESC, type = 'view'"),
+                        what, false);
+  find.Bind(1, TFieldValue::FromText(tableName.toUtf8()));
+  if (!find.Step() || find.ColumnInt(0) == 0)
+    return std::make_unique<TSqliteTable>(this, tableName);
+  const QString name = QString::fromUtf8(find.ColumnText(1));
+  auto statement = std::make_unique<TSqliteStatement>(
+      this, QStringLiteral("SELECT * FROM %1").arg(TSqliteTable::QuoteIdentifier(name)),
+      QStringLiteral("Table '%1'").arg(name), false);
+  return ByPlace(std::move(statement), name, QStringLiteral("it is a view"));
+}
+
+namespace {
+
+// Whether `text` holds nothing SQLite would run: white space, comments, semicolons.
+bool NothingToRun(sqlite3* db, const char* text) {
+  while (*text) {
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, text, -1, &st, &tail) != SQLITE_OK) return false;
+    sqlite3_finalize(st);
+    if (st) return false;
+    if (tail == text) return true;
+    text = tail;
+  }
+  return true;
+}
+
+// The bound form of a value typed for a parameter: an integer when it is written as one.
+TFieldValue ParameterValue(const QString& text) {
+  bool integer = false;
+  const qint64 number = text.toLongLong(&integer);
+  if (integer && QString::number(number) == text) return TFieldValue::FromInteger(number);
+  return TFieldValue::FromText(text.toUtf8());
+}
+
+}  // namespace
+
+std::unique_ptr<TDriverTable> TSqliteConnection::OpenQuery(const QString& sql,
+                                                           const TQueryParams& params) {
+  const QString what = QStringLiteral("Query");
+  const QByteArray text = sql.toUtf8();
+  sqlite3_stmt* raw = nullptr;
+  const char* tail = nullptr;
+  const int rc =
+      sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &raw, &tail);
+  if (rc != SQLITE_OK) {
+    const int offset = sqlite3_error_offset(m_db);
+    const QString reason = QString::fromUtf8(sqlite3_errmsg(m_db));
+    sqlite3_finalize(raw);
+    if (offset >= 0)
+      throw EDatabaseError(QStringLiteral("Query: %1 (at character %2)")
+                               .arg(reason)
+                               .arg(QString::fromUtf8(text.constData(), offset).size() + 1));
+    Fail(rc, what);
+  }
+  if (!raw) throw EDatabaseError(QStringLiteral("Query: no statement given"));
+  const bool readOnly = sqlite3_stmt_readonly(raw) != 0;
+  const int columns = sqlite3_column_count(raw);
+  const bool single = NothingToRun(m_db, tail);
+  // The text of the one statement, which the cursor prepares as its own.
+  const QString statementText = QString::fromUtf8(sqlite3_sql(raw));
+  sqlite3_finalize(raw);
+  if (!single)
+    throw EDatabaseError(
+        QStringLiteral("Query: only one statement can be run, and the text holds more"));
+  if (!readOnly || columns == 0) TDriverConnection::RaiseNotAQuery();
+
+  auto statement = std::make_unique<TSqliteStatement>(this, statementText, what, false);
+  sqlite3_stmt* st = statement->Handle();
+  std::vector<bool> bound(static_cast<std::size_t>(sqlite3_bind_parameter_count(st)) + 1);
+  for (const auto& [name, value] : params) {
+    int index = 0;
+    for (const char* prefix : {":", "@", "$", "?"}) {
+      const QByteArray full = prefix + name.toUtf8();
+      if ((index = sqlite3_bind_parameter_index(st, full.constData())) > 0) break;
+    }
+    if (index <= 0)
+      throw EDatabaseError(QStringLiteral("Query has no parameter named '%1'").arg(name));
+    statement->Bind(index, ParameterValue(value));
+    bound[static_cast<std::size_t>(index)] = true;
+  }
+  for (int i = 1; i < static_cast<int>(bound.size()); ++i) {
+    if (bound[static_cast<std::size_t>(i)]) continue;
+    const char* name = sqlite3_bind_parameter_name(st, i);
+    throw EDatabaseError(QStringLiteral("Query parameter '%1' has no value")
+                             .arg(name ? QString::fromUtf8(name) : QStringLiteral("?%1").arg(i)));
+  }
+  return ByPlace(std::move(statement), QString(),
+                 QStringLiteral("a query's records are not written back"));
+}
+
+std::unique_ptr<TDriverTable> TSqliteConnection::ByPlace(
+    std::unique_ptr<TSqliteStatement> statement, const QString& name, const QString& readOnly) {
+  sqlite3_stmt* st = statement->Handle();
+  const int count = sqlite3_column_count(st);
+  std::vector<TDriverColumn> columns;
+  bool peeked = false;
+  bool hasRow = false;
+  for (int i = 0; i < count; ++i) {
+    TDriverColumn column;
+    column.name = QString::fromUtf8(sqlite3_column_name(st, i));
+    const char* declared = sqlite3_column_decltype(st, i);
+    column.declaredType = declared ? QString::fromUtf8(declared) : QString();
+    int autoincrement = 0;
+    int notNull = 0;
+    const char* database = sqlite3_column_database_name(st, i);
+    const char* table = sqlite3_column_table_name(st, i);
+    const char* origin = sqlite3_column_origin_name(st, i);
+    if (database && table && origin)
+      sqlite3_table_column_metadata(m_db, database, table, origin, nullptr, nullptr, &notNull,
+                                    nullptr, &autoincrement);
+    column.notNull = notNull != 0;
+    column.type =
+        TFieldTypes::FromDeclaredType(column.declaredType, autoincrement != 0, &column.size);
+    if (!declared) {
+      // Computed: typed by what it holds, as far as the first row tells.
+      if (!peeked) {
+        peeked = true;
+        hasRow = statement->Step();
+      }
+      switch (hasRow ? sqlite3_column_type(st, i) : SQLITE_NULL) {
+        case SQLITE_INTEGER: column.type = ftInteger; break;
+        case SQLITE_FLOAT: column.type = ftFloat; break;
+        case SQLITE_BLOB: column.type = ftBlob; break;
+        default: column.type = ftString; break;
+      }
+    }
+    columns.push_back(std::move(column));
+  }
+  statement->Rewind();
+  if (columns.empty()) throw EDatabaseError(QStringLiteral("Table '%1' has no columns").arg(name));
+  return std::make_unique<TPositionalTable>(
+      name, std::move(columns), std::make_unique<TSqliteRowCursor>(std::move(statement)), readOnly);
 }

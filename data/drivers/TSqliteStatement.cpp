@@ -26,6 +26,8 @@ void TSqliteStatement::Reset() {
   sqlite3_clear_bindings(m_stmt);
 }
 
+void TSqliteStatement::Rewind() { sqlite3_reset(m_stmt); }
+
 void TSqliteStatement::Bind(int index, const TFieldValue& value) {
   switch (value.kind) {
     case TFieldValue::Null: sqlite3_bind_null(m_stmt, index); break;

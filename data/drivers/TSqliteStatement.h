@@ -17,6 +17,8 @@ public:
   TSqliteStatement& operator=(const TSqliteStatement&) = delete;
 
   void Reset();
+  // Back to the first row, the bindings kept.
+  void Rewind();
   void Bind(int index, const TFieldValue& value);  // 1-based, as SQLite counts
   void BindInt(int index, qint64 value);
   bool Step();  // true when a row is ready; raises on error (after a reset)
@@ -28,6 +30,7 @@ public:
   void ReadColumns(int first, int count, TFieldValue* into) const;
   qint64 ColumnInt(int index) const;
   QByteArray ColumnText(int index) const;
+  sqlite3_stmt* Handle() const { return m_stmt; }
 
 private:
   TSqliteConnection* m_connection;

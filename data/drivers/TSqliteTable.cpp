@@ -335,33 +335,64 @@ TRecordKey TSqliteTable::Insert(const std::vector<int>& columns,
   return key;
 }
 
-TRecordKey TSqliteTable::Update(const TRecordKey& key, const TFieldValue&,
-                                const std::vector<int>& columns,
+QString TSqliteTable::AsRead() const {
+  // One row value, not a chain of ANDs: a chain as long as a wide table's columns is
+  // deeper than SQLite lets an expression be.
+  QStringList columns, params;
+  for (const auto& c : m_columns) {
+    columns << QuoteIdentifier(c.name);
+    params << QStringLiteral("?");
+  }
+  return QStringLiteral("%1 = %2 AND (%3) IS (%4)")
+      .arg(KeyTuple(), KeyParams(), columns.join(QStringLiteral(", ")),
+           params.join(QStringLiteral(", ")));
+}
+
+void TSqliteTable::BindAsRead(TSqliteStatement& st, int first, const TRecord& original) const {
+  BindKey(st, first, original.key);
+  first += static_cast<int>(original.key.size());
+  for (std::size_t i = 0; i < m_columns.size(); ++i)
+    st.Bind(first + static_cast<int>(i),
+            i < original.values.size() ? original.values[i] : TFieldValue());
+}
+
+void TSqliteTable::NotAsRead(const TRecord& original) {
+  if (Exists(original.key)) {
+    TSqliteStatement st(m_connection,
+                        QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(m_quotedName, AsRead()),
+                        QStringLiteral("Table '%1'").arg(m_name), false);
+    BindAsRead(st, 1, original);
+    if (!st.Step()) RaiseChangedSince();
+  }
+  RaiseUpdateDropped(original.key);
+}
+
+TRecordKey TSqliteTable::Update(const TRecord& original, const std::vector<int>& columns,
                                 const std::vector<TFieldValue>& values) {
-  CheckKey(key);
-  if (columns.empty()) return key;
+  CheckKey(original.key);
+  if (columns.empty()) return original.key;
   QStringList sets;
   for (int c : columns) sets << QuoteIdentifier(m_columns.at(c).name) + QStringLiteral(" = ?");
-  const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4 RETURNING %5")
-                          .arg(m_quotedName, sets.join(QStringLiteral(", ")), KeyTuple(),
-                               KeyParams(), ReturningKey());
+  const QString sql =
+      QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
+          .arg(m_quotedName, sets.join(QStringLiteral(", ")), AsRead(), ReturningKey());
   TSqliteStatement st(m_connection, sql, QStringLiteral("Table '%1'").arg(m_name), false);
   int i = 1;
   for (const auto& v : values) st.Bind(i++, v);
-  BindKey(st, i, key);
+  BindAsRead(st, i, original);
   // Stepped once, as Insert: the key is unique, so at most one row comes back.
-  if (!st.Step()) RaiseUpdateDropped(key);
+  if (!st.Step()) NotAsRead(original);
   TRecordKey newKey;
   for (size_t k = 0; k < m_keyColumns.size(); ++k) newKey.push_back(st.Column(static_cast<int>(k)));
   return newKey;
 }
 
-void TSqliteTable::Delete(const TRecordKey& key, const TFieldValue&) {
+void TSqliteTable::Delete(const TRecord& original) {
   auto& st = Cached(kDelete, [&] {
-    return QStringLiteral("DELETE FROM %1 WHERE %2 = %3")
-        .arg(m_quotedName, KeyTuple(), KeyParams());
+    return QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_quotedName, AsRead());
   });
-  BindKey(st, 1, key);
+  BindAsRead(st, 1, original);
   st.Step();
   st.Reset();
+  if (sqlite3_changes(m_connection->Handle()) == 0) NotAsRead(original);
 }

@@ -27,11 +27,11 @@ public:
   bool Exists(const TRecordKey& key) override;
   TRecordKey Insert(const std::vector<int>& columns,
                     const std::vector<TFieldValue>& values) override;
-  // SQLite keeps no row versions: `version` is not compared.
-  TRecordKey Update(const TRecordKey& key, const TFieldValue& version,
-                    const std::vector<int>& columns,
+  // SQLite keeps no row versions: a change or deletion applies only where every column
+  // still holds the value read.
+  TRecordKey Update(const TRecord& original, const std::vector<int>& columns,
                     const std::vector<TFieldValue>& values) override;
-  void Delete(const TRecordKey& key, const TFieldValue& version) override;
+  void Delete(const TRecord& original) override;
 
   // Double quotes around `name`, inner double quotes doubled.
   static QString QuoteIdentifier(const QString& name);
@@ -49,6 +49,12 @@ private:
   QString KeyOrder(bool descending) const;
   QString ReturningKey() const;
   void CheckKey(const TRecordKey& key) const;
+  // "(k) = (?) AND "c1" IS ? AND ...": the record at its key, as it was read.
+  QString AsRead() const;
+  void BindAsRead(TSqliteStatement& st, int first, const TRecord& original) const;
+  // The error for a write that found no row as it was read: changed since, deleted, or
+  // dropped by a trigger.
+  [[noreturn]] void NotAsRead(const TRecord& original);
 
   TSqliteConnection* m_connection;
   QString m_name;

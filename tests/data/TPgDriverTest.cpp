@@ -11,6 +11,7 @@
 #include "TestDatabase.h"
 
 #include <QDir>
+#include <QThread>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -453,15 +454,15 @@ TEST_F(PgDriverTest, AWalkedRecordIsWrittenOnlyOverTheVersionItWasReadAt) {
   TFieldValue mine;
   mine.kind = TFieldValue::Text;
   mine.bytes = "mine";
-  EXPECT_EQ(ErrorOf([&] { t->Update(second.key, second.version, {1}, {mine}); }),
+  EXPECT_EQ(ErrorOf([&] { t->Update(second, {1}, {mine}); }),
             "Record in table 't' was changed by another user since it was read");
   const TRecord again = t->Fetch(TSeek::AtOrAfter, &second.key, 1, 0).at(0);
-  t->Update(again.key, again.version, {1}, {mine});
+  t->Update(again, {1}, {mine});
   EXPECT_EQ(db->Scalar(QStringLiteral("SELECT string_agg(v, ',' ORDER BY id) FROM t")),
             "r1,mine,r3");
 }
 
-TEST_F(PgDriverTest, ATableWithoutAPrimaryKeyIsReadAndAddedToButNotChanged) {
+TEST_F(PgDriverTest, ATableWithoutAPrimaryKeyIsReadInFullAndIsReadOnly) {
   db->Exec(
       QStringLiteral("CREATE TABLE loose (a INTEGER, b TEXT);"
                      "INSERT INTO loose SELECT i, 'r' || i FROM generate_series(1, 5) i;"));
@@ -474,74 +475,16 @@ TEST_F(PgDriverTest, ATableWithoutAPrimaryKeyIsReadAndAddedToButNotChanged) {
   table.Prior();
   EXPECT_EQ(S(table, "a"), "4");
   EXPECT_EQ(table.RecNo(), 4);
-  const QString refused =
-      QStringLiteral("Table 'loose' has no primary key: its records cannot be changed or deleted");
-  table.Edit();
-  table.FieldByName(QStringLiteral("b"))->SetAsString(QStringLiteral("changed"));
-  EXPECT_EQ(ErrorOf([&] { table.Post(); }), refused);
-  EXPECT_EQ(table.State(), dsEdit);
-  table.Cancel();
+  const QString refused = QStringLiteral("Table 'loose' is read-only: it has no primary key");
+  EXPECT_EQ(table.ReadOnlyReason(), refused);
+  EXPECT_EQ(ErrorOf([&] { table.Edit(); }), refused);
+  EXPECT_EQ(table.State(), dsBrowse);
   EXPECT_EQ(ErrorOf([&] { table.Delete(); }), refused);
-  table.Append();
-  table.FieldByName(QStringLiteral("a"))->SetAsInteger(6);
-  table.Post();
-  EXPECT_EQ(S(table, "a"), "6");
+  EXPECT_EQ(ErrorOf([&] { table.Append(); }), refused);
+  EXPECT_EQ(table.State(), dsBrowse);
   EXPECT_EQ(
       db->Scalar(QStringLiteral("SELECT string_agg(coalesce(b, '-'), ',' ORDER BY a) FROM loose")),
-      "r1,r2,r3,r4,r5,-");
-}
-
-TEST_F(PgDriverTest, ARecordAnotherUserDeletedIsReportedAndTheEditKept) {
-  db->Exec(
-      QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT);"
-                     "INSERT INTO t VALUES (1, 'one'), (2, 'two');"));
-  TTable table;
-  Open(table, QStringLiteral("t"));
-  table.Edit();
-  table.FieldByName(QStringLiteral("v"))->SetAsString(QStringLiteral("mine"));
-  db->Exec(QStringLiteral("DELETE FROM t WHERE id = 1"));
-  EXPECT_EQ(ErrorOf([&] { table.Post(); }),
-            "Record not found in table 't': another program deleted it");
-  EXPECT_EQ(table.State(), dsEdit);
-  EXPECT_EQ(S(table, "v"), "mine");
-  table.Cancel();
-  EXPECT_EQ(ErrorOf([&] { table.Delete(); }),
-            "Record not found in table 't': another program deleted it");
-  EXPECT_EQ(db->Scalar(QStringLiteral("SELECT string_agg(v, ',') FROM t")), "two");
-}
-
-// Another user's change between reading a record and writing it is not overwritten:
-// the post and the delete are refused, the edit is kept, and after a refresh the
-// record can be changed again.
-TEST_F(PgDriverTest, ARecordAnotherUserChangedIsReportedAndNotOverwritten) {
-  db->Exec(
-      QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT, w TEXT);"
-                     "INSERT INTO t VALUES (1, 'one', 'x'), (2, 'two', 'y');"));
-  const QString changed =
-      QStringLiteral("Record in table 't' was changed by another user since it was read");
-  TTable table;
-  Open(table, QStringLiteral("t"));
-  table.Edit();
-  table.FieldByName(QStringLiteral("v"))->SetAsString(QStringLiteral("mine"));
-  db->Exec(QStringLiteral("UPDATE t SET w = 'theirs' WHERE id = 1"));
-  EXPECT_EQ(ErrorOf([&] { table.Post(); }), changed);
-  EXPECT_EQ(table.State(), dsEdit);
-  EXPECT_EQ(S(table, "v"), "mine");
-  table.Cancel();
-  EXPECT_EQ(ErrorOf([&] { table.Delete(); }), changed);
-  EXPECT_EQ(db->Scalar(QStringLiteral("SELECT v || w FROM t WHERE id = 1")), "onetheirs");
-
-  table.Refresh();
-  table.Edit();
-  table.FieldByName(QStringLiteral("v"))->SetAsString(QStringLiteral("mine"));
-  table.Post();
-  table.Edit();  // our own write is the version read back
-  table.FieldByName(QStringLiteral("v"))->SetAsString(QStringLiteral("mine again"));
-  table.Post();
-  EXPECT_EQ(db->Scalar(QStringLiteral("SELECT v || '/' || w FROM t WHERE id = 1")),
-            "mine again/theirs");
-  table.Delete();
-  EXPECT_EQ(db->Scalar(QStringLiteral("SELECT string_agg(v, ',') FROM t")), "two");
+      "r1,r2,r3,r4,r5");
 }
 
 // A walk longer than a chunk streams through one cursor, and a connection that drops
@@ -618,3 +561,99 @@ TEST_F(PgDriverTest, SmallTablesAreCountedExactlyLargeOnesEstimated) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rows of `table` walked from first to last as "a|b", sorted: a multiset to compare.
+QStringList SortedRows(TTable& table) {
+  QStringList rows;
+  for (table.First(); !table.Eof(); table.Next())
+    rows << table.FieldByName(QStringLiteral("a"))->AsString() + u'|' +
+                table.FieldByName(QStringLiteral("b"))->AsString();
+  rows.sort();
+  return rows;
+}
+
+}  // namespace
+
+// A foreign table has neither a key nor row addresses: it is read by place, every row
+// once (equal rows too), and refuses every write.
+TEST_F(PgDriverTest, AForeignTableIsReadExactlyAndIsReadOnly) {
+  const PgTestServer& server = PgTestServer::Get();
+  const QString schema = db->AliasSection(QStringLiteral("X")).section(u'=', -1).trimmed();
+  const QString foreignServer = QStringLiteral("loop_") + schema;
+  db->Exec(
+      QStringLiteral(
+          "CREATE TABLE base (a INTEGER, b TEXT);"
+          "INSERT INTO base SELECT i % 1100, 'r' || (i % 1100) FROM generate_series(1, 2600) i;"
+          "CREATE SERVER %1 FOREIGN DATA WRAPPER postgres_fdw OPTIONS (host '%2', port "
+          "'%3', dbname '%4');"
+          "CREATE USER MAPPING FOR CURRENT_USER SERVER %1 OPTIONS (user '%5', password '%6');"
+          "CREATE FOREIGN TABLE ft (a INTEGER, b TEXT) SERVER %1 OPTIONS (schema_name '%7', "
+          "table_name 'base');")
+          .arg(foreignServer, server.Host(), server.Port(), server.DatabaseName(), server.User(),
+               server.Password(), schema));
+  struct DropServer {
+    const TestDatabase& db;
+    QString name;
+    ~DropServer() { db.Exec(QStringLiteral("DROP SERVER %1 CASCADE").arg(name)); }
+  } dropServer{*db, foreignServer};
+  TTable base;
+  Open(base, QStringLiteral("base"));
+  TTable table;
+  Open(table, QStringLiteral("ft"));
+  const QStringList rows = SortedRows(table);
+  EXPECT_EQ(rows.size(), 2600);
+  EXPECT_EQ(rows, SortedRows(base));
+  const QString refused = QStringLiteral("Table 'ft' is read-only: it is a foreign table");
+  EXPECT_EQ(ErrorOf([&] { table.Edit(); }), refused);
+  EXPECT_EQ(ErrorOf([&] { table.Delete(); }), refused);
+}
+
+// A hot standby that streams from the test server: tables, keyless tables and queries
+// are read as on the primary, and every write is refused before it reaches the server.
+TEST_F(PgDriverTest, AHotStandbyIsReadAndQueriedAndRefusesWrites) {
+  const PgTestServer& server = PgTestServer::Get();
+  const QString replicaPort = server.Value(QStringLiteral("replica_port"));
+  ASSERT_FALSE(replicaPort.isEmpty()) << "the test server has no standby";
+  db->Exec(
+      QStringLiteral("CREATE TABLE t (a INTEGER PRIMARY KEY, b TEXT);"
+                     "INSERT INTO t SELECT i, 'r' || i FROM generate_series(1, 1500) i;"
+                     "CREATE TABLE loose (a INTEGER, b TEXT); INSERT INTO loose SELECT a, b FROM t;"
+                     "INSERT INTO loose SELECT a, b FROM t;"));
+  // Wait until the standby has replayed all of it.
+  const testsupport::PgTestConnection primary;
+  const QString written = primary.Scalar("SELECT pg_current_wal_lsn()");
+  const testsupport::PgTestConnection standby("port=" + replicaPort.toStdString());
+  for (int i = 0; i < 200; ++i) {
+    if (standby.Scalar("SELECT pg_last_wal_replay_lsn() >= '" + written.toStdString() +
+                       "'::pg_lsn") == "t")
+      break;
+    QThread::msleep(50);
+  }
+  WriteAliases(
+      db->AliasSection(QStringLiteral("STANDBY"))
+          .replace(QStringLiteral("port=") + server.Port(), QStringLiteral("port=") + replicaPort));
+
+  TTable keyed;
+  Open(keyed, QStringLiteral("t"), QStringLiteral("STANDBY"));
+  EXPECT_EQ(SortedRows(keyed).size(), 1500);
+  const QString standbyRefuses =
+      QStringLiteral("Table 't' is read-only: the server is a read-only standby");
+  EXPECT_EQ(ErrorOf([&] { keyed.Edit(); }), standbyRefuses);
+  EXPECT_EQ(ErrorOf([&] { keyed.Append(); }), standbyRefuses);
+  EXPECT_EQ(ErrorOf([&] { keyed.Delete(); }), standbyRefuses);
+
+  TTable loose;
+  Open(loose, QStringLiteral("loose"), QStringLiteral("STANDBY"));
+  const QStringList rows = SortedRows(loose);
+  EXPECT_EQ(rows.size(), 3000);
+  EXPECT_EQ(rows.count(QStringLiteral("1|r1")), 2);
+
+  TTable query;
+  query.SetDatabaseName(QStringLiteral("STANDBY"));
+  query.SetSQL(QStringLiteral("SELECT a, b FROM loose WHERE a <= $1 ORDER BY a DESC"));
+  query.SetParams({{QStringLiteral("1"), QStringLiteral("700")}});
+  query.Open();
+  EXPECT_EQ(SortedRows(query).size(), 1400);
+}

@@ -7,9 +7,11 @@
 #include "TDataSet.h"
 #include "TExportGrid.h"
 #include "TField.h"
+#include "TTable.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QTextStream>
 
 #include <algorithm>
@@ -70,11 +72,38 @@ void CheckReadable(const TExportCommand::TAssignment& a, const TSettingDescripto
 
 }  // namespace
 
+QString TExportCommand::QueryText(const QString& value) {
+  if (value.trimmed().isEmpty()) Complain(QStringLiteral("--query: the query is empty"));
+  if (value != QLatin1String("-") && !value.startsWith(QLatin1Char('@'))) return value;
+  QFile file;
+  const QString name =
+      value == QLatin1String("-") ? QStringLiteral("standard input") : value.mid(1);
+  const bool opened = value == QLatin1String("-")
+                          ? file.open(stdin, QIODevice::ReadOnly)
+                          : (file.setFileName(name), file.open(QIODevice::ReadOnly));
+  if (!opened)
+    Complain(QStringLiteral("--query %1: cannot read %2: %3").arg(value, name, file.errorString()));
+  const QByteArray text = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    Complain(QStringLiteral("--query %1: cannot read %2: %3").arg(value, name, file.errorString()));
+  if (text.trimmed().isEmpty())
+    Complain(QStringLiteral("--query %1: the query is empty").arg(value));
+  return QString::fromUtf8(text);
+}
+
+void TExportCommand::SetSource(TTable& dataSet) const {
+  dataSet.SetDatabaseName(database);
+  dataSet.SetTableName(table);
+  dataSet.SetSQL(query);
+  dataSet.SetParams(params);
+}
+
 void TExportCommand::Configure(QCommandLineParser& parser) {
   parser.setApplicationDescription(QStringLiteral(
-      "Writes the table TABLE of DATABASE as an HTML document, with a BMP file beside it for\n"
-      "each picture, through the same grid and export as the program tessera. DATABASE is an\n"
-      "alias or a SQLite file. The path of the document is printed on standard output."));
+      "Writes the table or view TABLE of DATABASE, or the rows of a query, as an HTML\n"
+      "document, with a BMP file beside it for each picture, through the same grid and\n"
+      "export as the program tessera. DATABASE is an alias or a SQLite file. The path of\n"
+      "the document is printed on standard output."));
   parser.addOptions(ProgramOptions::HelpAndVersion());
   parser.addOptions({
       {"set", "Sets the grid's setting NAME (see below) to VALUE; --set=NAME=VALUE too.",
@@ -88,9 +117,18 @@ void TExportCommand::Configure(QCommandLineParser& parser) {
        "(the document's IMG SRC values name them so).",
        "FILE"},
       {{"q", "quiet"}, "Shows no progress line (shown only when standard error is a terminal)."},
+      {"query",
+       "Writes the rows of the query SQL in place of TABLE: the text itself, @FILE for the\n"
+       "text of FILE, or - for standard input. Only a statement that reads is run: on\n"
+       "SQLite one read-only statement, on PostgreSQL in a read-only transaction.",
+       "SQL"},
+      {"param",
+       "Binds VALUE to the query's parameter NAME (:NAME, @NAME or $NAME on SQLite; $1,\n"
+       "$2, ... named 1, 2, ... on PostgreSQL). Values are bound, never put into the text.",
+       "NAME=VALUE"},
   });
   parser.addPositionalArgument("DATABASE", "An alias, or the path of a SQLite file.");
-  parser.addPositionalArgument("TABLE", "A table of that database.");
+  parser.addPositionalArgument("TABLE", "A table or view of that database (not with --query).");
 }
 
 QString TExportCommand::Version() { return ProgramOptions::VersionLine(kProgram); }
@@ -209,12 +247,27 @@ TExportCommand TExportCommand::Parse(const QStringList& arguments) {
     }
     command.assignments.push_back(a);
   }
+  const bool query = parser.isSet(QStringLiteral("query"));
   const QStringList positional = parser.positionalArguments();
-  if (positional.size() != 2)
-    Complain(positional.size() < 2 ? QStringLiteral("DATABASE and TABLE are required")
-                                   : QStringLiteral("unexpected argument '%1'").arg(positional[2]));
+  const qsizetype wanted = query ? 1 : 2;
+  if (positional.size() < wanted)
+    Complain(query ? QStringLiteral("DATABASE is required")
+                   : QStringLiteral("DATABASE and TABLE are required"));
+  if (positional.size() > wanted)
+    Complain(query ? QStringLiteral("unexpected argument '%1': --query takes the place of TABLE")
+                         .arg(positional[wanted])
+                   : QStringLiteral("unexpected argument '%1'").arg(positional[wanted]));
   command.database = positional[0];
-  command.table = positional[1];
+  if (query) command.query = QueryText(parser.values(QStringLiteral("query")).constLast());
+  else command.table = positional[1];
+  for (const QString& param : parser.values(QStringLiteral("param"))) {
+    const qsizetype eq = param.indexOf(QLatin1Char('='));
+    if (eq <= 0) Complain(QStringLiteral("--param %1: NAME=VALUE expected").arg(param));
+    if (!query) Complain(QStringLiteral("--param %1: there is no --query").arg(param));
+    QString name = param.left(eq);
+    if (name.startsWith(QLatin1Char(':')) || name.startsWith(QLatin1Char('@'))) name.remove(0, 1);
+    command.params.emplace_back(name, param.mid(eq + 1));
+  }
   return command;
 }
 
@@ -248,9 +301,11 @@ bool TExportCommand::NeedsTheGrid(const TDataSet& table) const {
   }
   static constexpr int kWidth = TColumnSettings::RowOf("Width");
   for (const auto& field : table.Fields()) {
-    const bool given = std::any_of(assignments.begin(), assignments.end(), [&](const TAssignment& a) {
-      return a.property == kWidth && field->FieldName().compare(a.field, Qt::CaseInsensitive) == 0;
-    });
+    const bool given =
+        std::any_of(assignments.begin(), assignments.end(), [&](const TAssignment& a) {
+          return a.property == kWidth &&
+                 field->FieldName().compare(a.field, Qt::CaseInsensitive) == 0;
+        });
     if (!given) return true;
   }
   return false;

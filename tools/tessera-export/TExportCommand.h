@@ -3,12 +3,16 @@
 #include <QStringList>
 #include <vector>
 
+#include "TQueryParams.h"
+
 class QCommandLineParser;
 class TDataSet;
+class TTable;
 
 // The command line of tessera-export, parsed, and its assignments applied to a grid.
 //
 //   tessera-export [OPTIONS] DATABASE TABLE
+//   tessera-export [OPTIONS] DATABASE --query SQL [--param NAME=VALUE]...
 //
 // --set NAME=VALUE names a row of the grid's settings table (TGridSettings),
 // --column FIELD.PROPERTY=VALUE one of a column's (TColumnSettings); names match with
@@ -52,7 +56,9 @@ public:
   bool quiet = false;           // no progress line
   bool standardOutput = false;  // -o -: the document goes to standard output
   QString database;
-  QString table;
+  QString table;        // empty with --query
+  QString query;        // the query's text, read from its file or standard input
+  TQueryParams params;  // --param, in the order given
   std::vector<TAssignment> assignments;
 
   // Applies the assignments in order and gives a warning for each value that the grid
@@ -69,6 +75,11 @@ public:
   // TExportGrid writes the same document.
   bool NeedsTheGrid(const TDataSet& table) const;
 
+  // Points `dataSet` at the table or query the command names.
+  void SetSource(TTable& dataSet) const;
+
 private:
   static void Configure(QCommandLineParser& parser);
+  // --query's value: the text itself, or read from @FILE or - (standard input).
+  static QString QueryText(const QString& value);
 };

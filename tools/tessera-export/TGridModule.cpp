@@ -49,11 +49,11 @@ extern "C" __attribute__((visibility("default"))) int tessera_export_grid(
     ProgramOptions::Print(stderr, request.Text);
   });
   TTable table;
-  table.SetDatabaseName(command.database);
-  table.SetTableName(command.table);
+  command.SetSource(table);
   TDataSource source(&table);
   TTessera grid;
   grid.SetHeadless(true);
   grid.SetDataSource(&source);
-  return RunExport(command, grid, [&] { table.Open(); }, messages);
+  return RunExport(
+      command, grid, [&] { table.Open(); }, messages);
 }

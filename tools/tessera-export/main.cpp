@@ -62,8 +62,7 @@ int main(int argc, char** argv) {
   }
 
   TTable table;
-  table.SetDatabaseName(command.database);
-  table.SetTableName(command.table);
+  command.SetSource(table);
   try {
     table.Open();
     if (command.NeedsTheGrid(table)) {
@@ -84,5 +83,6 @@ int main(int argc, char** argv) {
     messages << text;
     ProgramOptions::Print(stderr, text);
   };
-  return RunExport(command, grid, [&] { grid.Open(table); }, messages);
+  return RunExport(
+      command, grid, [&] { grid.Open(table); }, messages);
 }

@@ -1,0 +1,58 @@
+#pragma once
+#include "TPgResult.h"
+#include "TPgValueReader.h"
+#include "TRowCursor.h"
+#include <QString>
+#include <vector>
+
+class TPgConnection;
+
+// A relation's or a query's rows by place, through one scrollable server-side cursor
+// in a read-only transaction of repeatable-read isolation: every read sees the one
+// snapshot the cursor was declared in, so a place names the same row for the cursor's
+// whole life, however the server orders its scans. The transaction lasts as long as the
+// cursor (the connection is the cursor's own), and is begun at the first read.
+//
+// Rows come in chunks: as many as the reader says it will read, and a walk's chunks of
+// kChunk rows are asked for one ahead, so that the server reads while the walk's reader
+// works. Memory holds two chunks.
+class TPgScrollCursor : public TRowCursor {
+public:
+  static constexpr int kChunk = 1000;
+
+  // `select` is the statement, its parameters `params` (text), each result column read
+  // as `kinds` says.
+  TPgScrollCursor(TPgConnection* connection, QByteArray select, TPgParams params,
+                  std::vector<TPgValueReader::Kind> kinds, int moneyDigits, QString what);
+  ~TPgScrollCursor() override;
+
+  // Declares the cursor now, so that a statement the server will not run as a cursor's
+  // query is refused at once (reads declare it anyway).
+  void Declare();
+  void Seek(qint64 position) override { m_target = position; }
+  bool Read(TRecord& record, qint64 expected) override;
+  qint64 Size() override;
+  void Release() noexcept override;
+
+private:
+  void Fetch(qint64 count);
+  void Close() noexcept;  // ends the transaction; the next read declares anew
+  void ReadRow(int row, TRecord& record) const;
+
+  TPgConnection* m_connection;
+  QByteArray m_select;
+  TPgParams m_params;
+  std::vector<TPgValueReader::Kind> m_kinds;
+  int m_moneyDigits;
+  QString m_what;
+  QByteArray m_cursor;  // empty until declared
+  qint64 m_size = -1;   // counted once: the snapshot never changes
+  qint64 m_target = 0;
+  // The chunk read holds the rows after place m_chunkAt; the server's cursor stands at
+  // place m_serverAt (-1 when unknown), and a chunk asked for ahead starts after it.
+  TPgResult m_chunk;
+  qint64 m_chunkAt = 0;
+  qint64 m_serverAt = -1;
+  TPgResult m_next;
+  bool m_ahead = false;
+};

@@ -1,0 +1,114 @@
+#include "TPositionalTable.h"
+
+#include "../EDatabaseError.h"
+
+#include <algorithm>
+
+TPositionalTable::TPositionalTable(QString name, std::vector<TDriverColumn> columns,
+                                   std::unique_ptr<TRowCursor> cursor, QString readOnly)
+    : m_name(std::move(name)), m_columns(std::move(columns)), m_cursor(std::move(cursor)),
+      m_readOnly(std::move(readOnly)) {
+  for (TDriverColumn& column : m_columns) column.readOnly = true;
+}
+
+TPositionalTable::~TPositionalTable() = default;
+
+QString TPositionalTable::ReadOnlyReason() const { return m_readOnly; }
+
+qint64 TPositionalTable::Position(const TRecordKey& key) const {
+  if (key.size() != 1 || key[0].kind != TFieldValue::Integer || key[0].integer < 1)
+    throw EDatabaseError(QStringLiteral("Record not found"));
+  return key[0].integer;
+}
+
+std::vector<TRecord> TPositionalTable::ReadFrom(qint64 from, qint64 count) {
+  std::vector<TRecord> records;
+  if (count == 0) return records;
+  if (m_cursorAt != from) m_cursor->Seek(from);
+  m_cursorAt = -1;
+  TRecord record;
+  qint64 place = from;
+  while (count < 0 || place - from < count) {
+    if (!m_cursor->Read(record, count < 0 ? 0 : count - (place - from))) return records;
+    record.key.assign(1, TFieldValue::FromInteger(++place));
+    records.push_back(record);
+  }
+  m_cursorAt = place;
+  return records;
+}
+
+std::vector<TRecord> TPositionalTable::Fetch(Seek seek, const TRecordKey* key, int limit,
+                                             qint64 skip) {
+  std::vector<TRecord> records;
+  if (seek == Seek::After || seek == Seek::AtOrAfter) {
+    qint64 first = key ? Position(*key) + (seek == Seek::After ? 1 : 0) : 1;
+    records = ReadFrom(first - 1 + skip, limit);
+  } else {
+    const qint64 last =
+        (key ? Position(*key) - (seek == Seek::Before ? 1 : 0) : m_cursor->Size()) - skip;
+    if (last >= 1) {
+      const qint64 first = limit < 0 ? 1 : std::max<qint64>(1, last - limit + 1);
+      records = ReadFrom(first - 1, last - first + 1);
+      std::reverse(records.begin(), records.end());
+    }
+  }
+  // Between reads nothing is held; a walk keeps what it needs.
+  if (!m_walking) {
+    m_cursor->Release();
+    m_cursorAt = -1;
+  }
+  return records;
+}
+
+void TPositionalTable::OpenCursor(const TRecordKey* key) {
+  m_walked = key ? Position(*key) : 0;
+  m_walking = true;
+}
+
+bool TPositionalTable::Step(TRecord& record) {
+  if (!m_walking) return false;
+  if (m_cursorAt != m_walked) m_cursor->Seek(m_walked);
+  m_cursorAt = -1;
+  if (!m_cursor->Read(record, 0)) {
+    CloseCursor();
+    return false;
+  }
+  if (record.key.size() != 1) record.key.assign(1, TFieldValue());
+  TFieldValue& place = record.key[0];
+  place.kind = TFieldValue::Integer;
+  place.integer = ++m_walked;
+  record.inserted = false;
+  m_cursorAt = m_walked;
+  return true;
+}
+
+void TPositionalTable::CloseCursor() {
+  m_walking = false;
+  m_cursorAt = -1;
+  m_cursor->Release();
+}
+
+qint64 TPositionalTable::Count(const TRecordKey* before) {
+  // The records before a place are the places before it: nothing to read.
+  return before ? Position(*before) - 1 : m_cursor->Size();
+}
+
+bool TPositionalTable::Exists(const TRecordKey& key) {
+  const bool found = ReadFrom(Position(key) - 1, 1).size() == 1;
+  if (!m_walking) {
+    m_cursor->Release();
+    m_cursorAt = -1;
+  }
+  return found;
+}
+
+TRecordKey TPositionalTable::Insert(const std::vector<int>&, const std::vector<TFieldValue>&) {
+  RaiseReadOnly();
+}
+
+TRecordKey TPositionalTable::Update(const TRecord&, const std::vector<int>&,
+                                    const std::vector<TFieldValue>&) {
+  RaiseReadOnly();
+}
+
+void TPositionalTable::Delete(const TRecord&) { RaiseReadOnly(); }

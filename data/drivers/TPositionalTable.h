@@ -1,0 +1,48 @@
+#pragma once
+#include "TDriverConnection.h"
+#include "TRowCursor.h"
+#include <memory>
+
+// A relation without a true key (a view, a query, a table without a primary key, a
+// foreign table), read through one TRowCursor. A record's key is its place in that
+// reading, one integer from 1: it orders, finds and counts records exactly, whether or
+// not equal rows repeat, and costs nothing to compare. Such a relation is never written:
+// nothing names one of its rows to the database.
+class TPositionalTable : public TDriverTable {
+public:
+  // `name` is empty for a query; `readOnly` says why the relation cannot be written
+  // (see ReadOnlyReason).
+  TPositionalTable(QString name, std::vector<TDriverColumn> columns,
+                   std::unique_ptr<TRowCursor> cursor, QString readOnly);
+  ~TPositionalTable() override;
+
+  QString Name() const override { return m_name; }
+  const std::vector<TDriverColumn>& Columns() const override { return m_columns; }
+  bool Keyed() const override { return false; }
+  QString ReadOnlyReason() const override;
+
+  std::vector<TRecord> Fetch(Seek seek, const TRecordKey* key, int limit, qint64 skip) override;
+  void OpenCursor(const TRecordKey* key) override;
+  bool Step(TRecord& record) override;
+  void CloseCursor() override;
+  qint64 Count(const TRecordKey* before) override;
+  bool Exists(const TRecordKey& key) override;
+  TRecordKey Insert(const std::vector<int>& columns,
+                    const std::vector<TFieldValue>& values) override;
+  TRecordKey Update(const TRecord& original, const std::vector<int>& columns,
+                    const std::vector<TFieldValue>& values) override;
+  void Delete(const TRecord& original) override;
+
+private:
+  qint64 Position(const TRecordKey& key) const;  // raises "Record not found" for a stranger
+  // Reads up to `count` rows (all when negative) after place `from` in reading order.
+  std::vector<TRecord> ReadFrom(qint64 from, qint64 count);
+
+  QString m_name;
+  std::vector<TDriverColumn> m_columns;
+  std::unique_ptr<TRowCursor> m_cursor;
+  QString m_readOnly;
+  bool m_walking = false;
+  qint64 m_walked = 0;     // the place of the walk's last row
+  qint64 m_cursorAt = -1;  // the cursor's place, -1 when another read may have moved it
+};
