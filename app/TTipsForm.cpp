@@ -9,7 +9,6 @@
 #include "TDialogKeys.h"
 #include "TFlatSpdBtn.h"
 #include "TFont.h"
-#include "TRandom.h"
 #include "TTipsFile.h"
 
 #include <QApplication>
@@ -62,8 +61,8 @@ QString TTipsForm::TipsDirectoryFor(const QString& exeName) {
   return ShippedFiles::Directory(DirectoryOf(exeName), kTipsFile);
 }
 
-TTipsForm::TTipsForm(QString programDir, QWidget* parent)
-    : QWidget(parent), m_programDir(std::move(programDir)) {
+TTipsForm::TTipsForm(QString programDir, TRandom random, QWidget* parent)
+    : QWidget(parent), m_programDir(std::move(programDir)), m_random(random) {
   setObjectName(QStringLiteral("TipsForm"));
   setWindowTitle(QStringLiteral("TipsForm"));
   // A dialog frame with the close box only, above every other window.
@@ -105,7 +104,7 @@ void TTipsForm::LoadTip() {
   SetLabelText(m_Label1, QString());
   TTipsFile file(m_programDir + kTipsFile);  // raises before anything is drawn
 
-  const int n = TRandom::Global().Random(kTipsShown);
+  const int n = m_random.Random(kTipsShown);
   setWindowTitle(QStringLiteral("Tip #%1").arg(n + 1));
   const TTipsFile::Tip tip = file.ReadTip(n);
   SetLabelText(m_Label2, tip.heading);

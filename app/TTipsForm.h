@@ -1,5 +1,6 @@
 #pragma once
 #include "TActivationWatch.h"
+#include "TRandom.h"
 
 #include <QString>
 #include <QWidget>
@@ -10,7 +11,8 @@ class TFlatSpdBtn;
 // The small always-on-top window that shows one tip of "tips.txt" in the directory it
 // was made with (the program's, for the program): the heading in Label2, the body in Label1 (its
 // text starts with a line break), and "Tip #n" as the caption. Every showing and every activation
-// draws a new tip from the process-wide random generator (TRandom::Global()), among tips 0 to 9.
+// draws a new tip, among tips 0 to 9, from the window's own random generator, which starts where
+// it is given (the program gives a new one: the same tips in the same order on every run).
 //
 // Closing (the Close button or the close box) only hides the window. Failures of
 // LoadTip raised by the show and activation handling go to the application's error box.
@@ -25,7 +27,7 @@ public:
   static QString TipsDirectoryFor(const QString& exeName);
 
   // `programDir` ends in "/" (DirectoryOf gives it that way).
-  explicit TTipsForm(QString programDir, QWidget* parent = nullptr);
+  explicit TTipsForm(QString programDir, TRandom random = TRandom(), QWidget* parent = nullptr);
   ~TTipsForm() override;
 
   QLabel* Label1() const { return m_Label1; }
@@ -49,6 +51,7 @@ protected:
 
 private:
   QString m_programDir;
+  TRandom m_random;
   QLabel* m_Label1 = nullptr;
   QLabel* m_Label2 = nullptr;
   TFlatSpdBtn* m_FlatSpdBtn1 = nullptr;

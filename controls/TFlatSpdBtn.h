@@ -55,10 +55,6 @@ public:
 
   TCursor Cursor() const { return m_cursor; }
   void SetCursor(TCursor cursor);
-  bool TabStop() const { return focusPolicy() != Qt::NoFocus; }
-  void SetTabStop(bool value) { setFocusPolicy(value ? Qt::TabFocus : Qt::NoFocus); }
-  int TabOrder() const { return m_tabOrder; }
-  void SetTabOrder(int value) { m_tabOrder = value; }
 
   void Loaded() override;
 
@@ -84,7 +80,6 @@ private:
   bool m_hoverUnderline = false;
   TColor m_savedFontColor = clBtnText;
   TCursor m_cursor = crDefault;
-  int m_tabOrder = -1;
   bool m_loaded = false;
   bool m_pointerOver = false;  // between an entry and its exit (seen or inferred)
   bool m_pointerGone = false;  // since the last press: the pointer left or the button hid

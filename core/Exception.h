@@ -3,8 +3,9 @@
 #include <stdexcept>
 #include <string>
 
-// Root of the errors that the platform layer and the program raise. The message is
-// the exact text the user sees; the application's error box adds the full stop.
+// Root of every error the program raises, the data layer's (EDatabaseError) included,
+// so a caller catches this one type and keeps what it carries. The message is the exact
+// text the user sees; the application's error box adds the full stop.
 //
 // An operation that knows where an error happened (an export: which field of which
 // record) may add that as a second line, Where(), after the message; the message itself

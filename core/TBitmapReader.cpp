@@ -1,12 +1,8 @@
 #include "TBitmapReader.h"
 
-#include "EFCreateError.h"
 #include "EInvalidGraphic.h"
 #include "EReadError.h"
-#include "EWriteError.h"
 
-#include <QDir>
-#include <QFile>
 #include <QtNumeric>
 #include <cstdint>
 #include <limits>
@@ -73,19 +69,20 @@ TBitmapReader::TBitmapReader(const QByteArray& content) : m_content(content) {
   std::uint32_t compression = kRgb;
   std::uint32_t imageSize = 0;
   std::uint32_t colorsUsed = 0;
+  int bitCount = 0;
   if (core) {
     width = U16(info + 4);
     height = U16(info + 6);
-    m_bitCount = U16(info + 10);
-    if (m_bitCount != 1 && m_bitCount != 4 && m_bitCount != 8 && m_bitCount != 24) ThrowInvalid();
+    bitCount = U16(info + 10);
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24) ThrowInvalid();
   } else {
     width = static_cast<std::int32_t>(U32(info + 4));
     height = static_cast<std::int32_t>(U32(info + 8));
-    m_bitCount = U16(info + 14);
+    bitCount = U16(info + 14);
     compression = U32(info + 16);
     imageSize = U32(info + 20);
     colorsUsed = U32(info + 32);
-    switch (m_bitCount) {
+    switch (bitCount) {
       case 1:
       case 4:
       case 8:
@@ -94,14 +91,13 @@ TBitmapReader::TBitmapReader(const QByteArray& content) : m_content(content) {
       case 32: break;
       default: ThrowInvalid();
     }
-    const bool fits = compression == kRgb || (compression == kRle8 && m_bitCount == 8) ||
-                      (compression == kRle4 && m_bitCount == 4) ||
+    const bool fits = compression == kRgb || (compression == kRle8 && bitCount == 8) ||
+                      (compression == kRle4 && bitCount == 4) ||
                       ((compression == kBitfields || compression == kAlphaBitfields) &&
-                       (m_bitCount == 16 || m_bitCount == 32));
+                       (bitCount == 16 || bitCount == 32));
     if (!fits) ThrowInvalid();  // kJpeg, kPng and unknown kinds included
   }
   if (width < 0) ThrowInvalid();
-  m_topDown = height < 0;
   const qint64 rows = height < 0 ? -height : height;  // -2^31 has no 32-bit magnitude
   m_width = static_cast<int>(width);
   m_height = static_cast<int>(qMin<qint64>(rows, std::numeric_limits<int>::max()));
@@ -113,8 +109,8 @@ TBitmapReader::TBitmapReader(const QByteArray& content) : m_content(content) {
     if (compression == kBitfields) tableEnd += 12;
     if (compression == kAlphaBitfields) tableEnd += 16;
   }
-  if (m_bitCount <= 8) {
-    const qint64 colors = colorsUsed != 0 ? colorsUsed : (qint64{1} << m_bitCount);
+  if (bitCount <= 8) {
+    const qint64 colors = colorsUsed != 0 ? colorsUsed : (qint64{1} << bitCount);
     tableEnd += colors * (core ? 3 : 4);
   }
   const qint64 pixelsAt = pixelOffset >= kFileHeaderSize + headerSize ? pixelOffset : tableEnd;
@@ -123,7 +119,7 @@ TBitmapReader::TBitmapReader(const QByteArray& content) : m_content(content) {
     if (compression == kRle8 || compression == kRle4) {
       pixelBytes = imageSize;
     } else {
-      const qint64 stride = (width * m_bitCount + 31) / 32 * 4;
+      const qint64 stride = (width * bitCount + 31) / 32 * 4;
       if (qMulOverflow(stride, rows, &pixelBytes)) ThrowInvalid();
     }
   }
@@ -135,15 +131,4 @@ TBitmapReader::TBitmapReader(const QByteArray& content) : m_content(content) {
 QByteArray TBitmapReader::FileBytes() const {
   if (m_offset == 0) return m_content;
   return m_content.sliced(m_offset, m_fileSize);
-}
-
-void TBitmapReader::SaveToFile(const QString& path) const {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    throw EFCreateError(QStringLiteral("Cannot create file ") + QDir::toNativeSeparators(path));
-  }
-  const qint64 written = file.write(m_content.constData() + m_offset, m_fileSize);
-  if (written != m_fileSize || !file.flush()) {
-    throw EWriteError(QStringLiteral("Stream write error"));
-  }
 }

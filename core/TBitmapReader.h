@@ -34,17 +34,10 @@ public:
   bool HasPicture() const { return m_width > 0 && m_height > 0; }
   int Width() const { return m_width; }
   int Height() const { return m_height; }
-  bool TopDown() const { return m_topDown; }
-  int BitCount() const { return m_bitCount; }
 
   // The BMP file: the content after the graphic header, unchanged. Empty when
   // IsEmpty().
   QByteArray FileBytes() const;
-
-  // Writes FileBytes() to path, replacing any file there. Throws EFCreateError
-  // "Cannot create file <path>" when the file cannot be created, EWriteError
-  // "Stream write error" when writing fails part-way (the file is then incomplete).
-  void SaveToFile(const QString& path) const;
 
 private:
   QByteArray m_content;
@@ -52,6 +45,4 @@ private:
   qsizetype m_fileSize = 0;
   int m_width = 0;
   int m_height = 0;
-  int m_bitCount = 0;
-  bool m_topDown = false;
 };

@@ -106,7 +106,6 @@ void TDataSet::Open() {
       m_fields.push_back(std::move(field));
     }
     m_recordCount = -1;
-    m_cursorsOpened = 0;
     m_modified = false;
     m_state = dsBrowse;
     UpdateBufferCount();
@@ -250,7 +249,6 @@ bool TDataSet::FetchOneAfterWindow(TRecord& record) {
   if (!m_cursorOpen) {
     // One forward cursor serves every Next that follows, however many.
     DoOpenCursor(&m_window.back().key);
-    ++m_cursorsOpened;
     m_cursorOpen = true;
     // An open cursor keeps other programs from writing to the database; an
     // interactive Next must not leave it open for as long as the user looks.

@@ -130,9 +130,6 @@ public:
   // writes files while reading the dataset must not open one of these.
   virtual QStringList SourceFiles() const { return {}; }
 
-  // Diagnostics: database cursors opened since Open (First followed by Next to the
-  // end opens one).
-  int CursorsOpened() const { return m_cursorsOpened; }
   // Next past the window streams a forward cursor, which holds the database's read
   // lock while open. It is closed when control returns to the application's event
   // loop (so a walk inside one event keeps one cursor, and other programs can write
@@ -227,7 +224,6 @@ private:
   };
   std::optional<ShownRecord> m_shownAtDisable;
   bool m_cursorOpen = false;  // the forward cursor stands just after m_window.back()
-  int m_cursorsOpened = 0;
   std::unique_ptr<QObject> m_cursorReleaser;  // receives the queued ReleaseCursor
   qint64 m_windowFirstRecNo = -1;             // RecNo of m_window.front(), -1 when unknown
   mutable qint64 m_recordCount = -1;          // cached count, -1 when unknown

@@ -3,6 +3,7 @@
 
 #include "TGridAxis.h"
 
+#include "Exception.h"
 #include "FieldText.h"
 #include "ModalBox.h"
 #include "TApplication.h"
@@ -447,7 +448,8 @@ bool TDBGrid::RunShowingErrors(const std::function<void()>& action) {
   try {
     action();
     return true;
-  } catch (const std::exception& error) {
+  } catch (const Exception& error) {
+    // The message, and below it the place when one was added.
     ShowError(QString::fromUtf8(error.what()));
     return false;
   }

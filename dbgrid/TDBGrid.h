@@ -227,8 +227,8 @@ private:
   // Writes the in-place editor's pending text to its field; raises what the field raises
   // (the text then stays pending).
   void WriteEditedField();
-  // Runs a dataset operation that a user started: pending edits first; an error goes to
-  // ShowError and false is returned.
+  // Runs a dataset operation that a user started: pending edits first; an error (an
+  // Exception, the data layer's among them) goes to ShowError and false is returned.
   bool RunDataAction(const std::function<void()>& action);
   // The same without writing pending edits first (for operations that drop them).
   bool RunShowingErrors(const std::function<void()>& action);

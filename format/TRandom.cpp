@@ -6,8 +6,3 @@ int TRandom::Random(int range) {
   return static_cast<int>(
       (static_cast<std::uint64_t>(m_seed) * static_cast<std::uint32_t>(range)) >> 32);
 }
-
-TRandom& TRandom::Global() {
-  static TRandom instance;
-  return instance;
-}

@@ -17,9 +17,6 @@ public:
   std::uint32_t Seed() const { return m_seed; }
   void SetSeed(std::uint32_t seed) { m_seed = seed; }
 
-  // The program-wide generator (GUI thread only).
-  static TRandom& Global();
-
 private:
   std::uint32_t m_seed = 0;
 };

@@ -539,18 +539,6 @@ void TCustomGrid::MoveRow(int from, int to) {
   InvalidateGrid();
 }
 
-QImage TCustomGrid::PaintToImage() {
-  QImage image(viewport()->size(), QImage::Format_RGB32);
-  image.fill(Qt::black);
-  {
-    QPainter painter(&image);
-    TCanvas canvas(painter);
-    const auto painting = PaintingOn(m_paintCanvas, canvas, m_inPaint);
-    Paint(TRect(0, 0, image.width(), image.height()));
-  }
-  return image;
-}
-
 // --- painting -----------------------------------------------------------------------
 
 void TCustomGrid::paintEvent(QPaintEvent* event) {

@@ -197,10 +197,6 @@ public:
   void MoveColumn(int from, int to);
   void MoveRow(int from, int to);
 
-  // Renders the whole viewport into an image the size of the client area (tests and
-  // printing; the same path as an on-screen paint).
-  QImage PaintToImage();
-
   // --- events (assigned by the program) ------------------------------------------------
   TSelectCellEvent OnSelectCell;
   TNotifyEvent OnTopLeftChanged;

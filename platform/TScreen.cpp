@@ -3,44 +3,59 @@
 #include <QGuiApplication>
 
 namespace {
-TCursor g_cursor = crDefault;
 
 bool HaveGui() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
+// Each pointer and the Qt shape that stands for it; the first of two that share a shape is
+// the one read back. Any other number shows the arrow.
+struct TCursorShape {
+  TCursor cursor;
+  Qt::CursorShape shape;
+};
+constexpr TCursorShape kShapes[] = {
+    {crNone, Qt::BlankCursor},
+    {crArrow, Qt::ArrowCursor},
+    {crCross, Qt::CrossCursor},
+    {crIBeam, Qt::IBeamCursor},
+    {crSizeNESW, Qt::SizeBDiagCursor},
+    {crSizeNS, Qt::SizeVerCursor},
+    {crSizeNWSE, Qt::SizeFDiagCursor},
+    {crSizeWE, Qt::SizeHorCursor},
+    {crUpArrow, Qt::UpArrowCursor},
+    {crHourGlass, Qt::WaitCursor},
+    {crDrag, Qt::DragMoveCursor},
+    {crNo, Qt::ForbiddenCursor},
+    {crNoDrop, Qt::ForbiddenCursor},
+    {crHSplit, Qt::SplitHCursor},
+    {crVSplit, Qt::SplitVCursor},
+    {crAppStart, Qt::BusyCursor},
+    {crHandPoint, Qt::PointingHandCursor},
+    {crSizeAll, Qt::SizeAllCursor},
+};
+
 }  // namespace
 
 QCursor ToQCursor(TCursor cursor) {
-  switch (cursor) {
-    case crNone: return QCursor(Qt::BlankCursor);
-    case crCross: return QCursor(Qt::CrossCursor);
-    case crIBeam: return QCursor(Qt::IBeamCursor);
-    case crSizeNESW: return QCursor(Qt::SizeBDiagCursor);
-    case crSizeNS: return QCursor(Qt::SizeVerCursor);
-    case crSizeNWSE: return QCursor(Qt::SizeFDiagCursor);
-    case crSizeWE: return QCursor(Qt::SizeHorCursor);
-    case crUpArrow: return QCursor(Qt::UpArrowCursor);
-    case crHourGlass: return QCursor(Qt::WaitCursor);
-    case crDrag: return QCursor(Qt::DragMoveCursor);
-    case crNoDrop:
-    case crNo: return QCursor(Qt::ForbiddenCursor);
-    case crHSplit: return QCursor(Qt::SplitHCursor);
-    case crVSplit: return QCursor(Qt::SplitVCursor);
-    case crAppStart: return QCursor(Qt::BusyCursor);
-    case crHandPoint: return QCursor(Qt::PointingHandCursor);
-    case crSizeAll: return QCursor(Qt::SizeAllCursor);
-    default: return QCursor(Qt::ArrowCursor);
-  }
+  for (const TCursorShape& entry : kShapes)
+    if (entry.cursor == cursor) return QCursor(entry.shape);
+  return QCursor(Qt::ArrowCursor);
 }
 
-TCursor TScreen::Cursor() { return g_cursor; }
+// The application's override cursor is the one record of the pointer: Qt's application
+// object owns it, so nothing here keeps a copy that could fall out of step with it.
+TCursor TScreen::Cursor() {
+  const QCursor* shown = HaveGui() ? QGuiApplication::overrideCursor() : nullptr;
+  if (shown == nullptr) return crDefault;
+  for (const TCursorShape& entry : kShapes)
+    if (entry.shape == shown->shape()) return entry.cursor;
+  return crDefault;
+}
 
 void TScreen::SetCursor(TCursor cursor) {
-  if (cursor == g_cursor) return;
-  if (HaveGui()) {
-    // One override at a time: Qt's override cursors stack, ours replaces.
-    if (g_cursor != crDefault) QGuiApplication::restoreOverrideCursor();
-    if (cursor != crDefault) QGuiApplication::setOverrideCursor(ToQCursor(cursor));
-  }
-  g_cursor = cursor;
+  if (!HaveGui() || cursor == Cursor()) return;
+  // One override at a time: Qt's override cursors stack, ours replaces.
+  if (QGuiApplication::overrideCursor() != nullptr) QGuiApplication::restoreOverrideCursor();
+  if (cursor != crDefault) QGuiApplication::setOverrideCursor(ToQCursor(cursor));
 }
 
 TCursorGuard::TCursorGuard(TCursor cursor) : m_previous(TScreen::Cursor()) {

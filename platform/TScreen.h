@@ -29,7 +29,7 @@ QCursor ToQCursor(TCursor cursor);
 
 // The application-wide pointer (Screen.Cursor): anything but crDefault overrides every
 // window's own pointer through Qt's override cursor until crDefault is set again. Without
-// a GUI application only the value is kept, so the headless tool and tests can read it.
+// a GUI application there is no pointer: setting one does nothing and crDefault is read.
 class TScreen {
 public:
   TScreen() = delete;

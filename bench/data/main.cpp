@@ -34,8 +34,23 @@ qint64 ReadWindow(TDataLink& link, TTable& table) {
 }
 
 // A table opened with a link that wants a grid's window of records.
+// Counts the forward cursors a walk opens, which should be one.
+class TCountingTable : public TTable {
+public:
+  int CursorsOpened() const { return m_cursorsOpened; }
+
+protected:
+  void DoOpenCursor(const TRecordKey* key) override {
+    TTable::DoOpenCursor(key);
+    ++m_cursorsOpened;
+  }
+
+private:
+  int m_cursorsOpened = 0;
+};
+
 struct LinkedTable {
-  TTable table;
+  TCountingTable table;
   TDataSource source{&table};
   TDataLink link;
 
@@ -73,7 +88,7 @@ int main(int argc, char** argv) {
     std::printf("first_window_chars %lld\n", static_cast<long long>(shown));
 
     LinkedTable opened(database, tableName);
-    TTable& table = opened.table;
+    TCountingTable& table = opened.table;
     TDataLink& link = opened.link;
     const long rssBefore = bench::StatusKb("VmRSS:");
     QElapsedTimer timer;

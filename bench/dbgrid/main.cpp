@@ -10,6 +10,7 @@
 // records the dataset holds; last, one page's paint at the end of the table. Prints one
 // "key value" line per figure for run.sh.
 #include "BenchFigures.h"
+#include "PaintedGrid.h"
 #include "QtConversions.h"
 #include "Events.h"
 #include "TDBGrid.h"
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
       QElapsedTimer timer;
       timer.start();
       table.Open();
-      grid.PaintToImage();
+      bench::PaintedGrid(grid);
       openPaint.push_back(timer.nsecsElapsed() / 1e6);
       // The scroll bar's record count runs once the event that opened the table is done,
       // as a call posted to the grid; the repaint the open asked for waits, untimed.
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
     TDataSource source(&table);
     grid.SetDataSource(&source);
     table.Open();
-    grid.PaintToImage();
+    bench::PaintedGrid(grid);
     QApplication::processEvents();
     std::printf("visible_rows %d\n", grid.DataLink()->BufferCount());
     const long rssBefore = bench::StatusKb("VmRSS:");
@@ -100,18 +101,18 @@ int main(int argc, char** argv) {
     long pages = 0;
     for (int lastRecNo = -1;;) {
       grid.Key(VK_NEXT);
-      if (++pages % 100 == 0) grid.PaintToImage();
+      if (++pages % 100 == 0) bench::PaintedGrid(grid);
       const int recNo = table.RecNo();
       if (recNo == lastRecNo || table.Eof()) break;
       lastRecNo = recNo;
     }
-    grid.PaintToImage();
+    bench::PaintedGrid(grid);
     const double walkMs = timer.nsecsElapsed() / 1e6;
     QApplication::processEvents();
     std::vector<double> pagePaint;
     for (int round = 0; round < rounds; ++round) {
       timer.restart();
-      grid.PaintToImage();
+      bench::PaintedGrid(grid);
       pagePaint.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::printf("pages %ld\n", pages);

@@ -12,6 +12,7 @@
 // repaints of a grid of short texts and memos against the same grid with one 10 MB and
 // one 100 MB text and memo in view, and their ratios (target: within 2).
 #include "BenchFigures.h"
+#include "PaintedGrid.h"
 #include "TCanvas.h"
 #include "TDataSource.h"
 #include "TDemoDatabase.h"
@@ -36,12 +37,12 @@ constexpr int kPaintsPerRound = 20;
 
 // Milliseconds per full repaint.
 double TimeRepaints(TTessera& grid, int rounds) {
-  grid.PaintToImage();  // warm caches of fonts and glyphs
+  bench::PaintedGrid(grid);  // warm caches of fonts and glyphs
   std::vector<double> perPaint;
   for (int r = 0; r < rounds; ++r) {
     QElapsedTimer timer;
     timer.start();
-    for (int i = 0; i < kPaintsPerRound; ++i) grid.PaintToImage();
+    for (int i = 0; i < kPaintsPerRound; ++i) bench::PaintedGrid(grid);
     perPaint.push_back(timer.nsecsElapsed() / 1e6 / kPaintsPerRound);
   }
   return bench::Median(perPaint);
@@ -218,7 +219,7 @@ int main(int argc, char** argv) {
     grid.resize(total, grid.RowHeights(0) + 1 + 9 * 49);
     grid.show();
     QApplication::processEvents();
-    if (!grid.PaintToImage().save(QString::fromLocal8Bit(argv[2]))) {
+    if (!bench::PaintedGrid(grid).save(QString::fromLocal8Bit(argv[2]))) {
       std::fprintf(stderr, "cannot write %s\n", argv[2]);
       return 1;
     }

@@ -41,12 +41,11 @@ protected:
   void SetUp() override {
     apptest::App();
     ASSERT_TRUE(m_dir.isValid());
-    m_form = std::make_unique<TTipsForm>(m_dir.path() + QLatin1Char('/'));
-    TRandom::Global().SetSeed(0);
+    Restart(TRandom());
   }
-  void TearDown() override {
-    m_form.reset();
-    TRandom::Global().SetSeed(0);
+  // A new window whose generator starts as `random` does.
+  void Restart(TRandom random) {
+    m_form = std::make_unique<TTipsForm>(m_dir.path() + QLatin1Char('/'), random);
   }
   void WriteTips(const QByteArray& content) {
     QFile file(m_dir.filePath(QStringLiteral("tips.txt")));
@@ -94,7 +93,7 @@ TEST_F(TipsFormTest, ShowsHeadingAndBodyOfTheDrawnTip) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tip);
-    TRandom::Global().SetSeed(std::uint32_t(c.seed));
+    Restart(TRandom(std::uint32_t(c.seed)));
     m_form->LoadTip();
     EXPECT_EQ(Caption(), QStringLiteral("Tip #%1").arg(c.tip + 1));
     EXPECT_EQ(Heading(), QStringLiteral("Heading %1").arg(c.tip));
@@ -105,7 +104,7 @@ TEST_F(TipsFormTest, ShowsHeadingAndBodyOfTheDrawnTip) {
 TEST_F(TipsFormTest, TheTenthTipIsTheLastThatCanBeShown) {
   WriteTips(TwelveTips());
   for (std::uint32_t seed = 0; seed < 2000; ++seed) {
-    TRandom::Global().SetSeed(seed);
+    Restart(TRandom(seed));
     m_form->LoadTip();
     ASSERT_NE(Heading(), QStringLiteral("Heading 10"));
     ASSERT_NE(Heading(), QStringLiteral("Heading 11"));
@@ -151,7 +150,6 @@ TEST_F(TipsFormTest, AMissingFileReportsFileNotFoundAndDrawsNothing) {
   EXPECT_EQ(Caption(), QStringLiteral("TipsForm"));
   EXPECT_EQ(Heading(), QStringLiteral("Label2"));
   EXPECT_EQ(Body(), QString());
-  EXPECT_EQ(TRandom::Global().Seed(), 0u);
 
   // The file appears: the next showing draws the generator's first number.
   m_form->hide();

@@ -1,6 +1,7 @@
 // The column properties window, opened as the user opens it (a right press on a column
 // title of a real grid) and driven through its flat buttons, tabs, combo and edits.
 #include "AppTestFixture.h"
+#include "GridTestSupport.h"
 #include "QtConversions.h"
 #include "TCanvas.h"
 #include "TColumn.h"
@@ -279,13 +280,13 @@ TEST_F(TcolpropsTest, AppliedColourShowsInTheGridAtOnce) {
   const TRect cell = grid.CellRect(name->Index() + grid.IndicatorOffset(), 2);
   const QPoint probe(cell.Right - 2, cell.Bottom - 2);  // clear of the left-aligned text
   const QRgb lime = ToQColor(clLime).rgb();
-  ASSERT_NE(grid.PaintToImage().pixel(probe), lime);
+  ASSERT_NE(PaintedImage(grid).pixel(probe), lime);
   Tcolprops* dialog = Open("name");
   ASSERT_TRUE(dialog);
   ChooseColor(dialog, "clLime");
-  EXPECT_NE(grid.PaintToImage().pixel(probe), lime);  // a working value only
+  EXPECT_NE(PaintedImage(grid).pixel(probe), lime);  // a working value only
   Click(dialog->FlatSpdBtn3());
-  EXPECT_EQ(grid.PaintToImage().pixel(probe), lime);
+  EXPECT_EQ(PaintedImage(grid).pixel(probe), lime);
 }
 
 TEST_F(TcolpropsTest, HintsShowWhenTheGridShowsHints) {

@@ -1,4 +1,5 @@
 #include "TesseraDisplayFixture.h"
+#include "GridTestSupport.h"
 #include "QtConversions.h"
 
 #include "MessageLog.h"
@@ -37,7 +38,7 @@ TEST_P(GridFrameTest, EveryKindOfCellIsFramed) {
   f.Widths(64);
   f.grid.SetOptions(f.grid.Options() | dgAlwaysShowSelection);
   f.grid.SetCellstyle(c.style);
-  const QImage image = f.grid.PaintToImage();
+  const QImage image = PaintedImage(f.grid);
   struct Cell {
     const char* name;
     int col, row;
@@ -74,7 +75,7 @@ TEST(GridFrame, NoneLeavesTheDataCellsAsThePlatformPaintsThem) {
   GridFixture f;
   f.Open();
   f.grid.SetCellstyle(csNone);
-  const QImage image = f.grid.PaintToImage();
+  const QImage image = PaintedImage(f.grid);
   for (int row = 1; row < f.grid.RowCount(); ++row)
     for (int col = 1; col < f.grid.ColCount(); ++col) {
       TRect r = f.grid.CellRect(col, row);
@@ -94,7 +95,7 @@ TEST(GridFrame, PenFollowsTheGridLines) {
   f.grid.SetCellstyle(csRaised);
   f.grid.SetCellSpacing(3);
   auto leftOfEdge = [&] {
-    const QImage image = f.grid.PaintToImage();
+    const QImage image = PaintedImage(f.grid);
     const TRect r = f.grid.CellRect(2, 2);
     return At(image, r.Left - 1, (r.Top + r.Bottom) / 2);
   };
@@ -109,7 +110,7 @@ TEST(GridFrame, PenFollowsTheGridLines) {
   fresh.Open();
   fresh.Widths(64);
   fresh.grid.SetCellstyle(csRaised);
-  const QImage image = fresh.grid.PaintToImage();
+  const QImage image = PaintedImage(fresh.grid);
   const TRect r = fresh.grid.CellRect(2, 2);
   EXPECT_EQ(At(image, r.Left, (r.Top + r.Bottom) / 2), Rgb(kWindow));
   EXPECT_NE(At(image, r.Left - 1, (r.Top + r.Bottom) / 2), Rgb(kWindow))
@@ -136,7 +137,7 @@ TEST_P(PictureCellTest, ScaledCentredOnTheBackground) {
   f.Open();
   f.Widths(64);
   ASSERT_EQ(f.grid.DefaultRowHeight(), 17);
-  const QImage image = f.grid.PaintToImage();
+  const QImage image = PaintedImage(f.grid);
   const TRect cell = f.grid.CellRect(f.ColOf("pic"), 1);
   ASSERT_EQ(cell.Width(), 64);
   const TRect expected = c.target.IsEmpty()
@@ -163,7 +164,7 @@ TEST(PictureCell, SinglePrecisionRatioInAThreePixelRow) {
   f.Open();
   f.Widths(20);
   f.grid.SetDefaultRowHeight(3);
-  const QImage image = f.grid.PaintToImage();
+  const QImage image = PaintedImage(f.grid);
   const TRect cell = f.grid.CellRect(f.ColOf("pic"), 1);
   ASSERT_EQ(cell.Height(), 3);
   // w = 9 (not 10): left (20 - 9) / 2 = 5, one pixel in: 7 x 1 pixels.
@@ -176,7 +177,7 @@ TEST(PictureCell, EmptyAndNullKeepTheBackground) {
   f.db.Set("pic", 2, QByteArray());
   f.Open();
   f.Widths(64);
-  const QImage image = f.grid.PaintToImage();
+  const QImage image = PaintedImage(f.grid);
   for (int row : {1, 2}) {  // row 1 null, row 2 empty
     const TRect cell = f.grid.CellRect(f.ColOf("pic"), row);
     EXPECT_EQ(Count(image, cell, kBtnFace), 64 * 17) << "row " << row;
@@ -191,7 +192,7 @@ TEST(PictureCell, HighlightedCellShowsThePictureOnTheHighlight) {
   f.grid.SetOptions(f.grid.Options() | dgAlwaysShowSelection);
   f.grid.SetCol(f.ColOf("pic"));
   ASSERT_EQ(f.grid.Row(), 1);
-  const QImage image = f.grid.PaintToImage();
+  const QImage image = PaintedImage(f.grid);
   const TRect cell = f.grid.CellRect(f.ColOf("pic"), 1);
   EXPECT_EQ(Box(image, cell, kRed),
             TRect(cell.Left + 16, cell.Top + 1, cell.Left + 48, cell.Top + 16));
@@ -206,7 +207,7 @@ TEST(PictureCell, ShowImagesOffLeavesThePlatformsText) {
   f.Open();
   f.Widths(64);
   f.grid.SetShowImages(false);
-  const QImage image = f.grid.PaintToImage();
+  const QImage image = PaintedImage(f.grid);
   const TRect cell = f.grid.CellRect(f.ColOf("pic"), 1);
   EXPECT_EQ(Count(image, cell, kRed), 0);
   EXPECT_GT(CountOther(image, cell, kBtnFace), 0) << "\"(Graphic)\" is written";
@@ -222,7 +223,7 @@ TEST(PictureCell, UnreadableBytesShowAMarkerAndReportNothing) {
   f.Open();
   f.Widths(200);
   QImage image;
-  for (int i = 0; i < 3; ++i) image = f.grid.PaintToImage();
+  for (int i = 0; i < 3; ++i) image = PaintedImage(f.grid);
   EXPECT_TRUE(boxes.Messages().empty());
   for (int row : {1, 2}) {
     const TRect cell = f.grid.CellRect(f.ColOf("pic"), row);
@@ -265,7 +266,7 @@ TEST(MemoCell, AmpersandIsAnOrdinaryCharacter) {
   f.Open();
   f.Widths(64);
   f.grid.Columns().Items(f.ColOf("notes") - 1)->SetWidth(250);
-  const QImage image = f.grid.PaintToImage();
+  const QImage image = PaintedImage(f.grid);
   const TRect cell = f.grid.CellRect(f.ColOf("notes"), 1);
   ASSERT_LE(cell.Right, image.width());
   ASSERT_FALSE(cell.IsEmpty());
@@ -284,7 +285,7 @@ TEST(MemoCell, ClippedToTheCellAndClearOfTheScrollBarStrip) {
   f.db.SetMemo(2, QStringLiteral("one\ntwo\nthree\nfour\nfive six seven eight nine ten"));
   f.Open();
   f.Widths(150);
-  const QImage image = f.grid.PaintToImage();
+  const QImage image = PaintedImage(f.grid);
   const int sbw = TApplication::VerticalScrollBarWidth();
   ASSERT_GT(sbw, 0);
   const TRect wide = f.grid.CellRect(f.ColOf("notes"), 1);
@@ -309,7 +310,7 @@ TEST(MemoCell, HighlightedMemoUsesTheHighlightColours) {
   f.Widths(200);
   f.grid.SetOptions(f.grid.Options() | dgAlwaysShowSelection);
   f.grid.SetCol(f.ColOf("notes"));
-  const QImage image = f.grid.PaintToImage();
+  const QImage image = PaintedImage(f.grid);
   const TRect cell = f.grid.CellRect(f.ColOf("notes"), 1);
   EXPECT_GT(Count(image, cell, kHighlightText), 0);
   EXPECT_GT(Count(image, cell, kHighlight), cell.Width() * cell.Height() / 2);
@@ -321,9 +322,9 @@ TEST(MemoCell, EmptyMemoKeepsTheBackgroundUnlessMemoTextIsOff) {
   f.Open();
   f.Widths(100);
   const TRect cell = f.grid.CellRect(f.ColOf("notes"), 1);
-  EXPECT_EQ(CountOther(f.grid.PaintToImage(), cell, kBtnFace), 0) << "no \"(Memo)\" text";
+  EXPECT_EQ(CountOther(PaintedImage(f.grid), cell, kBtnFace), 0) << "no \"(Memo)\" text";
   f.grid.SetShowMemoText(false);
-  EXPECT_GT(CountOther(f.grid.PaintToImage(), cell, kBtnFace), 0) << "\"(Memo)\" is written";
+  EXPECT_GT(CountOther(PaintedImage(f.grid), cell, kBtnFace), 0) << "\"(Memo)\" is written";
 }
 
 // What a column-cell handler draws is painted over in memo cells and stays in others.
@@ -340,7 +341,7 @@ TEST(MemoCell, PaintsOverTheDrawColumnCellHandler) {
     canvas.FillRect(TRect(rect.Left, rect.Top, rect.Left + 10, rect.Top + 5));
     canvas.Brush() = saved;
   };
-  const QImage image = f.grid.PaintToImage();
+  const QImage image = PaintedImage(f.grid);
   EXPECT_EQ(Count(image, f.grid.CellRect(f.ColOf("notes"), 1), kMagenta), 0);
   EXPECT_EQ(Count(image, f.grid.CellRect(f.ColOf("name"), 1), kMagenta), 50);
 }
@@ -384,9 +385,9 @@ TEST_P(GridExactFrameTest, FirstDataCellUnderAnEighteenPixelTitleRow) {
   f.Widths(64);
   ASSERT_EQ(f.grid.CellRect(1, 1), TRect(12, 19, 76, 36));
   f.grid.SetCellstyle(csNone);
-  const QImage plain = f.grid.PaintToImage();
+  const QImage plain = PaintedImage(f.grid);
   f.grid.SetCellstyle(c.style);
-  const QImage framed = f.grid.PaintToImage();
+  const QImage framed = PaintedImage(f.grid);
   auto expected = [&](int x, int y) -> QRgb {
     if (y == c.bottomEdge && x >= 12 && x <= 75) return Rgb(c.second);
     if (x == 76 && y >= 20 && y <= c.bottomEdge) return Rgb(c.second);

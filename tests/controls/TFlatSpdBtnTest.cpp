@@ -75,8 +75,7 @@ TEST_F(FlatButton, StartsFlatWithItsInitialValues) {
   EXPECT_EQ(b.size(), QSize(25, 25));
   EXPECT_TRUE(b.ParentFont());
   EXPECT_EQ(b.Font().Name(), "Arial");
-  EXPECT_FALSE(b.TabStop());
-  EXPECT_EQ(b.TabOrder(), -1);
+  EXPECT_EQ(b.focusPolicy(), Qt::NoFocus) << "never a tab stop";
   EXPECT_EQ(b.Cursor(), crDefault);
   EXPECT_FALSE(b.isHidden());
   b.SetName("FlatSpdBtn1");

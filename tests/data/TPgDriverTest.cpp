@@ -8,6 +8,7 @@
 #include "drivers/TDriverConnection.h"
 #include "EnvGuard.h"
 #include "PgTestServer.h"
+#include "TCursorCountingTable.h"
 #include "TestDatabase.h"
 
 #include <QDir>
@@ -496,7 +497,7 @@ TEST_F(PgDriverTest, AWalkStreamsInChunksAndADroppedConnectionIsAnError) {
   WriteAliases(db->AliasSection(QStringLiteral("WALK")) +
                QStringLiteral("application_name=tessera-walk-%1\n")
                    .arg(db->Scalar(QStringLiteral("SELECT current_schema()"))));
-  TTable table;
+  TCursorCountingTable table;
   Open(table, QStringLiteral("big"), QStringLiteral("WALK"));
   qint64 sum = 0;
   int count = 0;

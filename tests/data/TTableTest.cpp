@@ -4,6 +4,7 @@
 #include "TField.h"
 #include "TTable.h"
 #include "PgTestServer.h"
+#include "TCursorCountingTable.h"
 #include "TestDatabase.h"
 
 #include <QCoreApplication>
@@ -54,7 +55,7 @@ protected:
   TestDriver m_driver;
   const char* m_sql;
   std::unique_ptr<TestDatabase> db;
-  TTable table;
+  TCursorCountingTable table;
 };
 
 // Behaviour that every driver shares.

@@ -70,7 +70,6 @@ public:
   };
   std::vector<Painted> painted;
 
-  using TCustomGrid::PaintToImage;
   using TDBGrid::InternalLayout;
   void CallLoaded() { Loaded(); }
   void Key(int key, TShiftState shift = {}) { KeyDown(key, shift); }
@@ -567,7 +566,7 @@ TEST(DBGridPaintTest, ChangedDisplayFormatOrSettingsShowAtTheNextPaint) {
   // The field's column below the titles, as painted.
   const auto column = [](GridFixture& f, const QString& field) {
     const TRect cell = f.grid.CellRect(f.table.FieldByName(field)->Index() + 1, 1);
-    const QImage image = f.grid.PaintToImage();
+    const QImage image = PaintedImage(f.grid);
     EXPECT_LE(cell.Right, image.width());
     return image.copy(cell.Left, cell.Top, cell.Width(), image.height() - cell.Top);
   };
@@ -603,7 +602,7 @@ TEST(DBGridPaintTest, AHugeValuePaintsAsThePartItsCellShows) {
     f.Open();
     f.grid.Columns().Items(0)->SetAlignment(alignment);
     const TRect cell = f.grid.CellRect(1, 1);
-    return std::make_pair(f.grid.PaintToImage().copy(cell.ToQRect()),
+    return std::make_pair(PaintedImage(f.grid).copy(cell.ToQRect()),
                           TCanvas::MaxCharsShown(cell.Width()));
   };
   // Left: the same pixels as a start of the text that is wider than the cell but not cut.
@@ -626,7 +625,7 @@ TEST(DBGridPaintTest, TitleCellInTheTitlesColourFontAndCaption) {
   TFont font = column->Title()->Font();
   font.SetColor(clBlue);
   column->Title()->SetFont(font);
-  const QImage image = f.grid.PaintToImage();
+  const QImage image = PaintedImage(f.grid);
   const TRect cell = f.grid.CellRect(2, 0);
   // Inside the raised edge the cell is yellow where there is no text, blue in the text.
   const TRect inner = cell.Inflated(-1, -1);
@@ -639,7 +638,7 @@ TEST(DBGridPaintTest, TitleCellInTheTitlesColourFontAndCaption) {
   // Another caption draws other text pixels.
   const int before = CountPixels(image, inner, Rgb(clBlue), kTextTolerance);
   column->Title()->SetCaption(QStringLiteral("A much longer caption"));
-  const QImage renamed = f.grid.PaintToImage();
+  const QImage renamed = PaintedImage(f.grid);
   EXPECT_GT(CountPixels(renamed, inner, Rgb(clBlue), kTextTolerance), before);
 }
 
@@ -649,7 +648,7 @@ TEST(DBGridPaintTest, HighlightedDataCellAndPlainOne) {
   f.grid.SetOptions(f.grid.Options() | dgAlwaysShowSelection);
   f.grid.Columns().Items(1)->SetColor(clAqua);
   f.grid.SetSelectedIndex(1);  // the name column, first record
-  const QImage image = f.grid.PaintToImage();
+  const QImage image = PaintedImage(f.grid);
   const TRect selected = f.grid.CellRect(2, 1).Inflated(-1, -1);
   EXPECT_EQ(image.pixel(selected.Right - 1, selected.Bottom - 1), Rgb(clHighlight));
   EXPECT_GT(CountPixels(image, selected, Rgb(clHighlightText), kTextTolerance), 5);
@@ -660,7 +659,7 @@ TEST(DBGridPaintTest, HighlightedDataCellAndPlainOne) {
   // Without the option and without the focus there is no highlight.
   f.grid.SetOptions(f.grid.Options() & ~TDBGridOptions(dgAlwaysShowSelection));
   f.grid.clearFocus();
-  const QImage unfocused = f.grid.PaintToImage();
+  const QImage unfocused = PaintedImage(f.grid);
   EXPECT_EQ(unfocused.pixel(selected.Right - 1, selected.Bottom - 1), Rgb(clAqua));
 }
 
@@ -678,7 +677,7 @@ TEST(DBGridPaintTest, EverySelectedRecordIsHighlighted) {
   f.grid.clearFocus();
   ASSERT_EQ(f.Id(), 6);
   ASSERT_EQ(f.grid.SelectedRows().size(), 2u);
-  const QImage image = f.grid.PaintToImage();
+  const QImage image = PaintedImage(f.grid);
   for (int row = 1; row <= 7; ++row) {
     const TRect cell = f.grid.CellRect(2, row).Inflated(-1, -1);
     const bool selected = row == 2 || row == 4;
@@ -694,10 +693,10 @@ TEST(DBGridPaintTest, FocusRectangleOnlyOnTheActiveControl) {
   f.grid.SetSelectedIndex(1);
   const TRect cell = f.grid.CellRect(2, 1);
   f.grid.clearFocus();
-  const QImage plain = f.grid.PaintToImage();
+  const QImage plain = PaintedImage(f.grid);
   f.grid.setFocus();
   ASSERT_EQ(f.grid.window()->focusWidget(), &f.grid);
-  const QImage focused = f.grid.PaintToImage();
+  const QImage focused = PaintedImage(f.grid);
   int changed = 0;
   for (int x = cell.Left; x < cell.Right; ++x)
     if (plain.pixel(x, cell.Top) != focused.pixel(x, cell.Top)) ++changed;
@@ -706,7 +705,7 @@ TEST(DBGridPaintTest, FocusRectangleOnlyOnTheActiveControl) {
             focused.pixel(cell.Left + cell.Width() / 2, cell.Top + cell.Height() / 2));
   // Not with row selection.
   f.grid.SetOptions(f.grid.Options() | dgRowSelect);
-  const QImage rowSelect = f.grid.PaintToImage();
+  const QImage rowSelect = PaintedImage(f.grid);
   EXPECT_EQ(rowSelect.pixel(cell.Left + 1, cell.Top), Rgb(clHighlight));
   f.grid.clearFocus();
 }
@@ -717,7 +716,7 @@ TEST(DBGridPaintTest, EachRowIsTheActiveRecordWhileItPaints) {
   f.table.MoveBy(5);
   const int activeBefore = f.grid.DataLink()->ActiveRecord();
   f.grid.painted.clear();
-  f.grid.PaintToImage();
+  PaintedImage(f.grid);
   const int rows = f.grid.DataLink()->RecordCount();
   ASSERT_EQ(static_cast<int>(f.grid.painted.size()), rows * 4);
   const int firstId = f.Id() - f.grid.DataLink()->CurrentRecordIndex();
@@ -953,12 +952,12 @@ TEST_P(DBGridScaleTest, ALargeTableOpensAndPaintsWithinItsWindow) {
   const int rows = GetParam() == TestDriver::Sqlite ? 100000 : 50000;
   GridFixture f(rows, 600, 400, GetParam());
   f.Open();
-  f.grid.PaintToImage();
+  PaintedImage(f.grid);
   const int window = f.grid.DataLink()->BufferCount();
   EXPECT_LT(window, 40);
   EXPECT_LE(f.table.WindowSize(), window);
   f.grid.Key(VK_END, ssCtrl);
-  f.grid.PaintToImage();
+  PaintedImage(f.grid);
   EXPECT_EQ(f.Id(), rows);
   EXPECT_LE(f.table.WindowSize(), window);
   f.grid.Key(VK_NEXT);
@@ -983,7 +982,7 @@ TEST(DBGridPaintTest, TextWiderThanItsCellShowsItsStart) {
   id->SetWidth(60);
   const auto cellImage = [&](int row, TAlignment alignment) {
     id->SetAlignment(alignment);
-    return f.grid.PaintToImage().copy(f.grid.CellRect(1, row).Inflated(-1, -1).ToQRect());
+    return PaintedImage(f.grid).copy(f.grid.CellRect(1, row).Inflated(-1, -1).ToQRect());
   };
   // Row 3 holds the wide number: every alignment draws it as the left one does.
   const QImage wideLeft = cellImage(3, taLeftJustify);

@@ -44,12 +44,4 @@ TEST(TRandomTest, NonPositiveRangeGivesZeroAndStillAdvances) {
   EXPECT_EQ(random.Random(10), 8) << "third draw of the sequence";
 }
 
-TEST(TRandomTest, GlobalInstanceIsOneAndTheSame) {
-  TRandom& a = TRandom::Global();
-  const std::uint32_t before = a.Seed();
-  TRandom::Global().Random(10);
-  EXPECT_EQ(&a, &TRandom::Global());
-  EXPECT_NE(a.Seed(), before);
-}
-
 }  // namespace

@@ -56,7 +56,7 @@ TEST_P(GridLinesTest, GapsCarryTheLinesAndCellsTheirColours) {
   grid.SetFixedColor(clYellow);
   grid.SetGridLineWidth(w);
   Place(grid, 400, 200);
-  const QImage image = grid.PaintToImage();
+  const QImage image = PaintedImage(grid);
   ASSERT_EQ(image.width(), 400);
   ASSERT_EQ(image.height(), 200);
 
@@ -95,7 +95,7 @@ TEST(TCustomGridPaintTest, LineOptionsSwitchEachKindOfLine) {
   grid.SetGridLineWidth(2);
   grid.SetOptions(goFixedVertLine | goHorzLine);
   Place(grid, 400, 200);
-  const QImage image = grid.PaintToImage();
+  const QImage image = PaintedImage(grid);
   // Column 1 ends at 66+64 = 130: its gap is 130..131.
   EXPECT_EQ(Name(image.pixel(130, 10)), Name(Rgb(clBlack))) << "fixed vertical line on";
   EXPECT_EQ(Name(image.pixel(131, 60)), Name(Rgb(clWhite))) << "scrolling vertical line off";
@@ -110,7 +110,7 @@ TEST(TCustomGridPaintTest, LinesTakeGreyOnASilverGrid) {
   RecordingGrid grid;
   grid.SetColor(clSilver);
   Place(grid, 400, 200);
-  const QImage image = grid.PaintToImage();
+  const QImage image = PaintedImage(grid);
   EXPECT_EQ(Name(image.pixel(129, 80)), Name(Rgb(clGray)));
 }
 
@@ -120,7 +120,7 @@ TEST(TCustomGridPaintTest, SelectedCellIsHighlightedWhenNotFocused) {
   grid.SetColor(clWhite);
   Place(grid, 400, 200);
   grid.clearFocus();
-  const QImage image = grid.PaintToImage();
+  const QImage image = PaintedImage(grid);
   const TRect r = grid.CellRect(1, 1);
   EXPECT_EQ(Name(image.pixel(r.Left + 5, r.Top + 5)), Name(Rgb(clHighlight)));
   const TRect other = grid.CellRect(2, 1);
@@ -137,7 +137,7 @@ TEST(TCustomGridPaintTest, FocusedCellShowsTheFocusFrameInsteadOfTheHighlight) {
   QApplication::processEvents();
   if (!grid.hasFocus()) GTEST_SKIP() << "this platform plugin gives no keyboard focus";
   grid.calls.clear();
-  const QImage image = grid.PaintToImage();
+  const QImage image = PaintedImage(grid);
   const TRect r = grid.CellRect(1, 1);
   EXPECT_EQ(Name(image.pixel(r.Left + 5, r.Top + 5)), Name(Rgb(clWhite)));
   // The dotted frame changes every other pixel of the cell's outer ring.
@@ -150,7 +150,7 @@ TEST(TCustomGridPaintTest, FocusedCellShowsTheFocusFrameInsteadOfTheHighlight) {
     EXPECT_EQ(call.state.testFlag(gdFocused), call.col == 1 && call.row == 1);
 
   grid.SetOptions(grid.Options() | goDrawFocusSelected);
-  const QImage selected = grid.PaintToImage();
+  const QImage selected = PaintedImage(grid);
   EXPECT_EQ(Name(selected.pixel(r.Left + 5, r.Top + 5)), Name(Rgb(clHighlight)));
 }
 
@@ -165,7 +165,7 @@ TEST(TCustomGridPaintTest, CellsArePaintedRegionByRegion) {
   ASSERT_EQ(grid.LeftCol(), 3);
   ASSERT_EQ(grid.TopRow(), 3);
   grid.calls.clear();
-  grid.PaintToImage();
+  PaintedImage(grid);
 
   std::vector<std::pair<int, int>> expected = {{0, 0},                  // fixed corner
                                                {3, 0}, {4, 0}, {5, 0},  // rest of the fixed row
@@ -192,7 +192,7 @@ TEST(TCustomGridPaintTest, CurrentCellIsSelectedAndOnlyItInTheDrawState) {
   grid.SetCol(2);
   grid.SetRow(3);
   grid.calls.clear();
-  grid.PaintToImage();
+  PaintedImage(grid);
   int selected = 0;
   for (const DrawCall& call : grid.calls) {
     if (call.state.testFlag(gdSelected)) {
@@ -244,7 +244,7 @@ TEST(TCustomGridPaintTest, PaintingByDirtyTilesGivesTheWholePaintsPixels) {
     grid.SetTopRow(3);
     grid.SetCol(5);
     grid.SetRow(7);
-    const QImage whole = grid.PaintToImage();
+    const QImage whole = PaintedImage(grid);
     const size_t wholeCalls = grid.calls.size();
     QImage tiled(whole.size(), QImage::Format_RGB32);
     tiled.fill(Qt::black);
@@ -267,18 +267,18 @@ TEST(TCustomGridPaintTest, PenWidthFollowsTheLastLinesDrawn) {
   grid.SetGridLineWidth(0);
   Place(grid, 400, 200);
   grid.calls.clear();
-  grid.PaintToImage();
+  PaintedImage(grid);
   ASSERT_FALSE(grid.calls.empty());
   EXPECT_EQ(grid.calls.back().penWidth, 1) << "no lines drawn yet";
 
   grid.SetGridLineWidth(3);
   grid.calls.clear();
-  grid.PaintToImage();
+  PaintedImage(grid);
   EXPECT_EQ(grid.calls.back().penWidth, 3);
 
   grid.SetGridLineWidth(0);
   grid.calls.clear();
-  grid.PaintToImage();
+  PaintedImage(grid);
   EXPECT_EQ(grid.calls.back().penWidth, 3) << "keeps the width of the last lines drawn";
 }
 

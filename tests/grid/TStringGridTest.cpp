@@ -79,7 +79,7 @@ TEST_F(TStringGridTest, TextIsDrawnInTheFontTwoPixelsIn) {
   grid.Font().SetHeight(-13);
   grid.SetCells(2, 2, "Wg");
   Place(grid, 400, 200);
-  const QImage image = grid.PaintToImage();
+  const QImage image = PaintedImage(grid);
   const TRect cell = grid.CellRect(2, 2);
 
   // The same text drawn by the canvas at the cell's corner plus two, on white.
@@ -116,7 +116,7 @@ TEST_F(TStringGridTest, LongTextIsClippedToItsCell) {
   grid.SetOptions(TGridOptions());
   grid.SetCells(2, 2, QString(60, QChar('W')));
   Place(grid, 400, 200);
-  const QImage image = grid.PaintToImage();
+  const QImage image = PaintedImage(grid);
   const TRect next = grid.CellRect(3, 2);
   for (int y = next.Top; y < next.Bottom; ++y)
     for (int x = next.Left; x < next.Right; ++x)
@@ -136,7 +136,7 @@ TEST_F(TStringGridTest, OnDrawCellComesAfterTheDefaultDrawing) {
     }
     ++calls;
   };
-  const QImage image = grid.PaintToImage();
+  const QImage image = PaintedImage(grid);
   EXPECT_EQ(calls, 25);
   const TRect cell = grid.CellRect(3, 3);
   EXPECT_EQ(QColor(image.pixel(cell.Left + 5, cell.Top + 5)), QColor(Qt::red));

@@ -1,4 +1,3 @@
-#include "EFCreateError.h"
 #include "EInvalidGraphic.h"
 #include "EReadError.h"
 #include "QtConversions.h"
@@ -7,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdint>
 #include <functional>
 
@@ -103,7 +100,6 @@ TEST(TBitmapReaderTest, ReadsSizesAndKeepsTheFileBytes) {
     EXPECT_TRUE(reader.HasPicture()) << c.name;
     EXPECT_EQ(reader.Width(), 3) << c.name;
     EXPECT_EQ(reader.Height(), 2) << c.name;
-    EXPECT_EQ(reader.BitCount(), 24) << c.name;
     EXPECT_EQ(reader.FileBytes(), bmp) << c.name;
   }
 }
@@ -196,7 +192,6 @@ TEST(TBitmapReaderTest, CoreHeaderGivesSizes) {
   const TBitmapReader reader(CoreBmp1(10, 3));
   EXPECT_EQ(reader.Width(), 10);
   EXPECT_EQ(reader.Height(), 3);
-  EXPECT_EQ(reader.BitCount(), 1);
   const QImage image = ToQImage(reader);
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.size(), QSize(10, 3));
@@ -208,7 +203,6 @@ TEST(TBitmapReaderTest, DecodesPixelsInScreenOrderForBothRowOrders) {
   const std::vector<std::vector<std::uint32_t>> rows = {{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFF00}};
   for (bool topDown : {false, true}) {
     const TBitmapReader reader(WithGraphicHeader(Bmp24(2, rows, topDown)));
-    EXPECT_EQ(reader.TopDown(), topDown);
     EXPECT_EQ(reader.Height(), 2);
     const QImage image = ToQImage(reader);
     ASSERT_EQ(image.size(), QSize(2, 2)) << topDown;
@@ -218,34 +212,6 @@ TEST(TBitmapReaderTest, DecodesPixelsInScreenOrderForBothRowOrders) {
             << "topDown " << topDown << " at " << x << "," << y;
       }
     }
-  }
-}
-
-TEST(TBitmapReaderTest, SavesTheFileBytesAndReplacesAnOldFile) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString path = dir.filePath("htm1_0.bmp");
-  {
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write(QByteArray(4096, 'x'));
-  }
-  const QByteArray bmp = SmallBmp();
-  TBitmapReader(WithGraphicHeader(bmp)).SaveToFile(path);
-  QFile saved(path);
-  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-  EXPECT_EQ(saved.readAll(), bmp);
-}
-
-TEST(TBitmapReaderTest, SaveIntoMissingDirectoryRaisesCreateError) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString path = dir.filePath("no-such-dir/pic_0.bmp");
-  try {
-    TBitmapReader(SmallBmp()).SaveToFile(path);
-    ADD_FAILURE() << "no error raised";
-  } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("Cannot create file ") + path);
   }
 }
 

@@ -2,7 +2,7 @@
 #include "TDemoFlag.h"
 #include "TField.h"
 #include "TFieldTypes.h"
-#include "TTable.h"
+#include "TCursorCountingTable.h"
 
 #include <QFile>
 #include <QSet>
@@ -37,7 +37,7 @@ protected:
   TField* F(const char* name) { return table.FieldByName(QString::fromLatin1(name)); }
   static QTemporaryDir* s_dir;
   static QString s_path;
-  TTable table;
+  TCursorCountingTable table;
 };
 
 QTemporaryDir* DemoDatabaseTest::s_dir = nullptr;
