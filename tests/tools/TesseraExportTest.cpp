@@ -381,8 +381,8 @@ TEST_F(TesseraExportTest, HelpListsEverySettingWithItsKindAndDefault) {
       "  Color              colour; default clBtnFace",
       "  Title.Alignment    taLeftJustify | taRightJustify | taCenter; default taLeftJustify",
       "  Title.Color        colour; default the grid's FixedColor",
-      "  130  interrupted by SIGINT (Ctrl+C), the document incomplete",
-      "  143  interrupted by SIGTERM, the document incomplete",
+      "  130  interrupted by SIGINT (Ctrl+C), an earlier document kept",
+      "  143  interrupted by SIGTERM, an earlier document kept",
   };
   for (const char* line : expected) EXPECT_TRUE(lines.contains(line)) << line;
   for (const char* text : {"-o, --output <FILE>", "--set <NAME=VALUE>", "-q, --quiet",
@@ -465,6 +465,14 @@ TEST_F(TesseraExportTest, WarnsOfValuesLimitedOrOverridden) {
       {{"--set", "HTMLBorder=-5", "--set", "HTMLCellPadding=65"},
        {w + "--set HTMLBorder=-5 is out of range; 0 was used",
         w + "--set HTMLCellPadding=65 is out of range; 64 was used"},
+       "100%",
+       "tessera.htm"},
+      {{"--set", "DefaultRowHeight=-5", "--column", "name.Width=-10", "--set",
+        "DefaultRowHeight=40000"},
+       {w + "--set DefaultRowHeight=-5 is out of range; 0 was used",
+        w + "--column name.Width=-10 is out of range; 0 was used",
+        w + "--set DefaultRowHeight=40000 is out of range; 32767 was used",
+        w + "--set DefaultRowHeight=-5 was overridden by a later setting; 32767 was used"},
        "100%",
        "tessera.htm"},
       {{"--set", "HTMLTitle=First", "--set=htmltitle=Second"},
@@ -832,11 +840,11 @@ TEST_F(TesseraExportTest, UnreadablePictureExitsTwoAndWritesNoDocument) {
 // name never ends its FACE attribute.
 TEST_F(TesseraExportTest, NamesFromTheDatabaseAreTextCaptionsSetByTheUserAreMarkup) {
   testsupport::RunSqlite(m_db,
-                         "CREATE TABLE h (\"<img src=x onerror=alert(1)>\" VARCHAR(10),"
+                         "CREATE TABLE h (\"<script>alert(1)</script>\" VARCHAR(10),"
                          " \"a\"\"b&c\" INTEGER, n INTEGER);"
                          "INSERT INTO h VALUES ('v', 1, 2);");
   const Result r =
-      Run({m_db, "h", "--column", "<img src=x onerror=alert(1)>.Width=64", "--column",
+      Run({m_db, "h", "--column", "<script>alert(1)</script>.Width=64", "--column",
            "a\"b&c.Width=64", "--column", "n.Width=64", "--column", "n.Title.Caption=<i>N</i>",
            "--column", "n.Font=x\"><svg onload=alert(1)>,10"});
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -844,7 +852,7 @@ TEST_F(TesseraExportTest, NamesFromTheDatabaseAreTextCaptionsSetByTheUserAreMark
   EXPECT_EQ(lines.mid(testsupport::TableLine() + 1),
             (QStringList{"<TR>",
                          "<TH WIDTH=\"33%\">",
-                         "&lt;img src=x onerror=alert(1)&gt;",
+                         "&lt;script&gt;alert(1)&lt;/script&gt;",
                          "</TH>",
                          "<TH WIDTH=\"33%\" ALIGN=\"RIGHT\">",
                          "a&quot;b&amp;c",
