@@ -51,9 +51,9 @@ struct THTMLExportColumn {
 // The head declares UTF-8, the encoding every text is written in. Field values (data and
 // sum cells) and captions that come from the field's name are escaped as document text
 // unless the settings ask for raw values; the title and the captions the user set go in
-// as given. Attribute values (a font's FACE among them) are always escaped. A null value of any kind is an empty
-// cell. An error raised while a cell's content is worked out gets, as its second line,
-// the field and the record (counting from 1) it happened in.
+// as given. Attribute values (a font's FACE among them) are always escaped. A null value of any
+// kind is an empty cell. An error raised while a cell's content is worked out gets, as its second
+// line, the field and the record (counting from 1) it happened in.
 //
 // Nothing is written over the files the dataset reads from: a document or picture path
 // that is one of them (by file identity) stops the run with "Cannot write '<path>': it

@@ -46,7 +46,8 @@ void THTMLPictureFiles::Close() {
 
 int THTMLPictureFiles::Staging() {
   if (m_stagingDirectory >= 0) return m_stagingDirectory;
-  auto staging = std::make_unique<QTemporaryDir>(m_directoryPath + QStringLiteral(".tessera-XXXXXX"));
+  auto staging =
+      std::make_unique<QTemporaryDir>(m_directoryPath + QStringLiteral(".tessera-XXXXXX"));
   if (!staging->isValid()) {
     const QFileInfo folder(m_directoryPath.isEmpty() ? QStringLiteral(".") : m_directoryPath);
     THTMLOutput::RaiseCreateError(folder.isWritable() ? ENOENT : EACCES, Path());

@@ -153,8 +153,7 @@ template <typename Bytes>
 void AppendNumberAttributeTo(Bytes& out, const char* name, long long value) {
   char digits[24];
   const char* end = DigitText::PutSigned(digits, value);
-  AppendPlainAttributeTo(out, name,
-                         std::string_view(digits, static_cast<size_t>(end - digits)));
+  AppendPlainAttributeTo(out, name, std::string_view(digits, static_cast<size_t>(end - digits)));
 }
 
 }  // namespace

@@ -398,8 +398,9 @@ TEST_F(Form1Test, ProgressDialogCancelsALongExport) {
   watch.stop();
 
   EXPECT_GE(shownAfter, 500);
-  EXPECT_EQ(m_log->Texts(),
-            QStringList{QStringLiteral("Export cancelled, previous document kept (%1).").arg(file)});
+  EXPECT_EQ(
+      m_log->Texts(),
+      QStringList{QStringLiteral("Export cancelled, previous document kept (%1).").arg(file)});
   EXPECT_EQ(m_form->Table1()->RecNo(), 5);
   EXPECT_FALSE(m_form->Table1()->ControlsDisabled());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -410,8 +411,8 @@ TEST_F(Form1Test, ProgressDialogCancelsALongExport) {
     EXPECT_EQ(f.readAll(), "earlier " + earlier.toUtf8());
   }
   EXPECT_FALSE(QFile::exists(m_folder->TempDir() + QStringLiteral("/htm1_1.bmp")));
-  EXPECT_EQ(QDir(m_folder->TempDir()).entryList({QStringLiteral(".tessera-*")},
-                                                 QDir::AllEntries | QDir::Hidden),
+  EXPECT_EQ(QDir(m_folder->TempDir())
+                .entryList({QStringLiteral(".tessera-*")}, QDir::AllEntries | QDir::Hidden),
             QStringList())
       << "the cancelled run's pictures went with their folder";
 }

@@ -363,7 +363,8 @@ TEST_P(ExportDriverTest, NamesFromTheDatabaseAreText) {
   const TFont hostile = MakeFont("x\"><svg onload=alert(1)>", 10, {}, clBlack);
   columns[0].font = hostile;
   columns[1].titleFont = hostile;
-  const char* face = "<FONT COLOR=\"#000000\" SIZE=\"3\" FACE=\"x&quot;&gt;&lt;svg onload=alert(1)&gt;\">";
+  const char* face =
+      "<FONT COLOR=\"#000000\" SIZE=\"3\" FACE=\"x&quot;&gt;&lt;svg onload=alert(1)&gt;\">";
   struct Case {
     bool raw;
     const char* first;
@@ -377,12 +378,29 @@ TEST_P(ExportDriverTest, NamesFromTheDatabaseAreText) {
     THTMLExportSettings s;
     s.rawValues = c.raw;
     Run(s, columns);
-    EXPECT_EQ(Lines().mid(TableLine() + 1),
-              L({"<TR>", "<TH WIDTH=\"50%\">", c.first, "</TH>",
-                 "<TH WIDTH=\"50%\" ALIGN=\"RIGHT\">", face, c.second, "</FONT>", "</TH>",
-                 "</TR>", "<TR>", "<TD>", face, "v", "</FONT>", "</TD>",
-                 "<TD ALIGN=\"RIGHT\">", "1", "</TD>", "</TR>", "</TABLE><P>", "</BODY>",
-                 "</HTML>"}))
+    EXPECT_EQ(Lines().mid(TableLine() + 1), L({"<TR>",
+                                               "<TH WIDTH=\"50%\">",
+                                               c.first,
+                                               "</TH>",
+                                               "<TH WIDTH=\"50%\" ALIGN=\"RIGHT\">",
+                                               face,
+                                               c.second,
+                                               "</FONT>",
+                                               "</TH>",
+                                               "</TR>",
+                                               "<TR>",
+                                               "<TD>",
+                                               face,
+                                               "v",
+                                               "</FONT>",
+                                               "</TD>",
+                                               "<TD ALIGN=\"RIGHT\">",
+                                               "1",
+                                               "</TD>",
+                                               "</TR>",
+                                               "</TABLE><P>",
+                                               "</BODY>",
+                                               "</HTML>"}))
         << (c.raw ? "raw" : "escaped");
   }
 }

@@ -294,7 +294,10 @@ TEST_F(TesseraExportTest, ExitCodes) {
        1,
        "",
        "Invalid FileName/Directory"},
-      {"a folder and no file", {m_db, "countries", "-o", "folder/"}, 1, "",
+      {"a folder and no file",
+       {m_db, "countries", "-o", "folder/"},
+       1,
+       "",
        "Invalid FileName/Directory"},
       {"break with too many commas",
        {m_db, "countries", "--set", "HTMLBreak=a,1,2,3"},
@@ -313,8 +316,8 @@ TEST_F(TesseraExportTest, ExitCodes) {
         << c.scenario << ": " << r.err.toStdString();
   }
   EXPECT_FALSE(QFile::exists(m_dir.filePath("nodir")));
-  EXPECT_EQ(QDir(m_dir.filePath("folder")).entryList(QDir::AllEntries | QDir::Hidden |
-                                                      QDir::NoDotAndDotDot),
+  EXPECT_EQ(QDir(m_dir.filePath("folder"))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList());
 }
 
