@@ -4,6 +4,7 @@
 #include "TField.h"
 #include "TSettingDescriptor.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -28,7 +29,7 @@ public:
   static constexpr std::array kTable{
       R::Integer(
           "Width", -1, [](const TColumn& c) { return c.Width(); },
-          [](TColumn& c, int v) { c.SetWidth(v); }),
+          [](TColumn& c, int v) { c.SetWidth(std::clamp(v, kSmallestExtent, kLargestExtent)); }),
       R::Enumeration(
           "Alignment", kAlignmentNames, -1,
           [](const TColumn& c) { return static_cast<int>(c.Alignment()); },

@@ -79,8 +79,8 @@ public:
 
   // Writes the document. False, with nothing written, without a data source, dataset,
   // active link or open dataset, and (after the message "Invalid FileName/Directory"
-  // through the application's message box) when the file name's directory cannot be
-  // made the working directory or names no file. Errors while writing are raised after
+  // through the application's message box) when the file name's directory does not
+  // exist (or cannot be entered) or it names no file. Errors while writing are raised after
   // the clean-up: the dataset back on its record, its controls refreshing again, the
   // default pointer. `progress`, when given, watches the run and may stop it, which ends
   // it through the same clean-up as an error. `documentDescriptor`, when not -1, is an open

@@ -3,6 +3,7 @@
 #include "TSettingReaders.h"
 
 #include <QString>
+#include <algorithm>
 #include <QStringView>
 #include <cstddef>
 #include <optional>
@@ -118,6 +119,12 @@ private:
     return QString::fromLatin1(names[ordinal]);
   }
 };
+
+// The limits of a setting that is a width or a height in pixels: no less than 0 (a
+// negative one would shrink the others' share or size a picture backwards) and no more
+// than the grid's axes hold.
+inline constexpr int kSmallestExtent = 0;
+inline constexpr int kLargestExtent = 32767;
 
 // Makers of table rows, one per kind, so that a row's kind always matches its access.
 template <typename Target>

@@ -40,7 +40,7 @@ public:
 
   // The program grid's GenerateHTML on the open dataset: false, with nothing written,
   // when none is open, and after the message "Invalid FileName/Directory" when the file
-  // name's directory cannot be made the working directory or names no file.
+  // name's directory does not exist (or cannot be entered) or it names no file.
   bool GenerateHTML(TExportProgress* progress = nullptr, int documentDescriptor = -1);
 
   // --- the grid's settings -------------------------------------------------------------

@@ -6,7 +6,7 @@ class TDataSet;
 // What watches one export run: told where the document goes before the first record
 // and of every data row written after it. A watcher stops the run by raising from
 // either call (EExportStopped says why); the run then ends through the same clean-up
-// as on any error, and the file keeps the lines already written.
+// as on any error, and the document at the path stays as it was before the run.
 class TExportProgress {
 public:
   virtual ~TExportProgress() = default;

@@ -4,6 +4,7 @@
 #include "TSettingDescriptor.h"
 #include "Tcellstyle.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string_view>
@@ -50,7 +51,9 @@ public:
           [](TGrid& g, bool v) { g.SetCtl3D(v); }),
       R::Integer(
           "DefaultRowHeight", 5, [](const TGrid& g) { return g.DefaultRowHeight(); },
-          [](TGrid& g, int v) { g.SetDefaultRowHeight(v); }),
+          [](TGrid& g, int v) {
+            g.SetDefaultRowHeight(std::clamp(v, kSmallestExtent, kLargestExtent));
+          }),
       R::Color(
           "FixedColor", 6, [](const TGrid& g) { return g.FixedColor(); },
           [](TGrid& g, TColor v) { g.SetFixedColor(v); }),

@@ -66,6 +66,15 @@ QByteArray FontLine(const TFont& font, TColorToRGB toRGB) {
   return line;
 }
 
+// A caption that follows the field's name is text from the database, as a value is.
+QByteArray CaptionText(const THTMLExportColumn& column, bool rawValues) {
+  const QByteArray caption = column.titleCaption.toUtf8();
+  if (column.titleCaptionOwn || rawValues || !THTMLText::HoldsSpecial(caption)) return caption;
+  std::string text(caption.constData(), static_cast<size_t>(caption.size()));
+  THTMLText::EscapeFrom(text, 0);
+  return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 bool IsFiller(std::string_view content) {
   return content.size() == 7 && std::memcmp(content.data(), THTMLText::kFiller, 7) == 0;
 }
@@ -111,6 +120,7 @@ std::vector<THTMLExportColumn> THTMLExport::ColumnsOf(const TDBGridColumns& grid
     if (column->IsFontStored()) c.font = column->Font();
     const TColumnTitle* title = column->Title();
     c.titleCaption = title->Caption();
+    c.titleCaptionOwn = title->IsCaptionStored();
     if (title->IsColorStored()) c.titleColor = title->Color();
     if (title->IsFontStored()) c.titleFont = title->Font();
     columns.push_back(std::move(c));
@@ -143,14 +153,16 @@ QString THTMLExport::ResolvePath(const QString& fileName, const QString& working
   return QLatin1Char('/') + kept.join(QLatin1Char('/'));
 }
 
-std::optional<QString> THTMLExport::PrepareOutputPath(const QString& fileName) {
+std::optional<QString> THTMLExport::OutputPath(const QString& fileName) {
   const QString full = ResolvePath(fileName, QDir::currentPath());
   const int slash = full.lastIndexOf(QLatin1Char('/'));
-  if (fileName.contains(QLatin1Char('/'))) {
-    const QString dir = slash == 0 ? QStringLiteral("/") : full.left(slash);
-    if (!QDir::setCurrent(dir)) return std::nullopt;
-  }
   if (slash + 1 >= full.size()) return std::nullopt;
+  // The directory must be there and searchable, as making it current would require; it
+  // is only looked at, never made current.
+  if (fileName.contains(QLatin1Char('/'))) {
+    const QFileInfo dir(slash == 0 ? QStringLiteral("/") : full.left(slash));
+    if (!dir.isDir() || !dir.isExecutable()) return std::nullopt;
+  }
   return full;
 }
 
@@ -174,10 +186,16 @@ void THTMLExport::Run() {
       if (Progress) Progress->Started(m_outputPath, m_dataSet);
     }
     Walk();
+    // Everything is written before anything takes its place: the pictures, then the
+    // document that names them.
+    m_out.Flush();
+    m_pictureFiles.Commit();
+    m_out.Commit();
   } catch (...) {
     first = std::current_exception();
   }
-  CleanupStep(first, [&] { m_out.Close(); });
+  // A run that did not complete leaves the earlier document and pictures as they were.
+  if (first) CleanupStep(first, [&] { m_out.Abandon(); });
   m_pictureFiles.Close();
   const bool complete = !first;
   CleanupStep(first, [&] {
@@ -271,7 +289,7 @@ void THTMLExport::Plan() {
       THTMLText::AppendAttribute(th, "BGCOLOR", ColorAttribute(*column.titleColor, m_settings.colorToRGB));
     if (!align.isEmpty()) THTMLText::AppendAttribute(th, "ALIGN", align);
     m_headerRow += th + '>' + kCrLf;
-    const QByteArray caption = column.titleCaption.toUtf8();
+    const QByteArray caption = CaptionText(column, m_settings.rawValues);
     if (column.titleFont) {
       const TFontStyles style = column.titleFont->Style();
       m_headerRow += FontLine(*column.titleFont, m_settings.colorToRGB) + kCrLf;
@@ -396,8 +414,8 @@ void THTMLExport::WriteHeaderRow() {
 }
 
 void THTMLExport::WriteSumCell(const TPlan& plan) {
-  // The sum goes straight into the output after the opening lines; a failure stops the
-  // file right after the previous cell.
+  // The sum goes straight into the output after the opening lines; a failure ends the
+  // output right after the previous cell (what a stream keeps).
   std::string& out = m_out.Buffer();
   const size_t cellStart = out.size();
   Append(out, plan.tdOpen);
@@ -415,7 +433,8 @@ void THTMLExport::WriteSumCell(const TPlan& plan) {
 
 // A data row's cells, each cell's end and the next one's opening lines appended together
 // (joined in Plan). Contents are worked out cell by cell, each before its cell's first
-// line is kept, so an unreadable picture stops the file right after the previous cell.
+// line is kept, so an unreadable picture ends the output right after the previous cell
+// (what a stream keeps).
 void THTMLExport::WriteDataRow() {
   std::string& out = m_out.Buffer();
   out.append(m_dataRowOpen);
@@ -429,7 +448,7 @@ void THTMLExport::WriteDataRow() {
       try {
         mayHoldSpecial = plan.writer && plan.writer->Write(*plan.field, out);
       } catch (...) {
-        // The file ends right after the previous cell.
+        // The output ends right after the previous cell.
         out.resize(contentStart - plan.openSize);
         throw;
       }
@@ -446,9 +465,9 @@ void THTMLExport::WriteDataRow() {
   } catch (Exception& e) {
     // The message alone names no place; the record counts from 1 in the walk's order.
     if (current && current->field)
+      // One multi-argument arg(): a name holding "%2" must not be filled in again.
       e.SetWhere(QStringLiteral("In field \"%1\" of record %2")
-                     .arg(current->field->FieldName())
-                     .arg(m_recordNumber + 1));
+                     .arg(current->field->FieldName(), QString::number(m_recordNumber + 1)));
     throw;
   }
   // With no shown cell the row's end came with its start.

@@ -37,6 +37,10 @@ struct THTMLExportColumn {
   std::optional<TColor> color;
   std::optional<TFont> font;
   QString titleCaption;
+  // Whether the caption is the user's own (set on the column's title): then it is
+  // markup, as the title is. A caption that follows the field's name comes from the
+  // database and is written as text, escaped unless the settings ask for raw values.
+  bool titleCaptionOwn = false;
   std::optional<TColor> titleColor;
   std::optional<TFont> titleFont;
 };
@@ -45,18 +49,23 @@ struct THTMLExportColumn {
 // section per break-key run (opening element, header row, a row per record, sum row
 // under baSum), the closing lines, and a BMP file beside the document per picture.
 // The head declares UTF-8, the encoding every text is written in. Field values (data and
-// sum cells) are escaped as document text unless the settings ask for raw values; the
-// title, captions and font names go in as given. A null value of any kind is an empty
-// cell. An error raised while a cell's content is worked out gets, as its second line,
-// the field and the record (counting from 1) it happened in.
+// sum cells) and captions that come from the field's name are escaped as document text
+// unless the settings ask for raw values; the title and the captions the user set go in
+// as given. Attribute values (a font's FACE among them) are always escaped. A null value of any
+// kind is an empty cell. An error raised while a cell's content is worked out gets, as its second
+// line, the field and the record (counting from 1) it happened in.
 //
 // Nothing is written over the files the dataset reads from: a document or picture path
 // that is one of them (by file identity) stops the run with "Cannot write '<path>': it
 // is the database file '<file>'" before the file is opened.
 //
+// The document and the pictures take their names only when the run is complete: an
+// error or a stop leaves the document and pictures of an earlier run as they were (a
+// document streamed to a descriptor has the lines written before the stop).
+//
 // Run() owns the dataset's position for its duration: it raises the disable-controls
 // count, remembers the current record, walks First..Eof and, on every path (success
-// or error), closes the file, goes back to the remembered record, lowers the count
+// or error), ends the files, goes back to the remembered record, lowers the count
 // and sets the default pointer, in that order. The first error is the one raised. When
 // the document was written whole and only the return to the remembered record fails,
 // that is raised as EReturnToRecordError, whose message says the document is complete.
@@ -88,12 +97,12 @@ public:
   // by `toRGB`.
   static QByteArray HTMLColorText(TColor color, TColorToRGB toRGB);
 
-  // The output path of an HTMLFileName: resolved against the working directory
-  // (lexically, "." and ".." folded, a trailing "/" kept). When the name holds a "/",
-  // the resolved path's directory becomes the working directory. Gives nothing when
-  // that change fails or the file-name part is empty: the caller reports "Invalid
+  // The output path of an HTMLFileName, resolved once against the working directory
+  // (lexically, "." and ".." folded, a trailing "/" kept), which stays as it is. Gives
+  // nothing when the file-name part is empty, or when the name holds a "/" and its
+  // directory is not one that can be entered: the caller reports "Invalid
   // FileName/Directory".
-  static std::optional<QString> PrepareOutputPath(const QString& fileName);
+  static std::optional<QString> OutputPath(const QString& fileName);
   // Lexical resolution alone (no file system access), for the rule above.
   static QString ResolvePath(const QString& fileName, const QString& workingDirectory);
 

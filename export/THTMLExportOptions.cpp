@@ -30,7 +30,7 @@ bool THTMLExportOptions::WriteDocument(TDataSet& dataSet, const THTMLExportSetti
                                        const std::function<void(const QString&)>& say,
                                        TExportProgress* progress, int documentDescriptor,
                                        std::function<void(bool busy)> busyPointer) {
-  const std::optional<QString> path = THTMLExport::PrepareOutputPath(settings.fileName);
+  const std::optional<QString> path = THTMLExport::OutputPath(settings.fileName);
   if (!path) {
     say(QStringLiteral("Invalid FileName/Directory"));
     return false;

@@ -44,9 +44,10 @@ public:
   void SetHTMLRelativeWidth(bool value) { m_html.relativeWidth = value; }
   THTMLBreakAction HTMLBreakAction() const { return m_html.breakAction; }
   void SetHTMLBreakAction(THTMLBreakAction value) { m_html.breakAction = value; }
-  // False (the default): field values are escaped in the document. True: written as
-  // they are, so markup in the data takes effect. Titles, captions and font names are
-  // never escaped.
+  // False (the default): field values, and captions that follow the field's name, are
+  // escaped in the document. True: written as they are, so markup in the data takes
+  // effect. The title and the captions the user set are never escaped; attribute values
+  // (font names) always are.
   bool HTMLRawValues() const { return m_html.rawValues; }
   void SetHTMLRawValues(bool value) { m_html.rawValues = value; }
 
@@ -59,7 +60,7 @@ protected:
   void SetFileName(const QString& value, const QString& componentName);
   void EndLoading() { m_loading = false; }
 
-  // A grid's GenerateHTML once it has its dataset: prepares the output path of
+  // A grid's GenerateHTML once it has its dataset: resolves the output path of
   // `settings` (when it cannot, `say` gets "Invalid FileName/Directory"), then writes
   // the document of `dataSet` with `columns`. False, with nothing written, on that
   // message or when the dataset is not open. `busyPointer` may be empty.

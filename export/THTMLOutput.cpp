@@ -5,6 +5,7 @@
 #include "EWriteError.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,36 +20,38 @@ int OpenAt(int directory, const char* name, int flags) {
   return fd;
 }
 
-[[noreturn]] void RaiseCreateError(int error, const QString& path) {
+}  // namespace
+
+void THTMLOutput::RaiseCreateError(int error, const QString& path) {
   if (error == EACCES || error == EPERM || error == EROFS)
-    throw EInOutError(QStringLiteral("File access denied"));
+    throw EInOutError(QStringLiteral("File access denied (%1)").arg(path));
   throw EFCreateError(QStringLiteral("Cannot create file %1").arg(path));
 }
 
-int CreateFile(const QString& path) {
-  const int fd = OpenAt(AT_FDCWD, QFile::encodeName(path).constData(),
-                        O_WRONLY | O_CREAT | O_TRUNC);
-  if (fd < 0) RaiseCreateError(errno, path);
-  return fd;
-}
-
-}  // namespace
-
 THTMLOutput::THTMLOutput() { m_buffer.reserve(kFlushSize + (kFlushSize >> 2)); }
 
-THTMLOutput::~THTMLOutput() {
-  if (m_fd >= 0 && !m_attached) ::close(m_fd);
-}
+THTMLOutput::~THTMLOutput() = default;  // an uncommitted QSaveFile discards its file
 
 void THTMLOutput::Create(const QString& path) {
-  m_fd = CreateFile(path);
-  m_attached = false;
   m_buffer.clear();
+  m_path = path;
+  auto file = std::make_unique<QSaveFile>(path);
+  if (!file->open(QIODevice::WriteOnly)) {
+    // QSaveFile keeps no errno: the refusal is told apart by what forbids it, the file
+    // at the path or the folder that would hold the temporary file.
+    const QFileInfo info(path);
+    const QFileInfo folder(info.absolutePath());
+    const bool denied = (info.exists() && !info.isDir() && !info.isWritable()) ||
+                        (folder.isDir() && !folder.isWritable());
+    RaiseCreateError(denied ? EACCES : ENOENT, path);
+  }
+  m_fd = file->handle();
+  m_file = std::move(file);
 }
 
 void THTMLOutput::Attach(int fd) {
+  m_file.reset();
   m_fd = fd;
-  m_attached = true;
   m_buffer.clear();
 }
 
@@ -76,16 +79,27 @@ void THTMLOutput::Flush() {
   WriteAll(m_fd, m_buffer.data(), m_buffer.size());
 }
 
-void THTMLOutput::Close() {
-  if (m_fd < 0) return;
-  struct Closer {
+void THTMLOutput::Commit() {
+  Flush();
+  m_fd = -1;
+  if (!m_file) return;
+  // Written through the descriptor, so QSaveFile saw no write fail: it only renames.
+  const std::unique_ptr<QSaveFile> file = std::move(m_file);
+  if (!file->commit()) RaiseCreateError(ENOENT, m_path);
+}
+
+void THTMLOutput::Abandon() {
+  if (m_file) {
+    m_file->cancelWriting();
+    m_file.reset();
+    m_fd = -1;
+    m_buffer.clear();
+    return;
+  }
+  struct Detach {
     int& fd;
-    bool attached;
-    ~Closer() {
-      if (!attached) ::close(fd);
-      fd = -1;
-    }
-  } closer{m_fd, m_attached};
+    ~Detach() { fd = -1; }
+  } detach{m_fd};
   Flush();
 }
 
@@ -99,19 +113,13 @@ int THTMLOutput::OpenDirectory(const QString& directoryPath, const QString& file
   return fd;
 }
 
-bool THTMLOutput::WriteFileIn(int directory, const QString& directoryPath, const char* name,
-                              const char* data, size_t size, bool exclusive) {
-  const int fd =
-      OpenAt(directory, name, O_WRONLY | O_CREAT | (exclusive ? O_EXCL : O_TRUNC));
-  if (fd < 0) {
-    const int error = errno;
-    if (exclusive && error == EEXIST) return false;
-    RaiseCreateError(error, directoryPath + QFile::decodeName(name));
-  }
+void THTMLOutput::WriteFileIn(int directory, const QString& directoryPath, const char* name,
+                              const char* data, size_t size) {
+  const int fd = OpenAt(directory, name, O_WRONLY | O_CREAT | O_TRUNC);
+  if (fd < 0) RaiseCreateError(errno, directoryPath + QFile::decodeName(name));
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
   WriteAll(fd, data, size);
-  return true;
 }

@@ -5,8 +5,16 @@
 #include "TOutputGuard.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+THTMLPictureFiles::THTMLPictureFiles() = default;
 
 THTMLPictureFiles::~THTMLPictureFiles() { Close(); }
 
@@ -26,10 +34,27 @@ void THTMLPictureFiles::Start(const QString& directoryPath, const QString& stem,
 }
 
 void THTMLPictureFiles::Close() {
+  m_written.clear();
+  if (m_stagingDirectory >= 0) ::close(m_stagingDirectory);
+  m_stagingDirectory = -1;
+  m_staging.reset();  // removes the folder with whatever it still holds
   if (m_directory >= 0) ::close(m_directory);
   m_directory = -1;
   m_knowsNewNames = false;
   m_newProtectedNames.clear();
+}
+
+int THTMLPictureFiles::Staging() {
+  if (m_stagingDirectory >= 0) return m_stagingDirectory;
+  auto staging =
+      std::make_unique<QTemporaryDir>(m_directoryPath + QStringLiteral(".tessera-XXXXXX"));
+  if (!staging->isValid()) {
+    const QFileInfo folder(m_directoryPath.isEmpty() ? QStringLiteral(".") : m_directoryPath);
+    THTMLOutput::RaiseCreateError(folder.isWritable() ? ENOENT : EACCES, Path());
+  }
+  m_stagingDirectory = THTMLOutput::OpenDirectory(staging->path(), Path());
+  m_staging = std::move(staging);
+  return m_stagingDirectory;
 }
 
 QString THTMLPictureFiles::Path() const {
@@ -62,17 +87,34 @@ std::string_view THTMLPictureFiles::Write(long long recordNumber, int ordinal,
   m_name.resize(m_stemSize);
   THTMLText::AppendPictureNameEnd(m_name, recordNumber, ordinal);
   const int directory = Directory();
-  bool written = false;
-  if (m_guard) {
-    if (MayCreateFresh())
-      written = THTMLOutput::WriteFileIn(directory, m_directoryPath, m_name.c_str(), data,
-                                         size, /*exclusive=*/true);
-    if (!written) m_guard->Check(Path());
-  }
-  if (!written)
-    THTMLOutput::WriteFileIn(directory, m_directoryPath, m_name.c_str(), data, size,
-                             /*exclusive=*/false);
+  struct stat taken;
+  const bool isTaken = ::fstatat(directory, m_name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0;
+  // A folder of the name would stop the rename at the end; said now, at its record.
+  if (isTaken && S_ISDIR(taken.st_mode)) THTMLOutput::RaiseCreateError(EISDIR, Path());
+  if (m_guard && (isTaken || !MayCreateFresh())) m_guard->Check(Path());
+  THTMLOutput::WriteFileIn(Staging(), m_directoryPath, m_name.c_str(), data, size);
+  m_written.push_back(m_name);
   m_url.resize(m_urlStemSize);
   m_url.append(m_name, m_stemSize);
   return m_url;
+}
+
+void THTMLPictureFiles::Commit() {
+  for (const std::string& name : m_written) {
+    m_name = name;
+    struct stat taken;
+    if (::fstatat(m_directory, name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(taken.st_mode)) {
+      // A rename would replace the link itself; the picture goes where it points.
+      QFile staged(m_staging->filePath(QFile::decodeName(name.c_str())));
+      if (!staged.open(QIODevice::ReadOnly)) THTMLOutput::RaiseCreateError(ENOENT, Path());
+      const QByteArray bytes = staged.readAll();
+      THTMLOutput::WriteFileIn(m_directory, m_directoryPath, name.c_str(), bytes.constData(),
+                               static_cast<size_t>(bytes.size()));
+      continue;
+    }
+    if (::renameat(m_stagingDirectory, name.c_str(), m_directory, name.c_str()) != 0)
+      THTMLOutput::RaiseCreateError(errno, Path());
+  }
+  m_written.clear();
 }

@@ -12,6 +12,9 @@ QString THTMLText::FileNameRule(const QString& text, const QString& componentNam
   QString name = text;
   if (name.isEmpty()) name = componentName;
   if (name.isEmpty()) name = QStringLiteral("tessera.htm");
+  // A text ending in "/" names a directory and no file: given the extension it would
+  // name a hidden ".htm" there. Kept as it is, the export finds no file name in it.
+  if (name.endsWith(QLatin1Char('/'))) return name;
   // An occurrence at the very first character does not count: ".htm" alone is a
   // name without a stem, so it still gets the extension.
   if (name.indexOf(QLatin1String(".htm")) < 1) name += QLatin1String(".htm");
@@ -116,9 +119,29 @@ void THTMLText::EscapeTail(std::string& out, size_t first) {
 
 namespace {
 
-// The one spelling of an attribute, for either kind of byte buffer.
+// The one spelling of an attribute, for either kind of byte buffer. The value is
+// always escaped: a font name or a file name may hold a quote, and the value must not
+// end the attribute early whatever the other settings say.
 template <typename Bytes>
 void AppendAttributeTo(Bytes& out, const char* name, std::string_view value) {
+  out.append(" ", 1);
+  out.append(name, std::strlen(name));
+  out.append("=\"", 2);
+  size_t plain = 0;  // the start of the run of bytes not yet appended
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char* entity = kEntities[static_cast<unsigned char>(value[i])];
+    if (!entity) continue;
+    out.append(value.data() + plain, i - plain);
+    out.append(entity, std::strlen(entity));
+    plain = i + 1;
+  }
+  out.append(value.data() + plain, value.size() - plain);
+  out.append("\"", 1);
+}
+
+// Numbers hold none of the four, so they skip the scan.
+template <typename Bytes>
+void AppendPlainAttributeTo(Bytes& out, const char* name, std::string_view value) {
   out.append(" ", 1);
   out.append(name, std::strlen(name));
   out.append("=\"", 2);
@@ -130,7 +153,7 @@ template <typename Bytes>
 void AppendNumberAttributeTo(Bytes& out, const char* name, long long value) {
   char digits[24];
   const char* end = DigitText::PutSigned(digits, value);
-  AppendAttributeTo(out, name, std::string_view(digits, static_cast<size_t>(end - digits)));
+  AppendPlainAttributeTo(out, name, std::string_view(digits, static_cast<size_t>(end - digits)));
 }
 
 }  // namespace

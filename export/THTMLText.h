@@ -18,7 +18,7 @@ public:
   // What an HTMLFileName assignment keeps: an empty text is replaced by the
   // component's name, or by "tessera.htm" when that is empty too; ".htm" is appended
   // unless the text already holds it at its second character or later (case-sensitive,
-  // first occurrence).
+  // first occurrence) or ends in "/" (a directory, no file: the export refuses it).
   static QString FileNameRule(const QString& text, const QString& componentName);
 
   // Limits of the numeric settings.
@@ -88,7 +88,8 @@ public:
     return HasSpecialByte(tail) ? FirstSpecialByte(out, at) : end;
   }
 
-  // ` NAME="value"`, appended to out.
+  // ` NAME="value"`, appended to out, the value escaped as an attribute value (the four
+  // bytes above become entities), always: no setting lets a value end its attribute.
   static void AppendAttribute(QByteArray& out, const char* name, const QByteArray& value);
   static void AppendAttribute(QByteArray& out, const char* name, long long value);
   static void AppendAttribute(std::string& out, const char* name, std::string_view value);

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
@@ -368,6 +369,14 @@ TEST_F(Form1Test, ProgressDialogCancelsALongExport) {
   for (int i = 0; i < 4; ++i) QTest::keyClick(m_form->Tessera1(), Qt::Key_Down);
   ASSERT_EQ(m_form->Table1()->RecNo(), 5);
   m_log->Clear();
+  // An earlier export's document and first picture, which the cancelled one leaves alone.
+  const QString file = m_folder->TempDir() + QStringLiteral("/HTM1.htm");
+  const QString picture = m_folder->TempDir() + QStringLiteral("/htm1_0.bmp");
+  for (const QString& earlier : {file, picture}) {
+    QFile f(earlier);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write("earlier " + earlier.toUtf8()), 8 + earlier.toUtf8().size());
+  }
 
   QElapsedTimer clock;
   qint64 shownAfter = -1;
@@ -389,18 +398,23 @@ TEST_F(Form1Test, ProgressDialogCancelsALongExport) {
   watch.stop();
 
   EXPECT_GE(shownAfter, 500);
-  const QString file = m_folder->TempDir() + QStringLiteral("/HTM1.htm");
-  EXPECT_EQ(m_log->Texts(),
-            QStringList{QStringLiteral("Export cancelled, file incomplete (%1).").arg(file)});
+  EXPECT_EQ(
+      m_log->Texts(),
+      QStringList{QStringLiteral("Export cancelled, previous document kept (%1).").arg(file)});
   EXPECT_EQ(m_form->Table1()->RecNo(), 5);
   EXPECT_FALSE(m_form->Table1()->ControlsDisabled());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_TRUE(m_form->Tessera1()->updatesEnabled());
-  QFile html(file);
-  ASSERT_TRUE(html.open(QIODevice::ReadOnly));
-  const QByteArray written = html.readAll();
-  EXPECT_TRUE(written.endsWith("</TR>\r\n"));
-  EXPECT_FALSE(written.contains("</HTML>"));
+  for (const QString& earlier : {file, picture}) {
+    QFile f(earlier);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "earlier " + earlier.toUtf8());
+  }
+  EXPECT_FALSE(QFile::exists(m_folder->TempDir() + QStringLiteral("/htm1_1.bmp")));
+  EXPECT_EQ(QDir(m_folder->TempDir())
+                .entryList({QStringLiteral(".tessera-*")}, QDir::AllEntries | QDir::Hidden),
+            QStringList())
+      << "the cancelled run's pictures went with their folder";
 }
 
 TEST_F(Form1Test, AnUnreadablePictureIsReportedWithItsFieldAndRecord) {

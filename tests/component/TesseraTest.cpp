@@ -195,12 +195,23 @@ TEST_F(TesseraTest, FileNameChecksAndTheWorkingDirectory) {
   grid.SetHTMLFileName("sub/d.htm/");
   EXPECT_FALSE(grid.GenerateHTML());
   EXPECT_EQ(messages.Texts().size(), 2);
-  EXPECT_EQ(QDir::currentPath(), root + "/sub/d.htm") << "already changed in the check";
+  EXPECT_EQ(QDir::currentPath(), root);
 
-  grid.SetHTMLFileName(root + "/sub/report.htm");
-  EXPECT_TRUE(grid.GenerateHTML());
-  EXPECT_TRUE(QFile::exists(root + "/sub/report.htm"));
-  EXPECT_EQ(QDir::currentPath(), root + "/sub") << "the output's directory stays current";
+  grid.SetHTMLFileName("sub/");
+  EXPECT_EQ(grid.HTMLFileName(), "sub/");
+  EXPECT_FALSE(grid.GenerateHTML());
+  EXPECT_EQ(messages.Texts().size(), 3);
+  EXPECT_FALSE(QFile::exists(root + "/sub/.htm"));
+
+  // A relative name lands in the same place however often it is written.
+  grid.SetHTMLFileName("sub/report.htm");
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_TRUE(QFile::remove(root + "/sub/report.htm") || run == 0);
+    EXPECT_TRUE(grid.GenerateHTML()) << "run " << run;
+    EXPECT_TRUE(QFile::exists(root + "/sub/report.htm")) << "run " << run;
+    EXPECT_EQ(QDir::currentPath(), root) << "the working directory is never changed";
+  }
+  EXPECT_EQ(messages.Texts().size(), 3);
 }
 
 TEST_F(TesseraTest, ExportWritesOnlyTheColumnsOwnValues) {

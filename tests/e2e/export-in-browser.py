@@ -6,7 +6,7 @@ protocol runs in the page (the documents themselves run none of their own).
 
     export-in-browser.py --case CASE --export TESSERA_EXPORT --demo-db DEMO_DB --work DIR
 
-CASE is one of: pictures, charset, markup, sections, widths. Exit status 0 when every
+CASE is one of: pictures, charset, markup, names, sections, widths. Exit status 0 when every
 check holds, 1 when one fails, 77 when Chromium cannot start here (the test is skipped).
 """
 
@@ -203,6 +203,31 @@ class Run:
         self.checks.equal(self.js("document.getElementById('bold')?.tagName"), "B",
                           "with HTMLRawValues the markup makes elements")
 
+    def case_names(self):
+        """Names from the database run nothing: captions that are field names read as
+        stored, and a font name cannot leave its FACE attribute."""
+        ran = "window.__ran = (window.__ran || 0) + 1"
+        names = [f"<img src=x onerror=\"{ran}\">", f"<script>{ran}</script>", "a\"b&c"]
+        columns = ", ".join('"' + n.replace('"', '""') + '" VARCHAR(10)' for n in names)
+        db = self.make_table("names.db", f"CREATE TABLE names ({columns})", [("1", "2", "3")])
+        face = f"x\"><img src=x onerror=\"{ran}\">"
+        self.export(db, "names", "names.htm", f"a\"b&c.Font={face},10",
+                    f"a\"b&c.Title.Font={face},10")
+        self.open("names.htm")
+        # An image's error event may come after the load event: give it time to come.
+        self.checks.equal(self.js(
+            "new Promise(done => setTimeout(() => done(window.__ran ?? 0), 1000))"), 0,
+            "no script ran")
+        self.checks.equal(self.js("document.scripts.length + document.images.length"), 0,
+                          "no script or image element came from the names")
+        self.checks.equal(self.js("""Array.from(document.querySelector('table').rows[0].cells)
+            .map(c => c.textContent.trim())"""), names, "every caption reads as the field's name")
+        self.checks.equal(self.js("""Array.from(document.querySelectorAll('font'))
+            .map(f => f.getAttribute('face'))"""), [face, face],
+            "the font name stays inside its FACE attribute")
+        self.checks.equal(self.js("""Array.from(document.querySelector('table').rows[1].cells)
+            .map(c => c.textContent.trim())"""), ["1", "2", "3"], "the row as stored")
+
     def case_sections(self):
         """A sectioned export with sums: one table per section, in order, each ending with
         its own sum row."""
@@ -279,7 +304,7 @@ class Run:
                                        f"{c['width']:.2f} px wide")
 
 
-CASES = ("pictures", "charset", "markup", "sections", "widths")
+CASES = ("pictures", "charset", "markup", "names", "sections", "widths")
 
 
 def main():

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -56,29 +57,50 @@ TEST_F(ExportProgressTest, ToldOfTheDocumentAndOfEveryRow) {
   EXPECT_EQ(Lines().last(), QStringLiteral("</HTML>"));
 }
 
-// Stopped at the third row: the three rows are in the file and nothing after them, and
-// the clean-up has run: pointer back, dataset on its record, controls refreshing.
-TEST_F(ExportProgressTest, StoppingEndsThroughTheCleanUp) {
-  m_table->MoveBy(3);
-  TRecordingProgress progress(3);
-  std::vector<bool> pointer;
-  THTMLExport run(*m_table, THTMLExportSettings(), Columns(), OutPath());
-  run.SetBusyPointer = [&](bool busy) { pointer.push_back(busy); };
-  run.Progress = &progress;
-  try {
-    run.Run();
-    FAIL() << "the run was not stopped";
-  } catch (const EExportStopped& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("Export cancelled, file incomplete (%1)").arg(OutPath()));
+// Stopped at the third row: the document at the path stays as it was (none, or the
+// earlier one), and the clean-up has run: pointer back, dataset on its record, controls
+// refreshing.
+TEST_F(ExportProgressTest, StoppingEndsThroughTheCleanUpAndKeepsWhatWasThere) {
+  struct Case {
+    const char* earlier;  // null: no document before the run
+    QString message;
+  };
+  const Case cases[] = {
+      {nullptr, QStringLiteral("Export cancelled, no document written (%1)").arg(OutPath())},
+      {"earlier", QStringLiteral("Export cancelled, previous document kept (%1)").arg(OutPath())},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(OutPath());
+    if (c.earlier) {
+      QFile file(OutPath());
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      ASSERT_EQ(file.write(c.earlier), qint64(std::strlen(c.earlier)));
+    }
+    m_table->First();
+    m_table->MoveBy(3);
+    TRecordingProgress progress(3);
+    std::vector<bool> pointer;
+    THTMLExport run(*m_table, THTMLExportSettings(), Columns(), OutPath());
+    run.SetBusyPointer = [&](bool busy) { pointer.push_back(busy); };
+    run.Progress = &progress;
+    try {
+      run.Run();
+      FAIL() << "the run was not stopped";
+    } catch (const EExportStopped& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+    EXPECT_EQ(progress.rows, (std::vector<long long>{1, 2, 3}));
+    EXPECT_EQ(pointer, (std::vector<bool>{true, false}));
+    EXPECT_EQ(m_table->RecNo(), 4);
+    EXPECT_FALSE(m_table->ControlsDisabled());
+    QFile file(OutPath());
+    if (c.earlier) {
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_EQ(file.readAll(), QByteArray(c.earlier));
+    } else {
+      EXPECT_FALSE(file.exists());
+    }
   }
-  EXPECT_EQ(progress.rows, (std::vector<long long>{1, 2, 3}));
-  EXPECT_EQ(pointer, (std::vector<bool>{true, false}));
-  EXPECT_EQ(m_table->RecNo(), 4);
-  EXPECT_FALSE(m_table->ControlsDisabled());
-  const QStringList lines = Lines();
-  EXPECT_EQ(lines.count(QStringLiteral("<TR>")), 4);  // the header row and three rows
-  EXPECT_EQ(lines.last(), QStringLiteral("</TR>"));
-  EXPECT_EQ(lines.value(lines.size() - 3), QStringLiteral("c"));
 }
 
 // A descriptor opened for appending keeps what it held, takes the whole document after

@@ -296,8 +296,8 @@ TEST_P(ExportDriverTest, ColumnFontAndColourInDataCells) {
 }
 
 // Values are escaped wherever a kind writes them, through patterns and DisplayValues
-// too, and in sum cells; the document's own texts are not. HTMLRawValues writes the
-// values as stored.
+// too, and in sum cells; the title and a caption the user set are not, and a font name
+// is an attribute value, always escaped. HTMLRawValues writes the values as stored.
 TEST_P(ExportDriverTest, ValuesAreEscapedUnlessRaw) {
   Sql("CREATE TABLE t (s VARCHAR(40), memo MEMO, f FLOAT, d DATETIME, b BOOLEAN, i INTEGER)");
   Insert("t", {"Widget <none>", "a<b\r\n\"c\" & d", 1.5, "2024-03-05 13:04:05", true, 7});
@@ -308,6 +308,7 @@ TEST_P(ExportDriverTest, ValuesAreEscapedUnlessRaw) {
   table.FindField("b")->SetDisplayValues("<yes>;<no>");
   auto columns = Columns();
   columns[0].titleCaption = "<i>S</i>";
+  columns[0].titleCaptionOwn = true;
   columns[0].titleFont = MakeFont("A&B", 10, {}, clBlack);
   THTMLExportSettings s;
   s.title = "<b>T</b>";
@@ -335,9 +336,9 @@ TEST_P(ExportDriverTest, ValuesAreEscapedUnlessRaw) {
     const QStringList lines = Lines();
     EXPECT_EQ(lines.mid(0, TableLine()), DocumentHead("<b>T</b>")) << c.scenario;
     EXPECT_EQ(lines.mid(TableLine() + 1, 5),
-              L({"<TR>", "<TH WIDTH=\"17%\">", "<FONT COLOR=\"#000000\" SIZE=\"3\" FACE=\"A&B\">",
-                 "<i>S</i>", "</FONT>"}))
-        << c.scenario << ": captions and font names as given";
+              L({"<TR>", "<TH WIDTH=\"17%\">",
+                 "<FONT COLOR=\"#000000\" SIZE=\"3\" FACE=\"A&amp;B\">", "<i>S</i>", "</FONT>"}))
+        << c.scenario << ": the caption as given, the font name escaped";
     // Every cell's first content line (a memo's second line follows its first).
     QStringList cells;
     const QStringList body = Body(lines);
@@ -348,6 +349,59 @@ TEST_P(ExportDriverTest, ValuesAreEscapedUnlessRaw) {
       if (body[content] == "a&lt;b" || body[content] == "a<b") cells << body[content + 1];
     }
     EXPECT_EQ(cells, c.cells) << c.scenario;
+  }
+}
+
+// Names from the database are text: a caption that follows the field's name is escaped
+// (raw only with HTMLRawValues), and a font name can never end its FACE attribute, in
+// data and header cells alike.
+TEST_P(ExportDriverTest, NamesFromTheDatabaseAreText) {
+  Sql("CREATE TABLE t (\"<img src=x onerror=alert(1)>\" VARCHAR(10), \"a\"\"b&c\" INTEGER)");
+  Insert("t", {"v", 1});
+  Open("t");
+  auto columns = Columns();
+  const TFont hostile = MakeFont("x\"><svg onload=alert(1)>", 10, {}, clBlack);
+  columns[0].font = hostile;
+  columns[1].titleFont = hostile;
+  const char* face =
+      "<FONT COLOR=\"#000000\" SIZE=\"3\" FACE=\"x&quot;&gt;&lt;svg onload=alert(1)&gt;\">";
+  struct Case {
+    bool raw;
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {
+      {false, "&lt;img src=x onerror=alert(1)&gt;", "a&quot;b&amp;c"},
+      {true, "<img src=x onerror=alert(1)>", "a\"b&c"},
+  };
+  for (const Case& c : cases) {
+    THTMLExportSettings s;
+    s.rawValues = c.raw;
+    Run(s, columns);
+    EXPECT_EQ(Lines().mid(TableLine() + 1), L({"<TR>",
+                                               "<TH WIDTH=\"50%\">",
+                                               c.first,
+                                               "</TH>",
+                                               "<TH WIDTH=\"50%\" ALIGN=\"RIGHT\">",
+                                               face,
+                                               c.second,
+                                               "</FONT>",
+                                               "</TH>",
+                                               "</TR>",
+                                               "<TR>",
+                                               "<TD>",
+                                               face,
+                                               "v",
+                                               "</FONT>",
+                                               "</TD>",
+                                               "<TD ALIGN=\"RIGHT\">",
+                                               "1",
+                                               "</TD>",
+                                               "</TR>",
+                                               "</TABLE><P>",
+                                               "</BODY>",
+                                               "</HTML>"}))
+        << (c.raw ? "raw" : "escaped");
   }
 }
 
@@ -471,7 +525,9 @@ TEST_F(ExportTest, PictureLinksAreRelativeURLs) {
   }
 }
 
-TEST_P(ExportDriverTest, UnreadablePictureStopsAfterThePreviousCell) {
+// A run that fails leaves the earlier document and pictures as they were and none of its
+// own; a document streamed to a descriptor ends right after the previous cell.
+TEST_P(ExportDriverTest, UnreadablePictureKeepsTheEarlierDocumentAndPictures) {
   struct Case {
     const char* scenario;
     QByteArray content;
@@ -482,33 +538,75 @@ TEST_P(ExportDriverTest, UnreadablePictureStopsAfterThePreviousCell) {
       {"shorter than a file header", QByteArray("BM1234"), "Stream read error"},
       {"ends inside the info header", MakeBmp(4, 4).left(30), "Stream read error"},
   };
+  auto put = [](const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+  };
+  auto read = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  };
+  const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
   for (const auto& c : cases) {
     m_table.reset();
     Sql("DROP TABLE IF EXISTS t; CREATE TABLE t (id INTEGER, pic GRAPHIC)");
-    Insert("t", {1, QVariant()});
+    Insert("t", {1, MakeBmp(2, 2)});
     Insert("t", {2, c.content});
     Insert("t", {3, QVariant()});
     TTable& table = Open("t");
     table.First();
     table.Next();
     table.Next();  // start on the third record
+    put(OutPath(), "earlier document");
+    put(OutPath("out_0.bmp"), "earlier picture");
     THTMLExportSettings s;
-    std::vector<bool> pointer;
-    THTMLExport run(table, s, Columns(), OutPath());
-    run.SetBusyPointer = [&](bool busy) { pointer.push_back(busy); };
-    try {
-      run.Run();
-      ADD_FAILURE() << c.scenario << ": no error";
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), QString::fromUtf8(c.message)) << c.scenario;
-      EXPECT_EQ(e.Where(), "In field \"pic\" of record 2") << c.scenario;
+    for (const bool streamed : {false, true}) {
+      const QString stream = OutPath("stream.txt");
+      const int fd = streamed ? ::open(QFile::encodeName(stream).constData(),
+                                       O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)
+                              : -1;
+      std::vector<bool> pointer;
+      THTMLExport run(table, s, Columns(), OutPath());
+      run.SetBusyPointer = [&](bool busy) { pointer.push_back(busy); };
+      run.DocumentDescriptor = fd;
+      try {
+        run.Run();
+        ADD_FAILURE() << c.scenario << ": no error";
+      } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QString::fromUtf8(c.message)) << c.scenario;
+        EXPECT_EQ(e.Where(), "In field \"pic\" of record 2") << c.scenario;
+      }
+      EXPECT_EQ(read(OutPath()), "earlier document") << c.scenario;
+      EXPECT_EQ(read(OutPath("out_0.bmp")), "earlier picture")
+          << c.scenario << ": the first record's picture did not replace it";
+      if (streamed) {
+        ::close(fd);
+        const QStringList lines = Lines(stream);
+        EXPECT_EQ(lines.mid(lines.size() - 3), L({"<TD ALIGN=\"RIGHT\">", "2", "</TD>"}))
+            << c.scenario << ": the stream ends with the previous cell";
+        QFile::remove(stream);
+      }
+      EXPECT_EQ(table.RecNo(), 3) << c.scenario;
+      EXPECT_FALSE(table.ControlsDisabled()) << c.scenario;
+      EXPECT_EQ(pointer, (std::vector<bool>{true, false})) << c.scenario;
     }
-    const QStringList lines = Lines();
-    EXPECT_EQ(lines.mid(lines.size() - 3), L({"<TD ALIGN=\"RIGHT\">", "2", "</TD>"}))
-        << c.scenario << ": the file ends with the previous cell";
-    EXPECT_EQ(table.RecNo(), 3) << c.scenario;
-    EXPECT_FALSE(table.ControlsDisabled()) << c.scenario;
-    EXPECT_EQ(pointer, (std::vector<bool>{true, false})) << c.scenario;
+  }
+  QStringList made = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+  for (const QString& name : before) made.removeAll(name);
+  EXPECT_EQ(made, QStringList({"out.htm", "out_0.bmp"})) << "nothing of the failed runs is left";
+}
+
+// The place of an error names the field as it is, even one holding "%1" or "%2".
+TEST_F(ExportTest, TheErrorsPlaceNamesTheFieldAsItIs) {
+  Sql("CREATE TABLE t (\"%2%1\" GRAPHIC)");
+  Insert("t", {QByteArray("not a bitmap")});
+  Open("t");
+  try {
+    Run(THTMLExportSettings{}, Columns());
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Where(), "In field \"%2%1\" of record 1");
   }
 }
 
@@ -580,7 +678,8 @@ TEST_P(ExportDriverTest, PictureFileThatCannotBeCreated) {
 }
 
 // The database's journal is not there, but would be made under a picture's name (its
-// path is a dangling link there): that picture is refused, the ones before it are not.
+// path is a dangling link there): that picture is refused, and the run, failed, names
+// none of its pictures.
 TEST_F(ExportTest, APictureIsNeverMadeAsTheDatabasesMissingJournal) {
   Sql("CREATE TABLE t (pic GRAPHIC)");
   const QByteArray bmp = MakeBmp(2, 2);
@@ -598,7 +697,7 @@ TEST_F(ExportTest, APictureIsNeverMadeAsTheDatabasesMissingJournal) {
                                .arg(OutPath("pics_1.bmp"), journal));
     EXPECT_EQ(e.Where(), "In field \"pic\" of record 2");
   }
-  EXPECT_TRUE(QFile::exists(OutPath("pics_0.bmp")));
+  EXPECT_FALSE(QFile::exists(OutPath("pics_0.bmp"))) << "a failed run's pictures take no name";
   EXPECT_FALSE(QFileInfo(OutPath("pics_1.bmp")).exists());
   EXPECT_FALSE(QFileInfo(OutPath("pics_1.bmp")).isSymLink());
   ASSERT_TRUE(QFile::remove(journal));
@@ -751,7 +850,7 @@ TEST_F(ExportTest, FileAccessDenied) {
     Run(THTMLExportSettings{}, Columns(), locked + "/x.htm");
     ADD_FAILURE() << "no error";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "File access denied");
+    EXPECT_EQ(e.Message(), "File access denied (" + locked + "/x.htm)");
   }
   QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -27,6 +27,8 @@ TEST(THTMLTextTest, FileNameRule) {
       {"occurrence at the first character does not", ".htm", "", ".htm.htm"},
       {"path with backslashes is just text", "D:\\temp\\HTM1.htm", "", "D:\\temp\\HTM1.htm"},
       {"second occurrence is not looked for", ".htm.htm", "", ".htm.htm.htm"},
+      {"a directory names no file", "/some/dir/", "", "/some/dir/"},
+      {"a relative directory too", "dir/", "Tessera1", "dir/"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(

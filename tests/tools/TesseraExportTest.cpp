@@ -294,6 +294,11 @@ TEST_F(TesseraExportTest, ExitCodes) {
        1,
        "",
        "Invalid FileName/Directory"},
+      {"a folder and no file",
+       {m_db, "countries", "-o", "folder/"},
+       1,
+       "",
+       "Invalid FileName/Directory"},
       {"break with too many commas",
        {m_db, "countries", "--set", "HTMLBreak=a,1,2,3"},
        2,
@@ -301,6 +306,7 @@ TEST_F(TesseraExportTest, ExitCodes) {
        "List index out of bounds"},
   };
   ASSERT_TRUE(QDir(m_dir.path()).mkdir("d.htm"));
+  ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder"));
   for (const auto& c : cases) {
     const Result r = Run(c.arguments);
     EXPECT_EQ(r.exitCode, c.exitCode) << c.scenario << ": " << r.err.toStdString();
@@ -310,6 +316,9 @@ TEST_F(TesseraExportTest, ExitCodes) {
         << c.scenario << ": " << r.err.toStdString();
   }
   EXPECT_FALSE(QFile::exists(m_dir.filePath("nodir")));
+  EXPECT_EQ(QDir(m_dir.filePath("folder"))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
 }
 
 // Names and enumeration values fold only A to Z: the long s is no s, so "ba\u017Fum" is
@@ -375,8 +384,8 @@ TEST_F(TesseraExportTest, HelpListsEverySettingWithItsKindAndDefault) {
       "  Color              colour; default clBtnFace",
       "  Title.Alignment    taLeftJustify | taRightJustify | taCenter; default taLeftJustify",
       "  Title.Color        colour; default the grid's FixedColor",
-      "  130  interrupted by SIGINT (Ctrl+C), the document incomplete",
-      "  143  interrupted by SIGTERM, the document incomplete",
+      "  130  interrupted by SIGINT (Ctrl+C), an earlier document kept",
+      "  143  interrupted by SIGTERM, an earlier document kept",
   };
   for (const char* line : expected) EXPECT_TRUE(lines.contains(line)) << line;
   for (const char* text : {"-o, --output <FILE>", "--set <NAME=VALUE>", "-q, --quiet",
@@ -459,6 +468,14 @@ TEST_F(TesseraExportTest, WarnsOfValuesLimitedOrOverridden) {
       {{"--set", "HTMLBorder=-5", "--set", "HTMLCellPadding=65"},
        {w + "--set HTMLBorder=-5 is out of range; 0 was used",
         w + "--set HTMLCellPadding=65 is out of range; 64 was used"},
+       "100%",
+       "tessera.htm"},
+      {{"--set", "DefaultRowHeight=-5", "--column", "name.Width=-10", "--set",
+        "DefaultRowHeight=40000"},
+       {w + "--set DefaultRowHeight=-5 is out of range; 0 was used",
+        w + "--column name.Width=-10 is out of range; 0 was used",
+        w + "--set DefaultRowHeight=40000 is out of range; 32767 was used",
+        w + "--set DefaultRowHeight=-5 was overridden by a later setting; 32767 was used"},
        "100%",
        "tessera.htm"},
       {{"--set", "HTMLTitle=First", "--set=htmltitle=Second"},
@@ -690,43 +707,102 @@ TEST_F(TesseraExportTest, ProgressLineOnlyOnATerminalAndNotWhenQuiet) {
   }
 }
 
-// SIGINT and SIGTERM end a running export through its clean-up: the lines written so
-// far are in the file, which does not end as a finished document does, the message
-// names the file, and the exit code is 128 and the signal's number.
-TEST_F(TesseraExportTest, SignalsEndTheExportWithTheFileIncomplete) {
+// The bytes the export has written so far to the document it holds open in the folder
+// (a temporary file, unnamed or not); -1 while it holds none.
+qint64 BytesInOpenDocument(qint64 pid, const QString& folder, const QString& database) {
+  const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+  for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+    const QString target = QFile::symLinkTarget(fds.filePath(fd));
+    if (!target.startsWith(folder + '/') || target.startsWith(database)) continue;
+    return QFileInfo(fds.filePath(fd)).size();  // the file the link leads to
+  }
+  return -1;
+}
+
+// An export ended part-way leaves the document that was there byte for byte: SIGINT and
+// SIGTERM through the clean-up (the message says so, the exit code is 128 and the
+// signal's number, nothing of the run is left), SIGKILL with no clean-up at all.
+TEST_F(TesseraExportTest, AStoppedOrKilledExportKeepsThePreviousDocument) {
   MakeBigTable(m_db, kBigRows);
   const QString doc = m_dir.filePath("big.htm");
+  QByteArray previous = "<HTML>\r\n<BODY>\r\nthe earlier export\r\n</BODY>\r\n</HTML>\r\n";
   struct Case {
     int signal;
     int exitCode;
   };
-  for (const Case& c : {Case{SIGINT, 130}, Case{SIGTERM, 143}}) {
-    QFile::remove(doc);
+  for (const Case& c : {Case{SIGINT, 130}, Case{SIGTERM, 143}, Case{SIGKILL, -1}}) {
+    {
+      QFile file(doc);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      ASSERT_EQ(file.write(previous), previous.size());
+    }
+    const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
     QProcess process;
     process.setWorkingDirectory(m_dir.path());
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(QStringLiteral(TESSERA_EXPORT), {m_db, "big", "-o", "big.htm"});
     ASSERT_TRUE(process.waitForStarted());
-    // The document is written in chunks: once the first is on disk, the walk is under way.
+    // The document is written in chunks: once the first is in the file, the walk is under
+    // way.
     QElapsedTimer waited;
     waited.start();
-    while (QFileInfo(doc).size() == 0 && process.state() == QProcess::Running &&
-           waited.elapsed() < 60000)
+    while (BytesInOpenDocument(process.processId(), m_dir.path(), m_db) <= 0 &&
+           process.state() == QProcess::Running && waited.elapsed() < 60000)
       QThread::msleep(2);
     ASSERT_EQ(process.state(), QProcess::Running) << "the export ended before the signal";
     ::kill(static_cast<pid_t>(process.processId()), c.signal);
     ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), c.exitCode);
-    EXPECT_EQ(process.readAllStandardError(),
-              ("Export interrupted, file incomplete (" + doc + ")\n").toUtf8());
+    if (c.signal == SIGKILL) {
+      EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+    } else {
+      EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+      EXPECT_EQ(process.exitCode(), c.exitCode);
+      EXPECT_EQ(process.readAllStandardError(),
+                ("Export interrupted, previous document kept (" + doc + ")\n").toUtf8());
+      EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before)
+          << "nothing of the run is left";
+    }
     EXPECT_EQ(process.readAllStandardOutput(), QByteArray());
     QFile file(doc);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray written = file.readAll();
-    EXPECT_TRUE(written.endsWith("</TR>\r\n")) << written.right(60).toStdString();
-    EXPECT_FALSE(written.contains("</HTML>"));
-    EXPECT_LT(written.count("<TR>"), kBigRows);
+    EXPECT_TRUE(file.readAll() == previous) << "signal " << c.signal;
+    previous += "<!-- again -->\r\n";
+  }
+}
+
+// Without an earlier document, an interrupted export says that none was written, and
+// one streamed to standard output that its output is incomplete.
+TEST_F(TesseraExportTest, AnInterruptedExportSaysWhatItLeft) {
+  MakeBigTable(m_db, kBigRows);
+  const QString doc = m_dir.filePath("big.htm");
+  struct Case {
+    QStringList output;
+    QByteArray message;
+  };
+  const Case cases[] = {
+      {{"-o", "big.htm"}, ("Export interrupted, no document written (" + doc + ")\n").toUtf8()},
+      {{"-o", "-"}, "Export interrupted, output incomplete (standard output)\n"},
+  };
+  for (const Case& c : cases) {
+    QProcess process;
+    process.setWorkingDirectory(m_dir.path());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QStringLiteral(TESSERA_EXPORT), QStringList{m_db, "big"} + c.output);
+    ASSERT_TRUE(process.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    // Standard output is a pipe here: its first chunk shows the walk under way.
+    while ((c.output.last() == "-"
+                ? !process.waitForReadyRead(10)
+                : BytesInOpenDocument(process.processId(), m_dir.path(), m_db) <= 0) &&
+           process.state() == QProcess::Running && waited.elapsed() < 60000)
+      QThread::msleep(2);
+    ASSERT_EQ(process.state(), QProcess::Running) << "the export ended before the signal";
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 143);
+    EXPECT_EQ(process.readAllStandardError(), c.message);
+    EXPECT_FALSE(QFile::exists(doc));
   }
 }
 
@@ -751,15 +827,60 @@ TEST_F(TesseraExportTest, RawValuesOnRequest) {
   }
 }
 
-TEST_F(TesseraExportTest, UnreadablePictureExitsTwoAfterWritingWhatItHad) {
+TEST_F(TesseraExportTest, UnreadablePictureExitsTwoAndWritesNoDocument) {
   testsupport::RunSqlite(
       m_db, "UPDATE countries SET flag=X'4749463839610000000000000000000000' WHERE rowid=3");
   const Result r = Run({m_db, "countries"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(r.err.contains("Bitmap image is not valid\nIn field \"flag\" of record 3\n"))
       << "the message, then where it happened: " << r.err.toStdString();
+  EXPECT_FALSE(QFile::exists(m_dir.filePath("tessera.htm")));
+  EXPECT_FALSE(QFile::exists(m_dir.filePath("tessera_1.bmp")))
+      << "the second record's picture goes with the failed run";
+}
+
+// A column's caption that is the field's name is text; one the user set is markup; a font
+// name never ends its FACE attribute.
+TEST_F(TesseraExportTest, NamesFromTheDatabaseAreTextCaptionsSetByTheUserAreMarkup) {
+  testsupport::RunSqlite(m_db,
+                         "CREATE TABLE h (\"<script>alert(1)</script>\" VARCHAR(10),"
+                         " \"a\"\"b&c\" INTEGER, n INTEGER);"
+                         "INSERT INTO h VALUES ('v', 1, 2);");
+  const Result r =
+      Run({m_db, "h", "--column", "<script>alert(1)</script>.Width=64", "--column",
+           "a\"b&c.Width=64", "--column", "n.Width=64", "--column", "n.Title.Caption=<i>N</i>",
+           "--column", "n.Font=x\"><svg onload=alert(1)>,10"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   const QStringList lines = DocumentLines(m_dir.filePath("tessera.htm"));
-  EXPECT_EQ(lines.mid(lines.size() - 3), (QStringList{"<TD>", "True", "</TD>"}));
+  EXPECT_EQ(lines.mid(testsupport::TableLine() + 1),
+            (QStringList{"<TR>",
+                         "<TH WIDTH=\"33%\">",
+                         "&lt;script&gt;alert(1)&lt;/script&gt;",
+                         "</TH>",
+                         "<TH WIDTH=\"33%\" ALIGN=\"RIGHT\">",
+                         "a&quot;b&amp;c",
+                         "</TH>",
+                         "<TH WIDTH=\"34%\" ALIGN=\"RIGHT\">",
+                         "<i>N</i>",
+                         "</TH>",
+                         "</TR>",
+                         "<TR>",
+                         "<TD>",
+                         "v",
+                         "</TD>",
+                         "<TD ALIGN=\"RIGHT\">",
+                         "1",
+                         "</TD>",
+                         "<TD ALIGN=\"RIGHT\">",
+                         "<FONT COLOR=\"#000000\" SIZE=\"3\" FACE=\"x&quot;&gt;&lt;svg "
+                         "onload=alert(1)&gt;\">",
+                         "2",
+                         "</FONT>",
+                         "</TD>",
+                         "</TR>",
+                         "</TABLE><P>",
+                         "</BODY>",
+                         "</HTML>"}));
 }
 
 // The fixture's table on the PostgreSQL test server too, in a scratch schema that an

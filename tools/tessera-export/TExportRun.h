@@ -9,7 +9,6 @@
 #include "ProgramOptions.h"
 #include "THTMLExport.h"
 
-#include <QDir>
 #include <QStringList>
 #include <cstdio>
 #include <exception>
@@ -28,11 +27,10 @@ int RunExport(const TExportCommand& command, TGrid& grid, const std::function<vo
   // document that goes to the same terminal.
   const bool watched = isatty(STDERR_FILENO) && !command.quiet &&
                        !(command.standardOutput && isatty(STDOUT_FILENO));
-  TProgressLine progress(stderr, watched);
+  TProgressLine progress(stderr, watched, command.standardOutput);
   try {
     open();
     for (const QString& warning : command.Apply(grid)) ProgramOptions::Print(stderr, warning);
-    const QString path = THTMLExport::ResolvePath(grid.HTMLFileName(), QDir::currentPath());
     bool written = false;
     {
       const TInterruption interruption;
@@ -55,7 +53,8 @@ int RunExport(const TExportCommand& command, TGrid& grid, const std::function<vo
         ProgramOptions::Print(stderr, QStringLiteral("Nothing written: the table is not open"));
       return TExportCommand::kNotWritten;
     }
-    if (!command.standardOutput) ProgramOptions::Print(stdout, path);
+    // The path the run resolved and wrote to, as it told its watcher.
+    if (!command.standardOutput) ProgramOptions::Print(stdout, progress.Path());
     return TExportCommand::kWritten;
   } catch (const std::exception& e) {
     progress.Clear();

@@ -13,11 +13,16 @@ constexpr long long kClockEvery = 64;
 
 }  // namespace
 
-TProgressLine::TProgressLine(std::FILE* stream, bool shown) : m_stream(stream), m_shown(shown) {}
+TProgressLine::TProgressLine(std::FILE* stream, bool shown, bool streamed)
+    : m_stream(stream), m_shown(shown), m_streamed(streamed) {}
+
+void TProgressLine::Stop() const {
+  throw m_streamed ? EExportStopped::InterruptedStream() : EExportStopped::Interrupted(m_path);
+}
 
 void TProgressLine::Started(const QString& path, const TDataSet& dataSet) {
   m_path = path;
-  if (TInterruption::Signal()) throw EExportStopped::Interrupted(m_path);
+  if (TInterruption::Signal()) Stop();
   if (!m_shown) return;
   m_total = dataSet.RecordCount();
   m_clock.start();
@@ -25,7 +30,7 @@ void TProgressLine::Started(const QString& path, const TDataSet& dataSet) {
 }
 
 void TProgressLine::Advanced(long long written) {
-  if (TInterruption::Signal()) throw EExportStopped::Interrupted(m_path);
+  if (TInterruption::Signal()) Stop();
   if (!m_shown || written % kClockEvery != 0) return;
   if (m_clock.elapsed() - m_drawnAt >= kRedrawMs) Draw(written);
 }

@@ -12,20 +12,24 @@
 class TProgressLine : public TExportProgress {
 public:
   // `shown`: whether to draw the line at all (standard error is a terminal and the user
-  // did not ask for quiet).
-  TProgressLine(std::FILE* stream, bool shown);
+  // did not ask for quiet). `streamed`: the document goes to standard output.
+  TProgressLine(std::FILE* stream, bool shown, bool streamed);
 
   void Started(const QString& path, const TDataSet& dataSet) override;
   void Advanced(long long written) override;
 
   // Takes the line away, so that what is printed next starts on a clean line.
   void Clear();
+  // Where the run said the document goes (empty before it started).
+  const QString& Path() const { return m_path; }
 
 private:
   void Draw(long long written);
+  [[noreturn]] void Stop() const;
 
   std::FILE* m_stream;
   bool m_shown;
+  bool m_streamed;
   bool m_drawn = false;
   QString m_path;
   long long m_total = -1;
