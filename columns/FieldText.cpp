@@ -17,6 +17,14 @@ QString DisplayText(const TField& field, DisplayPatterns& patterns) {
     case ftFloat:
     case ftCurrency:
     case ftBCD:
+      // A stored text: the decimal it holds formatted from every digit it has, or, when
+      // it is no number, the text as it is stored (never 0).
+      if (field.Value().kind == TFieldValue::Text || field.Value().kind == TFieldValue::Blob) {
+        const auto exact = field.ExactDecimal();
+        if (!exact) return field.AsString();
+        if (field.Currency()) return patterns.Currency().Format(*exact);
+        return patterns.Number(field.DisplayFormat()).Format(*exact);
+      }
       if (field.Currency()) return patterns.Currency().Format(field.AsFloat());
       if (!field.DisplayFormat().isEmpty())
         return patterns.Number(field.DisplayFormat()).Format(field.AsFloat());
@@ -24,7 +32,7 @@ QString DisplayText(const TField& field, DisplayPatterns& patterns) {
     case ftDate:
     case ftTime:
     case ftDateTime: {
-      // A value beyond the years a date-time may have shows as it is stored.
+      // A value that is no date-time in the years a date-time may have shows as stored.
       const auto value = field.DateTimeValue();
       return value ? patterns.DateTime(field.DateTimePattern()).Format(*value) : field.AsString();
     }

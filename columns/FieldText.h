@@ -9,7 +9,10 @@
 // field's grid text (TField::GridText) with the display settings applied where the kind
 // has them. Float, currency and BCD fields: the currency format when Currency is set,
 // else the DisplayFormat pattern, else the general number format, all in the regional
-// settings. Date, time and date-time fields: TField::DateTimePattern. A null value shows
+// settings; a decimal kept exactly as text (TField::ExactDecimal) from all of its digits,
+// and a stored text that is no number as it is. Date, time and date-time fields:
+// TField::DateTimePattern, and a value that is no date-time in the years 1..9999 as it
+// is stored. A null value shows
 // nothing, whatever the kind (bytes fields included), but for the blob kinds, whose
 // grid text names the kind rather than a value. Other kinds show their grid text
 // unchanged. The HTML export follows the same rules with its own run-long formatters.

@@ -124,12 +124,6 @@ std::optional<double> DateValue(const TFieldValue& v, TFieldType type) {
   return d;
 }
 
-// A date-time stored outside those years is shown as it is stored, never converted.
-bool OutOfRangeDate(const TFieldValue& v, TFieldType type) {
-  const auto d = AnyDateValue(v, type);
-  return d && !TDateTimeText::InRange(*d);
-}
-
 }  // namespace
 
 QString TField::DateTimePattern() const {
@@ -139,12 +133,7 @@ QString TField::DateTimePattern() const {
                                 : QStringLiteral("c");
 }
 
-bool TField::IsNull() const {
-  const TFieldValue& v = Value();
-  if (v.IsNull()) return true;
-  if (IsDateKind(m_dataType)) return !AnyDateValue(v, m_dataType).has_value();
-  return false;
-}
+bool TField::IsNull() const { return Value().IsNull(); }
 
 QString TField::TrueWord() const {
   if (m_displayValues.isEmpty()) return QStringLiteral("True");
@@ -170,7 +159,6 @@ QString TField::AsString() const {
   if (IsDateKind(m_dataType)) {
     if (const auto d = DateValue(v, m_dataType))
       return TDateTimeText::Format(*d, DateKind(m_dataType));
-    return OutOfRangeDate(v, m_dataType) ? PlainText(v) : QString();
   }
   return PlainText(v);
 }
@@ -183,9 +171,8 @@ QByteArray TField::AsUtf8() const {
   if (IsDateKind(m_dataType)) {
     if (const auto d = DateValue(v, m_dataType))
       return TDateTimeText::FormatUtf8(*d, DateKind(m_dataType));
-    return OutOfRangeDate(v, m_dataType) ? PlainText(v).toUtf8() : QByteArray();
   }
-  // Every other kind shows its stored value as it is; text is already UTF-8.
+  // Every other value shows as it is stored; text is already UTF-8.
   switch (v.kind) {
     case TFieldValue::Integer: return QByteArray::number(v.integer);
     case TFieldValue::Float: return TFloatText::GeneralUtf8(v.real);
@@ -233,6 +220,13 @@ bool TField::AsBoolean() const {
 double TField::AsDateTime() const {
   if (!IsDateKind(m_dataType)) return AsFloat();
   return DateValue(Value(), m_dataType).value_or(0);
+}
+
+std::optional<TExactDecimal> TField::ExactDecimal() const {
+  if (!IsFloatKind(m_dataType)) return std::nullopt;
+  const TFieldValue& v = Value();
+  if (v.kind != TFieldValue::Text) return std::nullopt;
+  return TExactDecimal::Parse(std::string_view(v.bytes.constData(), size_t(v.bytes.size())));
 }
 
 std::optional<double> TField::DateTimeValue() const {

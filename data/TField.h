@@ -1,5 +1,6 @@
 #pragma once
 #include "DateTimeFormat.h"
+#include "TExactDecimal.h"
 #include "TFieldType.h"
 #include "TFieldValue.h"
 #include <QByteArray>
@@ -35,13 +36,14 @@ enum class TTextPart { Head, Middle, Tail };
 //   and AsBoolean false;
 // - a fraction in an integer column reads as the number with its fraction in
 //   AsString/AsFloat and truncated toward zero in AsLargeInt;
-// - a text in a date-time column that is no ISO date-time reads as null (IsNull true,
-//   empty text, 0) — it cannot be told apart from garbage, and null is what the
-//   presentation layer already handles;
-// - a date-time outside the years 1..9999 (a text such as "10000-01-01 00:00:00" or
-//   "-0018-06-18", or a number of days beyond them) cannot be written back: it reads
-//   as its stored text in AsString and AsUtf8, as 0 in AsDateTime and as nothing in
-//   DateTimeValue, and it is not null;
+// - a stored value in a date-time column that is no date-time in the years 1..9999 —
+//   a text that is no ISO date-time ("soon", "2024-02-30", "infinity", "24:00:00"), a
+//   date-time outside those years (a text such as "10000-01-01 00:00:00" or
+//   "-0018-06-18", or a number of days beyond them), a blob — reads as its stored text
+//   in AsString and AsUtf8, as 0 in AsDateTime and as nothing in DateTimeValue, and it
+//   is not null: a value that exists is never shown as blank;
+// - a text in a float, currency or BCD column that is a plain decimal is also kept
+//   exactly (ExactDecimal), for the formats to show all of its digits;
 // - a blob in a non-blob column reads as its bytes taken as UTF-8 text, and as 0
 //   numerically.
 // (SQLite's column affinity already turns a text that is a number into that number
@@ -85,6 +87,11 @@ public:
   // Days since 1899-12-30, time of day as the fraction; null gives 0. Other kinds give
   // AsFloat.
   double AsDateTime() const;
+  // For the float, currency and BCD kinds holding a stored text: the plain decimal it
+  // is, every digit kept (a driver keeps a number as such a text when a double would
+  // lose its digits or its range); nothing for a stored number, null, a text that is no
+  // plain decimal (shown as stored) and the other kinds.
+  std::optional<TExactDecimal> ExactDecimal() const;
   // For the date-time kinds: the day number of a value in the years 1..9999; nothing
   // for null, for a text that is no date-time, for a value outside those years (whose
   // text AsString gives) and for the other kinds.

@@ -15,7 +15,7 @@ public:
         m_special(FormTextsHoldSpecial(field.DateTimePattern(), *context.formatSettings)) {}
 
   // A stored date-time is read once per cell: only a value that does not read as one in
-  // the years a date-time may have is looked at again (null, or shown as stored).
+  // the years a date-time may have is looked at again (null, or written as stored).
   bool Write(const TField&, std::string& out) override {
     if (const auto parts = m_field.DateTimeParts()) {
       m_format.AppendUtf8(out, *parts);
@@ -47,7 +47,8 @@ private:
     return false;
   }
 
-  // A value beyond the years a date-time may have is written as it is stored.
+  // A value that is no date-time in the years a date-time may have (beyond them, or a
+  // text that is none) is written as it is stored.
   void AppendStored(std::string& out) const {
     const QByteArray stored = m_field.AsUtf8();
     out.append(stored.constData(), static_cast<size_t>(stored.size()));

@@ -33,12 +33,25 @@ public:
       case TFieldValue::Null: AddNull(); return false;
       case TFieldValue::Float: AppendValue(stored.real, out); break;
       case TFieldValue::Integer: AppendValue(static_cast<double>(stored.integer), out); break;
-      default: AppendContent(out); break;  // a stored text's number
+      default: AppendContent(out); return true;  // a stored text: whatever it holds
     }
     return m_special;
   }
 
-  void AppendContent(std::string& out) override { AppendValue(m_field.AsFloat(), out); }
+  void AppendContent(std::string& out) override {
+    const TFieldValue& stored = m_field.Value();
+    if (stored.kind != TFieldValue::Text && stored.kind != TFieldValue::Blob)
+      return AppendValue(m_field.AsFloat(), out);
+    // A decimal kept as text is written from every digit it has; a text that is no number
+    // as it is stored, never as 0. Either counts in a sum as its numeric value.
+    if (m_summing) m_sum += m_field.AsFloat();
+    if (const auto exact = m_field.ExactDecimal()) {
+      if (m_currencyFormat) m_currencyFormat->AppendUtf8(out, *exact);
+      else m_numberFormat.AppendUtf8(out, *exact);
+    } else {
+      out.append(stored.bytes.constData(), static_cast<size_t>(stored.bytes.size()));
+    }
+  }
 
   // A sum of 0 (nothing added, or amounts that cancel) is an empty cell.
   void AppendSum(std::string& out) const override {

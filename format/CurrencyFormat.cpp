@@ -3,6 +3,7 @@
 #include "DigitText.h"
 #include "NumberFormat.h"
 #include "TDecimal.h"
+#include "TExactDecimal.h"
 #include "TextSink.h"
 
 #include <algorithm>
@@ -77,7 +78,29 @@ void CurrencyFormat::AppendLearnt(std::string& out, double value) const {
   if (m_short && AppendShort(out, value)) return;
   TDecimal d = TDecimal::Of(value);
   d.RoundAt(d.pointPos + 2);
-  const bool negative = d.negative && d.count > 0;
+  AppendRounded(out, d);
+}
+
+void CurrencyFormat::AppendUtf8(std::string& out, const TExactDecimal& value) const {
+  // A form not learnt is QLocale's, which takes a double: the amount to 15 digits.
+  if (!m_learnt) {
+    Utf8Sink::AppendUtf8(out, FormatCurrency(value.ToDouble(), *m_settings));
+    return;
+  }
+  TExactDecimal d = value;
+  d.RoundAt(d.pointPos + 2);
+  AppendRounded(out, d);
+}
+
+QString CurrencyFormat::Format(const TExactDecimal& value) const {
+  std::string text;
+  AppendUtf8(text, value);
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+template <typename Decimal>
+void CurrencyFormat::AppendRounded(std::string& out, const Decimal& d) const {
+  const bool negative = d.negative && d.Count() > 0;
   const PaddedText& prefix = negative ? m_negativePrefix : m_positivePrefix;
   const PaddedText& suffix = negative ? m_negativeSuffix : m_positiveSuffix;
   out.append(prefix.Bytes());

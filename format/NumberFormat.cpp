@@ -3,6 +3,7 @@
 #include "DigitText.h"
 #include "PatternQuote.h"
 #include "TDecimal.h"
+#include "TExactDecimal.h"
 #include "TextSink.h"
 
 #include <charconv>
@@ -77,6 +78,28 @@ bool AppendShortGeneral(Sink& out, double value, const FormatSettings& settings)
   return true;
 }
 
+// A decimal's digits without its sign in plain form: "0", the separator and the zeros
+// before the digits of a value below 1; else the whole part (the digits, then the zeros
+// they stop short of) and the decimals after the separator when there are any.
+template <typename Sink, typename Decimal>
+void AppendPlain(Sink& out, const Decimal& d, const FormatSettings& settings) {
+  const int count = d.Count();
+  if (d.pointPos <= 0) {
+    out.Char('0');
+    out.Text(settings.decimalSeparator);
+    for (int i = d.pointPos; i < 0; ++i) out.Char('0');
+    out.Ascii(d.Digits(), count);
+    return;
+  }
+  const int whole = count < d.pointPos ? count : d.pointPos;
+  out.Ascii(d.Digits(), whole);
+  for (int i = whole; i < d.pointPos; ++i) out.Char('0');
+  if (count > d.pointPos) {
+    out.Text(settings.decimalSeparator);
+    out.Ascii(d.Digits() + d.pointPos, count - d.pointPos);
+  }
+}
+
 template <typename Sink>
 void AppendGeneral(Sink& out, double value, const FormatSettings& settings) {
   if (AppendNonFinite(out, value)) return;
@@ -98,21 +121,19 @@ void AppendGeneral(Sink& out, double value, const FormatSettings& settings) {
     AppendInt(out, exponent);
     return;
   }
-  if (d.pointPos <= 0) {
+  AppendPlain(out, d, settings);
+}
+
+// The general format of a value kept exactly: every digit it has, in plain form however
+// large or small, since none of them is the noise of a binary double.
+template <typename Sink>
+void AppendExactGeneral(Sink& out, const TExactDecimal& d, const FormatSettings& settings) {
+  if (d.Count() == 0) {
     out.Char('0');
-    out.Text(settings.decimalSeparator);
-    for (int i = d.pointPos; i < 0; ++i) out.Char('0');
-    out.Ascii(d.digits, d.count);
     return;
   }
-  // The whole part: the stored digits, then the zeros they stop short of.
-  const int whole = d.count < d.pointPos ? d.count : d.pointPos;
-  out.Ascii(d.digits, whole);
-  for (int i = whole; i < d.pointPos; ++i) out.Char('0');
-  if (d.count > d.pointPos) {
-    out.Text(settings.decimalSeparator);
-    out.Ascii(d.digits + d.pointPos, d.count - d.pointPos);
-  }
+  if (d.negative) out.Char('-');
+  AppendPlain(out, d, settings);
 }
 
 }  // namespace
@@ -145,9 +166,11 @@ struct NumberFormat::Section {
   bool scientific = false;
 
   static Section Parse(QStringView text);
-  bool RoundsToZero(Decimal d) const;
-  template <typename Sink>
-  void Append(Sink& out, Decimal d, const FormatSettings& settings) const;
+  // For a TDecimal or a TExactDecimal.
+  template <typename D>
+  bool RoundsToZero(D d) const;
+  template <typename Sink, typename D>
+  void Append(Sink& out, D d, const FormatSettings& settings) const;
 };
 
 NumberFormat::Section NumberFormat::Section::Parse(QStringView text) {
@@ -219,24 +242,25 @@ NumberFormat::Section NumberFormat::Section::Parse(QStringView text) {
   return s;
 }
 
-bool NumberFormat::Section::RoundsToZero(Decimal d) const {
-  if (d.count == 0) return true;
+template <typename D>
+bool NumberFormat::Section::RoundsToZero(D d) const {
+  if (d.Count() == 0) return true;
   if (scientific) return false;
   d.RoundAt(d.pointPos + fracCount);
-  return d.count == 0;
+  return d.Count() == 0;
 }
 
-template <typename Sink>
-void NumberFormat::Section::Append(Sink& out, Decimal d, const FormatSettings& settings) const {
+template <typename Sink, typename D>
+void NumberFormat::Section::Append(Sink& out, D d, const FormatSettings& settings) const {
   // Integer digits and decimals as text first; the walk over the tokens below then
   // only places them between the literals.
   std::string intDigits;
   int exponent = 0;
-  int firstFrac = 0;  // index in d.digits of the first decimal
+  int firstFrac = 0;  // index among d's digits of the first decimal
   if (scientific) {
     const int mantissaInt = qMax(intCount, 1);
     d.RoundAt(mantissaInt + fracCount);
-    if (d.count > 0) {
+    if (d.Count() > 0) {
       exponent = d.pointPos - mantissaInt;
       for (int k = 0; k < mantissaInt; ++k) intDigits += d.DigitAt(k);
     }
@@ -252,7 +276,7 @@ void NumberFormat::Section::Append(Sink& out, Decimal d, const FormatSettings& s
   char frac[64];
   const int fracWanted = qMin(fracCount, static_cast<int>(sizeof frac));
   int shown = fracWanted;
-  for (int j = 0; j < fracWanted; ++j) frac[j] = d.count > 0 ? d.DigitAt(firstFrac + j) : '0';
+  for (int j = 0; j < fracWanted; ++j) frac[j] = d.Count() > 0 ? d.DigitAt(firstFrac + j) : '0';
   while (shown > minFrac && frac[shown - 1] == '0') --shown;
 
   const int len = static_cast<int>(intDigits.size());
@@ -304,6 +328,40 @@ void NumberFormat::Section::Append(Sink& out, Decimal d, const FormatSettings& s
   }
 }
 
+namespace {
+
+// The section a value takes and its text; false when that section is empty (or there
+// is none), which leaves the value to the general format.
+template <typename Sink, typename D>
+bool AppendSections(Sink& out, const std::vector<NumberFormat::Section>& sections, D d,
+                    const FormatSettings& settings) {
+  if (sections.empty()) return false;
+  const bool negative = d.negative;
+  d.negative = false;
+  const NumberFormat::Section* section = &sections[0];
+  bool minus = false;
+  if (negative) {
+    if (sections.size() >= 2 && !sections[1].empty) {
+      section = &sections[1];
+    } else {
+      minus = true;
+    }
+  }
+  if (section->empty) return false;
+  if (section->RoundsToZero(d)) {
+    minus = false;
+    if (sections.size() >= 3 && !sections[2].empty) {
+      section = &sections[2];
+      d = D{};
+    }
+  }
+  if (minus) out.Char('-');
+  section->Append(out, d, settings);
+  return true;
+}
+
+}  // namespace
+
 NumberFormat::NumberFormat(const QString& pattern, std::shared_ptr<const FormatSettings> settings)
     : m_pattern(pattern), m_settings(std::move(settings)) {
   if (!m_settings) m_settings = FormatSettings::Current();
@@ -339,31 +397,14 @@ void NumberFormat::AppendToSink(Sink& out, double value) const {
     AppendGeneral(out, value, *m_settings);
     return;
   }
-  Decimal d = Decimal::Of(value);
-  const bool negative = d.negative;
-  d.negative = false;
-  const Section* section = &m_sections[0];
-  bool minus = false;
-  if (negative) {
-    if (m_sections.size() >= 2 && !m_sections[1].empty) {
-      section = &m_sections[1];
-    } else {
-      minus = true;
-    }
-  }
-  if (section->empty) {
+  if (!AppendSections(out, m_sections, Decimal::Of(value), *m_settings))
     AppendGeneral(out, value, *m_settings);
-    return;
-  }
-  if (section->RoundsToZero(d)) {
-    minus = false;
-    if (m_sections.size() >= 3 && !m_sections[2].empty) {
-      section = &m_sections[2];
-      d = Decimal{};
-    }
-  }
-  if (minus) out.Char('-');
-  section->Append(out, d, *m_settings);
+}
+
+template <typename Sink>
+void NumberFormat::AppendExactToSink(Sink& out, const TExactDecimal& value) const {
+  if (!AppendSections(out, m_sections, value, *m_settings))
+    AppendExactGeneral(out, value, *m_settings);
 }
 
 void NumberFormat::AppendTo(QString& out, double value) const {
@@ -374,6 +415,22 @@ void NumberFormat::AppendTo(QString& out, double value) const {
 void NumberFormat::AppendUtf8(std::string& out, double value) const {
   Utf8Sink sink{out};
   AppendToSink(sink, value);
+}
+
+void NumberFormat::AppendTo(QString& out, const TExactDecimal& value) const {
+  QStringSink sink{out};
+  AppendExactToSink(sink, value);
+}
+
+void NumberFormat::AppendUtf8(std::string& out, const TExactDecimal& value) const {
+  Utf8Sink sink{out};
+  AppendExactToSink(sink, value);
+}
+
+QString NumberFormat::Format(const TExactDecimal& value) const {
+  QString out;
+  AppendTo(out, value);
+  return out;
 }
 
 QString NumberFormat::Format(double value) const {

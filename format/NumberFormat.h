@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+struct TExactDecimal;
+
 // Number formatting with the regional settings (FormatSettings), in three forms:
 //
 // General format (FloatToStr): the shortest text that shows the value to at most 15
@@ -40,6 +42,10 @@
 //   form, so 2.675 with "0.00" gives "2.68" although the binary double lies below.
 // - not-a-number and infinities give their general-format text.
 //
+// A value kept exactly (TExactDecimal) is formatted from all of its digits: a pattern
+// rounds it where its placeholders ask to, and the general format writes every digit in
+// plain form, however many there are (1E309 kept exactly is "1" and 309 zeros).
+//
 // Currency (FormatCurrency): the value rounded half away from zero to two decimals,
 // written by the locale's currency rules (symbol and its place, grouping, decimal
 // separator, form of negative amounts): en_US 1234.5 -> "$1,234.50", -5 -> "($5.00)";
@@ -67,6 +73,10 @@ public:
   void AppendTo(QString& out, double value) const;
   // The same text appended as UTF-8 bytes.
   void AppendUtf8(std::string& out, double value) const;
+  // The same for a value kept exactly.
+  QString Format(const TExactDecimal& value) const;
+  void AppendTo(QString& out, const TExactDecimal& value) const;
+  void AppendUtf8(std::string& out, const TExactDecimal& value) const;
 
   const QString& Pattern() const { return m_pattern; }
 
@@ -75,6 +85,8 @@ public:
 private:
   template <typename Sink>
   void AppendToSink(Sink& out, double value) const;
+  template <typename Sink>
+  void AppendExactToSink(Sink& out, const TExactDecimal& value) const;
   QString m_pattern;
   std::shared_ptr<const FormatSettings> m_settings;
   std::vector<Section> m_sections;  // empty for the general format

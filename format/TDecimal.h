@@ -20,6 +20,8 @@ struct TDecimal {
   // that only need the digits take them from m without a conversion.
   static bool ShortOf(double magnitude, long long& m, int& k);
 
+  int Count() const { return count; }
+  const char* Digits() const { return digits; }
   char DigitAt(int index) const { return index >= 0 && index < count ? digits[index] : '0'; }
   // Keeps the first `keep` digits, rounding half away from zero on the next one.
   void RoundAt(int keep);

@@ -1,10 +1,13 @@
 #include "TPgValueReader.h"
 
 #include "../TDateTimeText.h"
+#include "CivilCalendar.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <ctime>
 #include <limits>
 
@@ -76,19 +79,80 @@ double DayNumber(qint64 day, qint64 usOfDay) {
   return TDateTimeText::Compose(day, (usOfDay + 500) / 1000);
 }
 
-double FromPgTimestamp(qint64 us) {
+// The day numbers of the years the data layer's date-times may have.
+const qint64 kFirstDay = CivilCalendar::DaysFromDate(TDateTimeText::kFirstYear, 1, 1);
+const qint64 kLastDay = CivilCalendar::DaysFromDate(TDateTimeText::kLastYear, 12, 31);
+
+// A date (and time of day, unless usOfDay is negative) outside those years, as
+// PostgreSQL writes it: the year in four digits or more, and "BC" after a year before 1
+// ("5874897-12-31", "0044-03-15 12:00:00 BC"). A day number would read as a number of
+// days, not as the date it is.
+void SetDateText(TFieldValue& into, qint64 day, qint64 usOfDay) {
+  const CivilCalendar::Date date = CivilCalendar::DateFromDays(day);
+  char text[64];
+  int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year < 0 ? -date.year : date.year,
+                        date.month, date.day);
+  if (usOfDay >= 0) {
+    const qint64 seconds = usOfDay / 1000000;
+    n += std::snprintf(text + n, sizeof text - n, " %02d:%02d:%02d", int(seconds / 3600),
+                       int(seconds / 60 % 60), int(seconds % 60));
+    if (const int fraction = int(usOfDay % 1000000)) {
+      int end = n + std::snprintf(text + n, sizeof text - n, ".%06d", fraction);
+      while (text[end - 1] == '0') --end;
+      n = end;
+    }
+  }
+  if (date.year < 0) n += std::snprintf(text + n, sizeof text - n, " BC");
+  SetBytes(into, TFieldValue::Text, text, n);
+}
+
+void ReadTimestamp(qint64 us, TFieldValue& into) {
   qint64 day = us / kUsPerDay;
   qint64 rest = us % kUsPerDay;
   if (rest < 0) {
     rest += kUsPerDay;
     --day;
   }
-  return DayNumber(day + kPgEpochDay, rest);
+  day += kPgEpochDay;
+  if (day < kFirstDay || day > kLastDay) return SetDateText(into, day, rest);
+  SetFloat(into, DayNumber(day, rest));
+}
+
+// A double keeps at most 15 significant digits of a decimal (beyond them, its binary
+// form's); a decimal with more, or beyond a double's range, is kept as its exact text.
+constexpr int kDoubleDigits = 15;
+
+// The significant digits of a decimal text's digits (sign and point aside).
+int SignificantDigits(const char* text, int n) {
+  int first = -1, last = -1, at = 0;
+  for (int i = 0; i < n; ++i) {
+    if (text[i] < '0' || text[i] > '9') continue;
+    if (text[i] != '0') {
+      if (first < 0) first = at;
+      last = at;
+    }
+    ++at;
+  }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+// A decimal text (sign, digits, point) as the stored value: the double a decimal
+// literal gives, as SQLite's reading of the same text would, while a double holds it;
+// else the text itself.
+void SetDecimal(TFieldValue& into, const char* text, int n) {
+  if (SignificantDigits(text, n) <= kDoubleDigits) {
+    double d = 0;
+    const auto result = std::from_chars(text, text + n, d);
+    if (result.ec == std::errc()) return SetFloat(into, d);
+  }
+  SetBytes(into, TFieldValue::Text, text, n);
 }
 
 // numeric: digit count, weight of the first base-10000 digit, sign, display scale,
-// then the digits. Read through its decimal text so that the double is the one a
-// decimal literal gives, as SQLite's reading of the same text would.
+// then the digits. Whole and of at most 15 digits: the integer itself; else read
+// through its decimal text (SetDecimal). The text has no leading zeros, and no point
+// nor trailing zeros when there is no fraction: "-0.05", "12345678901234.56", "1" and
+// 309 zeros.
 void ReadNumeric(const char* p, int length, TFieldValue& into) {
   if (length < 8) return SetFloat(into, 0);
   const int ndigits = U16(p);
@@ -103,61 +167,78 @@ void ReadNumeric(const char* p, int length, TFieldValue& into) {
   bool whole = true;
   for (int i = 0; i < ndigits; ++i)
     if (i > weight && U16(digits + 2 * i) != 0) whole = false;
+  constexpr qint64 kDoubleWholeBelow = 1000000000000000LL;  // 10^15
   if (whole && weight < 4) {
     qint64 v = 0;
     for (int i = 0; i <= weight; ++i) v = v * 10000 + (i < ndigits ? U16(digits + 2 * i) : 0);
-    return SetInteger(into, sign == 0x4000 ? -v : v);
+    char t[24];
+    if (v < kDoubleWholeBelow ||
+        SignificantDigits(t, static_cast<int>(std::to_chars(t, t + sizeof t, v).ptr - t)) <=
+            kDoubleDigits)
+      return SetInteger(into, sign == 0x4000 ? -v : v);
   }
-  char text[1100];
+  // Four decimal digits per base-10000 digit, a sign, "0." and room to spare; on the
+  // stack for any numeric a double could hold.
+  const int integerGroups = weight >= 0 ? weight + 1 : 0;
+  const int fractionGroups = ndigits > weight + 1 ? ndigits - weight - 1 : 0;
+  const size_t size = 4 * static_cast<size_t>(integerGroups + fractionGroups) + 8;
+  char stack[1100];
+  std::string heap;
+  if (size > sizeof stack) heap.resize(size);
+  char* text = heap.empty() ? stack : heap.data();
   int n = 0;
   if (sign == 0x4000) text[n++] = '-';
-  // Integer part, then fraction, four decimal digits per base-10000 digit.
-  for (int i = 0; i <= weight && n < 1000; ++i) {
+  // Integer part, then fraction.
+  for (int i = 0; i <= weight; ++i) {
     const int d = i < ndigits ? U16(digits + 2 * i) : 0;
     n += std::snprintf(text + n, 8, i == 0 ? "%d" : "%04d", d);
   }
   if (weight < 0) text[n++] = '0';
+  const int point = n;
   text[n++] = '.';
-  for (int i = weight + 1; i < ndigits && n < 1080; ++i) {
+  for (int i = weight + 1; i < ndigits; ++i) {
     const int d = i < 0 ? 0 : U16(digits + 2 * i);
     n += std::snprintf(text + n, 8, "%04d", d);
   }
-  text[n] = '\0';
-  double d = 0;
-  std::from_chars(text, text + n, d);
-  SetFloat(into, d);
+  while (n > point + 1 && text[n - 1] == '0') --n;
+  if (n == point + 1) n = point;
+  SetDecimal(into, text, n);
 }
 
 // money: `units` of 10^-digits. The value is what ReadNumeric makes of the numeric the
-// server casts it to: an integer when whole and below 10^16, else the double nearest
-// to the decimal.
+// server casts it to: an integer when whole, below 10^16 and of at most 15 digits, the
+// double nearest to the decimal when a double holds it, else its exact text.
 void ReadMoney(qint64 units, int digits, TFieldValue& into) {
   qint64 scale = 1;
   for (int i = 0; i < digits; ++i) scale *= 10;
-  constexpr qint64 kWholeBelow = 10000000000000000LL;  // numeric's weight below 4
   const qint64 whole = units / scale;
-  if (units % scale == 0 && whole > -kWholeBelow && whole < kWholeBelow)
-    return SetInteger(into, whole);
-  // Both operands exact doubles: one correctly rounded division gives the double
-  // nearest to the decimal, as reading its text does.
-  constexpr qint64 kExact = qint64(1) << 53;
-  if (units > -kExact && units < kExact)
+  // Fewer than 16 digits: a double holds the amount, and as both operands are exact
+  // doubles one correctly rounded division gives the double nearest to the decimal.
+  constexpr qint64 kDoubleUnitsBelow = 1000000000000000LL;  // 10^15
+  if (units > -kDoubleUnitsBelow && units < kDoubleUnitsBelow) {
+    if (units % scale == 0) return SetInteger(into, whole);
     return SetFloat(into, static_cast<double>(units) / static_cast<double>(scale));
+  }
   const quint64 magnitude = units < 0 ? 0 - static_cast<quint64>(units) : quint64(units);
   char digitsText[24];
   const int n =
       static_cast<int>(std::to_chars(digitsText, digitsText + 24, magnitude).ptr - digitsText);
-  char text[40];
+  char text[48];
   int t = 0;
   if (units < 0) text[t++] = '-';
   const int integerDigits = n - digits;
   for (int i = 0; i < integerDigits; ++i) text[t++] = digitsText[i];
   if (integerDigits <= 0) text[t++] = '0';
+  const int point = t;
   text[t++] = '.';
   for (int i = integerDigits; i < n; ++i) text[t++] = i < 0 ? '0' : digitsText[i];
-  double d = 0;
-  std::from_chars(text, text + t, d);
-  SetFloat(into, d);
+  while (t > point + 1 && text[t - 1] == '0') --t;
+  if (t == point + 1) t = point;
+  constexpr qint64 kWholeBelow = 10000000000000000LL;  // numeric's weight below 4
+  if (units % scale == 0 && whole > -kWholeBelow && whole < kWholeBelow &&
+      SignificantDigits(text, t) <= kDoubleDigits)
+    return SetInteger(into, whole);
+  SetDecimal(into, text, t);
 }
 
 }  // namespace
@@ -224,9 +305,16 @@ void TPgValueReader::Read(Kind kind, const char* p, int length, int moneyDigits,
       if (days == std::numeric_limits<qint32>::max() || days == std::numeric_limits<qint32>::min())
         return SetBytes(into, TFieldValue::Text, days > 0 ? "infinity" : "-infinity",
                         days > 0 ? 8 : 9);
-      return SetInteger(into, days + kPgEpochDay);
+      const qint64 day = days + kPgEpochDay;
+      if (day < kFirstDay || day > kLastDay) return SetDateText(into, day, -1);
+      return SetInteger(into, day);
     }
-    case Time: return SetFloat(into, DayNumber(0, static_cast<qint64>(U64(p))));
+    case Time: {
+      const qint64 us = static_cast<qint64>(U64(p));
+      // The end of the day is a time of its own, not the next day's start.
+      if (us >= kUsPerDay) return SetBytes(into, TFieldValue::Text, "24:00:00", 8);
+      return SetFloat(into, DayNumber(0, us));
+    }
     case Timestamp:
     case TimestampTz: {
       qint64 us = static_cast<qint64>(U64(p));
@@ -240,7 +328,7 @@ void TPgValueReader::Read(Kind kind, const char* p, int length, int moneyDigits,
         localtime_r(&unixSeconds, &local);
         us += static_cast<qint64>(local.tm_gmtoff) * 1000000;
       }
-      return SetFloat(into, FromPgTimestamp(us));
+      return ReadTimestamp(us, into);
     }
   }
 }

@@ -4,10 +4,13 @@
 // Turns PostgreSQL's binary form of a value into the data layer's stored value, as
 // SQLite would hold the same value: integers and Booleans as integers, floats as
 // floats (a real as the shortest double that prints like it), numeric and money as an
-// integer when it is whole and fits, a float otherwise; dates, times and timestamps as
-// their day numbers (timestamptz in the local time zone); text as its UTF-8 bytes, bytea
-// as raw bytes; a row version (xid) as its number. Every other type is read as text (the
-// query casts it).
+// integer when it is whole and fits, a float while a double holds all of its digits
+// (15), else as its exact decimal text ("12345678901234.56", "1" and 309 zeros); dates,
+// times and timestamps as their day numbers (timestamptz in the local time zone), but
+// those outside the years 1..9999 as PostgreSQL's text of them ("5874897-12-31",
+// "0044-03-15 BC"), infinity as "infinity" and "-infinity", and the time 24:00:00 as
+// that text; text as its UTF-8 bytes, bytea as raw bytes; a row version (xid) as its
+// number. Every other type is read as text (the query casts it).
 namespace TPgValueReader {
 
 enum Kind {

@@ -394,8 +394,9 @@ TEST_F(PgDriverTest, TheSameTableGivesTheSameFieldsOnBothDrivers) {
 }
 
 // money travels as its count of cents and becomes the same value as its cast to numeric
-// does: an integer when whole, else the double nearest to the decimal, up to the ends of
-// its range and around the largest whole count of cents a double holds exactly.
+// does: an integer when whole, else the double nearest to the decimal, and the exact
+// decimal text when a double would lose a digit, up to the ends of its range and around
+// the largest whole count of cents a double holds exactly.
 TEST_F(PgDriverTest, MoneyReadsAsTheNumberItCastsTo) {
   db->Exec(QStringLiteral(
       "CREATE TABLE cash (id SERIAL PRIMARY KEY, m MONEY, n NUMERIC);"
@@ -411,6 +412,7 @@ TEST_F(PgDriverTest, MoneyReadsAsTheNumberItCastsTo) {
   cash->OpenCursor(nullptr);
   TRecord record;
   int rows = 0, whole = 0, fractions = 0;
+  QStringList texts;
   while (cash->Step(record)) {
     ++rows;
     const TFieldValue& m = record.values.at(1);
@@ -419,13 +421,19 @@ TEST_F(PgDriverTest, MoneyReadsAsTheNumberItCastsTo) {
     EXPECT_EQ(m.kind, n.kind);
     EXPECT_EQ(m.integer, n.integer);
     EXPECT_EQ(std::memcmp(&m.real, &n.real, sizeof m.real), 0) << m.real << " " << n.real;
+    EXPECT_EQ(m.bytes, n.bytes);
     whole += m.kind == TFieldValue::Integer;
     fractions += m.kind == TFieldValue::Float;
+    if (m.kind == TFieldValue::Text) texts << QString::fromUtf8(m.bytes);
   }
   EXPECT_EQ(rows, 22);
-  // Both ways of reading are exercised, and the null stays null.
-  EXPECT_EQ(whole, 5);
-  EXPECT_EQ(fractions, 16);
+  // The three ways of reading are exercised, and the null stays null.
+  EXPECT_EQ(whole, 3);
+  EXPECT_EQ(fractions, 9);
+  EXPECT_EQ(texts,
+            QStringList({"99999999999999.99", "90071992547409.91", "90071992547409.92",
+                         "90071992547409.93", "-90071992547409.93", "9999999999999999",
+                         "-9999999999999999", "92233720368547758.07", "-92233720368547758.08"}));
   EXPECT_EQ(record.values.at(1).kind, TFieldValue::Null);
 
   TTable table;
