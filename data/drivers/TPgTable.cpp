@@ -21,7 +21,6 @@ enum Slot {
   kFetchLast,
   kCountAll,
   kCountBefore,
-  kEstimate,
   kExists,
   kSlotCount
 };
@@ -372,16 +371,8 @@ qint64 TPgTable::Count(const TRecordKey* before) {
     return QByteArray(PQgetvalue(r.get(), 0, 0)).toLongLong();
   }
   if (m_canEstimate) {
-    // The planner's own reckoning: rows per page as last counted, times pages now.
-    const QByteArray& name =
-        Prepared(kEstimate,
-                 "SELECT CASE WHEN c.reltuples < 0 THEN -1 WHEN c.relpages > 0 THEN c.reltuples / "
-                 "c.relpages * (pg_relation_size(c.oid) / current_setting('block_size')::float8) "
-                 "ELSE c.reltuples END FROM pg_class c WHERE c.oid = $1");
-    params.AddText(QByteArray::number(m_oid));
-    const TPgResult r = m_connection->ExecPrepared(name, params, false, What());
-    const double estimate = QByteArray(PQgetvalue(r.get(), 0, 0)).toDouble();
-    if (estimate >= kEstimateFrom) return std::llround(estimate);
+    const qint64 estimate = Estimate(m_connection, m_oid, What());
+    if (estimate >= 0) return estimate;
   }
   const QByteArray& name = Prepared(kCountAll, "SELECT count(*) FROM " + m_quotedName);
   const TPgResult r = m_connection->ExecPrepared(name, TPgParams(), false, What());
@@ -497,6 +488,19 @@ void TPgTable::Delete(const TRecord& original) {
   if (QByteArray(PQcmdTuples(result.get())) == "0") NotFound(key, version);
 }
 
+qint64 TPgTable::Estimate(TPgConnection* connection, unsigned oid, const QString& what) {
+  // The planner's own reckoning: rows per page as last counted, times pages now.
+  static const QByteArray sql =
+      "SELECT CASE WHEN c.reltuples < 0 THEN -1 WHEN c.relpages > 0 THEN c.reltuples / "
+      "c.relpages * (pg_relation_size(c.oid) / current_setting('block_size')::float8) "
+      "ELSE c.reltuples END FROM pg_class c WHERE c.oid = $1";
+  TPgParams params;
+  params.AddText(QByteArray::number(oid));
+  const TPgResult r = connection->Exec(sql, params, false, what);
+  const double estimate = QByteArray(PQgetvalue(r.get(), 0, 0)).toDouble();
+  return estimate >= kEstimateFrom ? std::llround(estimate) : -1;
+}
+
 std::unique_ptr<TDriverTable> TPgTable::Open(TPgConnection* connection, const QString& name) {
   auto table = std::make_unique<TPgTable>(connection, name);
   if (table->m_hasPrimaryKey) return table;
@@ -516,8 +520,15 @@ std::unique_ptr<TDriverTable> TPgTable::Open(TPgConnection* connection, const QS
   auto cursor = std::make_unique<TPgScrollCursor>(
       connection, "SELECT " + Joined(list) + " FROM " + table->m_quotedName, TPgParams(),
       std::move(kinds), table->m_moneyDigits, table->What());
+  // A large table is counted as the planner reckons it, as a keyed one is, so that a grid
+  // opened on it never waits for a full reading; its places are still exact.
+  std::function<qint64()> estimate;
+  if (table->m_canEstimate)
+    estimate = [connection, oid = table->m_oid, what = table->What()] {
+      return Estimate(connection, oid, what);
+    };
   return std::make_unique<TPositionalTable>(table->m_name, std::move(table->m_columns),
-                                            std::move(cursor), reason);
+                                            std::move(cursor), reason, std::move(estimate));
 }
 
 std::unique_ptr<TDriverTable> TPgTable::OpenQuery(TPgConnection* connection, const QString& sql,

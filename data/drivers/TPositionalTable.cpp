@@ -5,9 +5,10 @@
 #include <algorithm>
 
 TPositionalTable::TPositionalTable(QString name, std::vector<TDriverColumn> columns,
-                                   std::unique_ptr<TRowCursor> cursor, QString readOnly)
+                                   std::unique_ptr<TRowCursor> cursor, QString readOnly,
+                                   std::function<qint64()> estimate)
     : m_name(std::move(name)), m_columns(std::move(columns)), m_cursor(std::move(cursor)),
-      m_readOnly(std::move(readOnly)) {
+      m_readOnly(std::move(readOnly)), m_estimate(std::move(estimate)) {
   for (TDriverColumn& column : m_columns) column.readOnly = true;
 }
 
@@ -90,7 +91,9 @@ void TPositionalTable::CloseCursor() {
 
 qint64 TPositionalTable::Count(const TRecordKey* before) {
   // The records before a place are the places before it: nothing to read.
-  return before ? Position(*before) - 1 : m_cursor->Size();
+  if (before) return Position(*before) - 1;
+  const qint64 estimate = m_estimate ? m_estimate() : -1;
+  return estimate >= 0 ? estimate : m_cursor->Size();
 }
 
 bool TPositionalTable::Exists(const TRecordKey& key) {

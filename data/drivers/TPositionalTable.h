@@ -1,6 +1,7 @@
 #pragma once
 #include "TDriverConnection.h"
 #include "TRowCursor.h"
+#include <functional>
 #include <memory>
 
 // A relation without a true key (a view, a query, a table without a primary key, a
@@ -11,9 +12,12 @@
 class TPositionalTable : public TDriverTable {
 public:
   // `name` is empty for a query; `readOnly` says why the relation cannot be written
-  // (see ReadOnlyReason).
+  // (see ReadOnlyReason). `estimate`, when given, reckons the number of rows without
+  // reading them (-1 when it cannot): Count without a bound answers with it, every
+  // place stays exact.
   TPositionalTable(QString name, std::vector<TDriverColumn> columns,
-                   std::unique_ptr<TRowCursor> cursor, QString readOnly);
+                   std::unique_ptr<TRowCursor> cursor, QString readOnly,
+                   std::function<qint64()> estimate = {});
   ~TPositionalTable() override;
 
   QString Name() const override { return m_name; }
@@ -42,6 +46,7 @@ private:
   std::vector<TDriverColumn> m_columns;
   std::unique_ptr<TRowCursor> m_cursor;
   QString m_readOnly;
+  std::function<qint64()> m_estimate;
   bool m_walking = false;
   qint64 m_walked = 0;     // the place of the walk's last row
   qint64 m_cursorAt = -1;  // the cursor's place, -1 when another read may have moved it

@@ -559,14 +559,26 @@ TEST_F(PgDriverTest, SmallTablesAreCountedExactlyLargeOnesEstimated) {
                      "INSERT INTO small SELECT generate_series(1, 10); ANALYZE small;"
                      "INSERT INTO small SELECT generate_series(11, 15);"
                      "CREATE TABLE large (id INTEGER PRIMARY KEY);"
-                     "INSERT INTO large SELECT generate_series(1, 120000); ANALYZE large;"));
-  TTable small, large;
-  Open(small, QStringLiteral("small"));
-  EXPECT_EQ(small.RecordCount(), 15);
-  Open(large, QStringLiteral("large"));
-  EXPECT_NEAR(large.RecordCount(), 120000, 6000);
-  large.MoveBy(99);
-  EXPECT_EQ(large.RecNo(), 100);
+                     "INSERT INTO large SELECT generate_series(1, 120000); ANALYZE large;"
+                     "CREATE TABLE loose (id INTEGER); INSERT INTO loose SELECT id FROM large;"
+                     "ANALYZE loose; CREATE VIEW few AS SELECT id FROM small;"));
+  // Keyed and keyless alike: a large table is reckoned, and its places stay exact.
+  for (const char* name : {"large", "loose"}) {
+    SCOPED_TRACE(name);
+    TTable large;
+    Open(large, QString::fromUtf8(name));
+    EXPECT_NEAR(large.RecordCount(), 120000, 6000);
+    large.MoveBy(99);
+    EXPECT_EQ(large.RecNo(), 100);
+    large.Last();
+    EXPECT_EQ(large.RecNo(), 120000);
+  }
+  for (const char* name : {"small", "few"}) {
+    SCOPED_TRACE(name);
+    TTable small;
+    Open(small, QString::fromUtf8(name));
+    EXPECT_EQ(small.RecordCount(), 15);
+  }
 }
 
 }  // namespace

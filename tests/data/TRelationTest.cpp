@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <map>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,7 +34,7 @@ const char* const kPgBase =
 
 struct Relation {
   const char* name;
-  const char* sqlite;    // what makes it on SQLite after the base table, nullptr: PostgreSQL only
+  const char* sqlite;    // what makes it on SQLite after the base table; nullptr: PostgreSQL only
   const char* postgres;  // the same on PostgreSQL
   const char* open;      // the table or view opened
   // The engine's rows as "a|b", in its order when `ordered` (else compared as a multiset).
@@ -98,13 +99,14 @@ const Relation kRelations[] = {
      "k", "SELECT a || '|' || b AS x FROM k ORDER BY code, n", true},
 };
 
+void PrintTo(const Relation& relation, std::ostream* os) { *os << relation.name; }
+
 class RelationTest : public testing::TestWithParam<std::tuple<TestDriver, Relation>> {
 protected:
   void SetUp() override {
     const auto& [driver, relation] = GetParam();
     if (driver == TestDriver::Postgres) TESSERA_REQUIRE_PG_SERVER();
     const char* sql = driver == TestDriver::Sqlite ? relation.sqlite : relation.postgres;
-    if (!sql) GTEST_SKIP() << "a relation of PostgreSQL alone";
     db = std::make_unique<TestDatabase>(
         QString::fromUtf8(driver == TestDriver::Sqlite ? kSqliteBase : kPgBase), driver);
     if (*sql) db->Exec(QString::fromUtf8(sql));
@@ -190,8 +192,16 @@ std::string RelationName(const testing::TestParamInfo<std::tuple<TestDriver, Rel
   return std::string(DriverName(std::get<0>(info.param))) + std::get<1>(info.param).name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Relations, RelationTest,
-                         testing::Combine(kEveryTestDriver, testing::ValuesIn(kRelations)),
-                         RelationName);
+// Each relation on each driver that has it.
+std::vector<std::tuple<TestDriver, Relation>> Cases() {
+  std::vector<std::tuple<TestDriver, Relation>> cases;
+  for (const Relation& relation : kRelations) {
+    if (relation.sqlite) cases.emplace_back(TestDriver::Sqlite, relation);
+    cases.emplace_back(TestDriver::Postgres, relation);
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Relations, RelationTest, testing::ValuesIn(Cases()), RelationName);
 
 }  // namespace

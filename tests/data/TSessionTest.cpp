@@ -189,20 +189,20 @@ struct PatternCase {
 
 TEST_F(SessionTest, TableNamesByPatternSortedWithSystemTablesOnlyWhenAsked) {
   const PatternCase cases[] = {
-      {"*.*", false, {"Alpha", "beta", "customers", "Order Lines", "orders"}},
-      {"*", false, {"Alpha", "beta", "customers", "Order Lines", "orders"}},
-      {"", false, {"Alpha", "beta", "customers", "Order Lines", "orders"}},
+      {"*.*", false, {"Alpha", "beta", "customers", "Order Lines", "orders", "v_orders"}},
+      {"*", false, {"Alpha", "beta", "customers", "Order Lines", "orders", "v_orders"}},
+      {"", false, {"Alpha", "beta", "customers", "Order Lines", "orders", "v_orders"}},
       {"ORD*", false, {"Order Lines", "orders"}},
       {"?rders", false, {"orders"}},
       {"orders.*", false, {"orders"}},
-      {"*s", false, {"customers", "Order Lines", "orders"}},
+      {"*s", false, {"customers", "Order Lines", "orders", "v_orders"}},
       {"*e*a", false, {"beta"}},
       {"x*", false, {}},
-      {"v_orders", false, {}},  // views are not tables
+      {"v_orders", false, {"v_orders"}},  // views are listed with the tables
       {"*.*",
        true,
        {"Alpha", "beta", "customers", "Order Lines", "orders", "sqlite_schema", "sqlite_sequence",
-        "sqlite_stat1"}},
+        "sqlite_stat1", "v_orders"}},
       {"sqlite_*", true, {"sqlite_schema", "sqlite_sequence", "sqlite_stat1"}},
       {"sqlite_*", false, {}},
   };

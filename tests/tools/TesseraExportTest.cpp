@@ -132,11 +132,27 @@ TEST_F(TesseraExportTest, WritesTheExpectedDocument) {
       // continent (4 of 600 pixels: value 4, not above 12) is left out
       "<TABLE WIDTH=\"600\" BORDER=\"64\" CELLSPACING=\"0\" CELLPADDING=\"2\" COLS=\"6\" "
       "BGCOLOR=\"#FFFFFF\">",
-      "<TR>", "<TH WIDTH=\"100\" BGCOLOR=\"#FFFF00\">",
-      "<FONT COLOR=\"#FF0000\" SIZE=\"3\" FACE=\"Arial\">", "<U><B>Country</B></U>", "</FONT>",
-      "</TH>", "<TH WIDTH=\"100\" ALIGN=\"CENTER\">", "area", "</TH>",
-      "<TH WIDTH=\"100\" ALIGN=\"RIGHT\">", "population", "</TH>", "<TH WIDTH=\"100\">", "founded",
-      "</TH>", "<TH WIDTH=\"100\">", "member", "</TH>", "<TH WIDTH=\"100\">", "flag", "</TH>",
+      "<TR>",
+      "<TH WIDTH=\"100\" BGCOLOR=\"#FFFF00\">",
+      "<FONT COLOR=\"#FF0000\" SIZE=\"3\" FACE=\"Arial\">",
+      "<U><B>Country</B></U>",
+      "</FONT>",
+      "</TH>",
+      "<TH WIDTH=\"100\" ALIGN=\"CENTER\">",
+      "area",
+      "</TH>",
+      "<TH WIDTH=\"100\" ALIGN=\"RIGHT\">",
+      "population",
+      "</TH>",
+      "<TH WIDTH=\"100\">",
+      "founded",
+      "</TH>",
+      "<TH WIDTH=\"100\">",
+      "member",
+      "</TH>",
+      "<TH WIDTH=\"100\">",
+      "flag",
+      "</TH>",
       "</TR>"};
   const QStringList expected = testsupport::DocumentHead("Countries <i>2024</i>") + section;
   auto dataRow = [](const char* name, const char* area, const char* population, const char* founded,
@@ -224,8 +240,8 @@ TEST_F(TesseraExportTest, AnExportOntoItsOwnDatabaseWritesNothing) {
   file.close();
   const Result r = Run({db, "countries", "--set", "HTMLFileName=sales.htm.db"});
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_TRUE(r.err.contains(QStringLiteral("Cannot write '%1': it is the database file '%1'\n")
-                                 .arg(db)))
+  EXPECT_TRUE(
+      r.err.contains(QStringLiteral("Cannot write '%1': it is the database file '%1'\n").arg(db)))
       << r.err.toStdString();
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), before);
@@ -304,6 +320,32 @@ TEST_F(TesseraExportTest, ExitCodes) {
        2,
        "",
        "List index out of bounds"},
+      {"a table and a query",
+       {m_db, "countries", "--query", "SELECT 1"},
+       2,
+       "",
+       "unexpected argument 'countries': --query takes the place of TABLE"},
+      {"a parameter without a query",
+       {m_db, "countries", "--param", "a=1"},
+       2,
+       "",
+       "--param a=1: there is no --query"},
+      {"a query file that is not there",
+       {m_db, "--query", "@nosuch.sql"},
+       2,
+       "",
+       "--query @nosuch.sql: cannot read nosuch.sql"},
+      {"an empty query", {m_db, "--query", " "}, 2, "", "--query: the query is empty"},
+      {"a parameter the query lacks",
+       {m_db, "--query", "SELECT name FROM countries", "--param", "min=1"},
+       2,
+       "",
+       "Query has no parameter named 'min'"},
+      {"a parameter without a value",
+       {m_db, "--query", "SELECT name FROM countries WHERE population > :min"},
+       2,
+       "",
+       "Query parameter ':min' has no value"},
   };
   ASSERT_TRUE(QDir(m_dir.path()).mkdir("d.htm"));
   ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder"));
@@ -319,6 +361,63 @@ TEST_F(TesseraExportTest, ExitCodes) {
   EXPECT_EQ(QDir(m_dir.filePath("folder"))
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList());
+}
+
+// A query's rows are the document's, whether its text is given, read from a file or
+// from standard input; its parameters are bound, so a hostile value is only a value.
+TEST_F(TesseraExportTest, AQueryIsExportedFromItsTextAFileOrStandardInput) {
+  const QByteArray sql =
+      "SELECT name, population FROM countries WHERE population > :min\n"
+      "ORDER BY population DESC -- the largest first\n";
+  QFile file(m_dir.filePath("q.sql"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(sql);
+  file.close();
+  struct Case {
+    const char* scenario;
+    QStringList arguments;
+    bool fromStandardInput;
+  };
+  const Case cases[] = {
+      {"text", {m_db, "--query", QString::fromUtf8(sql), "--param", "min=20", "-o", "a"}, false},
+      {"file", {m_db, "--query", "@q.sql", "--param", ":min=20", "-o", "b"}, false},
+      {"standard input", {m_db, "--param", "min=20", "--query", "-", "-o", "c"}, true},
+  };
+  for (const Case& c : cases) {
+    QProcess process;
+    process.setWorkingDirectory(m_dir.path());
+    process.setStandardInputFile(c.fromStandardInput ? file.fileName() : QProcess::nullDevice());
+    process.start(QStringLiteral(TESSERA_EXPORT), c.arguments);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0)
+        << c.scenario << ": " << process.readAllStandardError().toStdString();
+    const QStringList lines = DocumentLines(m_dir.filePath(c.arguments.last() + ".htm"));
+    const qsizetype peru = lines.indexOf("Peru");
+    EXPECT_GE(peru, 0) << c.scenario;
+    EXPECT_GT(lines.indexOf("Ghana &amp; Co"), peru) << c.scenario;
+    EXPECT_FALSE(lines.contains("Chile")) << c.scenario;
+    EXPECT_TRUE(lines.contains(
+        "<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" COLS=\"2\">"))
+        << c.scenario;
+  }
+  const Result hostile = Run({m_db, "--query", "SELECT name FROM countries WHERE name = :n",
+                              "--param", "n=x'; DROP TABLE countries; --", "-o", "d"});
+  EXPECT_EQ(hostile.exitCode, 0) << hostile.err.toStdString();
+  EXPECT_EQ(testsupport::SqliteScalar(m_db, "SELECT count(*) FROM countries"), "3");
+}
+
+// A statement that would write is refused before anything runs: nothing is written,
+// neither the database nor a document.
+TEST_F(TesseraExportTest, AQueryThatWouldWriteIsRefused) {
+  for (const char* sql : {"DELETE FROM countries", "UPDATE countries SET name = 'x'",
+                          "SELECT 1; DELETE FROM countries"}) {
+    const Result r = Run({m_db, "--query", sql, "-o", "w"});
+    EXPECT_EQ(r.exitCode, 2) << sql;
+    EXPECT_TRUE(r.err.startsWith("Query: only ")) << sql << ": " << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("w.htm"))) << sql;
+  }
+  EXPECT_EQ(testsupport::SqliteScalar(m_db, "SELECT count(*) || max(name) FROM countries"),
+            "3Peru");
 }
 
 // Names and enumeration values fold only A to Z: the long s is no s, so "ba\u017Fum" is
@@ -634,8 +733,8 @@ TEST_F(TesseraExportTest, TheGridAndFontsAreLoadedOnlyWhenAWidthOrASettingNeedsT
       {"one width left to the font", allWidths.mid(2), true, true},
       {"every width stored and a new font",
        allWidths + QStringList{"--set", "Font=Arial,12,[],clBlack"}, true, true},
-      {"every width stored and a row height", allWidths + QStringList{"--set", "DefaultRowHeight=30"},
-       true, false},
+      {"every width stored and a row height",
+       allWidths + QStringList{"--set", "DefaultRowHeight=30"}, true, false},
       {"every width stored and a cell spacing", allWidths + QStringList{"--set", "CellSpacing=3"},
        true, false},
       {"every width stored and a system colour",
