@@ -46,6 +46,8 @@ QString TCommandLine::Help() {
              "      the aliases (one INI section each); $TESSERA_ALIASES names another file\n"
              "  $XDG_CONFIG_HOME/tessera/recent.ini\n"
              "      the database files opened last, listed in File, Recent\n"
+             "  $XDG_CONFIG_HOME/tessera/queries.ini\n"
+             "      the queries run last, offered in File, Open Query\n"
              "  $XDG_CONFIG_HOME is ~/.config when it is unset.\n");
 }
 

@@ -15,7 +15,8 @@
 #include "TFlatSpdBtn.h"
 #include "TFontDialog.h"
 #include "TPropertyInspector.h"
-#include "TRecentDatabases.h"
+#include "TQueryWindow.h"
+#include "TRecentList.h"
 #include "TSession.h"
 #include "TStringGrid.h"
 #include "TTable.h"
@@ -143,7 +144,8 @@ QString TForm1::AboutText() {
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), m_Table1(std::make_unique<TTable>()),
       m_DataSource1(std::make_unique<TDataSource>()),
-      m_recent(std::make_unique<TRecentDatabases>()) {
+      m_recent(std::make_unique<TRecentList>(TRecentList::Databases())),
+      m_recentQueries(std::make_unique<TRecentList>(TRecentList::Queries())) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Tessera v1.0 Demo"));
   m_font.SetColor(clWindowText);
@@ -276,11 +278,13 @@ void TForm1::BuildMenu() {
   m_File1->setObjectName(QStringLiteral("File1"));
   m_OpenDatabaseFile1 = MakeItem(m_File1, "OpenDatabaseFile1", "&Open Database File…");
   m_OpenDatabaseFile1->setShortcut(QKeySequence::Open);
+  m_OpenQuery1 = MakeItem(m_File1, "OpenQuery1", "Open &Query…");
+  m_OpenQuery1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
   m_Recent1 = m_File1->addMenu(QStringLiteral("&Recent"));
   m_Recent1->setObjectName(QStringLiteral("Recent1"));
   // A fixed set of items, filled in place: an item must not be deleted while it runs the
   // handler that changes the list.
-  for (int i = 0; i < TRecentDatabases::kCapacity; ++i) {
+  for (int i = 0; i < TRecentList::kDatabaseCapacity; ++i) {
     QAction* item = m_Recent1->addAction(QString());
     item->setObjectName(QStringLiteral("RecentItem%1").arg(i + 1));
     m_recentItems.push_back(item);
@@ -332,6 +336,7 @@ void TForm1::ConnectHandlers() {
   connect(m_Tip1, &QAction::triggered, this, guarded(&TForm1::Tip1Click, m_Tip1));
   connect(m_OpenDatabaseFile1, &QAction::triggered, this,
           guarded(&TForm1::OpenDatabaseFile1Click, m_OpenDatabaseFile1));
+  connect(m_OpenQuery1, &QAction::triggered, this, guarded(&TForm1::OpenQuery1Click, m_OpenQuery1));
   for (QAction* item : m_recentItems)
     connect(item, &QAction::triggered, this, guarded(&TForm1::RecentItemClick, item));
 
@@ -430,6 +435,8 @@ void TForm1::dbcomboChange(QObject*) {
   m_Table1->Close();
   m_Table1->SetDatabaseName(database);
   m_Table1->SetTableName(QString());
+  m_Table1->SetSQL(QString());
+  m_Table1->SetParams({});
   m_Tablecombo->setCurrentIndex(-1);
   m_Tablecombo->setEditText(QString());
 }
@@ -438,7 +445,52 @@ void TForm1::TablecomboChange(QObject*) {
   m_Table1->Close();
   m_Table1->SetDatabaseName(DatabaseOfBox());
   m_Table1->SetTableName(m_Tablecombo->currentText());
+  m_Table1->SetSQL(QString());
+  m_Table1->SetParams({});
   m_Table1->Open();
+}
+
+void TForm1::OpenQuery1Click(QObject*) {
+  TQueryWindow window(
+      DatabaseOfBox(), *m_recentQueries,
+      [this](const QString& sql, const TQueryParams& params) { OpenQuery(sql, params); }, this);
+  window.SetText(m_Table1->SQL());
+  window.exec();
+}
+
+void TForm1::OpenQuery(const QString& sql, const TQueryParams& params) {
+  const QString database = m_Table1->DatabaseName();
+  const QString table = m_Table1->TableName();
+  const QString previousSql = m_Table1->SQL();
+  const TQueryParams previousParams = m_Table1->Params();
+  const bool wasOpen = m_Table1->Active();
+  m_Table1->Close();
+  try {
+    m_Table1->SetDatabaseName(DatabaseOfBox());
+    m_Table1->SetTableName(QString());
+    m_Table1->SetSQL(sql);
+    m_Table1->SetParams(params);
+    m_Table1->Open();
+  } catch (...) {
+    m_Table1->SetDatabaseName(database);
+    m_Table1->SetTableName(table);
+    m_Table1->SetSQL(previousSql);
+    m_Table1->SetParams(previousParams);
+    // What opened a moment ago normally opens again; when it does not, the grid stays
+    // empty and the query's error, the one the user asked about, is the one reported.
+    if (wasOpen) {
+      try {
+        m_Table1->Open();
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+  QString firstLine;
+  for (const QString& line : sql.split(QLatin1Char('\n')))
+    if (!(firstLine = line.trimmed()).isEmpty()) break;
+  m_Tablecombo->setCurrentIndex(-1);
+  m_Tablecombo->setEditText(firstLine);
 }
 
 void TForm1::FlatSpdBtn1Click(QObject*) { m_Panel1->resize(kCollapsedWidth, m_Panel1->height()); }
@@ -465,7 +517,7 @@ void TForm1::About1Click(QObject*) { TApplication::ShowMessage(AboutText()); }
 void TForm1::OpenDatabaseFile1Click(QObject*) {
   // The folder of the file opened last, else Qt's choice (the working folder).
   const QString folder =
-      m_recent->Files().isEmpty() ? QString() : QFileInfo(m_recent->Files().front()).path();
+      m_recent->Items().isEmpty() ? QString() : QFileInfo(m_recent->Items().front()).path();
   QFileDialog dialog(this, QStringLiteral("Open Database File"), folder);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -560,7 +612,7 @@ QString TForm1::DatabaseOfBox() const {
 }
 
 void TForm1::FillRecentMenu() {
-  const QStringList& files = m_recent->Files();
+  const QStringList& files = m_recent->Items();
   for (int i = 0; i < static_cast<int>(m_recentItems.size()); ++i) {
     QAction* item = m_recentItems[i];
     const bool used = i < files.size();

@@ -1,5 +1,6 @@
 #pragma once
 #include "TFont.h"
+#include "TQueryParams.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -22,7 +23,7 @@ class TDataSource;
 class TFlatSpdBtn;
 class TFontDialog;
 class TPropertyInspector;
-class TRecentDatabases;
+class TRecentList;
 class TStringGrid;
 class TTable;
 class TTessera;
@@ -42,7 +43,10 @@ class TTipsForm;
 // Database box, shown by its file name with its path as the tool tip (one entry per
 // file), choose it and run dbcomboChange on it, as the user's choice of an alias does;
 // the table's database name is then the file's path. Each file so listed is remembered
-// among the recent databases (TRecentDatabases), kept between runs.
+// among the recent databases (TRecentList), kept between runs.
+//
+// Queries: File, Open Query runs a query into the grid (OpenQuery); the queries run are
+// kept between runs as another recent list, offered in the query window.
 //
 // Ownership: the window owns all of its components; the tips window passed to
 // SetTipsForm is the caller's and must outlive the window's last show or Tip command.
@@ -88,6 +92,7 @@ public:
   TDataSource* DataSource1() const { return m_DataSource1.get(); }
   QMenuBar* MainMenu1() const { return m_MainMenu1; }
   QAction* OpenDatabaseFile1() const { return m_OpenDatabaseFile1; }
+  QAction* OpenQuery1() const { return m_OpenQuery1; }
   QMenu* Recent1() const { return m_Recent1; }
   QAction* Exit1() const { return m_Exit1; }
   QAction* GenerateHTML1() const { return m_GenerateHTML1; }
@@ -114,6 +119,10 @@ public:
   // Asks for a file in the file dialog (SQLite files, or all files) and opens it; a
   // cancelled dialog does nothing.
   void OpenDatabaseFile1Click(QObject* Sender);
+  // Opens the query window (TQueryWindow) on the Database box's database, with the grid's
+  // query in its editor when the grid shows one; the window runs its queries through
+  // OpenQuery.
+  void OpenQuery1Click(QObject* Sender);
   // Sender is an item of File, Recent: its file is opened, or, when it no longer exists,
   // taken off the list, which raises to say so.
   void RecentItemClick(QObject* Sender);
@@ -122,6 +131,11 @@ public:
   // chooses it and runs dbcomboChange; once its tables are listed, it becomes the first
   // of the recent databases. Raises what dbcomboChange raises.
   void OpenDatabaseFile(const QString& path);
+  // Puts the query's records into the grid: Table1 is opened on `sql` with `params` on
+  // the Database box's database, read-only, and the Table box shows the query's first
+  // line (not an entry of its list); choosing a table there goes back to tables. Raises
+  // what the opening raises, and then Table1 is back on what it showed before.
+  void OpenQuery(const QString& sql, const TQueryParams& params);
   // Opens what the command line names, after start-up: `database` is chosen as the user
   // would choose it (an alias's entry; else an existing file, as by OpenDatabaseFile;
   // else the name is typed into the box, for the data layer to refuse), then `table`
@@ -212,7 +226,9 @@ private:
   QAction* m_OpenDatabaseFile1 = nullptr;
   QMenu* m_Recent1 = nullptr;
   std::vector<QAction*> m_recentItems;  // one per place of the list, hidden while unused
-  std::unique_ptr<TRecentDatabases> m_recent;
+  std::unique_ptr<TRecentList> m_recent;
+  QAction* m_OpenQuery1 = nullptr;
+  std::unique_ptr<TRecentList> m_recentQueries;  // the query window's list
 
   TFont m_font;
   TTipsForm* m_tipsForm = nullptr;

@@ -424,6 +424,14 @@ bool TDBGrid::CanEditModify() {
   return field && !column->ReadOnly() && !field->ReadOnly();
 }
 
+bool TDBGrid::RefuseTypedText() {
+  const TDataSet* dataSet = m_dataLink->DataSet();
+  const QString reason = dataSet ? dataSet->ReadOnlyReason() : QString();
+  if (reason.isEmpty()) return false;
+  ShowError(reason);
+  return true;
+}
+
 void TDBGrid::WriteEditedField() {
   if (!m_editModified) return;
   TColumn* column = ColumnAt(Col());

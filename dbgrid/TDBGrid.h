@@ -207,6 +207,9 @@ protected:
   void SetEditText(int ACol, int ARow, const QString& Value) override;
   bool CanEditShow() override;
   bool CanEditModify() override;
+  // A dataset that cannot be changed at all says why in the error box, as an edit it
+  // refuses would; a read-only field or column of a writable one stays silent.
+  bool RefuseTypedText() override;
 
   // Under dgCancelOnExit an inserted record that nobody changed is cancelled when the
   // focus leaves the grid.

@@ -432,7 +432,8 @@ void TCustomGrid::UpdateEditor() {
 
 bool TCustomGrid::HandleTypedText(const QString& text) {
   if (text.isEmpty() || !text.at(0).isPrint()) return false;
-  if (!(m_options & goEditing) || !CanEditShow() || !CanEditModify()) return false;
+  if (!(m_options & goEditing) || !CanEditShow()) return false;
+  if (!CanEditModify()) return RefuseTypedText();
   if (!m_editorMode) ShowEditor();
   if (!m_editorMode || !m_editor) return false;
   // The typed text replaces the selection (the whole text when the editor just opened),
@@ -757,6 +758,8 @@ bool TCustomGrid::CanEditShow() {
 }
 
 bool TCustomGrid::CanEditModify() { return true; }
+
+bool TCustomGrid::RefuseTypedText() { return false; }
 
 // --- mouse --------------------------------------------------------------------------
 

@@ -274,6 +274,10 @@ protected:
   virtual bool CanEditShow();
   // Whether the editor's text may be changed; the base says yes.
   virtual bool CanEditModify();
+  // Text was typed into a cell whose text may not be changed (CanEditModify said no).
+  // Returns true when the refusal was told to the user, which consumes the keystroke;
+  // the base tells nothing.
+  virtual bool RefuseTypedText();
 
   // Opens the editor on the current cell with GetEditText's text, all of it selected.
   void ShowEditor();

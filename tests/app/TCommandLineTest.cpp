@@ -106,7 +106,7 @@ TEST(CommandLineProgram, AnswersVersionAndHelpWithoutOpeningAWindow) {
           "  -V, --version  Shows the version and exits.",
           "  DATABASE       An alias, or the path of a SQLite file.",
           "  TABLE          A table of that database.", "  $XDG_CONFIG_HOME/tessera/aliases.ini",
-          "  $XDG_CONFIG_HOME/tessera/recent.ini"})
+          "  $XDG_CONFIG_HOME/tessera/recent.ini", "  $XDG_CONFIG_HOME/tessera/queries.ini"})
       EXPECT_TRUE(lines.contains(QString::fromUtf8(text))) << text << "\n"
                                                            << help.out.toStdString();
   }

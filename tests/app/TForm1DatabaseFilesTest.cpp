@@ -3,7 +3,7 @@
 // and File, Recent across starts, kept in the user's XDG configuration folder.
 #include "AppTestFixture.h"
 #include "TForm1.h"
-#include "TRecentDatabases.h"
+#include "TRecentList.h"
 #include "TTable.h"
 #include "tessera.h"
 
@@ -426,7 +426,7 @@ TEST_F(Form1FilesTest, TheRecentListKeepsTheLastEight) {
   m_form->OpenDatabaseFile(opened[3]);
   opened.move(3, 0);
   opened.removeLast();
-  ASSERT_EQ(opened.size(), TRecentDatabases::kCapacity);
+  ASSERT_EQ(opened.size(), TRecentList::kDatabaseCapacity);
   EXPECT_EQ(RecentPaths(), opened);
   Start();
   EXPECT_EQ(RecentPaths(), opened);
@@ -470,13 +470,14 @@ TEST(RecentDatabases, ReadsAHandEditedFileByItsRules) {
     }
     settings.endArray();
   }
-  TRecentDatabases recent(fileName);
-  EXPECT_EQ(recent.Files(), (QStringList{"/a.db", "/b.db", "/c, d.db", "/e.db", "/f.db", "/g.db",
+  TRecentList recent = TRecentList::Databases(fileName);
+  EXPECT_EQ(recent.Items(), (QStringList{"/a.db", "/b.db", "/c, d.db", "/e.db", "/f.db", "/g.db",
                                          "/h.db", "/i.db"}));
   recent.Remove(QStringLiteral("/b.db"));
   recent.Add(QStringLiteral("/z.db"));
-  EXPECT_EQ(TRecentDatabases(fileName).Files(), (QStringList{"/z.db", "/a.db", "/c, d.db", "/e.db",
-                                                             "/f.db", "/g.db", "/h.db", "/i.db"}));
+  EXPECT_EQ(
+      TRecentList::Databases(fileName).Items(),
+      (QStringList{"/z.db", "/a.db", "/c, d.db", "/e.db", "/f.db", "/g.db", "/h.db", "/i.db"}));
 }
 
 }  // namespace

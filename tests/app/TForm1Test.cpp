@@ -183,10 +183,11 @@ TEST_F(Form1Test, MenuHoldsItsItems) {
     for (QAction* item : menu->menu()->actions())
       captions << (item->isSeparator() ? QStringLiteral("  -") : "  " + item->text());
   }
-  EXPECT_EQ(captions, (QStringList{"&File", "  &Open Database File…", "  &Recent", "  -", "  &Exit",
-                                   "  &Generate HTML", "&Settings", "  &Properties", "&Help",
-                                   "  &About", "  &Help", "  &Tip"}));
+  EXPECT_EQ(captions, (QStringList{"&File", "  &Open Database File…", "  Open &Query…", "  &Recent",
+                                   "  -", "  &Exit", "  &Generate HTML", "&Settings",
+                                   "  &Properties", "&Help", "  &About", "  &Help", "  &Tip"}));
   EXPECT_EQ(m_form->OpenDatabaseFile1()->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+  EXPECT_EQ(m_form->OpenQuery1()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+O")));
   EXPECT_EQ(m_form->Recent1()->menuAction()->text(), QStringLiteral("&Recent"));
   for (QAction* item : {m_form->Exit1(), m_form->GenerateHTML1(), m_form->Properties1(),
                         m_form->About1(), m_form->Help2(), m_form->Tip1()})

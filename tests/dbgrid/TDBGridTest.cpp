@@ -22,6 +22,7 @@
 #include "TTable.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QImage>
 #include <QMouseEvent>
@@ -793,6 +794,35 @@ TEST_P(DBGridEditTest, DataErrorsGoToTheApplicationsErrorBox) {
   EXPECT_EQ(boxes[0].Kind, mbkError);
   EXPECT_EQ(boxes[0].Text, TApplication::ErrorText(f.grid.errors[0]));
   EXPECT_EQ(boxes[0].Title, TApplication::Title());
+}
+
+// A character typed into a dataset that cannot be changed (here a query) says why, as an
+// edit it refuses would; a read-only field of a writable table takes it silently.
+TEST_P(DBGridEditTest, TypingIntoAReadOnlyDatasetSaysWhy) {
+  const auto typeX = [](ProbeGrid& grid) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(&grid, &press);
+  };
+  GridFixture f(3, 400, 200, GetParam());
+  f.Open();
+  f.grid.SetSelectedIndex(1);
+  f.table.FieldByName(QStringLiteral("name"))->SetReadOnly(true);
+  typeX(f.grid);
+  EXPECT_TRUE(f.grid.errors.empty());
+  EXPECT_FALSE(f.grid.EditorMode());
+
+  f.table.Close();
+  f.table.SetSQL(QStringLiteral("SELECT id, name FROM people"));
+  f.Open();
+  f.grid.SetSelectedIndex(1);
+  ASSERT_TRUE(f.table.ReadOnlyReason().startsWith(QStringLiteral("Query is read-only")))
+      << f.table.ReadOnlyReason().toStdString();
+  typeX(f.grid);
+  EXPECT_EQ(f.grid.errors, std::vector<QString>{f.table.ReadOnlyReason()});
+  EXPECT_FALSE(f.grid.EditorMode());
+  EXPECT_EQ(f.table.State(), dsBrowse);
+  EXPECT_EQ(f.db.Scalar(QStringLiteral("SELECT name FROM people WHERE id = 1")),
+            QStringLiteral("P1"));
 }
 
 TEST_P(DBGridEditTest, CancelOnExitDropsAnUntouchedInsert) {
