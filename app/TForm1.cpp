@@ -2,6 +2,7 @@
 #include "QtConversions.h"
 #include "CentreOnScreen.h"
 #include "PendingResize.h"
+#include "ModalBox.h"
 
 #include "Exception.h"
 #include "ShippedFiles.h"
@@ -40,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QResizeEvent>
@@ -427,7 +429,38 @@ void TForm1::FormResize() {
 
 void TForm1::FormActivate() {}
 
+bool TForm1::SettlePendingEdit() {
+  const TDataSetState state = m_Table1->State();
+  if (state != dsEdit && state != dsInsert) return true;
+  QMessageBox box(QMessageBox::Question, TApplication::Title(),
+                  QStringLiteral("Save changes to this record?"),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+  box.setDefaultButton(QMessageBox::Save);
+  PrepareModalBox(box);
+  switch (box.exec()) {
+    case QMessageBox::Save: try { m_Table1->Post();
+      } catch (const std::exception& e) {
+        TApplication::ShowException(e);
+        return false;
+      }
+      return true;
+    case QMessageBox::Discard: m_Table1->Cancel(); return true;
+    default: return false;
+  }
+}
+
+void TForm1::RestoreBoxes() {
+  m_dbcombo->setCurrentIndex(m_shownDatabaseIndex);
+  m_dbcombo->setEditText(m_shownDatabaseText);
+  m_Tablecombo->setCurrentIndex(m_Tablecombo->findText(m_shownTableText, Qt::MatchExactly));
+  m_Tablecombo->setEditText(m_shownTableText);
+}
+
 void TForm1::dbcomboChange(QObject*) {
+  if (!SettlePendingEdit()) {
+    RestoreBoxes();
+    return;
+  }
   const QString database = DatabaseOfBox();
   FillList(m_Tablecombo, [&database] {
     return TSession::Instance().TableNames(database, QStringLiteral("*.*"), true, true);
@@ -439,9 +472,17 @@ void TForm1::dbcomboChange(QObject*) {
   m_Table1->SetParams({});
   m_Tablecombo->setCurrentIndex(-1);
   m_Tablecombo->setEditText(QString());
+  m_shownDatabaseIndex = m_dbcombo->currentIndex();
+  m_shownDatabaseText = m_dbcombo->currentText();
+  m_shownTableText.clear();
 }
 
 void TForm1::TablecomboChange(QObject*) {
+  if (!SettlePendingEdit()) {
+    RestoreBoxes();
+    return;
+  }
+  m_shownTableText = m_Tablecombo->currentText();
   m_Table1->Close();
   m_Table1->SetDatabaseName(DatabaseOfBox());
   m_Table1->SetTableName(m_Tablecombo->currentText());
@@ -459,6 +500,7 @@ void TForm1::OpenQuery1Click(QObject*) {
 }
 
 void TForm1::OpenQuery(const QString& sql, const TQueryParams& params) {
+  if (!SettlePendingEdit()) return;
   const QString database = m_Table1->DatabaseName();
   const QString table = m_Table1->TableName();
   const QString previousSql = m_Table1->SQL();
@@ -491,11 +533,13 @@ void TForm1::OpenQuery(const QString& sql, const TQueryParams& params) {
     if (!(firstLine = line.trimmed()).isEmpty()) break;
   m_Tablecombo->setCurrentIndex(-1);
   m_Tablecombo->setEditText(firstLine);
+  m_shownTableText = firstLine;
 }
 
 void TForm1::FlatSpdBtn1Click(QObject*) { m_Panel1->resize(kCollapsedWidth, m_Panel1->height()); }
 
 void TForm1::FlatSpdBtn2Click(QObject*) {
+  if (!SettlePendingEdit()) return;
   TExportProgressDialog progress(this, m_Tessera1);
   m_Tessera1->GenerateHTML(&progress);
 }
@@ -542,6 +586,7 @@ void TForm1::RecentItemClick(QObject* Sender) {
 }
 
 void TForm1::OpenDatabaseFile(const QString& path) {
+  if (!SettlePendingEdit()) return;
   const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
   m_dbcombo->setCurrentIndex(FileEntry(file));
   dbcomboChange(m_dbcombo);
@@ -637,6 +682,10 @@ void TForm1::ShowTips() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  if (!SettlePendingEdit()) {
+    event->ignore();
+    return;
+  }
   QMainWindow::closeEvent(event);
   if (event->isAccepted()) emit Closed();
 }

@@ -163,6 +163,13 @@ protected:
   void dropEvent(QDropEvent* event) override;
 
 private:
+  // A record with a change not yet written is never dropped without a word: asks "Save
+  // changes to this record?" (Save, Discard, Cancel) when Table1 is editing. Save posts
+  // (a refused post is shown and counts as Cancel), Discard cancels the edit; returns
+  // whether the caller may go on.
+  bool SettlePendingEdit();
+  // Puts the boxes back to what the grid shows, after the user cancelled a change.
+  void RestoreBoxes();
   void BuildPanels(QWidget* client);
   void BuildDatabaseBoxes();
   void BuildInspector();
@@ -238,4 +245,8 @@ private:
   // window manager has framed the shown window (bare X never does: no frame).
   void FitToFrame();
   bool m_frameFitted = false;
+  // What the boxes showed when the grid last changed to what it shows.
+  int m_shownDatabaseIndex = -1;
+  QString m_shownDatabaseText;
+  QString m_shownTableText;
 };

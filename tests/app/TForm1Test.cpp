@@ -6,6 +6,7 @@
 #include "TForm1.h"
 #include "THelpWindow.h"
 #include "TStringGrid.h"
+#include "TField.h"
 #include "TTable.h"
 #include "TTipsForm.h"
 #include "TesseraVersion.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -115,8 +117,8 @@ TEST_F(Form1Test, OuterSizeIncludesTheFrameAndIsCentred) {
   const QMargins frame = m_form->windowHandle()->frameMargins();
   ASSERT_FALSE(frame.isNull()) << "the platform draws no frame";
   EXPECT_EQ(m_form->frameGeometry().size(), QSize(600, 420));
-  EXPECT_EQ(m_form->size(), QSize(600 - frame.left() - frame.right(),
-                                  420 - frame.top() - frame.bottom()));
+  EXPECT_EQ(m_form->size(),
+            QSize(600 - frame.left() - frame.right(), 420 - frame.top() - frame.bottom()));
   const QPoint centre = m_form->screen()->geometry().center();
   EXPECT_LE((m_form->frameGeometry().center() - centre).manhattanLength(), 1);
 }
@@ -499,6 +501,70 @@ TEST(Form1HelpFile, LiesBesideTheProgramWithOneSeparator) {
   for (const Case& c : cases)
     EXPECT_EQ(TForm1::HelpFileFor(QString::fromLatin1(c.exe)), QString::fromLatin1(c.help))
         << c.exe;
+}
+
+}  // namespace
+
+namespace {
+
+// A change not yet written is never dropped without a word: before the window closes or
+// the grid goes to another table, the user saves it, discards it or stays.
+TEST_F(Form1Test, APendingEditIsSavedDiscardedOrKeptAsTheUserAnswers) {
+  struct Case {
+    const char* scenario;
+    QMessageBox::StandardButton answer;
+    bool leaves;         // the window closes, the other table opens
+    const char* stored;  // the record's name in the database afterwards
+  };
+  const Case cases[] = {
+      {"save", QMessageBox::Save, true, "Iceland!"},
+      {"discard", QMessageBox::Discard, true, "Iceland"},
+      {"cancel", QMessageBox::Cancel, false, "Iceland"},
+  };
+  const QString db = m_folder->Path(QStringLiteral("demo.db"));
+  for (bool closing : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.scenario) + (closing ? " on closing" : " on another table"));
+      m_form = std::make_unique<TForm1>();
+      OpenCountries();
+      m_form->Table1()->First();
+      m_form->Table1()->Edit();
+      m_form->Table1()
+          ->FieldByName(QStringLiteral("name"))
+          ->SetAsString(QStringLiteral("Iceland!"));
+      QString asked;
+      testsupport::AnswerNextDialog<QMessageBox>([&](QMessageBox& box) {
+        asked = box.text();
+        box.button(c.answer)->click();
+      });
+      if (closing) {
+        EXPECT_EQ(m_form->close(), c.leaves);
+      } else {
+        // One step up the list (alpha, Beta, countries): one choice, one question.
+        QTest::keyClick(m_form->Tablecombo(), Qt::Key_Up);
+        EXPECT_EQ(m_form->Table1()->TableName(), c.leaves ? "Beta" : "countries");
+        EXPECT_EQ(m_form->Tablecombo()->currentText(), c.leaves ? "Beta" : "countries");
+      }
+      EXPECT_EQ(asked, "Save changes to this record?");
+      EXPECT_EQ(testsupport::SqliteScalar(db, "SELECT name FROM countries WHERE id = 1"), c.stored);
+      if (!c.leaves) {
+        EXPECT_EQ(m_form->Table1()->State(), dsEdit);
+        EXPECT_EQ(m_form->Table1()->FieldByName(QStringLiteral("name"))->AsString(), "Iceland!");
+        m_form->Table1()->Cancel();
+      }
+      testsupport::RunSqlite(db, "UPDATE countries SET name = 'Iceland' WHERE id = 1");
+    }
+  }
+  EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(u'|').toStdString();
+}
+
+// Nothing to save asks nothing.
+TEST_F(Form1Test, WithoutAPendingEditNothingIsAsked) {
+  OpenCountries();
+  m_form->Table1()->First();
+  m_form->Table1()->Edit();
+  m_form->Table1()->Cancel();
+  EXPECT_TRUE(m_form->close());
 }
 
 }  // namespace

@@ -642,16 +642,18 @@ TEST_F(PgDriverTest, AHotStandbyIsReadAndQueriedAndRefusesWrites) {
                      "INSERT INTO t SELECT i, 'r' || i FROM generate_series(1, 1500) i;"
                      "CREATE TABLE loose (a INTEGER, b TEXT); INSERT INTO loose SELECT a, b FROM t;"
                      "INSERT INTO loose SELECT a, b FROM t;"));
-  // Wait until the standby has replayed all of it.
+  // Wait until the standby has replayed all of it (the primary commits without waiting
+  // for its log to reach the disk, so on a busy machine this may take a moment).
   const testsupport::PgTestConnection primary;
-  const QString written = primary.Scalar("SELECT pg_current_wal_lsn()");
+  const std::string written = primary.Scalar("SELECT pg_current_wal_lsn()").toStdString();
   const testsupport::PgTestConnection standby("port=" + replicaPort.toStdString());
-  for (int i = 0; i < 200; ++i) {
-    if (standby.Scalar("SELECT pg_last_wal_replay_lsn() >= '" + written.toStdString() +
-                       "'::pg_lsn") == "t")
-      break;
-    QThread::msleep(50);
+  bool replayed = false;
+  for (int i = 0; i < 600 && !replayed; ++i) {
+    replayed =
+        standby.Scalar("SELECT pg_last_wal_replay_lsn() >= '" + written + "'::pg_lsn") == "t";
+    if (!replayed) QThread::msleep(50);
   }
+  ASSERT_TRUE(replayed) << "the standby did not replay " << written << " within 30 s";
   WriteAliases(
       db->AliasSection(QStringLiteral("STANDBY"))
           .replace(QStringLiteral("port=") + server.Port(), QStringLiteral("port=") + replicaPort));
