@@ -71,31 +71,32 @@ void TPropertyInspector::LayoutInspector() {
   m_sg1.SetColWidths(1, m_sg1.ClientWidth() - m_sg1.ColWidths(0) - 2);
 }
 
-const TTesseraSettings::TRow* TPropertyInspector::SettingOf(int row) {
+const TGridLookSettings::TRow* TPropertyInspector::SettingOf(int row) {
   if (row < 0 || row >= kRowCount) return nullptr;
-  return &TTesseraSettings::InspectorRows()[static_cast<std::size_t>(row)];
+  return &TGridLookSettings::InspectorRows()[static_cast<std::size_t>(row)];
 }
 
 void TPropertyInspector::ShowPropertyValue(int row) {
-  const TTesseraSettings::TRow* setting = SettingOf(row);
+  const TGridLookSettings::TRow* setting = SettingOf(row);
   if (!setting) return;
   switch (setting->kind) {
     case TSettingKind::Color: SetValueText(row, QString::fromLatin1(kColorLabel)); break;
     case TSettingKind::Font: SetValueText(row, QString::fromLatin1(kFontLabel)); break;
-    default: SetValueText(row, setting->Text(m_grid)); break;
+    default: SetValueText(row, setting->Text(m_grid.Look())); break;
   }
 }
 
 void TPropertyInspector::ApplyPropertyValue(int row) {
-  const TTesseraSettings::TRow* setting = SettingOf(row);
+  const TGridLookSettings::TRow* setting = SettingOf(row);
   // Colours and fonts change only through their dialogs; their cells hold labels.
   if (!setting || setting->kind == TSettingKind::Color || setting->kind == TSettingKind::Font)
     return;
-  setting->Assign(m_grid, ValueText(row));
+  const QString text = ValueText(row);
+  m_grid.ChangeLook([&](TGridLook& look) { setting->Assign(look, text); });
 }
 
 TNameTable TPropertyInspector::NamesOfRow(int row) {
-  const TTesseraSettings::TRow* setting = SettingOf(row);
+  const TGridLookSettings::TRow* setting = SettingOf(row);
   return setting ? setting->names : TNameTable();
 }
 
@@ -116,7 +117,7 @@ void TPropertyInspector::sg1Click(QObject*) {
   const int row = m_sg1.Row();
   TRect cell = m_sg1.CellRect(m_sg1.Col(), row).Inflated(1, 1);
   TFlatSpdBtn* button = nullptr;
-  const TTesseraSettings::TRow* setting = SettingOf(row);
+  const TGridLookSettings::TRow* setting = SettingOf(row);
   if (!NamesOfRow(row).empty()) button = &m_bitbtn;
   else if (setting && (setting->kind == TSettingKind::Color || setting->kind == TSettingKind::Font))
     button = &m_ellipbtn;
@@ -136,7 +137,7 @@ void TPropertyInspector::sg1TopLeftChanged(QObject*) { HideButtons(); }
 
 void TPropertyInspector::sg1KeyDown(QObject*, int& Key) {
   if (Key != VK_F1) return;
-  if (const TTesseraSettings::TRow* setting = SettingOf(m_sg1.Row()))
+  if (const TGridLookSettings::TRow* setting = SettingOf(m_sg1.Row()))
     TApplication::HelpContext(setting->helpTopic);
 }
 
@@ -152,19 +153,20 @@ void TPropertyInspector::bitbtnClick(QObject*) {
 }
 
 void TPropertyInspector::elipbtnClick(QObject*) {
-  const TTesseraSettings::TRow* setting = SettingOf(m_sg1.Row());
+  const TGridLookSettings::TRow* setting = SettingOf(m_sg1.Row());
   if (!setting) return;
   if (setting->kind == TSettingKind::Color) {
     const auto& color = setting->Access<TColor>();
-    m_color1.SetColor(color.get(m_grid));
-    if (m_color1.Execute()) color.set(m_grid, m_color1.Color());
+    m_color1.SetColor(color.get(m_grid.Look()));
+    if (m_color1.Execute())
+      m_grid.ChangeLook([&](TGridLook& look) { color.set(look, m_color1.Color()); });
   } else if (setting->kind == TSettingKind::Font) {
     const auto& font = setting->Access<TFont>();
-    m_font1.SetFont(font.get(m_grid));
+    m_font1.SetFont(font.get(m_grid.Look()));
     // A font confirmed unchanged is not set again: setting one runs the grid's layout pass,
     // which would undo row heights the user dragged.
-    if (m_font1.Execute() && !(m_font1.Font() == font.get(m_grid)))
-      font.set(m_grid, m_font1.Font());
+    if (m_font1.Execute() && !(m_font1.Font() == font.get(m_grid.Look())))
+      m_grid.ChangeLook([&](TGridLook& look) { font.set(look, m_font1.Font()); });
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-#include "TTesseraSettings.h"
+#include "TGridLookSettings.h"
+#include "tessera.h"
 
 #include <QString>
 #include <array>
@@ -16,7 +17,7 @@ struct TRect;
 // The property inspector beside the main grid: a two-column string grid (sg1) whose column 0
 // names twenty settings of Tessera1 and whose column 1 holds their values as text, plus two
 // flat value buttons laid over the current value cell (bitbtn cycles a name, ellipbtn opens
-// the colour or font dialog). The rows are the grid's settings table (TTesseraSettings),
+// the colour or font dialog). The rows are the grid's settings table (TGridLookSettings),
 // shown and applied by their kinds: integers, texts, Booleans and enumerations are typed
 // (the last two also cycled by bitbtn), colours and fonts show a fixed label and change
 // only through their dialogs.
@@ -32,42 +33,42 @@ struct TRect;
 // value the grid really took.
 class TPropertyInspector {
 public:
-  static constexpr int kRowCount = static_cast<int>(TTesseraSettings::InspectorRows().size());
+  static constexpr int kRowCount = static_cast<int>(TGridLookSettings::InspectorRows().size());
 
   // Row numbers, in the order of column 0 (the settings table's order).
   enum Row : int {
-    rowBorderStyle = TTesseraSettings::RowOf("BorderStyle"),
-    rowCellSpacing = TTesseraSettings::RowOf("CellSpacing"),
-    rowCellStyle = TTesseraSettings::RowOf("CellStyle"),
-    rowColor = TTesseraSettings::RowOf("Color"),
-    rowCtl3D = TTesseraSettings::RowOf("Ctl3D"),
-    rowDefaultRowHeight = TTesseraSettings::RowOf("DefaultRowHeight"),
-    rowFixedColor = TTesseraSettings::RowOf("FixedColor"),
-    rowFont = TTesseraSettings::RowOf("Font"),
-    rowHTMLBorder = TTesseraSettings::RowOf("HTMLBorder"),
-    rowHTMLBreak = TTesseraSettings::RowOf("HTMLBreak"),
-    rowHTMLBreakAction = TTesseraSettings::RowOf("HTMLBreakAction"),
-    rowHTMLCellPadding = TTesseraSettings::RowOf("HTMLCellPadding"),
-    rowHTMLCellSpacing = TTesseraSettings::RowOf("HTMLCellSpacing"),
-    rowHTMLFileName = TTesseraSettings::RowOf("HTMLFileName"),
-    rowHTMLRelativeWidth = TTesseraSettings::RowOf("HTMLRelativeWidth"),
-    rowHTMLTableWidth = TTesseraSettings::RowOf("HTMLTableWidth"),
-    rowHTMLTitle = TTesseraSettings::RowOf("HTMLTitle"),
-    rowShowImages = TTesseraSettings::RowOf("ShowImages"),
-    rowShowMemoText = TTesseraSettings::RowOf("ShowMemoText"),
-    rowTitleFont = TTesseraSettings::RowOf("TitleFont"),
+    rowBorderStyle = TGridLookSettings::RowOf("BorderStyle"),
+    rowCellSpacing = TGridLookSettings::RowOf("CellSpacing"),
+    rowCellStyle = TGridLookSettings::RowOf("CellStyle"),
+    rowColor = TGridLookSettings::RowOf("Color"),
+    rowCtl3D = TGridLookSettings::RowOf("Ctl3D"),
+    rowDefaultRowHeight = TGridLookSettings::RowOf("DefaultRowHeight"),
+    rowFixedColor = TGridLookSettings::RowOf("FixedColor"),
+    rowFont = TGridLookSettings::RowOf("Font"),
+    rowHTMLBorder = TGridLookSettings::RowOf("HTMLBorder"),
+    rowHTMLBreak = TGridLookSettings::RowOf("HTMLBreak"),
+    rowHTMLBreakAction = TGridLookSettings::RowOf("HTMLBreakAction"),
+    rowHTMLCellPadding = TGridLookSettings::RowOf("HTMLCellPadding"),
+    rowHTMLCellSpacing = TGridLookSettings::RowOf("HTMLCellSpacing"),
+    rowHTMLFileName = TGridLookSettings::RowOf("HTMLFileName"),
+    rowHTMLRelativeWidth = TGridLookSettings::RowOf("HTMLRelativeWidth"),
+    rowHTMLTableWidth = TGridLookSettings::RowOf("HTMLTableWidth"),
+    rowHTMLTitle = TGridLookSettings::RowOf("HTMLTitle"),
+    rowShowImages = TGridLookSettings::RowOf("ShowImages"),
+    rowShowMemoText = TGridLookSettings::RowOf("ShowMemoText"),
+    rowTitleFont = TGridLookSettings::RowOf("TitleFont"),
   };
 
   // A name's position in its table is the ordinal of the value it names.
-  static constexpr const auto& BorderStyleNames = TTesseraSettings::kBorderStyleNames;
-  static constexpr const auto& CellStyleNames = TTesseraSettings::kCellStyleNames;
+  static constexpr const auto& BorderStyleNames = TGridLookSettings::kBorderStyleNames;
+  static constexpr const auto& CellStyleNames = TGridLookSettings::kCellStyleNames;
   static constexpr const auto& BooleanNames = TSettingReaders::kBooleanNames;
-  static constexpr const auto& BreakActionNames = TTesseraSettings::kBreakActionNames;
+  static constexpr const auto& BreakActionNames = TGridLookSettings::kBreakActionNames;
   // Column 0's texts, row by row.
   static constexpr std::array<const char*, kRowCount> PropertyNames = [] {
     std::array<const char*, kRowCount> names{};
     for (int row = 0; row < kRowCount; ++row)
-      names[row] = TTesseraSettings::InspectorRows()[row].name;
+      names[row] = TGridLookSettings::InspectorRows()[row].name;
     return names;
   }();
   static constexpr const char* kColorLabel = "(TColor)...";
@@ -121,7 +122,7 @@ public:
 
 private:
   // The settings table's row shown in `row`; null outside it.
-  static const TTesseraSettings::TRow* SettingOf(int row);
+  static const TGridLookSettings::TRow* SettingOf(int row);
   QString ValueText(int row) const;
   void SetValueText(int row, const QString& text);
   void HideButtons();

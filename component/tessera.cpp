@@ -10,11 +10,12 @@
 #include "TField.h"
 #include "TCellFrame.h"
 #include "TDataCell.h"
+#include "THTMLExport.h"
 
 TTessera::TTessera(QWidget* owner) : TDBGrid(owner) {
   SetGridOptions(GridOptions() | goRowSizing);
   // The base grid starts at clWindow; this grid's cells default to the button face.
-  SetColor(m_html.gridColor);
+  SetColor(m_look.Color());
   SetCellstyle(csNone);
 }
 
@@ -33,19 +34,61 @@ void TTessera::SetDefaultRowHeight(int height) {
 }
 
 void TTessera::SetShowImages(bool value) {
-  if (value == m_html.showImages) return;
-  m_html.showImages = value;
+  if (value == m_look.ShowImages()) return;
+  m_look.SetShowImages(value);
   InvalidateGrid();
 }
 
 void TTessera::SetShowMemoText(bool value) {
-  if (value == m_html.showMemoText) return;
-  m_html.showMemoText = value;
+  if (value == m_look.ShowMemoText()) return;
+  m_look.SetShowMemoText(value);
+  InvalidateGrid();
+}
+
+void TTessera::SetHTMLFileName(const QString& value) {
+  m_look.SetGridName(objectName());
+  m_look.SetHTMLFileName(value);
+}
+
+void TTessera::ReadWidget() const {
+  m_look.SetBorderStyle(BorderStyle());
+  m_look.SetColor(Color());
+  m_look.SetCtl3D(Ctl3D());
+  m_look.SetFixedColor(FixedColor());
+  m_look.SetFont(Font());
+  m_look.SetTitleFont(TitleFont());
+  m_look.SetCellSpacing(CellSpacing());
+  // The widget's rows may be higher than the look allows; the look keeps its limit.
+  m_look.SetDefaultRowHeight(DefaultRowHeight());
+}
+
+const TGridLook& TTessera::Look() const {
+  ReadWidget();
+  m_look.SetGridName(objectName());
+  return m_look;
+}
+
+void TTessera::ChangeLook(const std::function<void(TGridLook&)>& change) {
+  const TGridLook before = Look();
+  change(m_look);
+  const TGridLook after = m_look;
+  // The widget is given only what changed: a font set again would run the layout pass,
+  // which undoes row heights the user dragged.
+  if (after.BorderStyle() != before.BorderStyle()) SetBorderStyle(after.BorderStyle());
+  if (after.Color() != before.Color()) SetColor(after.Color());
+  if (after.Ctl3D() != before.Ctl3D()) SetCtl3D(after.Ctl3D());
+  if (after.FixedColor() != before.FixedColor()) SetFixedColor(after.FixedColor());
+  if (!(after.Font() == before.Font())) SetFont(after.Font());
+  if (!(after.TitleFont() == before.TitleFont())) SetTitleFont(after.TitleFont());
+  if (after.CellSpacing() != before.CellSpacing()) SetCellSpacing(after.CellSpacing());
+  if (after.DefaultRowHeight() != before.DefaultRowHeight())
+    SetDefaultRowHeight(after.DefaultRowHeight());
+  ReadWidget();
   InvalidateGrid();
 }
 
 void TTessera::Loaded() {
-  EndLoading();
+  m_look.EndLoading();
   TDBGrid::Loaded();
 }
 
@@ -68,26 +111,18 @@ TCellKind TTessera::ColumnKind(int index) const {
   return field ? CellKindOf(field->DataType()) : ckText;
 }
 
-THTMLExportSettings TTessera::ExportSettings() const {
-  THTMLExportSettings s = m_html;
-  s.rowHeight = DefaultRowHeight();
-  s.gridColor = Color();
-  s.colorToRGB = ColorToRGB;
-  return s;
-}
-
 bool TTessera::GenerateHTML(TExportProgress* progress, int documentDescriptor) {
   TDataSource* source = DataSource();
   if (!source || !source->DataSet() || !m_dataLinkActive) return false;
-  return WriteDocument(*source->DataSet(), ExportSettings(), Columns(), TApplication::ShowMessage,
-                       progress, documentDescriptor,
-                       [](bool busy) { TScreen::SetCursor(busy ? crHourGlass : crDefault); });
+  return THTMLExport::WriteDocument(
+      *source->DataSet(), Look(), Columns(), ColorToRGB, TApplication::ShowMessage, progress,
+      documentDescriptor, [](bool busy) { TScreen::SetCursor(busy ? crHourGlass : crDefault); });
 }
 
 // --- display: properties, row geometry, painting ----------------------------------------
 
 void TTessera::SetCellstyle(Tcellstyle value) {
-  m_cellstyle = value;
+  m_look.SetCellstyle(value);
   InvalidateGrid();
 }
 
@@ -152,7 +187,7 @@ void TTessera::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState A
   const bool lines = Options().testFlag(dgColLines) || Options().testFlag(dgRowLines);
   if (CellSpacing() >= 1 && lines) m_framePenWidth = CellSpacing();
   TDBGrid::DrawCell(ACol, ARow, ARect, AState);
-  if (const std::optional<TCellFrame> frame = TCellFrame::For(m_cellstyle, cell))
+  if (const std::optional<TCellFrame> frame = TCellFrame::For(m_look.Cellstyle(), cell))
     frame->Draw(Canvas(), m_framePenWidth);
 }
 
@@ -162,5 +197,5 @@ void TTessera::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column,
   const TField* field = Column ? Column->Field() : nullptr;
   if (!field) return;
   TDataCell::Of(ColumnKind(DataCol))
-      .Paint(Canvas(), Rect, *field, TCellShow{m_html.showImages, m_html.showMemoText});
+      .Paint(Canvas(), Rect, *field, TCellShow{m_look.ShowImages(), m_look.ShowMemoText()});
 }

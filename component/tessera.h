@@ -3,12 +3,13 @@
 #include "TColumnDialogFactory.h"
 #include "TDBGrid.h"
 #include "THTMLBreakAction.h"
-#include "THTMLExportOptions.h"
+#include "TGridLook.h"
 #include "Tcellstyle.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -18,13 +19,18 @@ class TExportProgress;
 // HTML document (with a BMP file per picture) using the HTML settings below and
 // the grid's columns, colours and fonts; its working code lives in THTMLExport.
 //
-// Construction defaults (those of THTMLExportSettings): Color clBtnFace, ShowImages and
-// ShowMemoText true, RequestedRowHeight 17 (applied at the first layout pass; until
-// then DefaultRowHeight reads the base grid's 24), and the HTML settings.
+// The grid's look (TGridLook) is one value that the grid holds and shows: the settings
+// table (TGridLookSettings) changes it through ChangeLook, and the export reads it. Its
+// construction defaults are the look's: Color clBtnFace, ShowImages and ShowMemoText
+// true, RequestedRowHeight 17 (applied at the first layout pass; until then
+// DefaultRowHeight reads the base grid's 24), and the HTML settings. The settings that
+// the base grid draws with (colours, fonts, border, cell spacing, row height) are the
+// widget's to show: a change to the look is passed on to it, and what the widget
+// changes by itself (a row edge dragged, a font that makes the rows grow) is what the
+// look reads.
 //
-// The HTML settings and their loading rule are THTMLExportOptions'; Loaded() ends the
-// loading.
-class TTessera : public TDBGrid, public THTMLExportOptions {
+// The HTML settings' loading rule is the look's; Loaded() ends the loading.
+class TTessera : public TDBGrid {
   Q_OBJECT
 
 public:
@@ -35,6 +41,12 @@ public:
   bool DataLinkActive() const { return m_dataLinkActive; }
   // The data row height re-applied after every layout pass.
   int RequestedRowHeight() const { return m_requestedRowHeight; }
+  // The grid's look as the grid shows it.
+  const TGridLook& Look() const;
+  // Runs `change` on the look, then shows the result: what the base grid draws with is
+  // passed on to it, and the grid repaints.
+  void ChangeLook(const std::function<void(TGridLook&)>& change);
+
   // Sets RequestedRowHeight and applies it: every row takes the height; with titles on
   // the title row then takes the title font's "Wg" height plus 4. No bounds.
   void SetDefaultRowHeight(int height);
@@ -44,7 +56,7 @@ public:
 
   // --- display ---------------------------------------------------------------------
   // The 3-D frame of every cell; setting always repaints, even to the same value.
-  Tcellstyle Cellstyle() const { return m_cellstyle; }
+  Tcellstyle Cellstyle() const { return m_look.Cellstyle(); }
   void SetCellstyle(Tcellstyle value);
   // The grid's own press and release handlers; they hide the base control's fields of
   // the same names, which stay unassigned.
@@ -71,11 +83,34 @@ public:
     m_columnDialogFactory = std::move(factory);
   }
 
+  // --- the look's export settings, as TGridLook has them -------------------------------
+  bool ShowImages() const { return m_look.ShowImages(); }
   void SetShowImages(bool value);  // repaints only on a change
+  bool ShowMemoText() const { return m_look.ShowMemoText(); }
   void SetShowMemoText(bool value);  // repaints only on a change
-
-  // Empty: the component's Name, or "tessera.htm" without one (THTMLExportOptions).
-  void SetHTMLFileName(const QString& value) { SetFileName(value, objectName()); }
+  const QString& HTMLFileName() const { return m_look.HTMLFileName(); }
+  // Empty: the component's Name, or "tessera.htm" without one.
+  void SetHTMLFileName(const QString& value);
+  int HTMLCellSpacing() const { return m_look.HTMLCellSpacing(); }
+  void SetHTMLCellSpacing(int value) { m_look.SetHTMLCellSpacing(value); }
+  int HTMLCellPadding() const { return m_look.HTMLCellPadding(); }
+  void SetHTMLCellPadding(int value) { m_look.SetHTMLCellPadding(value); }
+  int HTMLBorder() const { return m_look.HTMLBorder(); }
+  void SetHTMLBorder(int value) { m_look.SetHTMLBorder(value); }
+  int HTMLTableWidth() const { return m_look.HTMLTableWidth(); }
+  void SetHTMLTableWidth(int value) { m_look.SetHTMLTableWidth(value); }
+  const QString& HTMLTitle() const { return m_look.HTMLTitle(); }
+  void SetHTMLTitle(const QString& value) { m_look.SetHTMLTitle(value); }
+  const QString& HTMLBreak() const { return m_look.HTMLBreak(); }
+  void SetHTMLBreak(const QString& value) { m_look.SetHTMLBreak(value); }
+  bool HTMLRelativeWidth() const { return m_look.HTMLRelativeWidth(); }
+  void SetHTMLRelativeWidth(bool value) { m_look.SetHTMLRelativeWidth(value); }
+  THTMLBreakAction HTMLBreakAction() const { return m_look.HTMLBreakAction(); }
+  void SetHTMLBreakAction(THTMLBreakAction value) { m_look.SetHTMLBreakAction(value); }
+  bool HTMLRawValues() const { return m_look.HTMLRawValues(); }
+  void SetHTMLRawValues(bool value) { m_look.SetHTMLRawValues(value); }
+  void BeginLoading() { m_look.BeginLoading(); }
+  bool Loading() const { return m_look.Loading(); }
 
   // Writes the document. False, with nothing written, without a data source, dataset,
   // active link or open dataset, and (after the message "Invalid FileName/Directory"
@@ -117,12 +152,14 @@ private:
   // Destroys the owned column windows and opens a new one for the selected column at
   // the latest press, unless no dataset is open or the column has no field.
   void OpenColumnDialog();
-  THTMLExportSettings ExportSettings() const;
+  // Takes into the look what the base grid shows of it.
+  void ReadWidget() const;
 
   void DestroyColumnDialogs();
 
+  // Mutable: reading the look first takes what the widget changed by itself.
+  mutable TGridLook m_look;
   bool m_dataLinkActive = false;
-  Tcellstyle m_cellstyle = csNone;
   int m_lastMouseX = 0;
   int m_lastMouseY = 0;
   // The width of the grid lines drawn in the latest paint that drew any (1 before any):
@@ -131,6 +168,6 @@ private:
   bool m_destroying = false;
   std::vector<QPointer<QWidget>> m_columnDialogs;
   TColumnDialogFactory m_columnDialogFactory;
-  int m_requestedRowHeight = m_html.rowHeight;
+  int m_requestedRowHeight = m_look.DefaultRowHeight();
   int m_reportedRowHeight = 0;  // DefaultRowHeight as OnDefaultRowHeightChange last saw it
 };

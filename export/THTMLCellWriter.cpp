@@ -1,6 +1,7 @@
 #include "THTMLCellWriter.h"
 
 #include "TField.h"
+#include "TGridLook.h"
 
 bool THTMLCellWriter::Write(const TField& field, std::string& out) {
   // A null of any kind is an empty cell: no invented 0 or 30 December 1899.
@@ -15,11 +16,11 @@ bool THTMLCellWriter::Write(const TField& field, std::string& out) {
 std::unique_ptr<THTMLCellWriter> THTMLCellWriter::For(TCellKind kind, const TField& field,
                                                       THTMLCellContext& context) {
   switch (kind) {
-    case ckPicture: return context.showImages ? PictureWriter(field, context) : nullptr;
+    case ckPicture: return context.look->ShowImages() ? PictureWriter(field, context) : nullptr;
     case ckDecimal: return DecimalWriter(field, context);
     case ckInteger: return IntegerWriter(field, context);
     case ckDateTime: return DateTimeWriter(field, context);
-    case ckMemo: return context.showMemoText ? TextWriter(field, context) : nullptr;
+    case ckMemo: return context.look->ShowMemoText() ? TextWriter(field, context) : nullptr;
     case ckBoolean: return BooleanWriter(field, context);
     case ckText: break;
   }

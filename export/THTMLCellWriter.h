@@ -7,6 +7,7 @@
 #include <string>
 
 class TField;
+class TGridLook;
 class THTMLPictureFiles;
 
 // What one export run offers the cell writers of its columns. Made once per run; the
@@ -14,9 +15,8 @@ class THTMLPictureFiles;
 struct THTMLCellContext {
   std::shared_ptr<const FormatSettings> formatSettings;  // the regional settings of the run
   bool summing = false;  // baSum: data cells add to their column's sum
-  bool showImages = true;
-  bool showMemoText = true;
-  int rowHeight = 17;
+  // The run's settings: whether pictures and memos are shown, the rows' height.
+  const TGridLook* look = nullptr;
   const long long* recordNumber = nullptr;  // the data rows written so far
   // Picture columns taken so far in display order: a picture writer takes the next one,
   // which tells apart the picture files of one row.

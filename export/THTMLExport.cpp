@@ -95,9 +95,10 @@ void CleanupStep(std::exception_ptr& first, F&& step) {
 
 }  // namespace
 
-THTMLExport::THTMLExport(TDataSet& dataSet, THTMLExportSettings settings,
-                         std::vector<THTMLExportColumn> columns, QString outputPath)
-    : m_dataSet(dataSet), m_settings(std::move(settings)), m_columns(std::move(columns)),
+THTMLExport::THTMLExport(TDataSet& dataSet, const TGridLook& look,
+                         std::vector<THTMLExportColumn> columns, QString outputPath,
+                         TColorToRGB toRGB)
+    : m_dataSet(dataSet), m_look(look), m_toRGB(toRGB), m_columns(std::move(columns)),
       m_outputPath(std::move(outputPath)) {
   const int slash = m_outputPath.lastIndexOf(QLatin1Char('/'));
   m_outputDirPrefix = m_outputPath.left(slash + 1);
@@ -166,13 +167,32 @@ std::optional<QString> THTMLExport::OutputPath(const QString& fileName) {
   return full;
 }
 
+bool THTMLExport::WriteDocument(TDataSet& dataSet, const TGridLook& look,
+                                const TDBGridColumns& columns, TColorToRGB toRGB,
+                                const std::function<void(const QString&)>& say,
+                                TExportProgress* progress, int documentDescriptor,
+                                std::function<void(bool busy)> busyPointer) {
+  const std::optional<QString> path = OutputPath(look.HTMLFileName());
+  if (!path) {
+    say(QStringLiteral("Invalid FileName/Directory"));
+    return false;
+  }
+  if (!dataSet.Active()) return false;
+  THTMLExport run(dataSet, look, ColumnsOf(columns), *path, toRGB);
+  run.SetBusyPointer = std::move(busyPointer);
+  run.Progress = progress;
+  run.DocumentDescriptor = documentDescriptor;
+  run.Run();
+  return true;
+}
+
 void THTMLExport::Run() {
   std::exception_ptr first;
   TBookmark bookmark;
   m_dataSet.DisableControls();
   try {
     bookmark = m_dataSet.GetBookmark();
-    m_break = THTMLBreakRule::Parse(m_settings.breakText);
+    m_break = THTMLBreakRule::Parse(m_look.HTMLBreak());
     if (SetBusyPointer) SetBusyPointer(true);
     m_recordNumber = 0;
     Plan();
@@ -247,28 +267,27 @@ void THTMLExport::Plan() {
   std::vector<int> widths;
   widths.reserve(m_columns.size());
   for (const auto& column : m_columns) widths.push_back(column.width);
-  const auto layout = THTMLText::Widths(widths, m_settings.tableWidth, m_settings.relativeWidth);
-  const QByteArray unit = m_settings.relativeWidth ? QByteArrayLiteral("%") : QByteArray();
+  const auto layout =
+      THTMLText::Widths(widths, m_look.HTMLTableWidth(), m_look.HTMLRelativeWidth());
+  const QByteArray unit = m_look.HTMLRelativeWidth() ? QByteArrayLiteral("%") : QByteArray();
 
   m_tableOpen = "<TABLE";
   THTMLText::AppendAttribute(m_tableOpen, "WIDTH",
-                             QByteArray::number(m_settings.tableWidth) + unit);
-  THTMLText::AppendAttribute(m_tableOpen, "BORDER", m_settings.border);
-  THTMLText::AppendAttribute(m_tableOpen, "CELLSPACING", m_settings.cellSpacing);
-  THTMLText::AppendAttribute(m_tableOpen, "CELLPADDING", m_settings.cellPadding);
+                             QByteArray::number(m_look.HTMLTableWidth()) + unit);
+  THTMLText::AppendAttribute(m_tableOpen, "BORDER", m_look.HTMLBorder());
+  THTMLText::AppendAttribute(m_tableOpen, "CELLSPACING", m_look.HTMLCellSpacing());
+  THTMLText::AppendAttribute(m_tableOpen, "CELLPADDING", m_look.HTMLCellPadding());
   THTMLText::AppendAttribute(m_tableOpen, "COLS", layout.shownCount);
   // The colour value itself is compared: an RGB value that happens to equal the
   // button face is still written.
-  if (m_settings.gridColor != clBtnFace)
-    THTMLText::AppendAttribute(m_tableOpen, "BGCOLOR", ColorAttribute(m_settings.gridColor, m_settings.colorToRGB));
+  if (m_look.Color() != clBtnFace)
+    THTMLText::AppendAttribute(m_tableOpen, "BGCOLOR", ColorAttribute(m_look.Color(), m_toRGB));
   m_tableOpen += ">\r\n";
 
   // The regional settings are taken once for the whole run.
   m_cellContext.formatSettings = FormatSettings::Current();
-  m_cellContext.summing = m_settings.breakAction == baSum;
-  m_cellContext.showImages = m_settings.showImages;
-  m_cellContext.showMemoText = m_settings.showMemoText;
-  m_cellContext.rowHeight = m_settings.rowHeight;
+  m_cellContext.summing = m_look.HTMLBreakAction() == baSum;
+  m_cellContext.look = &m_look;
   m_cellContext.recordNumber = &m_recordNumber;
   m_cellContext.pictureColumns = 0;
   m_cellContext.pictureFiles = &m_pictureFiles;
@@ -286,13 +305,13 @@ void THTMLExport::Plan() {
     QByteArray th = "<TH";
     THTMLText::AppendAttribute(th, "WIDTH", QByteArray::number(layout.header[i]) + unit);
     if (column.titleColor)
-      THTMLText::AppendAttribute(th, "BGCOLOR", ColorAttribute(*column.titleColor, m_settings.colorToRGB));
+      THTMLText::AppendAttribute(th, "BGCOLOR", ColorAttribute(*column.titleColor, m_toRGB));
     if (!align.isEmpty()) THTMLText::AppendAttribute(th, "ALIGN", align);
     m_headerRow += th + '>' + kCrLf;
-    const QByteArray caption = CaptionText(column, m_settings.rawValues);
+    const QByteArray caption = CaptionText(column, m_look.HTMLRawValues());
     if (column.titleFont) {
       const TFontStyles style = column.titleFont->Style();
-      m_headerRow += FontLine(*column.titleFont, m_settings.colorToRGB) + kCrLf;
+      m_headerRow += FontLine(*column.titleFont, m_toRGB) + kCrLf;
       m_headerRow +=
           THTMLText::HeaderStyled(caption, style.testFlag(fsBold), style.testFlag(fsItalic),
                                   style.testFlag(fsUnderline)) +
@@ -306,7 +325,7 @@ void THTMLExport::Plan() {
     // Data and sum cells.
     plan.tdOpen = "<TD";
     if (column.color)
-      THTMLText::AppendAttribute(plan.tdOpen, "BGCOLOR", ColorAttribute(*column.color, m_settings.colorToRGB));
+      THTMLText::AppendAttribute(plan.tdOpen, "BGCOLOR", ColorAttribute(*column.color, m_toRGB));
     if (!align.isEmpty()) THTMLText::AppendAttribute(plan.tdOpen, "ALIGN", align);
     plan.tdOpen += ">\r\n";
     if (column.font) {
@@ -315,8 +334,8 @@ void THTMLExport::Plan() {
       const bool italic = style.testFlag(fsItalic);
       const bool underline = style.testFlag(fsUnderline);
       plan.hasFont = true;
-      plan.fontOpen =
-          FontLine(*column.font, m_settings.colorToRGB) + kCrLf + THTMLText::DataStyleOpen(bold, italic, underline);
+      plan.fontOpen = FontLine(*column.font, m_toRGB) + kCrLf +
+                      THTMLText::DataStyleOpen(bold, italic, underline);
       plan.cellClose = THTMLText::DataStyleClose(bold, italic, underline) + kCrLf + "</FONT>\r\n";
     } else {
       plan.cellClose = kCrLf;
@@ -325,7 +344,7 @@ void THTMLExport::Plan() {
     // Made in display order: a picture writer takes its place among the row's pictures.
     plan.field = column.field;
     if (column.field) plan.writer = THTMLCellWriter::For(column.kind, *column.field, m_cellContext);
-    plan.escape = plan.writer && !plan.writer->WritesMarkup() && !m_settings.rawValues;
+    plan.escape = plan.writer && !plan.writer->WritesMarkup() && !m_look.HTMLRawValues();
   }
   m_headerRow += "</TR>\r\n";
 
@@ -392,7 +411,7 @@ QString THTMLExport::BreakKeyOfCurrent() const {
 }
 
 void THTMLExport::WriteHead() {
-  const QByteArray title = m_settings.title.toUtf8();
+  const QByteArray title = m_look.HTMLTitle().toUtf8();
   m_out.Line("<HTML>");
   m_out.Line("<HEAD>");
   // Every text of the document is written as UTF-8; said first, before any of it.
@@ -408,7 +427,7 @@ void THTMLExport::WriteTableOpen() { m_out.Append(m_tableOpen); }
 
 void THTMLExport::WriteHeaderRow() {
   m_out.Append(m_headerRow);
-  if (m_settings.breakAction == baSum)
+  if (m_look.HTMLBreakAction() == baSum)
     for (TPlan& plan : m_plans)
       if (plan.writer) plan.writer->ResetSum();
 }
@@ -474,7 +493,7 @@ void THTMLExport::WriteDataRow() {
 }
 
 void THTMLExport::WriteTableEnd() {
-  if (m_settings.breakAction == baSum) {
+  if (m_look.HTMLBreakAction() == baSum) {
     m_out.Append(std::string_view("<TR>\r\n", 6));
     for (const TPlan& plan : m_plans) {
       if (plan.narrow) continue;

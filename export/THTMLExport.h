@@ -7,7 +7,7 @@
 #include "THTMLBreakAction.h"
 #include "THTMLBreakRule.h"
 #include "THTMLCellWriter.h"
-#include "THTMLExportSettings.h"
+#include "TGridLook.h"
 #include "THTMLOutput.h"
 #include "THTMLPictureFiles.h"
 #include "TOutputGuard.h"
@@ -71,8 +71,9 @@ struct THTMLExportColumn {
 // that is raised as EReturnToRecordError, whose message says the document is complete.
 class THTMLExport {
 public:
-  THTMLExport(TDataSet& dataSet, THTMLExportSettings settings,
-              std::vector<THTMLExportColumn> columns, QString outputPath);
+  // `look` is read while the run lives, never copied; `toRGB` resolves system colours.
+  THTMLExport(TDataSet& dataSet, const TGridLook& look, std::vector<THTMLExportColumn> columns,
+              QString outputPath, TColorToRGB toRGB = ClassicColorToRGB);
   ~THTMLExport();
   THTMLExport(const THTMLExport&) = delete;
   THTMLExport& operator=(const THTMLExport&) = delete;
@@ -88,6 +89,15 @@ public:
   int DocumentDescriptor = -1;
 
   void Run();
+
+  // A grid's GenerateHTML once it has its dataset: resolves the output path of the
+  // look's HTMLFileName (when it cannot, `say` gets "Invalid FileName/Directory"), then
+  // writes the document of `dataSet` with `columns`. False, with nothing written, on that
+  // message or when the dataset is not open. `busyPointer` may be empty.
+  static bool WriteDocument(TDataSet& dataSet, const TGridLook& look, const TDBGridColumns& columns,
+                            TColorToRGB toRGB, const std::function<void(const QString&)>& say,
+                            TExportProgress* progress, int documentDescriptor,
+                            std::function<void(bool busy)> busyPointer = nullptr);
 
   // One export column per grid column, in display order: a colour or font only where it
   // is the column's or title's own, the effective alignment and width.
@@ -123,7 +133,8 @@ private:
   QString BreakKeyOfCurrent() const;
 
   TDataSet& m_dataSet;
-  THTMLExportSettings m_settings;
+  const TGridLook& m_look;
+  TColorToRGB m_toRGB;
   std::vector<THTMLExportColumn> m_columns;
   QString m_outputPath;
   QString m_outputDirPrefix;  // the output path up to its last "/"

@@ -2,6 +2,7 @@
 
 #include "TBitmapReader.h"
 #include "TField.h"
+#include "TGridLook.h"
 #include "THTMLPictureFiles.h"
 #include "THTMLText.h"
 
@@ -19,7 +20,7 @@ public:
     if (content.isEmpty()) return;
     const TBitmapReader bitmap(content);  // raises for content that is not a BMP
     if (bitmap.IsEmpty() || !bitmap.HasPicture()) return;
-    const int rowHeight = m_context.rowHeight;
+    const int rowHeight = m_context.look->DefaultRowHeight();
     const int width = THTMLText::PictureWidth(bitmap.Width(), bitmap.Height(), rowHeight);
     // Already a BMP file: written as it is, never decoded.
     const QByteArray bmp = bitmap.FileBytes();

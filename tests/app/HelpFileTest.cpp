@@ -1,7 +1,7 @@
 // The help file that ships with the program: one topic per setting, the inspector's in
 // its order and then the command line's own, each reached from the contents.
 #include "ShippedResources.h"
-#include "TTesseraSettings.h"
+#include "TGridLookSettings.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -14,10 +14,10 @@ using apptest::ReadResource;
 TEST(ShippedHelpTest, HasATopicForEverySettingInOrder) {
   const QString html = QString::fromUtf8(ReadResource("tessera-help.html"));
   ASSERT_FALSE(html.isEmpty());
-  ASSERT_EQ(TTesseraSettings::InspectorRows().size(), 20u);
-  ASSERT_EQ(TTesseraSettings::All().size(), 21u);
+  ASSERT_EQ(TGridLookSettings::InspectorRows().size(), 20u);
+  ASSERT_EQ(TGridLookSettings::All().size(), 21u);
   qsizetype previous = -1;
-  for (const TTesseraSettings::TRow& setting : TTesseraSettings::All()) {
+  for (const TGridLookSettings::TRow& setting : TGridLookSettings::All()) {
     const int i = setting.helpTopic;
     const QRegularExpression anchor(
         QStringLiteral("<h3 id=\"topic%1\">%2</h3>").arg(i).arg(QLatin1StringView(setting.name)));

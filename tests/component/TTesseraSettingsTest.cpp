@@ -1,6 +1,7 @@
-// The table of the grid's settings: every row reaches its own setting through its
-// getter and setter, shows and reads its text by its kind, and is found by its name.
-#include "TTesseraSettings.h"
+// The table of the grid's settings, as the program's grid takes them through its look:
+// every row reaches its own setting through its getter and setter, shows and reads its text by its
+// kind, and is found by its name.
+#include "TGridLookSettings.h"
 
 #include "TestApplication.h"
 #include "tessera.h"
@@ -13,10 +14,19 @@
 
 namespace {
 
-using TRow = TTesseraSettings::TRow;
+using TRow = TGridLookSettings::TRow;
+
+void Change(TTessera& grid, const std::function<void(TGridLook&)>& change) {
+  grid.ChangeLook(change);
+}
+
+// `text` read by the row's lenient reader, as the inspector assigns it.
+void Assign(const TRow& row, TTessera& grid, QStringView text) {
+  grid.ChangeLook([&](TGridLook& look) { row.Assign(look, text); });
+}
 
 const TRow& Row(const char* name) {
-  const TRow* row = TTesseraSettings::Find(QString::fromLatin1(name));
+  const TRow* row = TGridLookSettings::Find(QString::fromLatin1(name));
   EXPECT_NE(row, nullptr) << name;
   return *row;
 }
@@ -27,35 +37,38 @@ void SetAnotherValue(const TRow& row, TTessera& grid) {
   switch (row.kind) {
     case TSettingKind::Integer: {
       const auto& a = row.Access<int>();
-      a.set(grid, a.get(grid) + 1);
+      Change(grid, [&](TGridLook& l) { a.set(l, a.get(grid.Look()) + 1); });
       break;
     }
     case TSettingKind::Boolean: {
       const auto& a = row.Access<bool>();
-      a.set(grid, !a.get(grid));
+      Change(grid, [&](TGridLook& l) { a.set(l, !a.get(grid.Look())); });
       break;
     }
     case TSettingKind::Enumeration: {
       const auto& a = row.Access<int>();
-      a.set(grid, (a.get(grid) + 1) % static_cast<int>(row.names.size()));
+      Change(grid, [&](TGridLook& l) {
+        a.set(l, (a.get(grid.Look()) + 1) % static_cast<int>(row.names.size()));
+      });
       break;
     }
     case TSettingKind::Color: {
       const auto& a = row.Access<TColor>();
-      a.set(grid, a.get(grid) == clTeal ? clMaroon : clTeal);
+      Change(grid,
+             [&](TGridLook& l) { a.set(l, a.get(grid.Look()) == clTeal ? clMaroon : clTeal); });
       break;
     }
     case TSettingKind::Font: {
       const auto& a = row.Access<TFont>();
-      TFont font = a.get(grid);
+      TFont font = a.get(grid.Look());
       font.SetName(font.Name() + QStringLiteral(" Other"));
       font.SetSize(font.Size() + 3);
-      a.set(grid, font);
+      Change(grid, [&](TGridLook& l) { a.set(l, font); });
       break;
     }
     case TSettingKind::Text: {
       const auto& a = row.Access<QString>();
-      a.set(grid, a.get(grid) + QStringLiteral("x.htm"));
+      Change(grid, [&](TGridLook& l) { a.set(l, a.get(grid.Look()) + QStringLiteral("x.htm")); });
       break;
     }
   }
@@ -65,11 +78,16 @@ void SetAnotherValue(const TRow& row, TTessera& grid) {
 bool SameValue(const TRow& row, const TTessera& a, const TTessera& b) {
   switch (row.kind) {
     case TSettingKind::Integer:
-    case TSettingKind::Enumeration: return row.Access<int>().get(a) == row.Access<int>().get(b);
-    case TSettingKind::Boolean: return row.Access<bool>().get(a) == row.Access<bool>().get(b);
-    case TSettingKind::Color: return row.Access<TColor>().get(a) == row.Access<TColor>().get(b);
-    case TSettingKind::Font: return row.Access<TFont>().get(a) == row.Access<TFont>().get(b);
-    case TSettingKind::Text: return row.Access<QString>().get(a) == row.Access<QString>().get(b);
+    case TSettingKind::Enumeration:
+      return row.Access<int>().get(a.Look()) == row.Access<int>().get(b.Look());
+    case TSettingKind::Boolean:
+      return row.Access<bool>().get(a.Look()) == row.Access<bool>().get(b.Look());
+    case TSettingKind::Color:
+      return row.Access<TColor>().get(a.Look()) == row.Access<TColor>().get(b.Look());
+    case TSettingKind::Font:
+      return row.Access<TFont>().get(a.Look()) == row.Access<TFont>().get(b.Look());
+    case TSettingKind::Text:
+      return row.Access<QString>().get(a.Look()) == row.Access<QString>().get(b.Look());
   }
   return false;
 }
@@ -90,26 +108,26 @@ TEST(TTesseraSettingsTest, HoldsTheInspectorsTwentyRowsInOrderThenTheToolsOwn) {
       TSettingKind::Integer,     TSettingKind::Text,        TSettingKind::Boolean,
       TSettingKind::Integer,     TSettingKind::Text,        TSettingKind::Boolean,
       TSettingKind::Boolean,     TSettingKind::Font,        TSettingKind::Boolean};
-  ASSERT_EQ(TTesseraSettings::All().size(), std::size(names));
+  ASSERT_EQ(TGridLookSettings::All().size(), std::size(names));
   for (std::size_t i = 0; i < std::size(names); ++i) {
-    const TRow& row = TTesseraSettings::All()[i];
+    const TRow& row = TGridLookSettings::All()[i];
     EXPECT_STREQ(row.name, names[i]);
     EXPECT_EQ(row.kind, kinds[i]) << names[i];
     EXPECT_EQ(row.helpTopic, static_cast<int>(i)) << names[i];
   }
-  ASSERT_EQ(TTesseraSettings::InspectorRows().size(), 20u);
-  EXPECT_EQ(TTesseraSettings::InspectorRows().data(), TTesseraSettings::All().data());
+  ASSERT_EQ(TGridLookSettings::InspectorRows().size(), 20u);
+  EXPECT_EQ(TGridLookSettings::InspectorRows().data(), TGridLookSettings::All().data());
 }
 
 TEST(TTesseraSettingsTest, RawValuesIsOffOnANewGridAndReadLeniently) {
   testsupport::TestApp();
   TTessera grid;
   const TRow& row = Row("htmlrawvalues");
-  EXPECT_EQ(row.Text(grid), "False");
-  row.Assign(grid, u"true");
+  EXPECT_EQ(row.Text(grid.Look()), "False");
+  Assign(row, grid, u"true");
   EXPECT_TRUE(grid.HTMLRawValues());
-  EXPECT_EQ(row.Text(grid), "True");
-  row.Assign(grid, u"yes");  // only a leading t or T is yes
+  EXPECT_EQ(row.Text(grid.Look()), "True");
+  Assign(row, grid, u"yes");  // only a leading t or T is yes
   EXPECT_FALSE(grid.HTMLRawValues());
 }
 
@@ -117,14 +135,14 @@ TEST(TTesseraSettingsTest, RawValuesIsOffOnANewGridAndReadLeniently) {
 // row is changed, every other row still reads what a fresh grid reads.
 TEST(TTesseraSettingsTest, EveryRowRoundTripsThroughItsGetterAndSetterAlone) {
   testsupport::TestApp();
-  for (const TRow& row : TTesseraSettings::All()) {
+  for (const TRow& row : TGridLookSettings::All()) {
     TTessera fresh;
     TTessera grid;
     ASSERT_TRUE(SameValue(row, grid, fresh)) << row.name;
     SetAnotherValue(row, grid);
     EXPECT_FALSE(SameValue(row, grid, fresh))
         << row.name << ": the setter did not reach the getter";
-    for (const TRow& other : TTesseraSettings::All()) {
+    for (const TRow& other : TGridLookSettings::All()) {
       if (&other == &row) continue;
       // Font and TitleFont start equal, and a changed font moves the row height.
       if (row.kind == TSettingKind::Font && other.name == std::string("DefaultRowHeight")) continue;
@@ -134,35 +152,35 @@ TEST(TTesseraSettingsTest, EveryRowRoundTripsThroughItsGetterAndSetterAlone) {
 }
 
 TEST(TTesseraSettingsTest, KindsMatchTheirAccessAndNames) {
-  for (const TRow& row : TTesseraSettings::All()) {
+  for (const TRow& row : TGridLookSettings::All()) {
     switch (row.kind) {
       case TSettingKind::Integer:
-        EXPECT_TRUE((std::holds_alternative<TSettingAccess<TTessera, int>>(row.access)))
+        EXPECT_TRUE((std::holds_alternative<TSettingAccess<TGridLook, int>>(row.access)))
             << row.name;
         EXPECT_TRUE(row.names.empty()) << row.name;
         break;
       case TSettingKind::Enumeration:
-        EXPECT_TRUE((std::holds_alternative<TSettingAccess<TTessera, int>>(row.access)))
+        EXPECT_TRUE((std::holds_alternative<TSettingAccess<TGridLook, int>>(row.access)))
             << row.name;
         EXPECT_GE(row.names.size(), 2u) << row.name;
         break;
       case TSettingKind::Boolean:
-        EXPECT_TRUE((std::holds_alternative<TSettingAccess<TTessera, bool>>(row.access)))
+        EXPECT_TRUE((std::holds_alternative<TSettingAccess<TGridLook, bool>>(row.access)))
             << row.name;
         ASSERT_EQ(row.names.size(), 2u) << row.name;
         EXPECT_STREQ(row.names[0], "False");
         EXPECT_STREQ(row.names[1], "True");
         break;
       case TSettingKind::Color:
-        EXPECT_TRUE((std::holds_alternative<TSettingAccess<TTessera, TColor>>(row.access)))
+        EXPECT_TRUE((std::holds_alternative<TSettingAccess<TGridLook, TColor>>(row.access)))
             << row.name;
         break;
       case TSettingKind::Font:
-        EXPECT_TRUE((std::holds_alternative<TSettingAccess<TTessera, TFont>>(row.access)))
+        EXPECT_TRUE((std::holds_alternative<TSettingAccess<TGridLook, TFont>>(row.access)))
             << row.name;
         break;
       case TSettingKind::Text:
-        EXPECT_TRUE((std::holds_alternative<TSettingAccess<TTessera, QString>>(row.access)))
+        EXPECT_TRUE((std::holds_alternative<TSettingAccess<TGridLook, QString>>(row.access)))
             << row.name;
         break;
     }
@@ -205,27 +223,28 @@ TEST(TTesseraSettingsTest, AssignedTextIsReadByKindAndShownAsTheGridTookIt) {
     TTessera grid;
     grid.setObjectName(QStringLiteral("Tessera1"));
     const TRow& row = Row(c.setting);
-    row.Assign(grid, c.typed);
-    EXPECT_EQ(row.Text(grid), c.shown) << c.setting << " typed \"" << c.typed.toStdString() << '"';
+    Assign(row, grid, c.typed);
+    EXPECT_EQ(row.Text(grid.Look()), c.shown)
+        << c.setting << " typed \"" << c.typed.toStdString() << '"';
   }
 }
 
 TEST(TTesseraSettingsTest, ColoursAndFontsAreReadFromTextButHaveNoTextOfTheirOwn) {
   testsupport::TestApp();
   TTessera grid;
-  Row("FixedColor").Assign(grid, QStringLiteral("clyellow"));
+  Assign(Row("FixedColor"), grid, QStringLiteral("clyellow"));
   EXPECT_EQ(grid.FixedColor(), clYellow);
-  Row("Color").Assign(grid, QStringLiteral("$FF0000"));
+  Assign(Row("Color"), grid, QStringLiteral("$FF0000"));
   EXPECT_EQ(grid.Color(), clBlue);
   const TFont before = grid.TitleFont();
-  Row("TitleFont").Assign(grid, QStringLiteral("Courier,[fsBold]"));
+  Assign(Row("TitleFont"), grid, QStringLiteral("Courier,[fsBold]"));
   EXPECT_EQ(grid.TitleFont().Name(), QStringLiteral("Courier"));
   EXPECT_EQ(grid.TitleFont().Style(), TFontStyles(fsBold));
   EXPECT_EQ(grid.TitleFont().Size(), before.Size()) << "a size left out is kept";
   EXPECT_EQ(grid.TitleFont().Color(), before.Color()) << "a colour left out is kept";
   EXPECT_TRUE(grid.Font() == TTessera().Font()) << "only the title font changed";
   for (const char* name : {"Color", "FixedColor", "Font", "TitleFont"})
-    EXPECT_EQ(Row(name).Text(grid), QString()) << name;
+    EXPECT_EQ(Row(name).Text(grid.Look()), QString()) << name;
 }
 
 TEST(TTesseraSettingsTest, FindsRowsByNameFoldingOnlyAToZ) {
@@ -245,7 +264,7 @@ TEST(TTesseraSettingsTest, FindsRowsByNameFoldingOnlyAToZ) {
       {QString(), nullptr},
   };
   for (const Case& c : cases) {
-    const TRow* row = TTesseraSettings::Find(c.name);
+    const TRow* row = TGridLookSettings::Find(c.name);
     if (!c.found) {
       EXPECT_EQ(row, nullptr) << c.name.toStdString();
       continue;
@@ -254,7 +273,7 @@ TEST(TTesseraSettingsTest, FindsRowsByNameFoldingOnlyAToZ) {
     EXPECT_STREQ(row->name, c.found);
   }
   std::set<std::string> lowered;
-  for (const TRow& row : TTesseraSettings::All())
+  for (const TRow& row : TGridLookSettings::All())
     EXPECT_TRUE(lowered.insert(QString::fromLatin1(row.name).toLower().toStdString()).second)
         << row.name << " is not told apart from another row by its name";
 }

@@ -48,7 +48,8 @@ protected:
 TEST_F(ExportProgressTest, ToldOfTheDocumentAndOfEveryRow) {
   m_table->MoveBy(1);
   TRecordingProgress progress;
-  THTMLExport run(*m_table, THTMLExportSettings(), Columns(), OutPath());
+  const TGridLook look;
+  THTMLExport run(*m_table, look, Columns(), OutPath());
   run.Progress = &progress;
   run.Run();
   EXPECT_EQ(progress.paths, QStringList{OutPath()});
@@ -80,7 +81,8 @@ TEST_F(ExportProgressTest, StoppingEndsThroughTheCleanUpAndKeepsWhatWasThere) {
     m_table->MoveBy(3);
     TRecordingProgress progress(3);
     std::vector<bool> pointer;
-    THTMLExport run(*m_table, THTMLExportSettings(), Columns(), OutPath());
+    const TGridLook look;
+    THTMLExport run(*m_table, look, Columns(), OutPath());
     run.SetBusyPointer = [&](bool busy) { pointer.push_back(busy); };
     run.Progress = &progress;
     try {
@@ -113,7 +115,8 @@ TEST_F(ExportProgressTest, DocumentToAnOpenDescriptor) {
   ASSERT_EQ(::write(fd, "before\n", 7), 7);
   TRecordingProgress progress;
   {
-    THTMLExport run(*m_table, THTMLExportSettings(), Columns(), OutPath());
+    const TGridLook look;
+    THTMLExport run(*m_table, look, Columns(), OutPath());
     run.Progress = &progress;
     run.DocumentDescriptor = fd;
     run.Run();

@@ -49,10 +49,8 @@ TEST(HTMLColorText, SystemColoursGoThroughTheResolverFixedColoursDoNot) {
   EXPECT_EQ(THTMLExport::HTMLColorText(clNavy, pinned), QByteArray("000080"));
   EXPECT_EQ(THTMLExport::HTMLColorText(clWhite, pinned), QByteArray("FFFFFF"));
   // A run left to its settings' default resolves by the classic scheme.
-  EXPECT_EQ(THTMLExport::HTMLColorText(clBtnFace, THTMLExportSettings().colorToRGB),
-            QByteArray("C0C0C0"));
-  EXPECT_EQ(THTMLExport::HTMLColorText(clInfoBk, THTMLExportSettings().colorToRGB),
-            QByteArray("FFFFE1"));
+  EXPECT_EQ(THTMLExport::HTMLColorText(clBtnFace, ClassicColorToRGB), QByteArray("C0C0C0"));
+  EXPECT_EQ(THTMLExport::HTMLColorText(clInfoBk, ClassicColorToRGB), QByteArray("FFFFE1"));
 }
 
 // --- document frame, table element, header row ------------------------------------
@@ -60,7 +58,7 @@ TEST(HTMLColorText, SystemColoursGoThroughTheResolverFixedColoursDoNot) {
 TEST_P(ExportDriverTest, EmptyDatasetWritesTheWholeFrame) {
   Sql("CREATE TABLE t (a INTEGER, b VARCHAR(10), c FLOAT)");
   Open("t");
-  THTMLExportSettings s;
+  TGridLook s;
   const auto pointer = Run(s, Columns());
   EXPECT_EQ(
       Lines(),
@@ -75,9 +73,9 @@ TEST_P(ExportDriverTest, EmptyDatasetWritesTheWholeFrame) {
 TEST_P(ExportDriverTest, EmptyDatasetUnderSumGivesAnEmptySumRow) {
   Sql("CREATE TABLE t (a INTEGER, c FLOAT)");
   Open("t");
-  THTMLExportSettings s;
-  s.breakAction = baSum;
-  s.title = "T<b>x</b>";
+  TGridLook s;
+  s.SetHTMLBreakAction(baSum);
+  s.SetHTMLTitle("T<b>x</b>");
   const QStringList lines = Lines((Run(s, Columns()), QString()));
   EXPECT_EQ(lines.mid(0, TableLine()), DocumentHead("T<b>x</b>")) << "the title as given";
   EXPECT_EQ(Body(lines), L({"<TR>", "<TD ALIGN=\"RIGHT\">", "", "</TD>", "<TD ALIGN=\"RIGHT\">", "",
@@ -108,13 +106,13 @@ TEST_F(ExportTest, TableElementAttributes) {
        "<TABLE WIDTH=\"640\" BORDER=\"2\" CELLSPACING=\"3\" CELLPADDING=\"4\" COLS=\"3\">"},
   };
   for (const auto& c : cases) {
-    THTMLExportSettings s;
-    s.tableWidth = c.width;
-    s.relativeWidth = c.relative;
-    s.border = c.border;
-    s.cellSpacing = c.spacing;
-    s.cellPadding = c.padding;
-    s.gridColor = c.color;
+    TGridLook s;
+    s.SetHTMLRelativeWidth(c.relative);
+    s.SetHTMLTableWidth(c.width);
+    s.SetHTMLBorder(c.border);
+    s.SetHTMLCellSpacing(c.spacing);
+    s.SetHTMLCellPadding(c.padding);
+    s.SetColor(c.color);
     Run(s, Columns());
     EXPECT_EQ(Lines().value(TableLine()), QString::fromUtf8(c.line)) << c.scenario;
   }
@@ -134,9 +132,9 @@ TEST_F(ExportTest, HeaderCellsCarryWidthsColourAlignmentAndFont) {
   columns[2].titleCaption = "";
   columns[2].titleFont =
       MakeFont("Times", 12, fsBold | fsItalic | fsUnderline | fsStrikeOut, clNavy);
-  THTMLExportSettings s;
-  s.tableWidth = 300;
-  s.relativeWidth = false;
+  TGridLook s;
+  s.SetHTMLRelativeWidth(false);
+  s.SetHTMLTableWidth(300);
   Run(s, columns);
   const QStringList lines = Lines();
   EXPECT_EQ(lines.mid(TableLine() + 1, 19),
@@ -178,9 +176,9 @@ TEST_F(ExportTest, RelativeWidthsAndNarrowColumns) {
         columns[i].width = c.widths[i];
         used.push_back(columns[i]);
       }
-    THTMLExportSettings s;
-    s.tableWidth = c.tableWidth;
-    s.relativeWidth = c.relative;
+    TGridLook s;
+    s.SetHTMLRelativeWidth(c.relative);
+    s.SetHTMLTableWidth(c.tableWidth);
     Run(s, used);
     const QStringList lines = Lines();
     EXPECT_TRUE(lines.value(TableLine()).endsWith(QString::fromUtf8(c.cols) + ">")) << c.scenario;
@@ -199,9 +197,9 @@ TEST_P(ExportDriverTest, NarrowColumnsHaveNoDataOrSumCells) {
   auto columns = Columns();
   columns[0].width = 2;
   columns[1].width = 98;
-  THTMLExportSettings s;
-  s.relativeWidth = false;
-  s.breakAction = baSum;
+  TGridLook s;
+  s.SetHTMLRelativeWidth(false);
+  s.SetHTMLBreakAction(baSum);
   Run(s, columns);
   EXPECT_EQ(Body(Lines()), L({"<TR>", "<TD ALIGN=\"RIGHT\">", "2", "</TD>", "</TR>", "<TR>",
                               "<TD ALIGN=\"RIGHT\">", "2", "</TD>", "</TR>"}));
@@ -210,7 +208,7 @@ TEST_P(ExportDriverTest, NarrowColumnsHaveNoDataOrSumCells) {
 TEST_F(ExportTest, NoColumns) {
   Sql("CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1)");
   Open("t");
-  Run(THTMLExportSettings{}, {});
+  Run(TGridLook{}, {});
   EXPECT_EQ(Lines().mid(TableLine()),
             L({"<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" COLS=\"0\">",
                "<TR>", "</TR>", "<TR>", "</TR>", "</TABLE><P>", "</BODY>", "</HTML>"}));
@@ -227,7 +225,7 @@ TEST_P(ExportDriverTest, ContentByKind) {
   Insert("t",
          {-7, 1234567.125, -5, "1999-12-31", "2000-01-01 00:00:00", "", false, QVariant(), ""});
   Open("t");
-  THTMLExportSettings s;
+  TGridLook s;
   Run(s, Columns());
   QStringList cells;  // the content lines of all data cells, row by row
   const QStringList body = Body(Lines());
@@ -256,7 +254,7 @@ TEST_P(ExportDriverTest, DisplayFormatsCurrencyFlagAndDisplayValues) {
   table.FindField("d")->SetDisplayFormat("yyyy-mm-dd hh:nn");
   table.FindField("b")->SetDisplayValues("Yes;No");
   table.FindField("i")->SetDisplayFormat("0.00");  // not applied to integers
-  Run(THTMLExportSettings{}, Columns());
+  Run(TGridLook{}, Columns());
   QStringList cells;
   const QStringList body = Body(Lines());
   for (qsizetype i = 0; i < body.size(); ++i)
@@ -270,9 +268,9 @@ TEST_P(ExportDriverTest, MemoAndPictureCellsFollowTheirFlags) {
   Sql("CREATE TABLE t (memo MEMO, pic GRAPHIC)");
   Insert("t", {"text", MakeBmp(4, 4)});
   Open("t");
-  THTMLExportSettings s;
-  s.showMemoText = false;
-  s.showImages = false;
+  TGridLook s;
+  s.SetShowMemoText(false);
+  s.SetShowImages(false);
   Run(s, Columns());
   EXPECT_EQ(Body(Lines()),
             L({"<TR>", "<TD>", "&nbsp; ", "</TD>", "<TD>", "&nbsp; ", "</TD>", "</TR>"}));
@@ -287,7 +285,7 @@ TEST_P(ExportDriverTest, ColumnFontAndColourInDataCells) {
   columns[0].font = MakeFont("MS Sans Serif", 8, fsBold | fsItalic | fsUnderline, clBlack);
   columns[1].color = clNavy;
   columns[1].font = MakeFont("Arial", 10, fsBold, clRed);
-  Run(THTMLExportSettings{}, columns);
+  Run(TGridLook{}, columns);
   EXPECT_EQ(Body(Lines()), L({"<TR>", "<TD ALIGN=\"RIGHT\">",
                               "<FONT COLOR=\"#000000\" SIZE=\"1\" FACE=\"MS Sans Serif\">",
                               "<I><B><U>42</U></B></I>", "</FONT>", "</TD>",
@@ -310,9 +308,9 @@ TEST_P(ExportDriverTest, ValuesAreEscapedUnlessRaw) {
   columns[0].titleCaption = "<i>S</i>";
   columns[0].titleCaptionOwn = true;
   columns[0].titleFont = MakeFont("A&B", 10, {}, clBlack);
-  THTMLExportSettings s;
-  s.title = "<b>T</b>";
-  s.breakAction = baSum;
+  TGridLook s;
+  s.SetHTMLTitle("<b>T</b>");
+  s.SetHTMLBreakAction(baSum);
   struct Case {
     const char* scenario;
     bool raw;
@@ -331,7 +329,7 @@ TEST_P(ExportDriverTest, ValuesAreEscapedUnlessRaw) {
         "15"}},
   };
   for (const Case& c : cases) {
-    s.rawValues = c.raw;
+    s.SetHTMLRawValues(c.raw);
     Run(s, columns);
     const QStringList lines = Lines();
     EXPECT_EQ(lines.mid(0, TableLine()), DocumentHead("<b>T</b>")) << c.scenario;
@@ -375,8 +373,8 @@ TEST_P(ExportDriverTest, NamesFromTheDatabaseAreText) {
       {true, "<img src=x onerror=alert(1)>", "a\"b&c"},
   };
   for (const Case& c : cases) {
-    THTMLExportSettings s;
-    s.rawValues = c.raw;
+    TGridLook s;
+    s.SetHTMLRawValues(c.raw);
     Run(s, columns);
     EXPECT_EQ(Lines().mid(TableLine() + 1), L({"<TR>",
                                                "<TH WIDTH=\"50%\">",
@@ -415,7 +413,7 @@ TEST_F(ExportTest, NumberColumnsHoldingTextAreEscaped) {
   TTable& table = Open("t");
   table.FindField("f")->SetDisplayFormat("0.0'\"'");
   table.FindField("d")->SetDisplayFormat("d/m 'h&m' hh:nn");
-  Run(THTMLExportSettings{}, Columns());
+  Run(TGridLook{}, Columns());
   QStringList cells;
   const QStringList body = Body(Lines());
   for (qsizetype i = 0; i < body.size(); ++i)
@@ -435,9 +433,9 @@ TEST_P(ExportDriverTest, NullsAreEmptyCellsAndTimesShowTheTimeAlone) {
   Insert("t", {"B", QVariant(), QVariant(), QVariant(), QVariant(), "00:00:00", QVariant(),
                QByteArray("\x01", 1)});
   Open("t");
-  THTMLExportSettings s;
-  s.breakText = "k";
-  s.breakAction = baSum;
+  TGridLook s;
+  s.SetHTMLBreak("k");
+  s.SetHTMLBreakAction(baSum);
   Run(s, Columns());
   QStringList rows;  // each row's content lines joined
   const QStringList lines = Lines();
@@ -467,7 +465,7 @@ TEST_P(ExportDriverTest, PicturesAreWrittenBesideTheDocument) {
   Insert("t", {2, MakeBmp(100, 50, true), square});
   Insert("t", {3, QVariant(), QVariant()});
   Open("t");
-  THTMLExportSettings s;
+  TGridLook s;
   Run(s, Columns(), OutPath("HTM1.htm"));
   const QStringList body = Body(Lines(OutPath("HTM1.htm")));
   QStringList cells;
@@ -487,7 +485,7 @@ TEST_P(ExportDriverTest, PicturesAreWrittenBesideTheDocument) {
   EXPECT_FALSE(QFile::exists(m_dir.filePath("htm1_2.bmp")));
 
   // 34/30 in single precision lies just below its exact value as well.
-  s.rowHeight = 34;
+  s.SetDefaultRowHeight(34);
   Run(s, Columns(), OutPath("HTM1.htm"));
   EXPECT_TRUE(
       Lines(OutPath("HTM1.htm")).contains("<IMG SRC=\"htm1_0.bmp\" HEIGHT=\"34\" WIDTH=\"33\">"));
@@ -517,7 +515,7 @@ TEST_F(ExportTest, PictureLinksAreRelativeURLs) {
   };
   for (const Case& c : cases) {
     const QString path = OutPath(c.document);
-    Run(THTMLExportSettings{}, Columns(), path);
+    Run(TGridLook{}, Columns(), path);
     EXPECT_EQ(Body(Lines(path)).value(2),
               QString("<IMG SRC=\"%1\" HEIGHT=\"17\" WIDTH=\"34\">").arg(c.src))
         << c.document;
@@ -560,7 +558,7 @@ TEST_P(ExportDriverTest, UnreadablePictureKeepsTheEarlierDocumentAndPictures) {
     table.Next();  // start on the third record
     put(OutPath(), "earlier document");
     put(OutPath("out_0.bmp"), "earlier picture");
-    THTMLExportSettings s;
+    TGridLook s;
     for (const bool streamed : {false, true}) {
       const QString stream = OutPath("stream.txt");
       const int fd = streamed ? ::open(QFile::encodeName(stream).constData(),
@@ -603,7 +601,7 @@ TEST_F(ExportTest, TheErrorsPlaceNamesTheFieldAsItIs) {
   Insert("t", {QByteArray("not a bitmap")});
   Open("t");
   try {
-    Run(THTMLExportSettings{}, Columns());
+    Run(TGridLook{}, Columns());
     ADD_FAILURE() << "no error";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Where(), "In field \"%2%1\" of record 1");
@@ -628,7 +626,7 @@ TEST_P(ExportDriverTest, PicturesReplaceWhatHasTheirNames) {
   put(OutPath("pics_0.bmp"), QByteArray(100000, 'x'));
   put(elsewhere, QByteArray(50000, 'y'));
   ASSERT_TRUE(QFile::link(elsewhere, OutPath("pics_1.bmp")));
-  Run(THTMLExportSettings{}, Columns(), OutPath("pics.htm"));
+  Run(TGridLook{}, Columns(), OutPath("pics.htm"));
   auto read = [](const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -663,7 +661,8 @@ TEST_P(ExportDriverTest, PictureFileThatCannotBeCreated) {
   for (const Case& c : cases) {
     const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     ASSERT_GE(sink, 0);
-    THTMLExport run(*m_table, THTMLExportSettings{}, Columns(), c.document);
+    const TGridLook look;
+    THTMLExport run(*m_table, look, Columns(), c.document);
     run.DocumentDescriptor = sink;
     try {
       run.Run();
@@ -690,7 +689,7 @@ TEST_F(ExportTest, APictureIsNeverMadeAsTheDatabasesMissingJournal) {
   ASSERT_FALSE(QFileInfo(journal).exists());
   ASSERT_TRUE(QFile::link(OutPath("pics_1.bmp"), journal));
   try {
-    Run(THTMLExportSettings{}, Columns(), OutPath("pics.htm"));
+    Run(TGridLook{}, Columns(), OutPath("pics.htm"));
     ADD_FAILURE() << "no error";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), QStringLiteral("Cannot write '%1': it is the database file '%2'")
@@ -717,9 +716,9 @@ TEST_P(ExportDriverTest, BreaksStartNewSectionsWithSums) {
   table.Next();
   table.Next();
   table.Next();  // the export starts elsewhere than on the first record
-  THTMLExportSettings s;
-  s.breakText = "COUNTRY,1,1";  // the field name's letter case does not matter
-  s.breakAction = baSum;
+  TGridLook s;
+  s.SetHTMLBreak("COUNTRY,1,1");  // the field name's letter case does not matter
+  s.SetHTMLBreakAction(baSum);
   Run(s, Columns());
   const QStringList lines = Lines();
   EXPECT_EQ(lines.count("</TABLE><P>"), 3);
@@ -762,8 +761,8 @@ TEST_F(ExportTest, BreakSettings) {
       {"country,0,1", 2},    // start below 1 counts as 1
   };
   for (const auto& c : cases) {
-    THTMLExportSettings s;
-    s.breakText = QString::fromUtf8(c.breakText);
+    TGridLook s;
+    s.SetHTMLBreak(QString::fromUtf8(c.breakText));
     Run(s, Columns());
     EXPECT_EQ(Lines().count("</TABLE><P>"), c.sections) << c.breakText;
   }
@@ -773,8 +772,8 @@ TEST_F(ExportTest, TooManyCommasStopBeforeTheFileIsCreated) {
   Sql("CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1); INSERT INTO t VALUES (2)");
   TTable& table = Open("t");
   table.Next();
-  THTMLExportSettings s;
-  s.breakText = "a,1,1,1";
+  TGridLook s;
+  s.SetHTMLBreak("a,1,1,1");
   std::vector<bool> pointer;
   THTMLExport run(table, s, Columns(), OutPath());
   run.SetBusyPointer = [&](bool busy) { pointer.push_back(busy); };
@@ -800,7 +799,7 @@ TEST_P(ExportDriverTest, ExportStartingOnTheFifthRecordEndsThere) {
   table.MoveBy(4);
   ASSERT_EQ(table.RecNo(), 5);
   table.DisableControls();  // a count already raised by someone else stays raised
-  Run(THTMLExportSettings{}, Columns());
+  Run(TGridLook{}, Columns());
   EXPECT_EQ(table.RecNo(), 5);
   EXPECT_EQ(table.FindField("a")->AsString(), "50");
   EXPECT_TRUE(table.ControlsDisabled());
@@ -825,7 +824,8 @@ TEST_F(ExportTest, FileThatCannotBeCreated) {
   };
   for (const auto& c : cases) {
     std::vector<bool> pointer;
-    THTMLExport run(table, THTMLExportSettings{}, Columns(), c.path);
+    const TGridLook look;
+    THTMLExport run(table, look, Columns(), c.path);
     run.SetBusyPointer = [&](bool busy) { pointer.push_back(busy); };
     try {
       run.Run();
@@ -847,7 +847,7 @@ TEST_F(ExportTest, FileAccessDenied) {
   ASSERT_TRUE(QDir().mkdir(locked));
   QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
   try {
-    Run(THTMLExportSettings{}, Columns(), locked + "/x.htm");
+    Run(TGridLook{}, Columns(), locked + "/x.htm");
     ADD_FAILURE() << "no error";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "File access denied (" + locked + "/x.htm)");
@@ -896,7 +896,8 @@ TEST_F(ExportTest, NeverWritesOverTheDatabaseItReads) {
   for (const auto& c : cases) {
     const bool existed = QFileInfo::exists(c.path);
     std::vector<bool> pointer;
-    THTMLExport run(table, THTMLExportSettings{}, Columns(), c.path);
+    const TGridLook look;
+    THTMLExport run(table, look, Columns(), c.path);
     run.SetBusyPointer = [&](bool busy) { pointer.push_back(busy); };
     try {
       run.Run();
@@ -918,7 +919,7 @@ TEST_F(ExportTest, NeverWritesOverTheDatabaseItReads) {
     EXPECT_EQ(pointer, (std::vector<bool>{true, false})) << c.scenario;
   }
   // The table still reads, and an export beside it is not hindered.
-  Run(THTMLExportSettings{}, Columns(), OutPath("fine.htm"));
+  Run(TGridLook{}, Columns(), OutPath("fine.htm"));
   EXPECT_TRUE(Lines(OutPath("fine.htm")).contains("1"));
   EXPECT_TRUE(QFile::exists(OutPath("fine_0.bmp")));
 }
@@ -972,7 +973,8 @@ TEST_F(ExportTest, ACompleteDocumentIsReportedAsOneWhenOnlyTheReturnFails) {
     column.kind = ckInteger;
     column.titleCaption = "a";
     std::vector<bool> pointer;
-    THTMLExport run(table, THTMLExportSettings{}, {column}, OutPath());
+    const TGridLook look;
+    THTMLExport run(table, look, {column}, OutPath());
     run.SetBusyPointer = [&](bool busy) { pointer.push_back(busy); };
     QString message;
     try {

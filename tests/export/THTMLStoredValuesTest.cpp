@@ -35,7 +35,7 @@ protected:
       field->SetCurrency(format == "$");
       if (format != "$") field->SetDisplayFormat(QString::fromLatin1(c.format));
       EXPECT_EQ(FieldText::DisplayText(*field).toStdString(), c.shown);
-      Run(THTMLExportSettings{}, Columns());
+      Run(TGridLook{}, Columns());
       const QStringList body = Body(Lines());
       ASSERT_GE(body.size(), 3);
       ASSERT_TRUE(body[1].startsWith("<TD")) << body[1].toStdString();

@@ -8,7 +8,7 @@
 #include "QStringPrinting.h"
 #include "SqliteScript.h"
 #include "TColumnSettings.h"
-#include "TTesseraSettings.h"
+#include "TGridLookSettings.h"
 #include "TesseraVersion.h"
 
 #include <QByteArray>
@@ -468,7 +468,7 @@ TEST_F(TesseraExportTest, HelpListsEverySettingWithItsKindAndDefault) {
       if (line.startsWith("  " + QString::fromLatin1(name) + ' ')) return line;
     return QString();
   };
-  for (const TTesseraSettings::TRow& row : TTesseraSettings::All())
+  for (const TGridLookSettings::TRow& row : TGridLookSettings::All())
     EXPECT_TRUE(lineOf(row.name).contains("; default ")) << row.name;
   for (const TColumnSettings::TRow& row : TColumnSettings::All())
     EXPECT_TRUE(lineOf(row.name).contains("; default ")) << row.name;

@@ -1,12 +1,12 @@
 #pragma once
-// The assignments of a tessera-export command applied to a grid: the program's
-// (TTessera) or one that shows nothing (TExportGrid), through the same table of settings.
+// The assignments of a tessera-export command applied to a grid's look, through the
+// settings table (TGridLookSettings), and to its columns (TColumnSettings).
 #include "TExportCommand.h"
 
 #include "Exception.h"
 #include "TColumn.h"
 #include "TColumnSettings.h"
-#include "TGridSettings.h"
+#include "TGridLookSettings.h"
 #include "TSettingReaders.h"
 
 #include <QStringList>
@@ -86,42 +86,51 @@ struct TMade {
   std::function<QString()> changedTo;  // the final value's text when it differs; else empty
 };
 
+// The value `a` left in the target, read through `read`: a warning when it is not the
+// `value` given, and what tells a later change from it.
 template <typename Target>
-TMade AssignTo(Target& target, const TSettingDescriptor<Target>& row,
-               const TExportCommand::TAssignment& a, QStringList& warnings) {
-  const auto value = row.ReadStrict(a.value, &target);
-  if (!value) RefuseUnreadable(a, row);
-  row.Set(target, *value);
-  const auto kept = row.Value(target);
+TMade Kept(const TSettingDescriptor<Target>& row, std::function<const Target&()> read,
+           const TExportCommand::TAssignment& a,
+           const typename TSettingDescriptor<Target>::TValue& value, QStringList& warnings) {
+  const auto kept = row.Value(read());
   // A text is stored by its own rule (a file name gains ".htm"), which is no limit.
-  if (kept != *value && row.kind != TSettingKind::Text)
+  if (kept != value && row.kind != TSettingKind::Text)
     warnings << QStringLiteral("%1: warning: %2 is out of range; %3 was used")
                     .arg(kProgram, a.typed, ValueText(row, kept));
-  return TMade{&a, [&target, &row, kept]() -> QString {
-                 const auto now = row.Value(target);
+  return TMade{&a, [read, &row, kept]() -> QString {
+                 const auto now = row.Value(read());
                  return now == kept ? QString() : ValueText(row, now);
                }};
 }
 
 }  // namespace exportcommand
 
-template <typename TGrid>
-QStringList TExportCommand::Apply(TGrid& grid) const {
+inline QStringList TExportCommand::Apply(const TLookAccess& grid) const {
   using namespace exportcommand;
   QStringList warnings;
   std::vector<TMade> made;
   for (const TAssignment& a : assignments) {
     if (a.setting >= 0) {
-      made.push_back(AssignTo(grid, TGridSettings<TGrid>::All()[a.setting], a, warnings));
+      const TGridLookSettings::TRow& row = TGridLookSettings::All()[a.setting];
+      const auto value = row.ReadStrict(a.value, &grid.read());
+      if (!value) RefuseUnreadable(a, row);
+      grid.change([&](TGridLook& look) { row.Set(look, *value); });
+      made.push_back(Kept(row, grid.read, a, *value, warnings));
       continue;
     }
     TColumn* column = nullptr;
-    for (int i = 0; i < grid.Columns().Count() && !column; ++i) {
-      TColumn* c = grid.Columns().Items(i);
+    for (int i = 0; i < grid.columns.Count() && !column; ++i) {
+      TColumn* c = grid.columns.Items(i);
       if (c->FieldName().compare(a.field, Qt::CaseInsensitive) == 0) column = c;
     }
     if (!column) throw Exception(QStringLiteral("Field '%1' not found").arg(a.field));
-    made.push_back(AssignTo(*column, TColumnSettings::All()[a.property], a, warnings));
+    const TColumnSettings::TRow& row = TColumnSettings::All()[a.property];
+    const auto value = row.ReadStrict(a.value, column);
+    if (!value) RefuseUnreadable(a, row);
+    row.Set(*column, *value);
+    made.push_back(
+        Kept(row, std::function<const TColumn&()>([column]() -> const TColumn& { return *column; }),
+             a, *value, warnings));
   }
   for (const TMade& m : made) {
     const QString now = m.changedTo();

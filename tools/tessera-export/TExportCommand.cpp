@@ -5,7 +5,8 @@
 #include "ProgramOptions.h"
 #include "SameText.h"
 #include "TDataSet.h"
-#include "TExportGrid.h"
+#include "TGridLook.h"
+#include "TGridLookSettings.h"
 #include "TField.h"
 #include "TTable.h"
 
@@ -140,8 +141,8 @@ QString TExportCommand::Help() {
   QTextStream out(&text);
   out << parser.helpText();
   out << "\nSettings of the grid (--set NAME=VALUE), applied in the order given:\n";
-  TExportGrid fresh;
-  for (const auto& row : TGridSettings<TExportGrid>::All())
+  const TGridLook fresh;
+  for (const auto& row : TGridLookSettings::All())
     ListLine(out, row.name, KindOf(row.kind, row.names), ValueText(row, row.Value(fresh)));
   out << "\nProperties of a column (--column FIELD.PROPERTY=VALUE):\n";
   for (const TColumnSettings::TRow& row : TColumnSettings::All())
@@ -224,7 +225,7 @@ TExportCommand TExportCommand::Parse(const QStringList& arguments) {
     a.option = (typed.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + typed;
     a.typed = a.option + QLatin1Char(' ') + assignment;
     if (name == QLatin1String("output")) {
-      a.setting = TGridSettings<TExportGrid>::RowOf("HTMLFileName");
+      a.setting = TGridLookSettings::RowOf("HTMLFileName");
       command.standardOutput = assignment == QLatin1String(kStandardOutput);
       a.value = command.standardOutput ? QStringLiteral("tessera.htm") : assignment;
       command.assignments.push_back(a);
@@ -235,10 +236,10 @@ TExportCommand TExportCommand::Parse(const QStringList& arguments) {
     const QString left = assignment.left(eq);
     a.value = assignment.mid(eq + 1);
     if (name == QLatin1String("set")) {
-      const auto* row = TGridSettings<TExportGrid>::Find(left);
+      const auto* row = TGridLookSettings::Find(left);
       if (!row)
         Complain(QStringLiteral("%1 %2: unknown setting '%3'").arg(a.option, assignment, left));
-      a.setting = static_cast<int>(row - TGridSettings<TExportGrid>::All().data());
+      a.setting = static_cast<int>(row - TGridLookSettings::All().data());
       CheckReadable(a, *row);
     } else {
       const TColumnSettings::TRow* property = ColumnPropertyOf(left);
@@ -292,7 +293,7 @@ bool GivesASystemColour(const TExportCommand::TAssignment& a,
 }  // namespace
 
 bool TExportCommand::NeedsTheGrid(const TDataSet& table) const {
-  using Settings = TGridSettings<TExportGrid>;
+  using Settings = TGridLookSettings;
   static constexpr int kMeasured[] = {Settings::RowOf("Font"), Settings::RowOf("TitleFont"),
                                       Settings::RowOf("DefaultRowHeight"),
                                       Settings::RowOf("CellSpacing")};

@@ -5,7 +5,11 @@
 
 #include "TQueryParams.h"
 
+#include <functional>
+
 class QCommandLineParser;
+class TDBGridColumns;
+class TGridLook;
 class TDataSet;
 class TTable;
 
@@ -14,7 +18,7 @@ class TTable;
 //   tessera-export [OPTIONS] DATABASE TABLE
 //   tessera-export [OPTIONS] DATABASE --query SQL [--param NAME=VALUE]...
 //
-// --set NAME=VALUE names a row of the grid's settings table (TGridSettings),
+// --set NAME=VALUE names a row of the grid's settings table (TGridLookSettings),
 // --column FIELD.PROPERTY=VALUE one of a column's (TColumnSettings); names match with
 // only A to Z folded. Values are read by the tables' strict readers (TSettingReaders):
 // a value that is not one of its setting's kind is refused, never guessed at.
@@ -23,7 +27,7 @@ class TExportCommand {
 public:
   struct TAssignment {
     QString option;     // as the user wrote it: "--set", "-o"
-    int setting = -1;   // a grid setting, by its row in TGridSettings, or
+    int setting = -1;   // a grid setting, by its row in TGridLookSettings, or
     int property = -1;  // a property of the field `field`, by its row in TColumnSettings
     QString field;
     QString value;
@@ -61,18 +65,24 @@ public:
   TQueryParams params;  // --param, in the order given
   std::vector<TAssignment> assignments;
 
+  // How the assignments reach a grid's look and columns: the look as the grid shows it,
+  // a change made to it (the grid then shows the result), and the columns.
+  struct TLookAccess {
+    std::function<const TGridLook&()> read;
+    std::function<void(const std::function<void(TGridLook&)>&)> change;
+    TDBGridColumns& columns;
+  };
+
   // Applies the assignments in order and gives a warning for each value that the grid
   // did not keep as given: limited by its setter, or changed by a later assignment.
-  // Raises for a column whose field the grid does not show. Defined in TExportApply.h,
-  // for the program's grid and for TExportGrid.
-  template <typename TGrid>
-  QStringList Apply(TGrid& grid) const;
+  // Raises for a column whose field the grid does not show. Defined in TExportApply.h.
+  QStringList Apply(const TLookAccess& grid) const;
 
   // Whether the export needs the program's grid, which measures text in fonts and
   // resolves system colours through its platform's palette: a column of `table` is left
   // to its default width; Font, TitleFont, DefaultRowHeight or CellSpacing is set; or a
-  // value is a system colour (clBtnFace, a font in clWindowText, ...). Otherwise
-  // TExportGrid writes the same document.
+  // value is a system colour (clBtnFace, a font in clWindowText, ...). Otherwise a look
+  // alone (TGridLook) writes the same document.
   bool NeedsTheGrid(const TDataSet& table) const;
 
   // Points `dataSet` at the table or query the command names.

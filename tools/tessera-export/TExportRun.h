@@ -15,18 +15,19 @@
 #include <functional>
 #include <unistd.h>
 
-// The run of a parsed command on a grid, whichever grid it is: the program's (in the
-// module that links it) or TExportGrid. `open` opens the table and gives it to the grid;
-// `messages` are those the grid said while it ran (its message boxes), already printed.
-// Applies the assignments, writes the document and says what the tool says; gives the
-// exit code.
-template <typename TGrid>
-int RunExport(const TExportCommand& command, TGrid& grid, const std::function<void()>& open,
-              const QStringList& messages) {
+// The run of a parsed command: `open` opens the table and gives the grid its columns;
+// `grid` reaches the grid's look and columns; `generate` writes the document (to the
+// descriptor when not -1) and says whether it did; `messages` are those the grid said
+// while it ran (its message boxes), already printed. Applies the assignments, writes the
+// document and says what the tool says; gives the exit code.
+inline int RunExport(const TExportCommand& command, const TExportCommand::TLookAccess& grid,
+                     const std::function<void()>& open,
+                     const std::function<bool(TExportProgress*, int)>& generate,
+                     const QStringList& messages) {
   // The line is drawn only for a person watching standard error, and not over a
   // document that goes to the same terminal.
-  const bool watched = isatty(STDERR_FILENO) && !command.quiet &&
-                       !(command.standardOutput && isatty(STDOUT_FILENO));
+  const bool watched =
+      isatty(STDERR_FILENO) && !command.quiet && !(command.standardOutput && isatty(STDOUT_FILENO));
   TProgressLine progress(stderr, watched, command.standardOutput);
   try {
     open();
@@ -35,7 +36,7 @@ int RunExport(const TExportCommand& command, TGrid& grid, const std::function<vo
     {
       const TInterruption interruption;
       try {
-        written = grid.GenerateHTML(&progress, command.standardOutput ? STDOUT_FILENO : -1);
+        written = generate(&progress, command.standardOutput ? STDOUT_FILENO : -1);
       } catch (const EExportStopped& e) {
         progress.Clear();
         ProgramOptions::Print(stderr, e.Message());

@@ -54,6 +54,14 @@ extern "C" __attribute__((visibility("default"))) int tessera_export_grid(
   TTessera grid;
   grid.SetHeadless(true);
   grid.SetDataSource(&source);
+  const TExportCommand::TLookAccess access{
+      [&]() -> const TGridLook& { return grid.Look(); },
+      [&](const std::function<void(TGridLook&)>& change) { grid.ChangeLook(change); },
+      grid.Columns()};
   return RunExport(
-      command, grid, [&] { table.Open(); }, messages);
+      command, access, [&] { table.Open(); },
+      [&](TExportProgress* progress, int descriptor) {
+        return grid.GenerateHTML(progress, descriptor);
+      },
+      messages);
 }

@@ -1,7 +1,7 @@
 // tessera-export: writes a table as an HTML document without showing a window. An export
 // whose columns all have widths, and whose settings size no rows, runs on Qt Core alone
-// through TExportGrid; any other goes through the program's grid, in a module loaded for
-// it (TGridModule.h), so that it measures its fonts as the program does.
+// through a look alone (TGridLook); any other goes through the program's grid, in a module loaded
+// for it (TGridModule.h), so that it measures its fonts as the program does.
 #include "TExportCommand.h"
 #include "TExportRun.h"
 #include "TGridModule.h"
@@ -9,7 +9,8 @@
 #include "Exception.h"
 #include "ProgramOptions.h"
 #include "ShippedFiles.h"
-#include "TExportGrid.h"
+#include "TGridLook.h"
+#include "THTMLExport.h"
 #include "TTable.h"
 
 #include <QCoreApplication>
@@ -78,11 +79,20 @@ int main(int argc, char** argv) {
 
   // Messages the grid would show in a box go to standard error instead.
   QStringList messages;
-  TExportGrid grid;
-  grid.OnMessage = [&](const QString& text) {
+  auto say = [&](const QString& text) {
     messages << text;
     ProgramOptions::Print(stderr, text);
   };
+  TGridLook look;
+  const TExportCommand::TLookAccess access{
+      [&]() -> const TGridLook& { return look; },
+      [&](const std::function<void(TGridLook&)>& change) { change(look); }, look.Columns()};
   return RunExport(
-      command, grid, [&] { grid.Open(table); }, messages);
+      command, access, [&] { look.Open(table); },
+      [&](TExportProgress* progress, int descriptor) {
+        if (!table.Active()) return false;
+        return THTMLExport::WriteDocument(table, look, look.Columns(), ClassicColorToRGB, say,
+                                          progress, descriptor);
+      },
+      messages);
 }

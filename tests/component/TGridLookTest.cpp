@@ -1,11 +1,11 @@
-// The grid of an export that shows nothing against the program's grid: every setting it
-// takes reads back the same after the same assignments, and the document is the same.
+// A look alone (the command-line tool's) against the look of the program's grid: every
+// setting reads back the same after the same assignments, and the document is the same.
 #include "ExportFixture.h"
 
 #include "Exception.h"
 #include "TDataSource.h"
-#include "TExportGrid.h"
-#include "TTesseraSettings.h"
+#include "TGridLookSettings.h"
+#include "THTMLExport.h"
 #include "TestApplication.h"
 #include "tessera.h"
 
@@ -14,9 +14,9 @@
 
 namespace {
 
-using ExportGridSettings = TGridSettings<TExportGrid>;
+using ExportGridSettings = TGridLookSettings;
 
-class ExportGridTest : public exportfixture::ExportTest {
+class GridLookTest : public exportfixture::ExportTest {
 protected:
   void SetUp() override {
     ExportTest::SetUp();
@@ -25,6 +25,7 @@ protected:
         "INSERT INTO t VALUES ('a<b', 7, -3.5, NULL, NULL);"
         "INSERT INTO t VALUES ('c', NULL, 0, '1999-12-31', 'z')");
     TTable& table = Open("t");
+    m_table = &table;
     m_source = std::make_unique<TDataSource>(&table);
     m_shown.SetHeadless(true);
     m_shown.SetDataSource(m_source.get());
@@ -36,10 +37,9 @@ protected:
     std::string out;
     for (std::size_t i = 0; i < ExportGridSettings::All().size(); ++i) {
       const auto& bare = ExportGridSettings::All()[i];
-      const auto& shown = TTesseraSettings::All()[i];
-      if (bare.Value(m_bare) != shown.Value(m_shown))
+      if (bare.Value(m_bare) != bare.Value(m_shown.Look()))
         out += std::string(bare.name) + ": " + bare.Text(m_bare).toStdString() + " against " +
-               shown.Text(m_shown).toStdString() + "\n";
+               bare.Text(m_shown.Look()).toStdString() + "\n";
     }
     return out;
   }
@@ -48,7 +48,9 @@ protected:
   void Assign(const char* name, const char* text) {
     const int row = ExportGridSettings::RowOf(name);
     ExportGridSettings::All()[row].Assign(m_bare, QString::fromUtf8(text));
-    TTesseraSettings::All()[row].Assign(m_shown, QString::fromUtf8(text));
+    m_shown.ChangeLook([&](TGridLook& look) {
+      ExportGridSettings::All()[row].Assign(look, QString::fromUtf8(text));
+    });
   }
 
   QByteArray Document(const QString& path) const {
@@ -59,29 +61,32 @@ protected:
   std::unique_ptr<TDataSource> m_source;
   const bool m_application = (testsupport::TestApp(), true);  // before the widget
   TTessera m_shown;
-  TExportGrid m_bare;
+  TGridLook m_bare;
+  TTable* m_table = nullptr;
 };
+
+// The tool's export of a look alone; false when nothing was written.
+bool Write(TDataSet& dataSet, const TGridLook& look) {
+  return THTMLExport::WriteDocument(
+      dataSet, look, look.Columns(), ClassicColorToRGB, [](const QString&) {}, nullptr, -1);
+}
 
 // Each step is applied to both and read back from both, in order, so a limit that one
 // grid applies and the other does not, or a setting that changes another, shows.
-TEST_F(ExportGridTest, EverySettingItTakesReadsBackAsOnTheProgramsGrid) {
+TEST_F(GridLookTest, EverySettingItTakesReadsBackAsOnTheProgramsGrid) {
   EXPECT_EQ(Differences(), "") << "after opening the table";
   const struct {
     const char* name;
     const char* text;
   } steps[] = {
-      {"BorderStyle", "bsNone"},      {"CellStyle", "csRaised"},
-      {"Color", "clAqua"},            {"Ctl3D", "False"},
-      {"FixedColor", "$123456"},      {"HTMLBorder", "99"},
-      {"HTMLBorder", "-4"},           {"HTMLBreak", "name,1,1"},
-      {"HTMLBreakAction", "baSum"},   {"HTMLCellPadding", "65"},
-      {"HTMLCellSpacing", "7"},       {"HTMLFileName", ""},
-      {"HTMLFileName", "report"},     {"HTMLFileName", "a.htm"},
-      {"HTMLTableWidth", "20"},       {"HTMLTableWidth", "500"},
-      {"HTMLRelativeWidth", "False"}, {"HTMLTableWidth", "50"},
-      {"HTMLTableWidth", "5000"},     {"HTMLTitle", "T <i>1</i>"},
-      {"ShowImages", "False"},        {"ShowMemoText", "False"},
-      {"HTMLRawValues", "True"},      {"ShowMemoText", "True"},
+      {"BorderStyle", "bsNone"},  {"CellStyle", "csRaised"},      {"Color", "clAqua"},
+      {"Ctl3D", "False"},         {"FixedColor", "$123456"},      {"HTMLBorder", "99"},
+      {"HTMLBorder", "-4"},       {"HTMLBreak", "name,1,1"},      {"HTMLBreakAction", "baSum"},
+      {"HTMLCellPadding", "65"},  {"HTMLCellSpacing", "7"},       {"HTMLFileName", ""},
+      {"HTMLFileName", "report"}, {"HTMLFileName", "a.htm"},      {"HTMLTableWidth", "20"},
+      {"HTMLTableWidth", "500"},  {"HTMLRelativeWidth", "False"}, {"HTMLTableWidth", "50"},
+      {"HTMLTableWidth", "5000"}, {"HTMLTitle", "T <i>1</i>"},    {"ShowImages", "False"},
+      {"ShowMemoText", "False"},  {"HTMLRawValues", "True"},      {"ShowMemoText", "True"},
   };
   for (const auto& step : steps) {
     Assign(step.name, step.text);
@@ -89,13 +94,12 @@ TEST_F(ExportGridTest, EverySettingItTakesReadsBackAsOnTheProgramsGrid) {
   }
 }
 
-TEST_F(ExportGridTest, ItWritesTheProgramGridsDocument) {
+TEST_F(GridLookTest, ItWritesTheProgramGridsDocument) {
   const struct {
     const char* name;
     const char* text;
-  } settings[] = {{"Color", "clAqua"},           {"HTMLBreak", "name"},
-                  {"HTMLBreakAction", "baSum"},  {"HTMLTitle", "T"},
-                  {"HTMLRelativeWidth", "False"}, {"HTMLTableWidth", "640"},
+  } settings[] = {{"Color", "clAqua"}, {"HTMLBreak", "name"},          {"HTMLBreakAction", "baSum"},
+                  {"HTMLTitle", "T"},  {"HTMLRelativeWidth", "False"}, {"HTMLTableWidth", "640"},
                   {"HTMLBorder", "2"}};
   for (const auto& s : settings) Assign(s.name, s.text);
   TFont font;
@@ -113,26 +117,28 @@ TEST_F(ExportGridTest, ItWritesTheProgramGridsDocument) {
   m_shown.SetHTMLFileName(m_dir.filePath("shown.htm"));
   m_bare.SetHTMLFileName(m_dir.filePath("bare.htm"));
   ASSERT_TRUE(m_shown.GenerateHTML());
-  ASSERT_TRUE(m_bare.GenerateHTML());
+  ASSERT_TRUE(Write(*m_table, m_bare));
   const QByteArray shown = Document(m_dir.filePath("shown.htm"));
   EXPECT_EQ(Document(m_dir.filePath("bare.htm")).toStdString(), shown.toStdString());
   EXPECT_TRUE(shown.contains("BGCOLOR=\"#00FFFF\"")) << "the settings reached the document";
 }
 
-TEST_F(ExportGridTest, ADefaultWidthIsRefusedNotGuessed) {
+TEST_F(GridLookTest, ADefaultWidthIsRefusedNotGuessed) {
   try {
     (void)m_bare.Columns().Items(1)->Width();
     FAIL() << "a width measured in no font";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "The width of column 'n' is measured in a font, which an export "
-                           "without a grid does not load");
+    EXPECT_EQ(e.Message(),
+              "The width of column 'n' is measured in a font, which an export "
+              "without a grid does not load");
   }
 }
 
-TEST_F(ExportGridTest, WithoutAnOpenTableNothingIsWritten) {
-  TExportGrid closed;
+TEST_F(GridLookTest, WithoutAnOpenTableNothingIsWritten) {
+  TGridLook closed;
   closed.SetHTMLFileName(m_dir.filePath("none.htm"));
-  EXPECT_FALSE(closed.GenerateHTML());
+  TTable table;
+  EXPECT_FALSE(Write(table, closed));
   EXPECT_FALSE(QFile::exists(m_dir.filePath("none.htm")));
 }
 
