@@ -33,9 +33,12 @@ TFont TSettingReaders::Font(QStringView text, TFont font) {
 }
 
 std::optional<bool> TSettingReaders::StrictBoolean(QStringView text) {
-  const int index = IndexOfName(kBooleanNames, text);
+  // The words people type for yes and no, each pair in the same place.
+  static constexpr std::array<const char*, 10> kWords{"False", "True", "no", "yes", "off",
+                                                      "on",    "0",    "1",  "f",   "t"};
+  const int index = IndexOfName(kWords, text);
   if (index < 0) return std::nullopt;
-  return index == 1;
+  return index % 2 == 1;
 }
 
 std::optional<int> TSettingReaders::StrictInteger(QStringView text) { return TryStrToInt(text); }
@@ -49,6 +52,13 @@ std::optional<int> TSettingReaders::StrictEnumeration(TNameTable names, QStringV
 std::optional<TColor> TSettingReaders::StrictColor(QStringView text) {
   TColor color = clBlack;
   if (IdentToColor(text.trimmed().toString(), color)) return color;
+  // "#RRGGBB" as the web writes colours; a colour value holds them the other way round.
+  if (text.size() == 7 && text.front() == u'#') {
+    bool read = false;
+    const uint rgb = text.mid(1).toUInt(&read, 16);
+    if (!read || text.mid(1).contains(u'+') || text.mid(1).contains(u'-')) return std::nullopt;
+    return static_cast<TColor>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
+  }
   const std::optional<int> number = TryStrToInt(text);
   if (!number) return std::nullopt;
   return static_cast<TColor>(*number);

@@ -45,11 +45,12 @@ public:
 
   // Strict: an integer by the integer rule.
   static std::optional<int> StrictInteger(QStringView text);
-  // "False" or "True".
+  // "False" or "True", "no" or "yes", "off" or "on", "0" or "1", "f" or "t".
   static std::optional<bool> StrictBoolean(QStringView text);
   // A name of the table.
   static std::optional<int> StrictEnumeration(TNameTable names, QStringView text);
-  // A colour identifier or a number by the integer rule, as Color reads them.
+  // A colour identifier or a number by the integer rule, as Color reads them, or
+  // "#RRGGBB" (six hexadecimal digits: red, green, blue).
   static std::optional<TColor> StrictColor(QStringView text);
   // The font syntax above, with every part that is there readable: a size by the integer
   // rule, known style names in a closed list, a colour by StrictColor, nothing more.

@@ -2,7 +2,6 @@
 // of a text it cannot read.
 #include "TSettingReaders.h"
 
-
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -162,8 +161,10 @@ TEST(TSettingReadersTest, StrictReadersRefuseWhatTheLenientOnesGuess) {
   };
   for (const BooleanCase& c :
        {BooleanCase{"True", true}, BooleanCase{"false", false}, BooleanCase{"TRUE", true},
-        BooleanCase{"t", {}}, BooleanCase{"tralala", {}}, BooleanCase{"yes", {}},
-        BooleanCase{"1", {}}, BooleanCase{"", {}}})
+        BooleanCase{"yes", true}, BooleanCase{"No", false}, BooleanCase{"ON", true},
+        BooleanCase{"off", false}, BooleanCase{"1", true}, BooleanCase{"0", false},
+        BooleanCase{"t", true}, BooleanCase{"F", false}, BooleanCase{"tralala", {}},
+        BooleanCase{"2", {}}, BooleanCase{" yes", {}}, BooleanCase{"", {}}})
     EXPECT_EQ(TSettingReaders::StrictBoolean(QString::fromLatin1(c.text)), c.value) << c.text;
 
   EXPECT_EQ(TSettingReaders::StrictEnumeration(kStyles, u"CSNONE"), 2);
@@ -175,7 +176,10 @@ TEST(TSettingReadersTest, StrictReadersRefuseWhatTheLenientOnesGuess) {
   };
   for (const ColorCase& c :
        {ColorCase{"clRed", clRed}, ColorCase{" clNavy ", clNavy}, ColorCase{"$00FFFF", 0x0000FFFF},
-        ColorCase{"255", clRed}, ColorCase{"red", {}}, ColorCase{"", {}}, ColorCase{"$GG", {}}})
+        ColorCase{"255", clRed}, ColorCase{"red", {}}, ColorCase{"", {}}, ColorCase{"$GG", {}},
+        ColorCase{"#FF0000", clRed}, ColorCase{"#000080", clNavy}, ColorCase{"#12abEF", 0x00EFAB12},
+        ColorCase{"#FFF", {}}, ColorCase{"#GG0000", {}}, ColorCase{"#+12345", {}},
+        ColorCase{"#1234567", {}}})
     EXPECT_EQ(TSettingReaders::StrictColor(QString::fromLatin1(c.text)), c.value) << c.text;
 
   const TFont base = BaseFont();

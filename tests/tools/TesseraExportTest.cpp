@@ -514,8 +514,8 @@ TEST_F(TesseraExportTest, RefusesWhatItCannotReadNamingTheOptionAndTheValue) {
        "--set HTMLTableWidth=abc: 'abc' is not a value of HTMLTableWidth (integer)"},
       {{"--set", "HTMLBorder=7 "},
        "--set HTMLBorder=7 : '7 ' is not a value of HTMLBorder (integer)"},
-      {{"--set=ShowImages=yes"},
-       "--set ShowImages=yes: 'yes' is not a value of ShowImages (False | True)"},
+      {{"--set=ShowImages=maybe"},
+       "--set ShowImages=maybe: 'maybe' is not a value of ShowImages (False | True)"},
       {{"--set", "CellStyle=csSunken"},
        "--set CellStyle=csSunken: 'csSunken' is not a value of CellStyle (csRaised | csLowered | "
        "csNone)"},
