@@ -110,7 +110,7 @@ void TDataSet::Open() {
     m_state = dsBrowse;
     UpdateBufferCount();
     ResetWindow();
-    const auto records = DoFetch(Seek::AtOrAfter, nullptr, m_bufferCount);
+    const auto records = Fetch(Seek::AtOrAfter, nullptr, m_bufferCount);
     for (const auto& r : records) m_window.push_back(r);
     m_windowFirstRecNo = 1;
     m_bof = true;
@@ -184,12 +184,11 @@ void TDataSet::UpdateBufferCount() {
   if (static_cast<int>(m_window.size()) < m_bufferCount && !m_window.back().inserted) {
     const int need = m_bufferCount - static_cast<int>(m_window.size());
     CloseCursor();
-    for (auto& r : DoFetch(Seek::After, &m_window.back().key, need))
-      m_window.push_back(std::move(r));
+    for (auto& r : Fetch(Seek::After, &m_window.back().key, need)) m_window.push_back(std::move(r));
   }
   if (static_cast<int>(m_window.size()) < m_bufferCount && !m_window.front().inserted) {
     const int need = m_bufferCount - static_cast<int>(m_window.size());
-    const auto before = DoFetch(Seek::Before, &m_window.front().key, need);
+    const auto before = Fetch(Seek::Before, &m_window.front().key, need);
     for (const auto& r : before) {
       m_window.push_front(r);
       ++m_current;
@@ -203,7 +202,7 @@ void TDataSet::AfterMove() { m_activeRecord = m_current; }
 
 bool TDataSet::LoadWindowAround(const TRecordKey* key, int preferredIndex, bool mustExist) {
   if (!key) {
-    auto records = DoFetch(Seek::AtOrAfter, nullptr, m_bufferCount);
+    auto records = Fetch(Seek::AtOrAfter, nullptr, m_bufferCount);
     ResetWindow();
     for (auto& r : records) m_window.push_back(std::move(r));
     m_windowFirstRecNo = 1;
@@ -215,16 +214,16 @@ bool TDataSet::LoadWindowAround(const TRecordKey* key, int preferredIndex, bool 
   // Read everything before touching the window: a failure leaves the position as it was.
   preferredIndex = std::clamp(preferredIndex, 0, m_bufferCount - 1);
   const int wantAfter = m_bufferCount - preferredIndex;
-  auto after = DoFetch(Seek::AtOrAfter, key, wantAfter);
+  auto after = Fetch(Seek::AtOrAfter, key, wantAfter);
   if (mustExist && (after.empty() || !(after.front().key == *key)))
     throw EDatabaseError(QStringLiteral("Record not found"));
   const int before = m_bufferCount - static_cast<int>(after.size());
-  auto prior = before > 0 ? DoFetch(Seek::Before, key, before) : std::vector<TRecord>();
+  auto prior = before > 0 ? Fetch(Seek::Before, key, before) : std::vector<TRecord>();
   // Near the start of the table fewer records precede the key than asked for: the rest of
   // the window comes from after it, so the window is full whenever the table is.
   const int missing = before - static_cast<int>(prior.size());
   if (missing > 0 && static_cast<int>(after.size()) == wantAfter && !after.empty()) {
-    for (auto& r : DoFetch(Seek::After, &after.back().key, missing)) after.push_back(std::move(r));
+    for (auto& r : Fetch(Seek::After, &after.back().key, missing)) after.push_back(std::move(r));
   }
   ResetWindow();
   // Where the window touches either end of the table its position is known without
@@ -244,19 +243,38 @@ bool TDataSet::LoadWindowAround(const TRecordKey* key, int preferredIndex, bool 
   return !after.empty();
 }
 
+std::vector<TRecord> TDataSet::Fetch(Seek seek, const TRecordKey* key, int limit, qint64 skip) {
+  auto records = DoFetch(seek, key, limit, skip);
+  HoldUntilIdle();
+  return records;
+}
+
+void TDataSet::HoldUntilIdle() {
+  // A read may leave the database held (a forward cursor, a statement standing on its
+  // place so that the next read goes on from there), which keeps other programs from
+  // writing: it is given back when control returns to the application's event loop, so
+  // a walk inside one event keeps what it holds, and other programs can write between
+  // events. Without an application object only ReleaseCursor gives it back.
+  if (m_releaseQueued || !QCoreApplication::instance()) return;
+  if (!m_cursorReleaser) m_cursorReleaser = std::make_unique<QObject>();
+  m_releaseQueued = true;
+  QMetaObject::invokeMethod(
+      m_cursorReleaser.get(),
+      [this] {
+        m_releaseQueued = false;
+        ReleaseCursor();
+      },
+      Qt::QueuedConnection);
+}
+
 bool TDataSet::FetchOneAfterWindow(TRecord& record) {
   if (m_window.empty() || m_window.back().inserted) return false;
   if (!m_cursorOpen) {
     // One forward cursor serves every Next that follows, however many.
     DoOpenCursor(&m_window.back().key);
     m_cursorOpen = true;
-    // An open cursor keeps other programs from writing to the database; an
-    // interactive Next must not leave it open for as long as the user looks.
-    if (QCoreApplication::instance()) {
-      if (!m_cursorReleaser) m_cursorReleaser = std::make_unique<QObject>();
-      QMetaObject::invokeMethod(
-          m_cursorReleaser.get(), [this] { ReleaseCursor(); }, Qt::QueuedConnection);
-    }
+    // An interactive Next must not leave the cursor open for as long as the user looks.
+    HoldUntilIdle();
   }
   if (DoStep(record)) return true;
   CloseCursor();
@@ -269,11 +287,14 @@ void TDataSet::CloseCursor() {
   DoCloseCursor();
 }
 
-void TDataSet::ReleaseCursor() { CloseCursor(); }
+void TDataSet::ReleaseCursor() {
+  m_cursorOpen = false;
+  if (Active()) DoCloseCursor();
+}
 
 int TDataSet::SlideBack(int count) {
   if (m_window.empty() || m_window.front().inserted) return 0;
-  const auto before = DoFetch(Seek::Before, &m_window.front().key, count);
+  const auto before = Fetch(Seek::Before, &m_window.front().key, count);
   for (const auto& r : before) {
     m_window.push_front(r);
     ++m_current;
@@ -296,7 +317,7 @@ void TDataSet::First() {
 }
 
 void TDataSet::LoadLastWindow() {
-  auto records = DoFetch(Seek::AtOrBefore, nullptr, m_bufferCount);
+  auto records = Fetch(Seek::AtOrBefore, nullptr, m_bufferCount);
   ResetWindow();
   for (auto& r : records) m_window.push_front(std::move(r));
 }
@@ -395,7 +416,7 @@ std::optional<int> TDataSet::Jump(int distance) {
     const qint64 beyond = qint64(distance) - (size - 1 - m_current);  // past the window's end
     if (beyond <= limit || m_window.back().inserted) return std::nullopt;
     const qint64 skip = beyond - limit;
-    auto records = DoFetch(Seek::After, &m_window.back().key, limit, skip);
+    auto records = Fetch(Seek::After, &m_window.back().key, limit, skip);
     if (records.empty()) return std::nullopt;
     const int got = static_cast<int>(records.size());
     ResetWindow();
@@ -411,7 +432,7 @@ std::optional<int> TDataSet::Jump(int distance) {
   const qint64 beyond = -qint64(distance) - m_current;  // before the window's start
   if (beyond <= limit || m_window.front().inserted) return std::nullopt;
   const qint64 skip = beyond - limit;
-  auto records = DoFetch(Seek::Before, &m_window.front().key, limit, skip);
+  auto records = Fetch(Seek::Before, &m_window.front().key, limit, skip);
   if (records.empty()) return std::nullopt;
   const int got = static_cast<int>(records.size());
   ResetWindow();

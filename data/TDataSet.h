@@ -130,11 +130,12 @@ public:
   // writes files while reading the dataset must not open one of these.
   virtual QStringList SourceFiles() const { return {}; }
 
-  // Next past the window streams a forward cursor, which holds the database's read
-  // lock while open. It is closed when control returns to the application's event
-  // loop (so a walk inside one event keeps one cursor, and other programs can write
-  // between events), or by this call; the next Next opens a new one from where the
-  // window ends. Without an application object only this call closes it early.
+  // Next past the window streams a forward cursor, and a read of a relation without a
+  // key may leave its statement standing where it read; either holds the database's
+  // read lock. What reads hold is given back when control returns to the application's
+  // event loop (so a walk inside one event keeps one cursor, and other programs can
+  // write between events), or by this call; the next Next opens a new cursor from where
+  // the window ends. Without an application object only this call gives it back early.
   void ReleaseCursor();
 
 protected:
@@ -194,6 +195,9 @@ private:
   bool LoadWindowAround(const TRecordKey* key, int preferredIndex, bool mustExist);
   void LoadLastWindow();  // the window holds the last records, none current yet
   bool FetchOneAfterWindow(TRecord& record);
+  // DoFetch, and what it holds given back once the event is over (HoldUntilIdle).
+  std::vector<TRecord> Fetch(Seek seek, const TRecordKey* key, int limit, qint64 skip = 0);
+  void HoldUntilIdle();
   void CloseCursor();
   int SlideBack(int count);
   std::optional<int> Jump(int distance);
@@ -225,8 +229,9 @@ private:
   std::optional<ShownRecord> m_shownAtDisable;
   bool m_cursorOpen = false;  // the forward cursor stands just after m_window.back()
   std::unique_ptr<QObject> m_cursorReleaser;  // receives the queued ReleaseCursor
-  qint64 m_windowFirstRecNo = -1;             // RecNo of m_window.front(), -1 when unknown
-  mutable qint64 m_recordCount = -1;          // cached count, -1 when unknown
+  bool m_releaseQueued = false;
+  qint64 m_windowFirstRecNo = -1;     // RecNo of m_window.front(), -1 when unknown
+  mutable qint64 m_recordCount = -1;  // cached count, -1 when unknown
   bool m_modified = false;
   std::vector<bool> m_changed;   // per field, set during Edit/Insert
   TRecord m_original;            // the current record before Edit

@@ -49,14 +49,30 @@ std::vector<TRecord> TPositionalTable::Fetch(Seek seek, const TRecordKey* key, i
         (key ? Position(*key) - (seek == Seek::Before ? 1 : 0) : m_cursor->Size()) - skip;
     if (last >= 1) {
       const qint64 first = limit < 0 ? 1 : std::max<qint64>(1, last - limit + 1);
-      records = ReadFrom(first - 1, last - first + 1);
-      std::reverse(records.begin(), records.end());
+      const qint64 held = static_cast<qint64>(m_block.size());
+      if (first <= m_blockAt || last > m_blockAt + held) {
+        // A reading goes forward: a step back would start it over from the first row.
+        // The rows before are read a block at a time, so that stepping back row by row
+        // starts over once a block.
+        const qint64 from = std::max<qint64>(0, std::min(first - 1, last - kBlock));
+        m_block = ReadFrom(from, last - from);
+        m_blockAt = from;
+        // Within kBlockBytes of values (pictures are large): the rows asked for stay.
+        qint64 bytes = 0;
+        for (const TRecord& record : m_block)
+          for (const TFieldValue& value : record.values) bytes += value.bytes.size();
+        std::size_t dropped = 0;
+        while (bytes > kBlockBytes && m_blockAt + static_cast<qint64>(dropped) + 1 < first) {
+          for (const TFieldValue& value : m_block[dropped].values) bytes -= value.bytes.size();
+          ++dropped;
+        }
+        m_block.erase(m_block.begin(), m_block.begin() + static_cast<std::ptrdiff_t>(dropped));
+        m_blockAt += static_cast<qint64>(dropped);
+      }
+      const qint64 end = std::min(last, m_blockAt + static_cast<qint64>(m_block.size()));
+      for (qint64 place = end; place >= first; --place)
+        records.push_back(m_block[static_cast<std::size_t>(place - m_blockAt - 1)]);
     }
-  }
-  // Between reads nothing is held; a walk keeps what it needs.
-  if (!m_walking) {
-    m_cursor->Release();
-    m_cursorAt = -1;
   }
   return records;
 }
@@ -97,12 +113,7 @@ qint64 TPositionalTable::Count(const TRecordKey* before) {
 }
 
 bool TPositionalTable::Exists(const TRecordKey& key) {
-  const bool found = ReadFrom(Position(key) - 1, 1).size() == 1;
-  if (!m_walking) {
-    m_cursor->Release();
-    m_cursorAt = -1;
-  }
-  return found;
+  return ReadFrom(Position(key) - 1, 1).size() == 1;
 }
 
 TRecordKey TPositionalTable::Insert(const std::vector<int>&, const std::vector<TFieldValue>&) {

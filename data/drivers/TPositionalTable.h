@@ -50,4 +50,10 @@ private:
   bool m_walking = false;
   qint64 m_walked = 0;     // the place of the walk's last row
   qint64 m_cursorAt = -1;  // the cursor's place, -1 when another read may have moved it
+  // The last rows read backwards: the places after m_blockAt. Of one reading, so they
+  // stay true while it lasts.
+  static constexpr qint64 kBlock = 500;
+  static constexpr qint64 kBlockBytes = 8 * 1024 * 1024;
+  std::vector<TRecord> m_block;
+  qint64 m_blockAt = 0;
 };

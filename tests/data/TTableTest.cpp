@@ -64,8 +64,7 @@ protected:
   TableTest() : TableFixture(GetParam(), kNumbers, kPgNumbers) {}
 };
 
-INSTANTIATE_TEST_SUITE_P(Drivers, TableTest,
-                         kEveryTestDriver, TestDriverName);
+INSTANTIATE_TEST_SUITE_P(Drivers, TableTest, kEveryTestDriver, TestDriverName);
 
 // What only SQLite files do.
 class SqliteTableTest : public TableFixture {
@@ -622,8 +621,7 @@ protected:
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Drivers, ConstrainedTableTest,
-                         kEveryTestDriver, TestDriverName);
+INSTANTIATE_TEST_SUITE_P(Drivers, ConstrainedTableTest, kEveryTestDriver, TestDriverName);
 
 class SqliteConstrainedTableTest : public TableFixture {
 protected:
@@ -791,6 +789,44 @@ TEST_F(SqliteConstrainedTableTest, ALockedDatabaseIsReportedAndNothingIsWritten)
   sqlite3_close(other);
   table.Post();
   EXPECT_EQ(db->Scalar(QStringLiteral("SELECT qty FROM stock WHERE id = 1")), "9");
+}
+
+}  // namespace
+
+namespace {
+
+// A view is read by place: a read leaves its statement where it stopped, so that the
+// next one goes on from there, and gives it back with the event, so other programs can
+// write between events.
+TEST_F(SqliteTableTest, AViewsReadLockIsGivenBackWhenControlReturnsToTheEventLoop) {
+  int argc = 1;
+  char name[] = "data_TTableTest";
+  char* argv[] = {name};
+  QCoreApplication app(argc, argv);
+  db->Exec(QStringLiteral("CREATE VIEW numbers AS SELECT id, v FROM nums"));
+  OpenTable(QStringLiteral("numbers"));
+  TDataSource source(&table);
+  TDataLink link;
+  link.SetDataSource(&source);
+  link.SetBufferCount(3);
+  table.First();
+  table.MoveBy(4);  // the window read on from where the first one stopped
+  EXPECT_EQ(V(), "60");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db->Path().toUtf8().constData(), &other), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(other, "UPDATE nums SET v = 1 WHERE id = 12", nullptr, nullptr, nullptr),
+            SQLITE_BUSY);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(sqlite3_exec(other, "UPDATE nums SET v = 1 WHERE id = 12", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+  table.Last();
+  EXPECT_EQ(V(), "1");
+  EXPECT_EQ(table.RecNo(), 10);
+  // Back to the first row by row: each row once, in order.
+  QStringList back;
+  for (; !table.Bof(); table.Prior()) back.prepend(V());
+  EXPECT_EQ(back, (QStringList{"10", "20", "40", "50", "60", "80", "90", "100", "110", "1"}));
 }
 
 }  // namespace
