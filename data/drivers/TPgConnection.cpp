@@ -75,6 +75,12 @@ TPgConnection::TPgConnection(const TDatabaseParams& params, const TLoginPrompt& 
     : m_name(params.name) {
   KeepHeapBetweenChunks();
   ConnectionParams connection;
+  // A server that takes the connection and never answers would hold the program for
+  // ever: without a time of the user's own (the alias, its conninfo, PGCONNECT_TIMEOUT),
+  // connecting gives up after kConnectTimeout seconds. Later keywords win, so the
+  // alias's own comes after this one.
+  if (qEnvironmentVariableIsEmpty("PGCONNECT_TIMEOUT"))
+    connection.Add("connect_timeout", QByteArray::number(kConnectTimeout));
   const QString conninfo = params.settings.value(QStringLiteral("conninfo"));
   if (!conninfo.isEmpty()) connection.Add("dbname", conninfo.toUtf8());
   for (auto it = params.settings.cbegin(); it != params.settings.cend(); ++it) {

@@ -14,6 +14,9 @@ typedef struct pg_conn PGconn;
 // once; the password stays in this process's memory only while connecting.
 class TPgConnection : public TDriverConnection {
 public:
+  // Seconds to wait for a server to answer while connecting, when nothing else says.
+  static constexpr int kConnectTimeout = 10;
+
   TPgConnection(const TDatabaseParams& params, const TLoginPrompt& prompt);
   ~TPgConnection() override;
 

@@ -12,11 +12,16 @@
 #include "TestDatabase.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <ctime>
 
 namespace {
@@ -679,4 +684,32 @@ TEST_F(PgDriverTest, AHotStandbyIsReadAndQueriedAndRefusesWrites) {
   query.SetParams({{QStringLiteral("1"), QStringLiteral("700")}});
   query.Open();
   EXPECT_EQ(SortedRows(query).size(), 1400);
+}
+
+// A server that takes the connection and never answers is given up after the default
+// time, not waited for for ever.
+TEST_F(PgDriverTest, AServerThatNeverAnswersIsGivenUpAfterTheDefaultTime) {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  WriteAliases(QStringLiteral("[SILENT]\ndriver=postgresql\nhost=127.0.0.1\nport=%1\n"
+                              "dbname=x\nuser=y\npassword=z\nsslmode=disable\n")
+                   .arg(ntohs(address.sin_port)));
+  const EnvGuard noTimeout("PGCONNECT_TIMEOUT", QByteArray());
+  QElapsedTimer clock;
+  clock.start();
+  TTable table;
+  const QString error =
+      ErrorOf([&] { Open(table, QStringLiteral("t"), QStringLiteral("SILENT")); });
+  const qint64 waited = clock.elapsed();
+  close(listener);
+  EXPECT_TRUE(error.startsWith("Cannot connect to database 'SILENT': ")) << error.toStdString();
+  EXPECT_GE(waited, 9000);
+  EXPECT_LT(waited, 30000);
 }
