@@ -254,7 +254,7 @@ TEST(TesseraRowGeometry, ALookWithoutAWidgetKeepsWhatAnExportReads) {
       {"opened", nullptr, nullptr},
       {"a taller font", [&](TGridLook& l) { l.SetFont(*big); }, nullptr},
       {"a smaller font", [&](TGridLook& l) { l.SetFont(*small); }, nullptr},
-      {"a title font", [&](TGridLook& l) { l.SetTitleFont(*small); }, nullptr},
+      {"a title font", [&](TGridLook& l) { l.SetTitleFont(*big); }, nullptr},
       {"a cell spacing of 3", [](TGridLook& l) { l.SetCellSpacing(3); }, nullptr},
       {"the smaller font in red",
        [&](TGridLook& l) {
