@@ -8,6 +8,7 @@
 #include "TDataSet.h"
 #include "TDataSource.h"
 #include "TField.h"
+#include "TGridMetrics.h"
 #include "TCellFrame.h"
 #include "TDataCell.h"
 #include "THTMLExport.h"
@@ -28,9 +29,8 @@ TTessera::~TTessera() {
 void TTessera::SetDefaultRowHeight(int height) {
   m_requestedRowHeight = height;
   TDBGrid::SetDefaultRowHeight(height);
-  if (Options().testFlag(dgTitles) && RowCount() > 0 && !Headless()) {
-    SetRowHeights(0, TextHeightIn(TitleFont()) + 4);
-  }
+  if (Options().testFlag(dgTitles) && RowCount() > 0)
+    SetRowHeights(0, TGridMetrics::TitleRowHeight(Measure(), TitleFont()));
 }
 
 void TTessera::SetShowImages(bool value) {
@@ -115,8 +115,9 @@ bool TTessera::GenerateHTML(TExportProgress* progress, int documentDescriptor) {
   TDataSource* source = DataSource();
   if (!source || !source->DataSet() || !m_dataLinkActive) return false;
   return THTMLExport::WriteDocument(
-      *source->DataSet(), Look(), Columns(), ColorToRGB, TApplication::ShowMessage, progress,
-      documentDescriptor, [](bool busy) { TScreen::SetCursor(busy ? crHourGlass : crDefault); });
+      *source->DataSet(), Look(), Columns(), Measure().Palette(), TApplication::ShowMessage,
+      progress, documentDescriptor,
+      [](bool busy) { TScreen::SetCursor(busy ? crHourGlass : crDefault); });
 }
 
 // --- display: properties, row geometry, painting ----------------------------------------
@@ -170,7 +171,7 @@ void TTessera::FontChanged() {
   TDBGrid::FontChanged();
   // A font taller than the requested height would clip its text, so the rows grow to
   // it; a smaller font keeps the platform's height until the next layout change.
-  const int height = TextHeightIn(Font());
+  const int height = Measure().TextHeight(Font());
   if (height > m_requestedRowHeight) SetDefaultRowHeight(height);
 }
 

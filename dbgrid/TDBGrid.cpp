@@ -10,6 +10,7 @@
 #include "TDataSource.h"
 #include "TField.h"
 #include "TGridDataLink.h"
+#include "TGridMetrics.h"
 #include "TInplaceEdit.h"
 
 #include <QApplication>
@@ -111,17 +112,8 @@ TField* TDBGrid::ColumnsFindField(const QString& fieldName) const {
 }
 
 int TDBGrid::ColumnsDefaultWidth(const TColumn& column) const {
-  const QFontMetrics metrics(ToQFont(TCustomGrid::Font()));
-  const TField* field = column.Field();
-  if (!field) return DefaultColWidth();
-  // As wide as DisplayWidth digits, and never narrower than the title's caption; in 64
-  // bits, since a declared size may be anything, and no wider than a cell can be.
-  qint64 width = qint64{field->DisplayWidth()} * metrics.horizontalAdvance(QLatin1Char('0'));
-  if (m_options.testFlag(dgTitles)) {
-    const QFontMetrics titleMetrics(ToQFont(column.Title()->Font()));
-    width = std::max<qint64>(width, titleMetrics.horizontalAdvance(column.Title()->Caption()));
-  }
-  return static_cast<int>(std::min<qint64>(width + 4, TGridAxis::kMaxExtent));
+  return TGridMetrics::DefaultColumnWidth(m_measure, column, TCustomGrid::Font(),
+                                          m_options.testFlag(dgTitles), DefaultColWidth());
 }
 
 void TDBGrid::ColumnsChanged(TColumn* column, TChange change) {
@@ -218,16 +210,7 @@ void TDBGrid::LayoutChanged() {
   InternalLayout();
 }
 
-int TDBGrid::TextHeightIn(const TFont& font) {
-  TCanvas& canvas = Canvas();
-  const TFont saved = canvas.Font();
-  canvas.Font() = font;
-  const int height = canvas.TextHeight(QStringLiteral("Wg"));
-  canvas.Font() = saved;
-  return height;
-}
-
-void TDBGrid::InternalLayout(bool fontChanged) {
+void TDBGrid::InternalLayout() {
   if (m_layoutLock > 0) {
     m_layoutPending = true;
     return;
@@ -245,7 +228,7 @@ void TDBGrid::InternalLayout(bool fontChanged) {
   const int indicator = IndicatorOffset();
   const int title = TitleOffset();
   SetFixedStructure(indicator + std::max(1, m_columns.Count()), indicator, RowCount(), title);
-  if (!m_headless) {
+  {
     const auto applying = FlagRaised(m_applyingWidths);
     if (indicator) SetColWidths(0, kIndicatorWidth);
     for (int i = 0; i < m_columns.Count(); ++i) {
@@ -257,17 +240,15 @@ void TDBGrid::InternalLayout(bool fontChanged) {
     if (m_columns.Count() == 0) SetColWidths(indicator, DefaultColWidth());
   }
 
-  if (!m_headless || fontChanged) {
-    int rowHeight = TextHeightIn(TCustomGrid::Font()) + 3;
-    if (m_options.testFlag(dgRowLines)) rowHeight += GridLineWidth();
-    SetDefaultRowHeight(rowHeight);
-  }
-  if (title && !m_headless) {
+  SetDefaultRowHeight(TGridMetrics::RowHeight(
+      m_measure, TCustomGrid::Font(), m_options.testFlag(dgRowLines) ? GridLineWidth() : 0));
+  if (title) {
     int titleHeight = 0;
-    if (m_columns.Count() == 0) titleHeight = TextHeightIn(m_titleFont);
+    if (m_columns.Count() == 0) titleHeight = TGridMetrics::TitleRowHeight(m_measure, m_titleFont);
     for (int i = 0; i < m_columns.Count(); ++i)
-      titleHeight = std::max(titleHeight, TextHeightIn(m_columns.Items(i)->Title()->Font()));
-    SetRowHeights(0, titleHeight + 4);
+      titleHeight = std::max(titleHeight, TGridMetrics::TitleRowHeight(
+                                              m_measure, m_columns.Items(i)->Title()->Font()));
+    SetRowHeights(0, titleHeight);
   }
   Canvas().Font() = TCustomGrid::Font();
 
@@ -544,7 +525,7 @@ void TDBGrid::Resize() {
 void TDBGrid::FontChanged() {
   TCustomGrid::FontChanged();
   InvalidateGrid();  // columns without a font of their own draw in the new one
-  InternalLayout(true);
+  InternalLayout();
 }
 
 void TDBGrid::Loaded() {

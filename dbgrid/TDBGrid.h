@@ -4,6 +4,7 @@
 #include "TColumnsOwner.h"
 #include "TDBGridColumns.h"
 #include "TDataSet.h"
+#include "TQtMeasure.h"
 
 #include <QFlags>
 #include <QPoint>
@@ -124,14 +125,9 @@ public:
   void BeginLayout();
   void EndLayout();
 
-  // A headless grid is never shown (an export from the command line). Its layout pass
-  // leaves unmeasured what only the screen reads: the columns' pixel widths, the title
-  // row and, outside a font change, the default row height. Measuring the first text
-  // would load the whole font database, which an export of columns of stored widths
-  // never needs; a default width is still measured when a column's Width is read, and a
-  // font change still gives the rows the height of the new font.
-  bool Headless() const { return m_headless; }
-  void SetHeadless(bool value) { m_headless = value; }
+  // How the grid measures its text and resolves its system colours (Qt's, as it draws):
+  // what a look that no widget shows is handed to measure as the grid does.
+  const TMeasure& Measure() const { return m_measure; }
 
   // Bookmarks of the records selected under dgMultiSelect (Ctrl+click toggles one).
   const std::vector<TBookmark>& SelectedRows() const { return m_selectedRows; }
@@ -149,8 +145,8 @@ public:
   const TFont& ColumnsFont() const override { return TCustomGrid::Font(); }
   TColor ColumnsTitleColor() const override { return FixedColor(); }
   const TFont& ColumnsTitleFont() const override { return m_titleFont; }
-  // DisplayWidth times the width of "0" in Font, at least the title caption's width in
-  // its font while dgTitles, plus 4; DefaultColWidth for a column without a field.
+  // TGridMetrics::DefaultColumnWidth in Font, with the title while dgTitles;
+  // DefaultColWidth for a column without a field.
   int ColumnsDefaultWidth(const TColumn& column) const override;
   TField* ColumnsFindField(const QString& fieldName) const override;
   void ColumnsChanged(TColumn* column, TChange change) override;
@@ -173,16 +169,12 @@ protected:
   // box (TApplication::ShowError). The grid's state stays as it was before the action.
   virtual void ShowError(const QString& message);
 
-  // The height of a line of text in `font` (measured on "Wg": a capital and a
-  // descender) on the grid's canvas, whose font is then put back.
-  int TextHeightIn(const TFont& font);
   // The layout pass: rebuild the columns from the data link's fields and the
-  // column-to-field map; column widths; default row height = TextHeight("Wg") in Font + 3,
-  // + GridLineWidth with dgRowLines; while dgTitles, row 0 = the largest TextHeight("Wg")
-  // of the columns' title fonts + 4 (TitleFont + 4 without columns); the record window and
-  // RowCount; the scroll bar; repaint. Deferred while a layout lock is held.
-  // `fontChanged`: the pass of a font change, whose row height a headless grid keeps.
-  void InternalLayout(bool fontChanged = false);
+  // column-to-field map; column widths; the default row height (TGridMetrics::RowHeight
+  // of Font, GridLineWidth with dgRowLines); while dgTitles, row 0 the tallest of the
+  // columns' title rows (TitleFont's without columns); the record window and RowCount;
+  // the scroll bar; repaint. Deferred while a layout lock is held.
+  void InternalLayout();
   // The field structure of the dataset changed (from the data link).
   void DataLayoutChanged() { LayoutChanged(); }
   // The vertical scroll bar shows the record position: 0 to RecordCount - 1, a page of
@@ -247,7 +239,7 @@ private:
   bool m_defaultDrawing = true;
   int m_layoutLock = 0;
   bool m_layoutPending = false;
-  bool m_headless = false;
+  TQtMeasure m_measure;
   int m_inLayout = 0;
   bool m_syncing = false;  // the grid follows the dataset: no dataset moves
   bool m_applyingWidths = false;

@@ -2,6 +2,8 @@
 
 #include "Exception.h"
 #include "TDataSet.h"
+#include "TGridMetrics.h"
+#include "TMeasure.h"
 #include "TSettingDescriptor.h"
 #include "THTMLText.h"
 
@@ -21,6 +23,7 @@ void TGridLook::CopySettings(const TGridLook& other) {
   m_color = other.m_color;
   m_ctl3D = other.m_ctl3D;
   m_defaultRowHeight = other.m_defaultRowHeight;
+  m_requestedRowHeight = other.m_requestedRowHeight;
   m_fixedColor = other.m_fixedColor;
   m_font = other.m_font;
   m_titleFont = other.m_titleFont;
@@ -72,9 +75,35 @@ void TGridLook::Open(TDataSet& dataSet) {
 }
 
 int TGridLook::ColumnsDefaultWidth(const TColumn& column) const {
-  throw Exception(QStringLiteral("The width of column '%1' is measured in a font, which an "
-                                 "export without a grid does not load")
-                      .arg(column.FieldName()));
+  if (!m_measure)
+    throw Exception(QStringLiteral("The width of column '%1' is measured in a font, which an "
+                                   "export without a grid does not load")
+                        .arg(column.FieldName()));
+  // A grid without a widget has titles and a grid's default column width.
+  return TGridMetrics::DefaultColumnWidth(*m_measure, column, m_font, true,
+                                          TGridMetrics::kDefaultColumnWidth);
+}
+
+void TGridLook::ColumnsChanged(TColumn*, TChange change) {
+  if (change == TChange::Layout) m_defaultRowHeight = m_requestedRowHeight;
+}
+
+void TGridLook::Change(const std::function<void(TGridLook&)>& change) {
+  const TGridLook before(*this);
+  change(*this);
+  const int asked = m_defaultRowHeight;
+  if (!(m_font == before.m_font)) {
+    if (!m_measure)
+      throw Exception(
+          QStringLiteral("The rows' height is measured in the font, which an "
+                         "export without a grid does not load"));
+    // Lines between rows are always on: the grid's default options.
+    m_defaultRowHeight = TGridMetrics::RowHeight(*m_measure, m_font, before.m_cellSpacing);
+    const int line = m_measure->TextHeight(m_font);
+    if (line > m_requestedRowHeight) m_requestedRowHeight = m_defaultRowHeight = line;
+  }
+  if (!(m_titleFont == before.m_titleFont)) m_defaultRowHeight = m_requestedRowHeight;
+  if (asked != before.m_defaultRowHeight) m_requestedRowHeight = m_defaultRowHeight = asked;
 }
 
 TField* TGridLook::ColumnsFindField(const QString& fieldName) const {

@@ -8,14 +8,22 @@
 #include "Tcellstyle.h"
 
 #include <QString>
+#include <functional>
 
 class TDataSet;
+class TMeasure;
 
 // The grid's look as a value: every setting that the grid's display or its export reads,
 // each with the value a new grid has and its limits, and the columns of a grid that
 // lives without a widget (the command-line tool's), whose colours and fonts follow these
 // settings unless a column has its own. The settings table (TGridLookSettings) reads and
 // writes it; the program's grid holds one and shows it.
+//
+// A look that no widget shows sizes what its export reads as the program's grid would:
+// a column left to the font takes TGridMetrics' width, measured by the TMeasure it is
+// handed, and Change() gives the rows the height that the grid's rows take after the
+// same change (see there); a column's layout change (its width, visibility, title font)
+// brings the rows back to the requested height, as the grid's layout pass does.
 //
 // Loading stored settings: HTMLTableWidth is clamped by the HTMLRelativeWidth in force
 // when it is assigned, and stored forms list it before HTMLRelativeWidth. A loader
@@ -44,6 +52,9 @@ public:
   // The data rows' height, 0..32767; the picture cells of the document are as high.
   int DefaultRowHeight() const { return m_defaultRowHeight; }
   void SetDefaultRowHeight(int height);
+  // The height last asked for (the rows go back to it on a layout change); opening
+  // asks for 17.
+  int RequestedRowHeight() const { return m_requestedRowHeight; }
   TColor FixedColor() const { return m_fixedColor; }
   void SetFixedColor(TColor color) { m_fixedColor = color; }
   const TFont& Font() const { return m_font; }
@@ -92,7 +103,19 @@ public:
   void EndLoading() { m_loading = false; }
   bool Loading() const { return m_loading; }
 
-  // --- the columns of a grid without a widget --------------------------------------------
+  // --- a grid without a widget ------------------------------------------------------------
+  // What this look measures text in and resolves system colours with; null (the default)
+  // for none, which a width left to the font or a font change then needs. Not owned;
+  // not copied.
+  void SetMeasure(const TMeasure* measure) { m_measure = measure; }
+  const TMeasure* Measure() const { return m_measure; }
+  // Runs `change` on the look, then sizes the rows as the program's grid sizes its own
+  // after the same change, in the grid's order: a new Font gives the rows a line of it
+  // plus margin (TGridMetrics::RowHeight, with the CellSpacing in force before), or, when
+  // a line alone is taller than the requested height, that line, which becomes the
+  // request; a new TitleFont brings them back to the request; a new DefaultRowHeight is
+  // the height and the request. CellSpacing sizes nothing until the next Font.
+  void Change(const std::function<void(TGridLook&)>& change);
   // One column per field of the open dataset, as the program's grid makes them.
   void Open(TDataSet& dataSet);
   TDBGridColumns& Columns() { return m_columns; }
@@ -102,10 +125,10 @@ public:
   const TFont& ColumnsFont() const override { return m_font; }
   TColor ColumnsTitleColor() const override { return m_fixedColor; }
   const TFont& ColumnsTitleFont() const override { return m_titleFont; }
-  // Raises: a default width is measured in a font, which a look alone does not load.
+  // TGridMetrics::DefaultColumnWidth in Font, with the title; raises without a measure.
   int ColumnsDefaultWidth(const TColumn& column) const override;
   TField* ColumnsFindField(const QString& fieldName) const override;
-  void ColumnsChanged(TColumn*, TChange) override {}
+  void ColumnsChanged(TColumn*, TChange change) override;
 
 private:
   void CopySettings(const TGridLook& other);
@@ -116,6 +139,7 @@ private:
   TColor m_color = clBtnFace;
   bool m_ctl3D = true;
   int m_defaultRowHeight = 17;
+  int m_requestedRowHeight = 17;
   TColor m_fixedColor = clBtnFace;
   TFont m_font;
   TFont m_titleFont;
@@ -134,6 +158,7 @@ private:
   bool m_loading = false;
   QString m_gridName;
 
+  const TMeasure* m_measure = nullptr;
   TDataSet* m_dataSet = nullptr;
   TDBGridColumns m_columns{this};
 };

@@ -5,6 +5,7 @@
 #include "Exception.h"
 #include "TDataSource.h"
 #include "TGridLookSettings.h"
+#include "TMeasure.h"
 #include "THTMLExport.h"
 #include "TestApplication.h"
 #include "tessera.h"
@@ -27,7 +28,6 @@ protected:
     TTable& table = Open("t");
     m_table = &table;
     m_source = std::make_unique<TDataSource>(&table);
-    m_shown.SetHeadless(true);
     m_shown.SetDataSource(m_source.get());
     m_bare.Open(table);
   }
@@ -44,13 +44,15 @@ protected:
     return out;
   }
 
-  // Both grids take `text` for the setting `name`, by the lenient reader the inspector uses.
+  // Both grids take `text` for the setting `name`, by the lenient reader the inspector
+  // uses, each through its own way of changing its look.
   void Assign(const char* name, const char* text) {
     const int row = ExportGridSettings::RowOf(name);
-    ExportGridSettings::All()[row].Assign(m_bare, QString::fromUtf8(text));
-    m_shown.ChangeLook([&](TGridLook& look) {
+    const auto change = [&](TGridLook& look) {
       ExportGridSettings::All()[row].Assign(look, QString::fromUtf8(text));
-    });
+    };
+    m_bare.Change(change);
+    m_shown.ChangeLook(change);
   }
 
   QByteArray Document(const QString& path) const {
@@ -65,10 +67,12 @@ protected:
   TTable* m_table = nullptr;
 };
 
-// The tool's export of a look alone; false when nothing was written.
+// The tool's export of a look alone; false when nothing was written. System colours
+// resolve through the look's measure, by the classic scheme without one.
 bool Write(TDataSet& dataSet, const TGridLook& look) {
+  const TColorToRGB toRGB = look.Measure() ? look.Measure()->Palette() : ClassicColorToRGB;
   return THTMLExport::WriteDocument(
-      dataSet, look, look.Columns(), ClassicColorToRGB, [](const QString&) {}, nullptr, -1);
+      dataSet, look, look.Columns(), toRGB, [](const QString&) {}, nullptr, -1);
 }
 
 // Each step is applied to both and read back from both, in order, so a limit that one
@@ -121,6 +125,51 @@ TEST_F(GridLookTest, ItWritesTheProgramGridsDocument) {
   const QByteArray shown = Document(m_dir.filePath("shown.htm"));
   EXPECT_EQ(Document(m_dir.filePath("bare.htm")).toStdString(), shown.toStdString());
   EXPECT_TRUE(shown.contains("BGCOLOR=\"#00FFFF\"")) << "the settings reached the document";
+}
+
+// Handed the program's measure, a look alone sizes its rows and default widths and
+// resolves its system colours as the program's grid does: the same settings after every
+// step, and the same document, widths left to the fonts.
+TEST_F(GridLookTest, MeasuredItFollowsTheProgramsGridAndWritesItsDocument) {
+  m_bare.SetMeasure(&m_shown.Measure());
+  const struct {
+    const char* name;
+    const char* text;
+  } steps[] = {
+      {"Font", "Arial,30,[],clBlack"},
+      {"Font", "Arial,6,[fsBold],clBlack"},
+      {"TitleFont", "Arial,20,[],clRed"},
+      {"CellSpacing", "3"},
+      {"Font", "Arial,7,[],clBlack"},
+      {"DefaultRowHeight", "12"},
+      {"CellSpacing", "40"},
+      {"Font", "Times,16,[fsItalic],clBlack"},
+      {"HTMLRelativeWidth", "False"},
+      {"HTMLTableWidth", "2000"},
+      {"Color", "clInfoBk"},
+      {"FixedColor", "clHighlight"},
+  };
+  for (const auto& step : steps) {
+    Assign(step.name, step.text);
+    EXPECT_EQ(Differences(), "") << "after " << step.name << "=" << step.text;
+  }
+  TFont font;
+  font.SetName("Courier");
+  font.SetHeight(-25);
+  for (TDBGridColumns* columns : {&m_bare.Columns(), &m_shown.Columns()}) {
+    columns->Items(0)->Title()->SetCaption("A caption wider than its digits");
+    columns->Items(1)->SetFont(font);  // clWindowText, a system colour
+    columns->Items(2)->Title()->SetFont(font);
+    columns->Items(3)->SetColor(clBtnFace);
+  }
+  EXPECT_EQ(Differences(), "") << "after the columns' changes";
+  m_shown.SetHTMLFileName(m_dir.filePath("shown.htm"));
+  m_bare.SetHTMLFileName(m_dir.filePath("bare.htm"));
+  ASSERT_TRUE(m_shown.GenerateHTML());
+  ASSERT_TRUE(Write(*m_table, m_bare));
+  const QByteArray shown = Document(m_dir.filePath("shown.htm"));
+  EXPECT_EQ(Document(m_dir.filePath("bare.htm")).toStdString(), shown.toStdString());
+  EXPECT_TRUE(shown.contains("<TH WIDTH=\"")) << "widths in pixels";
 }
 
 TEST_F(GridLookTest, ADefaultWidthIsRefusedNotGuessed) {

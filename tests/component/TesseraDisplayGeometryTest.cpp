@@ -226,9 +226,10 @@ TEST(TesseraRowGeometry, FontChangesGrowRowsButNeverShrinkTheRequest) {
   ExpectDataRows(f.grid, 20, 1);
 }
 
-// A headless grid leaves the screen's geometry unmeasured, but what an export reads of it
-// (the default row height, the columns' widths) follows every step as on a shown grid.
-TEST(TesseraRowGeometry, AHeadlessGridKeepsWhatAnExportReads) {
+// A look that no widget shows (the tool's), measured by the grid's own measure, sizes what
+// an export reads of it (the default row height, the columns' default widths) as the
+// shown grid does after every step.
+TEST(TesseraRowGeometry, ALookWithoutAWidgetKeepsWhatAnExportReads) {
   GridFixture shown;
   shown.Open();
   const std::optional<TFont> big = FontOfHeight(shown.grid, 20);
@@ -237,38 +238,59 @@ TEST(TesseraRowGeometry, AHeadlessGridKeepsWhatAnExportReads) {
   TTable table;
   table.SetDatabaseName(shown.db.Path());
   table.SetTableName(QStringLiteral("things"));
-  TDataSource source(&table);
-  TTessera headless;
-  headless.SetHeadless(true);
-  headless.SetDataSource(&source);
   table.Open();
+  TGridLook look;
+  look.SetMeasure(&shown.grid.Measure());
+  look.Open(table);
 
+  // What changes the look goes to both as the settings table sends it; what changes a
+  // column goes to both grids' columns.
   struct Step {
     const char* what;
-    std::function<void(TTessera&)> apply;
+    std::function<void(TGridLook&)> change;
+    std::function<void(TDBGridColumns&)> columns;
   };
   const Step steps[] = {
-      {"opened", [](TTessera&) {}},
-      {"a taller font", [&](TTessera& g) { g.SetFont(*big); }},
-      {"a smaller font", [&](TTessera& g) { g.SetFont(*small); }},
-      {"a layout change",
-       [](TTessera& g) { g.SetOptions(g.Options() & ~TDBGridOptions(dgIndicator)); }},
-      {"a height of 30", [](TTessera& g) { g.SetDefaultRowHeight(30); }},
-      {"one width stored", [](TTessera& g) { g.Columns().Items(1)->SetWidth(77); }},
-      {"a wider title font", [&](TTessera& g) { g.Columns().Items(0)->Title()->SetFont(*big); }},
+      {"opened", nullptr, nullptr},
+      {"a taller font", [&](TGridLook& l) { l.SetFont(*big); }, nullptr},
+      {"a smaller font", [&](TGridLook& l) { l.SetFont(*small); }, nullptr},
+      {"a title font", [&](TGridLook& l) { l.SetTitleFont(*big); }, nullptr},
+      {"a cell spacing of 3", [](TGridLook& l) { l.SetCellSpacing(3); }, nullptr},
+      {"the smaller font in red",
+       [&](TGridLook& l) {
+         TFont red = *small;
+         red.SetColor(clRed);
+         l.SetFont(red);
+       },
+       nullptr},
+      {"a height of 30", [](TGridLook& l) { l.SetDefaultRowHeight(30); }, nullptr},
+      {"the smaller font again", [&](TGridLook& l) { l.SetFont(*small); }, nullptr},
+      {"one width stored", nullptr, [](TDBGridColumns& c) { c.Items(1)->SetWidth(77); }},
+      {"a height of 12, then the taller font", [](TGridLook& l) { l.SetDefaultRowHeight(12); },
+       nullptr},
+      {"", [&](TGridLook& l) { l.SetFont(*big); }, nullptr},
+      {"a wider title font on a column", nullptr,
+       [&](TDBGridColumns& c) { c.Items(0)->Title()->SetFont(*big); }},
   };
-  auto read = [](TTessera& g) {
+  auto read = [](int height, const TDBGridColumns& columns) {
     QStringList widths;
-    for (int i = 0; i < g.Columns().Count(); ++i)
-      widths << QString::number(g.Columns().Items(i)->Width());
-    return QStringLiteral("height %1, widths %2").arg(g.DefaultRowHeight()).arg(widths.join(u' '));
+    for (int i = 0; i < columns.Count(); ++i) widths << QString::number(columns.Items(i)->Width());
+    return QStringLiteral("height %1, widths %2").arg(height).arg(widths.join(u' '));
   };
   for (const Step& step : steps) {
-    step.apply(shown.grid);
-    step.apply(headless);
-    EXPECT_EQ(read(headless), read(shown.grid)) << step.what;
+    if (step.change) {
+      shown.grid.ChangeLook(step.change);
+      look.Change(step.change);
+    }
+    if (step.columns) {
+      step.columns(shown.grid.Columns());
+      step.columns(look.Columns());
+    }
+    EXPECT_EQ(read(look.DefaultRowHeight(), look.Columns()),
+              read(shown.grid.DefaultRowHeight(), shown.grid.Columns()))
+        << step.what;
   }
-  EXPECT_EQ(shown.grid.DefaultRowHeight(), 30) << "the steps ran on the shown grid";
+  EXPECT_EQ(shown.grid.DefaultRowHeight(), 20) << "the steps ran on the shown grid";
 }
 
 }  // namespace

@@ -29,14 +29,14 @@ done
 for f in bin/tessera bin/tessera-export; do
   [ -x "$prefix/$f" ] || fail "$f is not executable"
 done
-# PostgreSQL's driver, and the export's run on the program's grid, are modules in the
-# library folder, loaded only by a run that needs them.
+# PostgreSQL's driver, and the export's measuring as the program measures, are modules in
+# the library folder, loaded only by a run that needs them.
 modules=("$prefix"/lib*/tessera/tessera-postgresql.so)
 [ -f "${modules[0]}" ] || fail "the PostgreSQL driver module is not installed in lib/tessera"
 [ ! -e "$prefix/bin/tessera-postgresql.so" ] || fail "the driver module is installed in bin/"
-modules=("$prefix"/lib*/tessera/tessera-export-grid.so)
-[ -f "${modules[0]}" ] || fail "tessera-export's grid module is not installed in lib/tessera"
-[ ! -e "$prefix/bin/tessera-export-grid.so" ] || fail "the grid module is installed in bin/"
+modules=("$prefix"/lib*/tessera/tessera-measure.so)
+[ -f "${modules[0]}" ] || fail "tessera-export's measuring module is not installed in lib/tessera"
+[ ! -e "$prefix/bin/tessera-measure.so" ] || fail "the measuring module is installed in bin/"
 # The programs' files are shared data, not left in bin/ as in the build tree.
 for f in demo.db tips.txt tessera-help.html; do
   [ ! -e "$prefix/bin/$f" ] || fail "bin/$f is installed beside the programs"

@@ -708,8 +708,10 @@ TEST_F(TesseraExportTest, StandardErrorStaysQuiet) {
 
 // Fontconfig reports a configuration file that is not there as soon as it is loaded, and
 // the loader lists every library it loads under LD_DEBUG=files: the two show whether a
-// run loaded fonts, and whether it loaded the program's grid with Qt Gui. Only a width
-// left to the font or a font change (the rows take the new font's height) needs fonts.
+// run loaded fonts, and whether it loaded the program's measuring with Qt Gui. Only a
+// width left to the font or a font change (the rows take the new font's height) needs
+// fonts; a system colour needs the palette; a row height, a cell spacing or a title font
+// (the rows go back to their requested height) need neither.
 TEST_F(TesseraExportTest, TheGridAndFontsAreLoadedOnlyWhenAWidthOrASettingNeedsThem) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("FONTCONFIG_FILE", m_dir.filePath("no-fonts.conf"));
@@ -720,7 +722,7 @@ TEST_F(TesseraExportTest, TheGridAndFontsAreLoadedOnlyWhenAWidthOrASettingNeedsT
   struct Case {
     const char* scenario;
     QStringList settings;
-    bool loadsTheGrid;
+    bool loadsQtGui;
     bool loadsFonts;
   };
   const Case cases[] = {
@@ -734,9 +736,11 @@ TEST_F(TesseraExportTest, TheGridAndFontsAreLoadedOnlyWhenAWidthOrASettingNeedsT
       {"every width stored and a new font",
        allWidths + QStringList{"--set", "Font=Arial,12,[],clBlack"}, true, true},
       {"every width stored and a row height",
-       allWidths + QStringList{"--set", "DefaultRowHeight=30"}, true, false},
+       allWidths + QStringList{"--set", "DefaultRowHeight=30"}, false, false},
       {"every width stored and a cell spacing", allWidths + QStringList{"--set", "CellSpacing=3"},
-       true, false},
+       false, false},
+      {"every width stored and a title font",
+       allWidths + QStringList{"--set", "TitleFont=Arial,12,[],clBlack"}, false, false},
       {"every width stored and a system colour",
        allWidths + QStringList{"--column", "area.Color=clBtnFace"}, true, false},
       {"every width stored and a font in a system colour",
@@ -746,7 +750,7 @@ TEST_F(TesseraExportTest, TheGridAndFontsAreLoadedOnlyWhenAWidthOrASettingNeedsT
     const Result r =
         Run(QStringList{m_db, "countries", "-o", "fonts.htm"} + c.settings, environment);
     EXPECT_EQ(r.exitCode, 0) << c.scenario << ": " << r.err.toStdString();
-    EXPECT_EQ(r.err.contains("file=libQt6Gui.so"), c.loadsTheGrid) << c.scenario;
+    EXPECT_EQ(r.err.contains("file=libQt6Gui.so"), c.loadsQtGui) << c.scenario;
     EXPECT_EQ(r.err.contains("Fontconfig"), c.loadsFonts) << c.scenario;
     EXPECT_TRUE(QFileInfo(m_dir.filePath("fonts.htm")).size() > 0) << c.scenario;
   }

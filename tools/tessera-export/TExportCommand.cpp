@@ -281,7 +281,7 @@ TExportCommand TExportCommand::Parse(const QStringList& arguments) {
 namespace {
 
 // Whether `a` gives a system colour (as a colour, or as a font's): only the program's
-// grid resolves those, through the palette of the platform it runs on.
+// measuring resolves those, through the palette of the platform it runs on.
 template <typename Target>
 bool GivesASystemColour(const TExportCommand::TAssignment& a,
                         const TSettingDescriptor<Target>& row) {
@@ -294,14 +294,13 @@ bool GivesASystemColour(const TExportCommand::TAssignment& a,
 
 }  // namespace
 
-bool TExportCommand::NeedsTheGrid(const TDataSet& table) const {
+bool TExportCommand::NeedsMeasuring(const TDataSet& table) const {
   using Settings = TGridLookSettings;
-  static constexpr int kMeasured[] = {Settings::RowOf("Font"), Settings::RowOf("TitleFont"),
-                                      Settings::RowOf("DefaultRowHeight"),
-                                      Settings::RowOf("CellSpacing")};
+  // A new title font only brings the rows back to their requested height; a row height
+  // or cell spacing is stored as given.
+  static constexpr int kFont = Settings::RowOf("Font");
   for (const TAssignment& a : assignments) {
-    if (std::find(std::begin(kMeasured), std::end(kMeasured), a.setting) != std::end(kMeasured))
-      return true;
+    if (a.setting == kFont) return true;
     if (a.setting >= 0 ? GivesASystemColour(a, Settings::All()[a.setting])
                        : GivesASystemColour(a, TColumnSettings::All()[a.property]))
       return true;

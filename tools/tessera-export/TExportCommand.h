@@ -78,12 +78,12 @@ public:
   // Raises for a column whose field the grid does not show. Defined in TExportApply.h.
   QStringList Apply(const TLookAccess& grid) const;
 
-  // Whether the export needs the program's grid, which measures text in fonts and
-  // resolves system colours through its platform's palette: a column of `table` is left
-  // to its default width; Font, TitleFont, DefaultRowHeight or CellSpacing is set; or a
-  // value is a system colour (clBtnFace, a font in clWindowText, ...). Otherwise a look
-  // alone (TGridLook) writes the same document.
-  bool NeedsTheGrid(const TDataSet& table) const;
+  // Whether the export needs the program's measuring (TMeasure), which measures text in
+  // fonts and resolves system colours through its platform's palette: a column of `table`
+  // is left to its default width; Font is set (the rows take its height); or a value is a
+  // system colour (clBtnFace, a font in clWindowText, ...). Otherwise the look writes the
+  // same document on Qt Core alone.
+  bool NeedsMeasuring(const TDataSet& table) const;
 
   // Points `dataSet` at the table or query the command names.
   void SetSource(TTable& dataSet) const;

@@ -1,15 +1,17 @@
-// tessera-export: writes a table as an HTML document without showing a window. An export
-// whose columns all have widths, and whose settings size no rows, runs on Qt Core alone
-// through a look alone (TGridLook); any other goes through the program's grid, in a module loaded
-// for it (TGridModule.h), so that it measures its fonts as the program does.
+// tessera-export: writes a table as an HTML document without showing a window, from a
+// look of its own (TGridLook). An export whose columns all have widths, and whose
+// settings measure no font and name no system colour, runs on Qt Core alone; any other
+// loads the program's measuring, in a module (TMeasureModule.h), so that it measures as
+// the program does.
 #include "TExportCommand.h"
 #include "TExportRun.h"
-#include "TGridModule.h"
+#include "TMeasureModule.h"
 
 #include "Exception.h"
 #include "ProgramOptions.h"
 #include "ShippedFiles.h"
 #include "TGridLook.h"
+#include "TMeasure.h"
 #include "THTMLExport.h"
 #include "TTable.h"
 
@@ -21,16 +23,16 @@
 
 namespace {
 
-constexpr char kGridModule[] = "tessera-export-grid.so";
+constexpr char kMeasureModule[] = "tessera-measure.so";
 
 // The module's entry; raises when it cannot be loaded.
-TGridModuleEntry GridModule() {
+TMeasureModuleEntry MeasureModule() {
   // Never unloaded: Qt's platform and the libraries it links leave exit handlers behind.
-  QLibrary library(ShippedFiles::ModuleDirectory(ShippedFiles::ProgramDirectory(), kGridModule) +
-                   kGridModule);
-  if (auto entry = reinterpret_cast<TGridModuleEntry>(library.resolve("tessera_export_grid")))
+  QLibrary library(ShippedFiles::ModuleDirectory(ShippedFiles::ProgramDirectory(), kMeasureModule) +
+                   kMeasureModule);
+  if (auto entry = reinterpret_cast<TMeasureModuleEntry>(library.resolve("tessera_measure")))
     return entry;
-  throw Exception(QStringLiteral("tessera-export: the grid's module is not available: %1")
+  throw Exception(QStringLiteral("tessera-export: the measuring module is not available: %1")
                       .arg(library.errorString()));
 }
 
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
   // The application object names the program in --help and tells the data layer where
   // the program lives (the demo database beside it). Qt is given the program's name
   // alone: its own options would otherwise take arguments that may well be table names.
-  // The grid's module makes a GUI application instead, once this one is gone.
+  // The measuring module makes a GUI application instead, once this one is gone.
   static int qtArgc = 1;
   auto application = std::make_unique<QCoreApplication>(qtArgc, argv);
   QStringList arguments{QString::fromLocal8Bit(argv[0])};
@@ -64,13 +66,13 @@ int main(int argc, char** argv) {
 
   TTable table;
   command.SetSource(table);
+  TGridLook look;
   try {
     table.Open();
-    if (command.NeedsTheGrid(table)) {
-      table.Close();
-      const TGridModuleEntry throughTheGrid = GridModule();
+    if (command.NeedsMeasuring(table)) {
+      const TMeasureModuleEntry measuring = MeasureModule();
       application.reset();
-      return throughTheGrid(command, argc, argv);
+      look.SetMeasure(measuring(argv));
     }
   } catch (const std::exception& e) {
     ProgramOptions::Print(stderr, QString::fromUtf8(e.what()));
@@ -83,16 +85,16 @@ int main(int argc, char** argv) {
     messages << text;
     ProgramOptions::Print(stderr, text);
   };
-  TGridLook look;
   const TExportCommand::TLookAccess access{
       [&]() -> const TGridLook& { return look; },
-      [&](const std::function<void(TGridLook&)>& change) { change(look); }, look.Columns()};
+      [&](const std::function<void(TGridLook&)>& change) { look.Change(change); }, look.Columns()};
+  const TColorToRGB toRGB = look.Measure() ? look.Measure()->Palette() : ClassicColorToRGB;
   return RunExport(
       command, access, [&] { look.Open(table); },
       [&](TExportProgress* progress, int descriptor) {
         if (!table.Active()) return false;
-        return THTMLExport::WriteDocument(table, look, look.Columns(), ClassicColorToRGB, say,
-                                          progress, descriptor);
+        return THTMLExport::WriteDocument(table, look, look.Columns(), toRGB, say, progress,
+                                          descriptor);
       },
       messages);
 }
