@@ -17,8 +17,8 @@
 # Then the same on PostgreSQL (POSTGRES=0 skips it): a throwaway cluster (the test
 # suite's scripts/pg-test-cluster.sh, deleted on exit) with tables of SMALL and LARGE
 # rows loaded by COPY (the PostgreSQL export benchmark's eight columns), keyed (t_small,
-# t) and keyless (t_nokey_small, t_nokey), and a query over the keyed ones, each opened
-# through an alias. Targets, for each of the three: open + first paint of LARGE rows
+# t) and keyless (t_nokey_small, t_nokey), and two queries over the keyed ones, each
+# opened through an alias. Targets, for each of the four: open + first paint of LARGE rows
 # within 1.5 times that of SMALL rows; resident memory after paging at most 16 MB above
 # SMALL's.
 # Work files go to $BENCH_DIR (default /tmp/tessera-bench-dbgrid); the large database
@@ -74,9 +74,10 @@ pg_report() {
 }
 
 # Then PostgreSQL: a table keyed on id (paged by its key), the same rows without a key
-# (read by place through a cursor), and a query over the keyed table filtered and
-# sorted on the server (every thousandth row left out, ordered by a column without an
-# index), each at SMALL and LARGE rows.
+# (read by place through a cursor), and two queries over the keyed table, each leaving
+# out every thousandth row: one in the key's reverse order, which its index serves, one
+# sorted on the server by a column without an index (the server sorts every row before
+# it sends the first); each at SMALL and LARGE rows.
 if [ "${POSTGRES:-1}" = 1 ]; then
   bench_need psql python3
   bench_pg_start
@@ -90,10 +91,13 @@ if [ "${POSTGRES:-1}" = 1 ]; then
   "$BUILD/bin/bench-dbgrid" PGBENCH t_nokey_small > "$WORK/pg-nokey-small.txt"
   "$BUILD/bin/bench-dbgrid" PGBENCH t_nokey > "$WORK/pg-nokey-large.txt"
   pg_report "keyless table" "$WORK/pg-nokey-small.txt" "$WORK/pg-nokey-large.txt"
-  query="SELECT * FROM %s WHERE qty <> 0 ORDER BY stamp, id"
-  # shellcheck disable=SC2059
-  "$BUILD/bin/bench-dbgrid" PGBENCH --query "$(printf "$query" t_small)" > "$WORK/pg-query-small.txt"
-  # shellcheck disable=SC2059
-  "$BUILD/bin/bench-dbgrid" PGBENCH --query "$(printf "$query" t)" > "$WORK/pg-query-large.txt"
-  pg_report "query $(printf "$query" t)" "$WORK/pg-query-small.txt" "$WORK/pg-query-large.txt"
+  for order in "id DESC" "stamp, id"; do
+    query="SELECT * FROM %s WHERE qty <> 0 ORDER BY $order"
+    # shellcheck disable=SC2059
+    "$BUILD/bin/bench-dbgrid" PGBENCH --query "$(printf "$query" t_small)" > "$WORK/pg-query-small.txt"
+    # shellcheck disable=SC2059
+    "$BUILD/bin/bench-dbgrid" PGBENCH --query "$(printf "$query" t)" > "$WORK/pg-query-large.txt"
+    # shellcheck disable=SC2059
+    pg_report "query $(printf "$query" t)" "$WORK/pg-query-small.txt" "$WORK/pg-query-large.txt"
+  done
 fi

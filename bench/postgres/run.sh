@@ -10,10 +10,12 @@
 # boolean, varchar):
 #   t, t_small              keyed on id: paged by its key
 #   t_nokey, t_nokey_small  the same rows without a key: read by place through a cursor
-# and, third, a query over the keyed tables, filtered and sorted on the server (every
-# thousandth row left out, ordered by a column without an index):
+# and two queries over the keyed tables, each leaving out every thousandth row: one in
+# the key's reverse order, which its index serves, and one sorted on the server by a
+# column without an index (the server sorts every row before it sends the first):
+#   SELECT * FROM t WHERE qty <> 0 ORDER BY id DESC
 #   SELECT * FROM t WHERE qty <> 0 ORDER BY stamp, id
-# For each of the three it runs, alternating, RUNS times each:
+# For each of the four it runs, alternating, RUNS times each:
 #   tessera-export PGBENCH t  (or --query SQL)            (the alias reaches the server)
 #   psql -H -v FETCH_COUNT=10000 -c 'SELECT ...'          (an HTML table, fetched in chunks)
 #   psql -c '\copy (SELECT ...) TO STDOUT'                (the floor: moving the rows)
@@ -44,8 +46,8 @@ bench_pg_table t_small 1000
 bench_pg_table t_nokey "$ROWS" keyless
 bench_pg_table t_nokey_small 1000 keyless
 
-query_of() {  # query_of TABLE
-  echo "SELECT * FROM $1 WHERE qty <> 0 ORDER BY stamp, id"
+query_of() {  # query_of TABLE ORDER
+  echo "SELECT * FROM $1 WHERE qty <> 0 ORDER BY $2"
 }
 
 # bench_source LABEL LARGE_SELECT SMALL_SELECT LARGE_ARGS SMALL_ARGS: the four runs above on
@@ -87,9 +89,11 @@ echo "rows: $ROWS, runs: $RUNS"
 bench_source "keyed table" "SELECT * FROM t" "SELECT * FROM t_small" "t" "t_small"
 bench_source "keyless table" "SELECT * FROM t_nokey" "SELECT * FROM t_nokey_small" \
   "t_nokey" "t_nokey_small"
-# The query goes to tessera-export as one argument: read -a would split it, so it is
-# passed through a file (--query @FILE).
-query_of t > "$WORK/query.sql"
-query_of t_small > "$WORK/query-small.sql"
-bench_source "query" "$(query_of t)" "$(query_of t_small)" \
-  "--query @$WORK/query.sql" "--query @$WORK/query-small.sql"
+# A query goes to tessera-export as one argument: read -a would split it, so it is passed
+# through a file (--query @FILE).
+for order in "id DESC" "stamp, id"; do
+  query_of t "$order" > "$WORK/query.sql"
+  query_of t_small "$order" > "$WORK/query-small.sql"
+  bench_source "query" "$(query_of t "$order")" "$(query_of t_small "$order")" \
+    "--query @$WORK/query.sql" "--query @$WORK/query-small.sql"
+done
