@@ -1,15 +1,14 @@
 // bench-dbgrid DATABASE TABLE [ROUNDS]
 // bench-dbgrid DATABASE --query SQL [ROUNDS]
 //
-// Measures the data-aware grid on one table (or the rows of one query), offscreen, with a client area of about 40
-// rows, each figure the median of ROUNDS (default 9): opening the table under the grid
-// and painting it once (fresh opens); the record count that the scroll bar takes after
-// that paint, alone (the grid's deferred call, without the paint still queued); then, on
-// one open table, the walk from the first record to the last by Page Down through the
-// grid (with a paint every 100 pages, so it measures moving through the records and the
-// memory they hold, not painting), the resident memory before and after it and the
-// records the dataset holds; last, one page's paint at the end of the table. Prints one
-// "key value" line per figure for run.sh.
+// Measures the data-aware grid on one table (or the rows of one query), offscreen, with a client
+// area of about 40 rows, each figure the median of ROUNDS (default 9): opening the table under the
+// grid and painting it once (fresh opens); the record count that the scroll bar takes after that
+// paint, alone (the grid's deferred call, without the paint still queued); then, on one open table,
+// the walk from the first record to the last by Page Down through the grid (with a paint every 100
+// pages, so it measures moving through the records and the memory they hold, not painting), the
+// resident memory before and after it and the records the dataset holds; last, one page's paint at
+// the end of the table. Prints one "key value" line per figure for run.sh.
 #include "BenchFigures.h"
 #include "PaintedGrid.h"
 #include "QtConversions.h"
