@@ -4,12 +4,31 @@
 # makes its two databases with bench_make_db, runs its program on each, and prints
 # the comparison with bench_report.
 
-# Builds make-demo-db and the given targets optimised in $BUILD, without tests, so
-# the figures never come from a Debug build.
-bench_build() {  # bench_build TARGET...
+# Configures $BUILD optimised, without tests and with the benchmark programs, so the
+# figures never come from a Debug build.
+bench_configure() {
   mkdir -p "$WORK"
-  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF > /dev/null
+  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DTESSERA_BENCH=ON > /dev/null
+}
+
+# Builds make-demo-db and the given targets in the tree bench_configure makes.
+bench_build() {  # bench_build TARGET...
+  bench_configure
   cmake --build "$BUILD" --target make-demo-db "$@" -j2 > /dev/null
+}
+
+# Stops the benchmark before any work when a program it runs is missing (a name looked
+# up on PATH, or a full path such as /usr/bin/time, which the package time installs).
+bench_need() {  # bench_need PROGRAM...
+  local program missing=()
+  for program in "$@"; do
+    command -v "$program" > /dev/null || missing+=("$program")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "missing: ${missing[*]} (install them and run again)" >&2
+    exit 1
+  fi
 }
 
 # Writing ten million rows takes minutes, so a database is kept in $WORK and reused
@@ -47,7 +66,8 @@ PY
 }
 
 # timed OUTVAR CMD... : runs CMD, appends "seconds kilobytes" (wall time, peak resident
-# memory) to the array OUTVAR.
+# memory) to the array OUTVAR. Needs GNU time as /usr/bin/time (the shell's own keyword
+# reports no memory): a script that times calls bench_need /usr/bin/time first.
 timed() {
   local -n out=$1
   shift
@@ -92,11 +112,13 @@ bench_pg_start() {
 
 # The PostgreSQL benchmark table: ROWS rows of the export benchmark's eight columns
 # (integer key, varchar, integer, double, money, timestamp, boolean, varchar), made by
-# COPY from rows generated here.
-bench_pg_table() {  # bench_pg_table NAME ROWS
-  local name=$1 rows=$2 start=$SECONDS
+# COPY from rows generated here. With "keyless" the same columns and rows without a
+# primary key, so the table is read by place rather than paged by its key.
+bench_pg_table() {  # bench_pg_table NAME ROWS [keyless]
+  local name=$1 rows=$2 start=$SECONDS key=" PRIMARY KEY"
+  if [ "${3:-}" = keyless ]; then key=; fi
   psql -X -q -v ON_ERROR_STOP=1 "$PG_CONNINFO" -c "DROP TABLE IF EXISTS $name" \
-    -c "CREATE TABLE $name (id integer PRIMARY KEY, name varchar(30), qty integer,
+    -c "CREATE TABLE $name (id integer$key, name varchar(30), qty integer,
         amount double precision, price money, stamp timestamp, flag boolean, note varchar(40))"
   python3 - "$rows" <<'PY' | psql -X -q -v ON_ERROR_STOP=1 "$PG_CONNINFO" -c "COPY $name FROM STDIN"
 import sys, datetime

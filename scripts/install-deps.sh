@@ -12,7 +12,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   openbox xdotool x11-utils
   chromium python3
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream groff-base dpkg-dev file
 )
 

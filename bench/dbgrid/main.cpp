@@ -1,14 +1,14 @@
 // bench-dbgrid DATABASE TABLE [ROUNDS]
+// bench-dbgrid DATABASE --query SQL [ROUNDS]
 //
-// Measures the data-aware grid on one table, offscreen, with a client area of about 40
-// rows, each figure the median of ROUNDS (default 9): opening the table under the grid
-// and painting it once (fresh opens); the record count that the scroll bar takes after
-// that paint, alone (the grid's deferred call, without the paint still queued); then, on
-// one open table, the walk from the first record to the last by Page Down through the
-// grid (with a paint every 100 pages, so it measures moving through the records and the
-// memory they hold, not painting), the resident memory before and after it and the
-// records the dataset holds; last, one page's paint at the end of the table. Prints one
-// "key value" line per figure for run.sh.
+// Measures the data-aware grid on one table (or the rows of one query), offscreen, with a client
+// area of about 40 rows, each figure the median of ROUNDS (default 9): opening the table under the
+// grid and painting it once (fresh opens); the record count that the scroll bar takes after that
+// paint, alone (the grid's deferred call, without the paint still queued); then, on one open table,
+// the walk from the first record to the last by Page Down through the grid (with a paint every 100
+// pages, so it measures moving through the records and the memory they hold, not painting), the
+// resident memory before and after it and the records the dataset holds; last, one page's paint at
+// the end of the table. Prints one "key value" line per figure for run.sh.
 #include "BenchFigures.h"
 #include "PaintedGrid.h"
 #include "QtConversions.h"
@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -40,13 +41,23 @@ public:
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: bench-dbgrid DATABASE TABLE [ROUNDS]\n");
+  const bool query = argc > 2 && std::strcmp(argv[2], "--query") == 0;
+  const int roundsArg = query ? 4 : 3;
+  if (argc < roundsArg) {
+    std::fprintf(stderr, "usage: bench-dbgrid DATABASE (TABLE | --query SQL) [ROUNDS]\n");
     return 2;
   }
   const QString database = QString::fromLocal8Bit(argv[1]);
-  const QString tableName = QString::fromLocal8Bit(argv[2]);
-  const int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 9;
+  const QString source = QString::fromLocal8Bit(argv[roundsArg - 1]);
+  const int rounds = argc > roundsArg ? std::max(1, atoi(argv[roundsArg])) : 9;
+  const auto setUp = [&](TTable& table) {
+    table.SetDatabaseName(database);
+    if (query) {
+      table.SetSQL(source);
+    } else {
+      table.SetTableName(source);
+    }
+  };
 
   try {
     BenchGrid grid;
@@ -62,10 +73,9 @@ int main(int argc, char** argv) {
     int scrollBarMaximum = 0;
     for (int round = 0; round < rounds; ++round) {
       TTable table;
-      table.SetDatabaseName(database);
-      table.SetTableName(tableName);
-      TDataSource source(&table);
-      grid.SetDataSource(&source);
+      setUp(table);
+      TDataSource dataSource(&table);
+      grid.SetDataSource(&dataSource);
       QElapsedTimer timer;
       timer.start();
       table.Open();
@@ -87,10 +97,9 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     TTable table;
-    table.SetDatabaseName(database);
-    table.SetTableName(tableName);
-    TDataSource source(&table);
-    grid.SetDataSource(&source);
+    setUp(table);
+    TDataSource dataSource(&table);
+    grid.SetDataSource(&dataSource);
     table.Open();
     bench::PaintedGrid(grid);
     QApplication::processEvents();

@@ -15,10 +15,12 @@
 # The goals: the open + first paint ratio near 1, the memory ratio near 1.
 #
 # Then the same on PostgreSQL (POSTGRES=0 skips it): a throwaway cluster (the test
-# suite's scripts/pg-test-cluster.sh, deleted on exit) with tables t_small and t of SMALL
-# and LARGE rows loaded by COPY (the PostgreSQL export benchmark's eight columns), each
-# opened through an alias. Targets: open + first paint of LARGE rows within 1.5 times
-# that of SMALL rows; resident memory after paging at most 16 MB above SMALL's.
+# suite's scripts/pg-test-cluster.sh, deleted on exit) with tables of SMALL and LARGE
+# rows loaded by COPY (the PostgreSQL export benchmark's eight columns), keyed (t_small,
+# t) and keyless (t_nokey_small, t_nokey), and two queries over the keyed ones, each
+# opened through an alias. Targets, for each of the four: open + first paint of LARGE rows
+# within 1.5 times that of SMALL rows; resident memory after paging at most 16 MB above
+# SMALL's.
 # Work files go to $BENCH_DIR (default /tmp/tessera-bench-dbgrid); the large database
 # is kept there and reused while its row count matches.
 set -euo pipefail
@@ -54,17 +56,48 @@ export QT_QPA_PLATFORM=offscreen
 
 bench_report 50 "$WORK/small.txt" "$WORK/large.txt" <<< "$FIGURES"
 
+# pg_report LABEL SMALL_FILE LARGE_FILE: the comparison of one PostgreSQL source and its
+# two targets' figures.
+pg_report() {
+  echo
+  echo "PostgreSQL, $1:"
+  bench_report 50 "$2" "$3" <<< "$FIGURES"
+  awk -v small="$2" -v large="$3" '
+    $1 == "open_first_paint_ms" {p[FILENAME] = $2}
+    $1 == "rss_after_scroll_kb" {v[FILENAME] = $2}
+    END {
+      printf "open + first paint, %s rows / %s rows: %.2f (target <= 1.5)\n",
+        "'"$LARGE"'", "'"$SMALL"'", p[large] / p[small]
+      printf "resident memory after paging, %s rows minus %s rows: %.1f MB (target <= 16)\n",
+        "'"$LARGE"'", "'"$SMALL"'", (v[large] - v[small]) / 1024
+    }' "$2" "$3"
+}
+
+# Then PostgreSQL: a table keyed on id (paged by its key), the same rows without a key
+# (read by place through a cursor), and two queries over the keyed table, each leaving
+# out every thousandth row: one in the key's reverse order, which its index serves, one
+# sorted on the server by a column without an index (the server sorts every row before
+# it sends the first); each at SMALL and LARGE rows.
 if [ "${POSTGRES:-1}" = 1 ]; then
+  bench_need psql python3
   bench_pg_start
   bench_pg_table t_small "$SMALL"
   bench_pg_table t "$LARGE"
+  bench_pg_table t_nokey_small "$SMALL" keyless
+  bench_pg_table t_nokey "$LARGE" keyless
   "$BUILD/bin/bench-dbgrid" PGBENCH t_small > "$WORK/pg-small.txt"
   "$BUILD/bin/bench-dbgrid" PGBENCH t > "$WORK/pg-large.txt"
-  echo
-  echo "PostgreSQL:"
-  bench_report 50 "$WORK/pg-small.txt" "$WORK/pg-large.txt" <<< "$FIGURES"
-  awk '$1 == "rss_after_scroll_kb" {v[FILENAME] = $2} END {
-    printf "resident memory after paging, %s rows minus %s rows: %.1f MB (target <= 16)\n",
-      "'"$LARGE"'", "'"$SMALL"'", (v["'"$WORK/pg-large.txt"'"] - v["'"$WORK/pg-small.txt"'"]) / 1024}' \
-    "$WORK/pg-small.txt" "$WORK/pg-large.txt"
+  pg_report "keyed table" "$WORK/pg-small.txt" "$WORK/pg-large.txt"
+  "$BUILD/bin/bench-dbgrid" PGBENCH t_nokey_small > "$WORK/pg-nokey-small.txt"
+  "$BUILD/bin/bench-dbgrid" PGBENCH t_nokey > "$WORK/pg-nokey-large.txt"
+  pg_report "keyless table" "$WORK/pg-nokey-small.txt" "$WORK/pg-nokey-large.txt"
+  for order in "id DESC" "stamp, id"; do
+    query="SELECT * FROM %s WHERE qty <> 0 ORDER BY $order"
+    # shellcheck disable=SC2059
+    "$BUILD/bin/bench-dbgrid" PGBENCH --query "$(printf "$query" t_small)" > "$WORK/pg-query-small.txt"
+    # shellcheck disable=SC2059
+    "$BUILD/bin/bench-dbgrid" PGBENCH --query "$(printf "$query" t)" > "$WORK/pg-query-large.txt"
+    # shellcheck disable=SC2059
+    pg_report "query $(printf "$query" t)" "$WORK/pg-query-small.txt" "$WORK/pg-query-large.txt"
+  done
 fi

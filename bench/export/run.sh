@@ -59,7 +59,7 @@ WORK=${BENCH_DIR:-/tmp/tessera-bench-export}
 BUILD=${BUILD_DIR:-build-bench}
 mkdir -p "$WORK"
 
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF > /dev/null
+bench_configure
 targets=(tessera-export)
 if [ -d tools/make-demo-db ]; then targets+=(make-demo-db); fi
 cmake --build "$BUILD" --target "${targets[@]}" -j2 > /dev/null
