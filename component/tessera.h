@@ -71,7 +71,7 @@ public:
     m_columnDialogFactory = std::move(factory);
   }
 
-  void SetShowImages(bool value);  // repaints only on a change
+  void SetShowImages(bool value);    // repaints only on a change
   void SetShowMemoText(bool value);  // repaints only on a change
 
   // Empty: the component's Name, or "tessera.htm" without one (THTMLExportOptions).

@@ -260,7 +260,8 @@ void THTMLExport::Plan() {
   // The colour value itself is compared: an RGB value that happens to equal the
   // button face is still written.
   if (m_settings.gridColor != clBtnFace)
-    THTMLText::AppendAttribute(m_tableOpen, "BGCOLOR", ColorAttribute(m_settings.gridColor, m_settings.colorToRGB));
+    THTMLText::AppendAttribute(m_tableOpen, "BGCOLOR",
+                               ColorAttribute(m_settings.gridColor, m_settings.colorToRGB));
   m_tableOpen += ">\r\n";
 
   // The regional settings are taken once for the whole run.
@@ -286,7 +287,8 @@ void THTMLExport::Plan() {
     QByteArray th = "<TH";
     THTMLText::AppendAttribute(th, "WIDTH", QByteArray::number(layout.header[i]) + unit);
     if (column.titleColor)
-      THTMLText::AppendAttribute(th, "BGCOLOR", ColorAttribute(*column.titleColor, m_settings.colorToRGB));
+      THTMLText::AppendAttribute(th, "BGCOLOR",
+                                 ColorAttribute(*column.titleColor, m_settings.colorToRGB));
     if (!align.isEmpty()) THTMLText::AppendAttribute(th, "ALIGN", align);
     m_headerRow += th + '>' + kCrLf;
     const QByteArray caption = CaptionText(column, m_settings.rawValues);
@@ -306,7 +308,8 @@ void THTMLExport::Plan() {
     // Data and sum cells.
     plan.tdOpen = "<TD";
     if (column.color)
-      THTMLText::AppendAttribute(plan.tdOpen, "BGCOLOR", ColorAttribute(*column.color, m_settings.colorToRGB));
+      THTMLText::AppendAttribute(plan.tdOpen, "BGCOLOR",
+                                 ColorAttribute(*column.color, m_settings.colorToRGB));
     if (!align.isEmpty()) THTMLText::AppendAttribute(plan.tdOpen, "ALIGN", align);
     plan.tdOpen += ">\r\n";
     if (column.font) {
@@ -315,8 +318,8 @@ void THTMLExport::Plan() {
       const bool italic = style.testFlag(fsItalic);
       const bool underline = style.testFlag(fsUnderline);
       plan.hasFont = true;
-      plan.fontOpen =
-          FontLine(*column.font, m_settings.colorToRGB) + kCrLf + THTMLText::DataStyleOpen(bold, italic, underline);
+      plan.fontOpen = FontLine(*column.font, m_settings.colorToRGB) + kCrLf +
+                      THTMLText::DataStyleOpen(bold, italic, underline);
       plan.cellClose = THTMLText::DataStyleClose(bold, italic, underline) + kCrLf + "</FONT>\r\n";
     } else {
       plan.cellClose = kCrLf;

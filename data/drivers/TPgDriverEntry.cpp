@@ -2,6 +2,6 @@
 #include "TPgConnection.h"
 
 extern "C" Q_DECL_EXPORT TDriverConnection* tessera_connect(const TDatabaseParams& params,
-                                                           const TLoginPrompt& prompt) {
+                                                            const TLoginPrompt& prompt) {
   return new TPgConnection(params, prompt);
 }

@@ -115,8 +115,8 @@ TEST_F(Form1Test, OuterSizeIncludesTheFrameAndIsCentred) {
   const QMargins frame = m_form->windowHandle()->frameMargins();
   ASSERT_FALSE(frame.isNull()) << "the platform draws no frame";
   EXPECT_EQ(m_form->frameGeometry().size(), QSize(600, 420));
-  EXPECT_EQ(m_form->size(), QSize(600 - frame.left() - frame.right(),
-                                  420 - frame.top() - frame.bottom()));
+  EXPECT_EQ(m_form->size(),
+            QSize(600 - frame.left() - frame.right(), 420 - frame.top() - frame.bottom()));
   const QPoint centre = m_form->screen()->geometry().center();
   EXPECT_LE((m_form->frameGeometry().center() - centre).manhattanLength(), 1);
 }

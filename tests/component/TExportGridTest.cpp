@@ -70,18 +70,14 @@ TEST_F(ExportGridTest, EverySettingItTakesReadsBackAsOnTheProgramsGrid) {
     const char* name;
     const char* text;
   } steps[] = {
-      {"BorderStyle", "bsNone"},      {"CellStyle", "csRaised"},
-      {"Color", "clAqua"},            {"Ctl3D", "False"},
-      {"FixedColor", "$123456"},      {"HTMLBorder", "99"},
-      {"HTMLBorder", "-4"},           {"HTMLBreak", "name,1,1"},
-      {"HTMLBreakAction", "baSum"},   {"HTMLCellPadding", "65"},
-      {"HTMLCellSpacing", "7"},       {"HTMLFileName", ""},
-      {"HTMLFileName", "report"},     {"HTMLFileName", "a.htm"},
-      {"HTMLTableWidth", "20"},       {"HTMLTableWidth", "500"},
-      {"HTMLRelativeWidth", "False"}, {"HTMLTableWidth", "50"},
-      {"HTMLTableWidth", "5000"},     {"HTMLTitle", "T <i>1</i>"},
-      {"ShowImages", "False"},        {"ShowMemoText", "False"},
-      {"HTMLRawValues", "True"},      {"ShowMemoText", "True"},
+      {"BorderStyle", "bsNone"},  {"CellStyle", "csRaised"},      {"Color", "clAqua"},
+      {"Ctl3D", "False"},         {"FixedColor", "$123456"},      {"HTMLBorder", "99"},
+      {"HTMLBorder", "-4"},       {"HTMLBreak", "name,1,1"},      {"HTMLBreakAction", "baSum"},
+      {"HTMLCellPadding", "65"},  {"HTMLCellSpacing", "7"},       {"HTMLFileName", ""},
+      {"HTMLFileName", "report"}, {"HTMLFileName", "a.htm"},      {"HTMLTableWidth", "20"},
+      {"HTMLTableWidth", "500"},  {"HTMLRelativeWidth", "False"}, {"HTMLTableWidth", "50"},
+      {"HTMLTableWidth", "5000"}, {"HTMLTitle", "T <i>1</i>"},    {"ShowImages", "False"},
+      {"ShowMemoText", "False"},  {"HTMLRawValues", "True"},      {"ShowMemoText", "True"},
   };
   for (const auto& step : steps) {
     Assign(step.name, step.text);
@@ -93,9 +89,8 @@ TEST_F(ExportGridTest, ItWritesTheProgramGridsDocument) {
   const struct {
     const char* name;
     const char* text;
-  } settings[] = {{"Color", "clAqua"},           {"HTMLBreak", "name"},
-                  {"HTMLBreakAction", "baSum"},  {"HTMLTitle", "T"},
-                  {"HTMLRelativeWidth", "False"}, {"HTMLTableWidth", "640"},
+  } settings[] = {{"Color", "clAqua"}, {"HTMLBreak", "name"},          {"HTMLBreakAction", "baSum"},
+                  {"HTMLTitle", "T"},  {"HTMLRelativeWidth", "False"}, {"HTMLTableWidth", "640"},
                   {"HTMLBorder", "2"}};
   for (const auto& s : settings) Assign(s.name, s.text);
   TFont font;
@@ -124,8 +119,9 @@ TEST_F(ExportGridTest, ADefaultWidthIsRefusedNotGuessed) {
     (void)m_bare.Columns().Items(1)->Width();
     FAIL() << "a width measured in no font";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "The width of column 'n' is measured in a font, which an export "
-                           "without a grid does not load");
+    EXPECT_EQ(e.Message(),
+              "The width of column 'n' is measured in a font, which an export "
+              "without a grid does not load");
   }
 }
 

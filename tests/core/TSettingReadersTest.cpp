@@ -2,7 +2,6 @@
 // of a text it cannot read.
 #include "TSettingReaders.h"
 
-
 #include <QString>
 #include <gtest/gtest.h>
 

@@ -64,8 +64,7 @@ protected:
   TableTest() : TableFixture(GetParam(), kNumbers, kPgNumbers) {}
 };
 
-INSTANTIATE_TEST_SUITE_P(Drivers, TableTest,
-                         kEveryTestDriver, TestDriverName);
+INSTANTIATE_TEST_SUITE_P(Drivers, TableTest, kEveryTestDriver, TestDriverName);
 
 // What only SQLite files do.
 class SqliteTableTest : public TableFixture {
@@ -622,8 +621,7 @@ protected:
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Drivers, ConstrainedTableTest,
-                         kEveryTestDriver, TestDriverName);
+INSTANTIATE_TEST_SUITE_P(Drivers, ConstrainedTableTest, kEveryTestDriver, TestDriverName);
 
 class SqliteConstrainedTableTest : public TableFixture {
 protected:

@@ -81,8 +81,8 @@ protected:
   // Stores a blob into one row's column (SQLite only: rows are found by rowid).
   void SetBlob(const char* table, const char* column, int rowid, const QByteArray& bytes) {
     testsupport::RunSqliteWithValue(
-        m_db->Path(), std::string("UPDATE ") + table + " SET " + column + "=?1 WHERE rowid=?2", bytes,
-        rowid);
+        m_db->Path(), std::string("UPDATE ") + table + " SET " + column + "=?1 WHERE rowid=?2",
+        bytes, rowid);
   }
 
   TTable& Open(const char* tableName) {

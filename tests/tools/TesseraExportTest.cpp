@@ -132,11 +132,27 @@ TEST_F(TesseraExportTest, WritesTheExpectedDocument) {
       // continent (4 of 600 pixels: value 4, not above 12) is left out
       "<TABLE WIDTH=\"600\" BORDER=\"64\" CELLSPACING=\"0\" CELLPADDING=\"2\" COLS=\"6\" "
       "BGCOLOR=\"#FFFFFF\">",
-      "<TR>", "<TH WIDTH=\"100\" BGCOLOR=\"#FFFF00\">",
-      "<FONT COLOR=\"#FF0000\" SIZE=\"3\" FACE=\"Arial\">", "<U><B>Country</B></U>", "</FONT>",
-      "</TH>", "<TH WIDTH=\"100\" ALIGN=\"CENTER\">", "area", "</TH>",
-      "<TH WIDTH=\"100\" ALIGN=\"RIGHT\">", "population", "</TH>", "<TH WIDTH=\"100\">", "founded",
-      "</TH>", "<TH WIDTH=\"100\">", "member", "</TH>", "<TH WIDTH=\"100\">", "flag", "</TH>",
+      "<TR>",
+      "<TH WIDTH=\"100\" BGCOLOR=\"#FFFF00\">",
+      "<FONT COLOR=\"#FF0000\" SIZE=\"3\" FACE=\"Arial\">",
+      "<U><B>Country</B></U>",
+      "</FONT>",
+      "</TH>",
+      "<TH WIDTH=\"100\" ALIGN=\"CENTER\">",
+      "area",
+      "</TH>",
+      "<TH WIDTH=\"100\" ALIGN=\"RIGHT\">",
+      "population",
+      "</TH>",
+      "<TH WIDTH=\"100\">",
+      "founded",
+      "</TH>",
+      "<TH WIDTH=\"100\">",
+      "member",
+      "</TH>",
+      "<TH WIDTH=\"100\">",
+      "flag",
+      "</TH>",
       "</TR>"};
   const QStringList expected = testsupport::DocumentHead("Countries <i>2024</i>") + section;
   auto dataRow = [](const char* name, const char* area, const char* population, const char* founded,
@@ -224,8 +240,8 @@ TEST_F(TesseraExportTest, AnExportOntoItsOwnDatabaseWritesNothing) {
   file.close();
   const Result r = Run({db, "countries", "--set", "HTMLFileName=sales.htm.db"});
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_TRUE(r.err.contains(QStringLiteral("Cannot write '%1': it is the database file '%1'\n")
-                                 .arg(db)))
+  EXPECT_TRUE(
+      r.err.contains(QStringLiteral("Cannot write '%1': it is the database file '%1'\n").arg(db)))
       << r.err.toStdString();
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), before);
@@ -634,8 +650,8 @@ TEST_F(TesseraExportTest, TheGridAndFontsAreLoadedOnlyWhenAWidthOrASettingNeedsT
       {"one width left to the font", allWidths.mid(2), true, true},
       {"every width stored and a new font",
        allWidths + QStringList{"--set", "Font=Arial,12,[],clBlack"}, true, true},
-      {"every width stored and a row height", allWidths + QStringList{"--set", "DefaultRowHeight=30"},
-       true, false},
+      {"every width stored and a row height",
+       allWidths + QStringList{"--set", "DefaultRowHeight=30"}, true, false},
       {"every width stored and a cell spacing", allWidths + QStringList{"--set", "CellSpacing=3"},
        true, false},
       {"every width stored and a system colour",

@@ -25,8 +25,8 @@ int RunExport(const TExportCommand& command, TGrid& grid, const std::function<vo
               const QStringList& messages) {
   // The line is drawn only for a person watching standard error, and not over a
   // document that goes to the same terminal.
-  const bool watched = isatty(STDERR_FILENO) && !command.quiet &&
-                       !(command.standardOutput && isatty(STDOUT_FILENO));
+  const bool watched =
+      isatty(STDERR_FILENO) && !command.quiet && !(command.standardOutput && isatty(STDOUT_FILENO));
   TProgressLine progress(stderr, watched, command.standardOutput);
   try {
     open();
