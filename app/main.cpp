@@ -27,8 +27,7 @@ int main(int argc, char* argv[]) {
   }
   if (command.help || command.version) {
     const QCoreApplication core(qtArgc, argv);  // the help's usage line names the program
-    ProgramOptions::Print(stdout,
-                          command.help ? TCommandLine::Help() : TCommandLine::Version());
+    ProgramOptions::Print(stdout, command.help ? TCommandLine::Help() : TCommandLine::Version());
     return 0;
   }
 

@@ -2,9 +2,9 @@
 #include <QString>
 
 // Where the files that ship with the programs lie (demo.db, tips.txt,
-// tessera-help.html, driver modules): beside the executable in the build tree, and in the shared data
-// folder of the installed tree (../share/tessera from the executable's folder under the
-// usual layout; the install rules and this lookup take that path from one place).
+// tessera-help.html, driver modules): beside the executable in the build tree, and in the shared
+// data folder of the installed tree (../share/tessera from the executable's folder under the usual
+// layout; the install rules and this lookup take that path from one place).
 namespace ShippedFiles {
 
 // The folder that holds `fileName` for a program in `programDir`, ending in "/":

@@ -35,9 +35,9 @@ private:
   // literals (in the pattern), and the regional formats, separators and names it may
   // take in. Numbers are digits.
   static bool FormTextsHoldSpecial(const QString& pattern, const FormatSettings& s) {
-    QStringList texts{pattern,          s.shortDateFormat, s.longDateFormat, s.shortTimeFormat,
-                      s.longTimeFormat, s.dateSeparator,   s.timeSeparator,  s.amText,
-                      s.pmText};
+    QStringList texts{pattern,           s.shortDateFormat, s.longDateFormat,
+                      s.shortTimeFormat, s.longTimeFormat,  s.dateSeparator,
+                      s.timeSeparator,   s.amText,          s.pmText};
     for (const auto* names : {&s.shortMonthNames, &s.longMonthNames})
       for (const QString& name : *names) texts << name;
     for (const auto* names : {&s.shortDayNames, &s.longDayNames})

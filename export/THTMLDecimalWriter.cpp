@@ -23,7 +23,7 @@ public:
                 THTMLText::HoldsSpecial(s.decimalSeparator) ||
                 THTMLText::HoldsSpecial(s.thousandSeparator) ||
                 (m_currencyFormat && (THTMLText::HoldsSpecial(FormatCurrency(1, s)) ||
-                                THTMLText::HoldsSpecial(FormatCurrency(-1, s))));
+                                      THTMLText::HoldsSpecial(FormatCurrency(-1, s))));
   }
 
   // The value is read once: a stored number is the numeric value as it is.

@@ -82,8 +82,8 @@ bool THTMLPictureFiles::MayCreateFresh() const {
   return true;
 }
 
-std::string_view THTMLPictureFiles::Write(long long recordNumber, int ordinal,
-                                          const char* data, size_t size) {
+std::string_view THTMLPictureFiles::Write(long long recordNumber, int ordinal, const char* data,
+                                          size_t size) {
   m_name.resize(m_stemSize);
   THTMLText::AppendPictureNameEnd(m_name, recordNumber, ordinal);
   const int directory = Directory();

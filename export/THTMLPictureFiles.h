@@ -68,6 +68,6 @@ private:
   std::vector<QByteArray> m_newProtectedNames;
   std::string m_name;  // the stem's bytes, then the current file's name end
   size_t m_stemSize = 0;
-  std::string m_url;   // the stem percent-encoded, then the current file's name end
+  std::string m_url;  // the stem percent-encoded, then the current file's name end
   size_t m_urlStemSize = 0;
 };

@@ -209,8 +209,7 @@ QString THTMLText::PictureStem(const QString& fileNamePart) {
   return stem;
 }
 
-void THTMLText::AppendPictureNameEnd(std::string& out, long long recordNumber,
-                                     int pictureOrdinal) {
+void THTMLText::AppendPictureNameEnd(std::string& out, long long recordNumber, int pictureOrdinal) {
   char text[48];
   char* end = text;
   *end++ = '_';

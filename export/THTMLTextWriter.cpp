@@ -7,7 +7,8 @@ namespace {
 class TTextWriter : public THTMLCellWriter {
 public:
   explicit TTextWriter(const TField& field)
-      : m_field(field), m_storedText(field.DataType() != ftBytes && field.DataType() != ftVarBytes) {}
+      : m_field(field),
+        m_storedText(field.DataType() != ftBytes && field.DataType() != ftVarBytes) {}
 
   // The value is read once; stored text is already the cell's UTF-8.
   bool Write(const TField&, std::string& out) override {

@@ -108,8 +108,7 @@ void CurrencyFormat::AppendRounded(std::string& out, const Decimal& d) const {
     out.push_back('0');
   } else {
     for (int i = 0; i < d.pointPos; ++i) {
-      if (i > 0 && (d.pointPos - i) % 3 == 0)
-        out.append(m_group.Bytes());
+      if (i > 0 && (d.pointPos - i) % 3 == 0) out.append(m_group.Bytes());
       out.push_back(d.DigitAt(i));
     }
   }
@@ -124,9 +123,8 @@ bool CurrencyFormat::Learn() {
   const QByteArray group = settings.thousandSeparator.toUtf8();
   const QByteArray decimal = settings.decimalSeparator.toUtf8();
   const double probe = 1234567.5;
-  const QByteArray number = group.isEmpty()
-                                ? "1234567" + decimal + "50"
-                                : "1" + group + "234" + group + "567" + decimal + "50";
+  const QByteArray number = group.isEmpty() ? "1234567" + decimal + "50"
+                                            : "1" + group + "234" + group + "567" + decimal + "50";
   const QByteArray positive = FormatCurrency(probe, settings).toUtf8();
   const QByteArray negative = FormatCurrency(-probe, settings).toUtf8();
   const qsizetype p = positive.indexOf(number);
@@ -140,9 +138,9 @@ bool CurrencyFormat::Learn() {
   m_negativeSuffix = PaddedText(negative.mid(n + number.size()).toStdString());
   // Amounts below 10^15 have at most five groups; each text may take a whole block.
   m_short = std::max(m_positivePrefix.Room() + m_positiveSuffix.Room(),
-                       m_negativePrefix.Room() + m_negativeSuffix.Room()) +
-                  5 * m_group.Room() + m_decimal.Room() + 24 <=
-              kBufferSize;
+                     m_negativePrefix.Room() + m_negativeSuffix.Room()) +
+                5 * m_group.Room() + m_decimal.Room() + 24 <=
+            kBufferSize;
   const double checks[] = {0.0,
                            -0.0,
                            0.004,

@@ -18,37 +18,37 @@ struct SystemRole {
 // those borrow the nearest role in spirit (captions follow the selection colours, the
 // desktop and work space the mid tones).
 constexpr std::array<SystemRole, 31> kSystemRoles{{
-    {QPalette::Active, QPalette::Button},  // 0 clScrollBar
-    {QPalette::Active, QPalette::Dark},  // 1 clBackground
-    {QPalette::Active, QPalette::Highlight},  // 2 clActiveCaption
-    {QPalette::Active, QPalette::Mid},  // 3 clInactiveCaption
-    {QPalette::Active, QPalette::Window},  // 4 clMenu
-    {QPalette::Active, QPalette::Base},  // 5 clWindow
-    {QPalette::Active, QPalette::Shadow},  // 6 clWindowFrame
-    {QPalette::Active, QPalette::WindowText},  // 7 clMenuText
-    {QPalette::Active, QPalette::Text},  // 8 clWindowText
+    {QPalette::Active, QPalette::Button},           // 0 clScrollBar
+    {QPalette::Active, QPalette::Dark},             // 1 clBackground
+    {QPalette::Active, QPalette::Highlight},        // 2 clActiveCaption
+    {QPalette::Active, QPalette::Mid},              // 3 clInactiveCaption
+    {QPalette::Active, QPalette::Window},           // 4 clMenu
+    {QPalette::Active, QPalette::Base},             // 5 clWindow
+    {QPalette::Active, QPalette::Shadow},           // 6 clWindowFrame
+    {QPalette::Active, QPalette::WindowText},       // 7 clMenuText
+    {QPalette::Active, QPalette::Text},             // 8 clWindowText
     {QPalette::Active, QPalette::HighlightedText},  // 9 clCaptionText
-    {QPalette::Active, QPalette::Window},  // 10 clActiveBorder
-    {QPalette::Active, QPalette::Window},  // 11 clInactiveBorder
-    {QPalette::Active, QPalette::Mid},  // 12 clAppWorkSpace
-    {QPalette::Active, QPalette::Highlight},  // 13 clHighlight
+    {QPalette::Active, QPalette::Window},           // 10 clActiveBorder
+    {QPalette::Active, QPalette::Window},           // 11 clInactiveBorder
+    {QPalette::Active, QPalette::Mid},              // 12 clAppWorkSpace
+    {QPalette::Active, QPalette::Highlight},        // 13 clHighlight
     {QPalette::Active, QPalette::HighlightedText},  // 14 clHighlightText
-    {QPalette::Active, QPalette::Button},  // 15 clBtnFace
-    {QPalette::Active, QPalette::Dark},  // 16 clBtnShadow
-    {QPalette::Disabled, QPalette::Text},  // 17 clGrayText
-    {QPalette::Active, QPalette::ButtonText},  // 18 clBtnText
-    {QPalette::Disabled, QPalette::WindowText},  // 19 clInactiveCaptionText
-    {QPalette::Active, QPalette::Light},  // 20 clBtnHighlight
-    {QPalette::Active, QPalette::Shadow},  // 21 cl3DDkShadow
-    {QPalette::Active, QPalette::Midlight},  // 22 cl3DLight
-    {QPalette::Active, QPalette::ToolTipText},  // 23 clInfoText
-    {QPalette::Active, QPalette::ToolTipBase},  // 24 clInfoBk
-    {QPalette::Active, QPalette::Window},  // 25 (unused index)
-    {QPalette::Active, QPalette::Link},  // 26 hot-tracked item
-    {QPalette::Active, QPalette::Highlight},  // 27 active caption gradient
-    {QPalette::Active, QPalette::Mid},  // 28 inactive caption gradient
-    {QPalette::Active, QPalette::Highlight},  // 29 menu highlight
-    {QPalette::Active, QPalette::Window},  // 30 menu bar
+    {QPalette::Active, QPalette::Button},           // 15 clBtnFace
+    {QPalette::Active, QPalette::Dark},             // 16 clBtnShadow
+    {QPalette::Disabled, QPalette::Text},           // 17 clGrayText
+    {QPalette::Active, QPalette::ButtonText},       // 18 clBtnText
+    {QPalette::Disabled, QPalette::WindowText},     // 19 clInactiveCaptionText
+    {QPalette::Active, QPalette::Light},            // 20 clBtnHighlight
+    {QPalette::Active, QPalette::Shadow},           // 21 cl3DDkShadow
+    {QPalette::Active, QPalette::Midlight},         // 22 cl3DLight
+    {QPalette::Active, QPalette::ToolTipText},      // 23 clInfoText
+    {QPalette::Active, QPalette::ToolTipBase},      // 24 clInfoBk
+    {QPalette::Active, QPalette::Window},           // 25 (unused index)
+    {QPalette::Active, QPalette::Link},             // 26 hot-tracked item
+    {QPalette::Active, QPalette::Highlight},        // 27 active caption gradient
+    {QPalette::Active, QPalette::Mid},              // 28 inactive caption gradient
+    {QPalette::Active, QPalette::Highlight},        // 29 menu highlight
+    {QPalette::Active, QPalette::Window},           // 30 menu bar
 }};
 
 }  // namespace

@@ -31,19 +31,22 @@
 
 enum kind { K_INTEGER, K_FLOAT, K_MONEY, K_TEXT, K_DATETIME, K_BOOLEAN, K_PICTURE };
 
-static char *buf;
+static char* buf;
 static size_t len, cap = 1 << 21;
 
 static void flush_out(void) {
   size_t at = 0;
   while (at < len) {
     ssize_t n = write(1, buf + at, len - at);
-    if (n <= 0) { perror("write"); exit(1); }
+    if (n <= 0) {
+      perror("write");
+      exit(1);
+    }
     at += (size_t)n;
   }
   len = 0;
 }
-static inline void put(const char *s, size_t n) {
+static inline void put(const char* s, size_t n) {
   memcpy(buf + len, s, n);
   len += n;
 }
@@ -52,12 +55,17 @@ static inline void put(const char *s, size_t n) {
 static inline void put_uint(unsigned long long v) {
   char d[24];
   int n = 0;
-  do { d[23 - n++] = (char)('0' + v % 10); v /= 10; } while (v);
+  do {
+    d[23 - n++] = (char)('0' + v % 10);
+    v /= 10;
+  } while (v);
   put(d + 24 - n, (size_t)n);
 }
 static inline void put_int(long long v) {
-  if (v < 0) { buf[len++] = '-'; put_uint(0ULL - (unsigned long long)v); }
-  else put_uint((unsigned long long)v);
+  if (v < 0) {
+    buf[len++] = '-';
+    put_uint(0ULL - (unsigned long long)v);
+  } else put_uint((unsigned long long)v);
 }
 
 /* Up to two decimals when the value reads back from them (the shortest text then has
@@ -67,7 +75,10 @@ static void put_float(double v) {
   long long c = (long long)(cents + 0.5);
   if (cents < 1e15 && (double)c / 100 == fabs(v)) {
     if (v < 0) c = -c;
-    if (c < 0) { buf[len++] = '-'; c = -c; }
+    if (c < 0) {
+      buf[len++] = '-';
+      c = -c;
+    }
     put_uint((unsigned long long)(c / 100));
     int frac = (int)(c % 100);
     if (frac) {
@@ -82,7 +93,10 @@ static void put_float(double v) {
 
 static void put_money(double v) {
   long long c = llround(v * 100);
-  if (c < 0) { buf[len++] = '-'; c = -c; }
+  if (c < 0) {
+    buf[len++] = '-';
+    c = -c;
+  }
   long long whole = c / 100;
   char d[32];
   int n = 0, digits = 0;
@@ -98,10 +112,10 @@ static void put_money(double v) {
   buf[len++] = (char)('0' + c % 10);
 }
 
-static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-static void put_datetime(const unsigned char *s, int n) {
+static void put_datetime(const unsigned char* s, int n) {
   if (n < 10) return;
   int day = (s[8] - '0') * 10 + (s[9] - '0');
   int month = (s[5] - '0') * 10 + (s[6] - '0');
@@ -110,19 +124,22 @@ static void put_datetime(const unsigned char *s, int n) {
   buf[len++] = ' ';
   put(months[month - 1], 3);
   buf[len++] = ' ';
-  put((const char *)s, 4);
+  put((const char*)s, 4);
   if (n >= 19 && memcmp(s + 11, "00:00:00", 8) != 0) {
     buf[len++] = ' ';
-    put((const char *)s + 11, 8);
+    put((const char*)s + 11, 8);
   }
 }
 
 static unsigned char special[256];
 
-static void put_text(const unsigned char *s, int n) {
+static void put_text(const unsigned char* s, int n) {
   for (int i = 0; i < n; ++i) {
     unsigned char c = s[i];
-    if (!special[c]) { buf[len++] = (char)c; continue; }
+    if (!special[c]) {
+      buf[len++] = (char)c;
+      continue;
+    }
     switch (c) {
       case '&': PUTS("&amp;"); break;
       case '<': PUTS("&lt;"); break;
@@ -132,7 +149,7 @@ static void put_text(const unsigned char *s, int n) {
   }
 }
 
-static enum kind kind_of(const char *declared) {
+static enum kind kind_of(const char* declared) {
   if (!declared) return K_TEXT;
   if (!strcasecmp(declared, "INTEGER")) return K_INTEGER;
   if (!strcasecmp(declared, "FLOAT")) return K_FLOAT;
@@ -144,15 +161,15 @@ static enum kind kind_of(const char *declared) {
 }
 
 static int picture_dir = -1;
-static const char *picture_stem;
+static const char* picture_stem;
 
-static int32_t le32(const unsigned char *p) {
+static int32_t le32(const unsigned char* p) {
   return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 |
                    (uint32_t)p[3] << 24);
 }
 
 /* A blob to DIR/STEM_N.bmp by open, one write and close; gives the name's length. */
-static int write_file(const unsigned char *blob, int n, long long row, char *name, size_t size) {
+static int write_file(const unsigned char* blob, int n, long long row, char* name, size_t size) {
   const int name_len = snprintf(name, size, "%s_%lld.bmp", picture_stem, row);
   const int fd = openat(picture_dir, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
@@ -175,7 +192,7 @@ static int write_file(const unsigned char *blob, int n, long long row, char *nam
 }
 
 /* The picture's file and its IMG tag (the height, 17, is the default row height). */
-static void put_picture(const unsigned char *blob, int n, long long row) {
+static void put_picture(const unsigned char* blob, int n, long long row) {
   if (n < 26 || blob[0] != 'B' || blob[1] != 'M' || le32(blob + 14) < 40) {
     fprintf(stderr, "record %lld: not a bitmap the floor reads\n", row);
     exit(1);
@@ -192,10 +209,10 @@ static void put_picture(const unsigned char *blob, int n, long long row) {
 }
 
 /* Only the blobs of one column, each to its file: no document at all. */
-static int blobs(sqlite3 *db, const char *table, const char *column) {
+static int blobs(sqlite3* db, const char* table, const char* column) {
   char sql[512];
   snprintf(sql, sizeof sql, "SELECT \"%s\" FROM \"%s\" ORDER BY rowid", column, table);
-  sqlite3_stmt *st;
+  sqlite3_stmt* st;
   if (sqlite3_prepare_v2(db, sql, -1, &st, NULL) != SQLITE_OK) {
     fprintf(stderr, "%s\n", sqlite3_errmsg(db));
     return 1;
@@ -208,15 +225,17 @@ static int blobs(sqlite3 *db, const char *table, const char *column) {
   return 0;
 }
 
-int main(int argc, char **argv) {
-  sqlite3 *db;
+int main(int argc, char** argv) {
+  sqlite3* db;
   const int blobs_only = argc == 7 && !strcmp(argv[1], "--blobs");
-  if (blobs_only) ++argv, --argc;  /* DB TABLE COLUMN DIR STEM */
+  if (blobs_only) ++argv, --argc; /* DB TABLE COLUMN DIR STEM */
   if (argc != 4 && argc != 6) {
-    fprintf(stderr, "usage: floor DB TABLE WIDTHS [DIR STEM] | floor --blobs DB TABLE COLUMN DIR STEM\n");
+    fprintf(stderr,
+            "usage: floor DB TABLE WIDTHS [DIR STEM] | floor --blobs DB TABLE COLUMN DIR STEM\n");
     return 2;
   }
-  if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, NULL) != SQLITE_OK) return 1;
+  if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, NULL) != SQLITE_OK)
+    return 1;
   if (argc == 6) {
     picture_dir = open(argv[4], O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (picture_dir < 0) {
@@ -231,30 +250,31 @@ int main(int argc, char **argv) {
 
   char sql[512];
   snprintf(sql, sizeof sql, "SELECT * FROM \"%s\" ORDER BY rowid", argv[2]);
-  sqlite3_stmt *st;
+  sqlite3_stmt* st;
   if (sqlite3_prepare_v2(db, sql, -1, &st, NULL) != SQLITE_OK) {
     fprintf(stderr, "%s\n", sqlite3_errmsg(db));
     return 1;
   }
   int columns = sqlite3_column_count(st);
   enum kind kinds[64];
-  PUTS("<HTML>\r\n<HEAD>\r\n"
-       "  <META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">\r\n"
-       "  <TITLE></TITLE>\r\n</HEAD>\r\n\r\n<BODY>\r\n<CENTER><H1></H1></CENTER>\r\n"
-       "<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" COLS=\"");
+  PUTS(
+      "<HTML>\r\n<HEAD>\r\n"
+      "  <META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">\r\n"
+      "  <TITLE></TITLE>\r\n</HEAD>\r\n\r\n<BODY>\r\n<CENTER><H1></H1></CENTER>\r\n"
+      "<TABLE WIDTH=\"100%\" BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" COLS=\"");
   put_int(columns);
   PUTS("\">\r\n<TR>\r\n");
-  const char *width = argv[3];
+  const char* width = argv[3];
   for (int c = 0; c < columns && c < 64; ++c) {
     kinds[c] = kind_of(sqlite3_column_decltype(st, c));
-    const char *comma = strchr(width, ',');
+    const char* comma = strchr(width, ',');
     size_t w = comma ? (size_t)(comma - width) : strlen(width);
     PUTS("<TH WIDTH=\"");
     put(width, w);
     PUTS("%\"");
     if (kinds[c] <= K_MONEY) PUTS(" ALIGN=\"RIGHT\"");
     PUTS(">\r\n");
-    const char *name = sqlite3_column_name(st, c);
+    const char* name = sqlite3_column_name(st, c);
     put(name, strlen(name));
     PUTS("\r\n</TH>\r\n");
     width = comma ? comma + 1 : width + w;

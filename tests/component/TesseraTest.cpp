@@ -287,7 +287,8 @@ TEST_F(TesseraTest, ExportResolvesSystemColoursThroughThePalette) {
   QGuiApplication::setPalette(saved);
   ASSERT_TRUE(written);
   const QStringList lines = Lines(m_dir.filePath("p.htm"));
-  EXPECT_TRUE(lines.contains("<TH WIDTH=\"100%\" BGCOLOR=\"#ABCDEF\">")) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines.contains("<TH WIDTH=\"100%\" BGCOLOR=\"#ABCDEF\">"))
+      << lines.join('\n').toStdString();
   EXPECT_TRUE(lines.contains("<TD BGCOLOR=\"#123456\">")) << lines.join('\n').toStdString();
 }
 

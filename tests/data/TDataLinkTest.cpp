@@ -68,8 +68,7 @@ protected:
   RecordingLink link;
 };
 
-INSTANTIATE_TEST_SUITE_P(Drivers, DataLinkTest,
-                         kEveryTestDriver, TestDriverName);
+INSTANTIATE_TEST_SUITE_P(Drivers, DataLinkTest, kEveryTestDriver, TestDriverName);
 
 TEST_P(DataLinkTest, OpenAndCloseTellTheLink) {
   EXPECT_FALSE(link.Active());

@@ -207,9 +207,9 @@ TEST(DateTimeFormatTest, DecodeIsoGivesTheDecodedPartsOfTheStoredForm) {
     const bool read = DateTimeFormat::DecodeIso(c.text, parts);
     ASSERT_EQ(read, c.year != 0) << c.text;
     if (!read) continue;
-    const double value = CivilCalendar::Compose(
-        CivilCalendar::DaysFromDate(c.year, c.month, c.day),
-        ((c.hour * 60LL + c.minute) * 60 + c.second) * 1000);
+    const double value =
+        CivilCalendar::Compose(CivilCalendar::DaysFromDate(c.year, c.month, c.day),
+                               ((c.hour * 60LL + c.minute) * 60 + c.second) * 1000);
     DateTimeFormat::Parts decoded;
     ASSERT_TRUE(DateTimeFormat::Decode(value, decoded)) << c.text;
     EXPECT_EQ(std::make_tuple(parts.year, parts.month, parts.day, parts.DayOfWeek(), parts.hour,

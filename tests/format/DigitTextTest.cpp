@@ -55,7 +55,8 @@ TEST(DigitTextTest, PutFixedKeepsLeadingZeros) {
   for (const Case& c : cases) {
     char buf[24];
     char* end = DigitText::PutFixed(buf, c.value, c.width);
-    EXPECT_EQ(std::string(buf, static_cast<size_t>(end - buf)), c.expected) << c.value << " in " << c.width;
+    EXPECT_EQ(std::string(buf, static_cast<size_t>(end - buf)), c.expected)
+        << c.value << " in " << c.width;
   }
 }
 

@@ -9,8 +9,8 @@ namespace {
 // Text written after text: the padding of one block must be overwritten by the next, and
 // a text longer than the block must arrive whole.
 TEST(PaddedTextTest, ConsecutiveCopiesLeaveExactlyTheTexts) {
-  const std::string cases[] = {"", ",", "\xE2\x82\xAC", "0123456789abcdef",
-                               "0123456789abcdefg", std::string(40, 'x')};
+  const std::string cases[] = {
+      "", ",", "\xE2\x82\xAC", "0123456789abcdef", "0123456789abcdefg", std::string(40, 'x')};
   for (const std::string& first : cases) {
     for (const std::string& second : cases) {
       const PaddedText a(first), b(second);

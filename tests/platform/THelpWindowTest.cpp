@@ -48,8 +48,7 @@ TEST(THelpWindowTest, TheOuterRectangleFitsTheAvailableScreen) {
       {"too tall", QRect(0, 0, 528, 628), QRect(0, 0, 800, 600), QRect(0, 0, 528, 600)},
       {"off the bottom right", QRect(700, 500, 528, 228), QRect(0, 0, 1024, 768),
        QRect(496, 500, 528, 228)},
-      {"panel at the top", QRect(0, 0, 528, 628), QRect(0, 30, 1024, 570),
-       QRect(0, 30, 528, 570)},
+      {"panel at the top", QRect(0, 0, 528, 628), QRect(0, 30, 1024, 570), QRect(0, 30, 528, 570)},
       {"too wide and tall", QRect(-5, -5, 528, 628), QRect(0, 0, 400, 300), QRect(0, 0, 400, 300)},
   };
   for (const Case& c : cases)
