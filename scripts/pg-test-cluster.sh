@@ -85,23 +85,27 @@ as_owner "$bindir/initdb" -D "$dir/data" -U postgres --auth-local=trust \
   --auth-host=scram-sha-256 -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 ||
   { cat "$dir/initdb.log" >&2; exit 1; }
 
-started=""
-for attempt in $(seq 1 20); do
-  port=$((20000 + RANDOM % 40000))
-  # Something answering there already: try another.
-  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then continue; fi
-  if as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
-    -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
-    start >/dev/null 2>&1; then
-    started=$port
-    break
-  fi
-done
-if [ -z "$started" ]; then
-  echo "the test server did not start:" >&2
-  cat "$dir/server.log" >&2 || true
-  exit 1
-fi
+# Starts the cluster in folder $1 on 127.0.0.1 at a free port with the server options $3,
+# its log in $2; prints the port, or the log on standard error when it never starts.
+start_at_free_port() {
+  local candidate
+  for attempt in $(seq 1 20); do
+    candidate=$((20000 + RANDOM % 40000))
+    # Something answering there already (the cluster's own primary too): try another.
+    if (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then continue; fi
+    if as_owner "$bindir/pg_ctl" -D "$1" -l "$2" -w -t 30 \
+      -o "-c listen_addresses=127.0.0.1 -p $candidate $3" start >/dev/null 2>&1; then
+      echo "$candidate"
+      return 0
+    fi
+  done
+  cat "$2" >&2 || true
+  return 1
+}
+
+port=$(start_at_free_port "$dir/data" "$dir/server.log" \
+  "-k $dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off") ||
+  { echo "the test server did not start" >&2; exit 1; }
 
 as_owner "$bindir/psql" -X -q -v ON_ERROR_STOP=1 -h "$dir" -p "$port" -U postgres -d postgres <<SQL
 SET password_encryption = 'scram-sha-256';
@@ -115,23 +119,8 @@ SQL
 # The standby: a base backup that streams from the cluster and takes no writes.
 as_owner "$bindir/pg_basebackup" -h "$dir" -p "$port" -U postgres -D "$dir/replica" -R -X stream \
   >"$dir/basebackup.log" 2>&1 || { cat "$dir/basebackup.log" >&2; exit 1; }
-replica=""
-for attempt in $(seq 1 20); do
-  candidate=$((20000 + RANDOM % 40000))
-  [ "$candidate" -eq "$port" ] && continue
-  if (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then continue; fi
-  if as_owner "$bindir/pg_ctl" -D "$dir/replica" -l "$dir/replica.log" -w -t 30 \
-    -o "-c listen_addresses=127.0.0.1 -p $candidate -k $dir/replica -c hot_standby=on" \
-    start >/dev/null 2>&1; then
-    replica=$candidate
-    break
-  fi
-done
-if [ -z "$replica" ]; then
-  echo "the test server's standby did not start:" >&2
-  cat "$dir/replica.log" >&2 || true
-  exit 1
-fi
+replica=$(start_at_free_port "$dir/replica" "$dir/replica.log" "-k $dir/replica -c hot_standby=on") ||
+  { echo "the test server's standby did not start" >&2; exit 1; }
 
 umask 077
 cat >"$info" <<INFO

@@ -87,19 +87,9 @@ bool TPgScrollCursor::Read(TRecord& record, qint64 expected) {
 void TPgScrollCursor::ReadRow(int row, TRecord& record) const {
   const PGresult* result = m_chunk.get();
   record.values.resize(m_kinds.size());
-  for (std::size_t i = 0; i < m_kinds.size(); ++i) {
-    TFieldValue& into = record.values[i];
-    const int column = static_cast<int>(i);
-    if (PQgetisnull(result, row, column)) {
-      into.kind = TFieldValue::Null;
-      into.integer = 0;
-      into.real = 0;
-      if (!into.bytes.isNull()) into.bytes = QByteArray();
-      continue;
-    }
-    TPgValueReader::Read(m_kinds[i], PQgetvalue(result, row, column),
-                         PQgetlength(result, row, column), m_moneyDigits, into);
-  }
+  for (std::size_t i = 0; i < m_kinds.size(); ++i)
+    TPgValueReader::ReadField(result, row, static_cast<int>(i), m_kinds[i], m_moneyDigits,
+                              record.values[i]);
 }
 
 qint64 TPgScrollCursor::Size() {

@@ -242,15 +242,7 @@ void TPgTable::ReadRecord(const PGresult* result, int row, TRecord& record) cons
   record.key.resize(m_keys.size());
   record.values.resize(m_values.size());
   auto read = [&](const Selected& s, int column, TFieldValue& into) {
-    if (PQgetisnull(result, row, column)) {
-      into.kind = TFieldValue::Null;
-      into.integer = 0;
-      into.real = 0;
-      if (!into.bytes.isNull()) into.bytes = QByteArray();
-      return;
-    }
-    TPgValueReader::Read(s.kind, PQgetvalue(result, row, column), PQgetlength(result, row, column),
-                         m_moneyDigits, into);
+    TPgValueReader::ReadField(result, row, column, s.kind, m_moneyDigits, into);
   };
   int selected = 0;
   for (size_t i = 0; i < m_keys.size(); ++i)

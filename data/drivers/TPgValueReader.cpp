@@ -4,6 +4,7 @@
 #include "CivilCalendar.h"
 
 #include <charconv>
+#include <libpq-fe.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -331,4 +332,16 @@ void TPgValueReader::Read(Kind kind, const char* p, int length, int moneyDigits,
       return ReadTimestamp(us, into);
     }
   }
+}
+
+void TPgValueReader::ReadField(const PGresult* result, int row, int column, Kind kind,
+                               int moneyDigits, TFieldValue& into) {
+  if (PQgetisnull(result, row, column)) {
+    into.kind = TFieldValue::Null;
+    into.integer = 0;
+    into.real = 0;
+    if (!into.bytes.isNull()) into.bytes = QByteArray();
+    return;
+  }
+  Read(kind, PQgetvalue(result, row, column), PQgetlength(result, row, column), moneyDigits, into);
 }

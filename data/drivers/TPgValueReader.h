@@ -11,6 +11,9 @@
 // "0044-03-15 BC"), infinity as "infinity" and "-infinity", and the time 24:00:00 as
 // that text; text as its UTF-8 bytes, bytea as raw bytes; a row version (xid) as its
 // number. Every other type is read as text (the query casts it).
+struct pg_result;
+typedef struct pg_result PGresult;
+
 namespace TPgValueReader {
 
 enum Kind {
@@ -41,5 +44,9 @@ Kind ForType(unsigned typeOid, const char** cast);
 // server (lc_monetary's, see TPgConnection::MoneyDigits); money becomes the number it
 // casts to as numeric, read as numeric is.
 void Read(Kind kind, const char* data, int length, int moneyDigits, TFieldValue& into);
+// The value at `row` and `column` of `result` (binary form), null included, read as Read
+// reads it.
+void ReadField(const PGresult* result, int row, int column, Kind kind, int moneyDigits,
+               TFieldValue& into);
 
 }  // namespace TPgValueReader

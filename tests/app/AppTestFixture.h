@@ -5,6 +5,7 @@
 #include "AnswerNextDialog.h"
 #include "EnvGuard.h"
 #include "TApplication.h"
+#include "TForm1.h"
 
 #include "MessageLog.h"
 #include "SqliteScript.h"
@@ -88,6 +89,41 @@ private:
                                   QFile::encodeName(Path(QStringLiteral("aliases.ini")))};
   testsupport::EnvGuard m_tmp{"TMPDIR", QFile::encodeName(TempDir())};
   testsupport::EnvGuard m_configHome{"XDG_CONFIG_HOME", QFile::encodeName(ConfigHome())};
+};
+
+// The program on a demo folder, its messages logged: what most of its tests start from.
+class ProgramTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    MakeFolder();
+    StartLogged();
+  }
+  void TearDown() override {
+    m_form.reset();
+    m_log.reset();
+    m_folder.reset();
+  }
+  // The two halves of SetUp, for a test that adds to the folder before the start.
+  void MakeFolder() { m_folder = std::make_unique<DemoFolder>(); }
+  void StartLogged() {
+    m_log = std::make_unique<MessageLog>();
+    Start();
+  }
+  // A start of the program: a new main window, as main() makes it.
+  void Start() {
+    m_form.reset();
+    m_form = std::make_unique<TForm1>();
+  }
+  // The texts of a box's list, in its order.
+  static QStringList Items(const QComboBox* combo) {
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+    return items;
+  }
+
+  std::unique_ptr<DemoFolder> m_folder;
+  std::unique_ptr<MessageLog> m_log;
+  std::unique_ptr<TForm1> m_form;
 };
 
 }  // namespace apptest

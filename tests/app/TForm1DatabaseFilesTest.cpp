@@ -28,28 +28,16 @@ using apptest::MessageLog;
 
 namespace {
 
-class Form1FilesTest : public ::testing::Test {
+class Form1FilesTest : public apptest::ProgramTest {
 protected:
   void SetUp() override {
-    m_folder = std::make_unique<DemoFolder>();
+    MakeFolder();
     ASSERT_TRUE(QDir(m_folder->Path(QString())).mkpath(QStringLiteral("other")));
     apptest::Exec(Sales(),
                   "CREATE TABLE orders (id INTEGER, amount INTEGER);"
                   "INSERT INTO orders VALUES (1, 250), (2, 75);");
     apptest::Exec(OtherSales(), "CREATE TABLE invoices (id INTEGER);");
-    m_log = std::make_unique<MessageLog>();
-    Start();
-  }
-  void TearDown() override {
-    m_form.reset();
-    m_log.reset();
-    m_folder.reset();
-  }
-
-  // A start of the program: a new main window, as main() makes it.
-  void Start() {
-    m_form.reset();
-    m_form = std::make_unique<TForm1>();
+    StartLogged();
   }
 
   QString Sales() const { return m_folder->Path(QStringLiteral("sales.db")); }
@@ -59,11 +47,6 @@ protected:
     return m_folder->ConfigHome() + QStringLiteral("/tessera/recent.ini");
   }
 
-  static QStringList Items(const QComboBox* combo) {
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
-    return items;
-  }
   // The paths File, Recent lists, in its order, and the captions they are shown with.
   QStringList RecentPaths() const {
     QStringList paths;
@@ -109,10 +92,6 @@ protected:
     EXPECT_FALSE(m_form->Table1()->Active());
     EXPECT_EQ(m_form->Table1()->DatabaseName(), database);
   }
-
-  std::unique_ptr<DemoFolder> m_folder;
-  std::unique_ptr<MessageLog> m_log;
-  std::unique_ptr<TForm1> m_form;
 };
 
 TEST_F(Form1FilesTest, TheFileDialogOffersSqliteFilesAndAllFiles) {

@@ -37,35 +37,15 @@ using apptest::MessageLog;
 
 namespace {
 
-class Form1Test : public ::testing::Test {
+class Form1Test : public apptest::ProgramTest {
 protected:
-  void SetUp() override {
-    m_folder = std::make_unique<DemoFolder>();
-    m_log = std::make_unique<MessageLog>();
-    m_form = std::make_unique<TForm1>();
-  }
-  void TearDown() override {
-    m_form.reset();
-    m_log.reset();
-    m_folder.reset();
-  }
-
   void Type(QComboBox* combo, const QString& text) { QTest::keyClicks(combo->lineEdit(), text); }
-  static QStringList Items(const QComboBox* combo) {
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
-    return items;
-  }
   void OpenCountries() {
     Choose(m_form->dbcombo(), QStringLiteral("DEMO"));
     Choose(m_form->Tablecombo(), QStringLiteral("countries"));
     ASSERT_TRUE(m_form->Table1()->Active());
     m_log->Clear();
   }
-
-  std::unique_ptr<DemoFolder> m_folder;
-  std::unique_ptr<MessageLog> m_log;
-  std::unique_ptr<TForm1> m_form;
 };
 
 TEST_F(Form1Test, StartsWithTheDatabaseListAndNothingChosen) {
@@ -525,7 +505,7 @@ TEST_F(Form1Test, APendingEditIsSavedDiscardedOrKeptAsTheUserAnswers) {
   for (bool closing : {true, false}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.scenario) + (closing ? " on closing" : " on another table"));
-      m_form = std::make_unique<TForm1>();
+      Start();
       OpenCountries();
       m_form->Table1()->First();
       m_form->Table1()->Edit();

@@ -33,24 +33,11 @@ using apptest::MessageLog;
 
 namespace {
 
-class QueryWindowTest : public ::testing::Test {
+class QueryWindowTest : public apptest::ProgramTest {
 protected:
   void SetUp() override {
-    m_folder = std::make_unique<DemoFolder>();
-    m_log = std::make_unique<MessageLog>();
-    Start();
+    ProgramTest::SetUp();
     Choose(m_form->dbcombo(), QStringLiteral("DEMO"));
-  }
-  void TearDown() override {
-    m_form.reset();
-    m_log.reset();
-    m_folder.reset();
-  }
-
-  // A start of the program: a new main window, as main() makes it.
-  void Start() {
-    m_form.reset();
-    m_form = std::make_unique<TForm1>();
   }
 
   QString Demo() const { return m_folder->Path(QStringLiteral("demo.db")); }
@@ -96,10 +83,6 @@ protected:
     table->First();
     return rows;
   }
-
-  std::unique_ptr<DemoFolder> m_folder;
-  std::unique_ptr<MessageLog> m_log;
-  std::unique_ptr<TForm1> m_form;
 };
 
 // The whole way: a parameter the text names but no row gives is reported and gets its
