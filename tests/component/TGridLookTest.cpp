@@ -5,6 +5,7 @@
 #include "Exception.h"
 #include "TDataSource.h"
 #include "TGridLookSettings.h"
+#include "TDataSetRows.h"
 #include "THTMLExport.h"
 #include "TestApplication.h"
 #include "tessera.h"
@@ -67,8 +68,9 @@ protected:
 
 // The tool's export of a look alone; false when nothing was written.
 bool Write(TDataSet& dataSet, const TGridLook& look) {
+  TDataSetRows rows(dataSet);
   return THTMLExport::WriteDocument(
-      dataSet, look, look.Columns(), ClassicColorToRGB, [](const QString&) {}, nullptr, -1);
+      rows, look, look.Columns(), ClassicColorToRGB, [](const QString&) {}, nullptr, -1);
 }
 
 // Each step is applied to both and read back from both, in order, so a limit that one

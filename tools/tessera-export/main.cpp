@@ -9,6 +9,7 @@
 #include "Exception.h"
 #include "ProgramOptions.h"
 #include "ShippedFiles.h"
+#include "TDataSetRows.h"
 #include "TGridLook.h"
 #include "THTMLExport.h"
 #include "TTable.h"
@@ -91,7 +92,10 @@ int main(int argc, char** argv) {
       command, access, [&] { look.Open(table); },
       [&](TExportProgress* progress, int descriptor) {
         if (!table.Active()) return false;
-        return THTMLExport::WriteDocument(table, look, look.Columns(), ClassicColorToRGB, say,
+        // Nothing shows the table: its records are read as they come, and nothing goes
+        // back to a record afterwards.
+        TDataSetRows rows(table);
+        return THTMLExport::WriteDocument(rows, look, look.Columns(), ClassicColorToRGB, say,
                                           progress, descriptor);
       },
       messages);
