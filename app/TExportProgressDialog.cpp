@@ -29,7 +29,7 @@ TExportProgressDialog::~TExportProgressDialog() {
   if (m_frozen) m_frozen->setUpdatesEnabled(true);
 }
 
-void TExportProgressDialog::Started(const QString& path, const TDataSet&) {
+void TExportProgressDialog::Started(const QString& path, const TRowSource&) {
   m_path = path;
   m_clock.start();
 }

@@ -23,7 +23,7 @@ public:
   TExportProgressDialog(const TExportProgressDialog&) = delete;
   TExportProgressDialog& operator=(const TExportProgressDialog&) = delete;
 
-  void Started(const QString& path, const TDataSet& dataSet) override;
+  void Started(const QString& path, const TRowSource& rows) override;
   void Advanced(long long written) override;
 
 private:

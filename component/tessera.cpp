@@ -12,6 +12,12 @@
 #include "TCellFrame.h"
 #include "TDataCell.h"
 #include "THTMLExport.h"
+#include "TDataSetRows.h"
+#include "TRecordReturn.h"
+#include "EReturnToRecordError.h"
+
+#include <QScopeGuard>
+#include <optional>
 
 TTessera::TTessera(QWidget* owner) : TDBGrid(owner) {
   SetGridOptions(GridOptions() | goRowSizing);
@@ -114,10 +120,34 @@ TCellKind TTessera::ColumnKind(int index) const {
 bool TTessera::GenerateHTML(TExportProgress* progress, int documentDescriptor) {
   TDataSource* source = DataSource();
   if (!source || !source->DataSet() || !m_dataLinkActive) return false;
-  return THTMLExport::WriteDocument(
-      *source->DataSet(), Look(), Columns(), Measure().Palette(), TApplication::ShowMessage,
-      progress, documentDescriptor,
-      [](bool busy) { TScreen::SetCursor(busy ? crHourGlass : crDefault); });
+  const TGridLook& look = Look();
+  const std::optional<QString> path = THTMLExport::DocumentPath(look, TApplication::ShowMessage);
+  if (!path) return false;
+  TDataSet& dataSet = *source->DataSet();
+  // The hourglass the run puts up stays until the grid is back on its record, which may
+  // wait for another program's lock; then the default pointer, on every path.
+  bool pointerSet = false;
+  const auto defaultPointer = qScopeGuard([&pointerSet] {
+    if (pointerSet) TScreen::SetCursor(crDefault);
+  });
+  // The run reads the dataset this grid shows: the grid keeps its rows while it does,
+  // and its record afterwards.
+  TRecordReturn back(dataSet);
+  TDataSetRows rows(dataSet);
+  THTMLExport run(rows, look, THTMLExport::ColumnsOf(Columns()), *path, Measure().Palette());
+  run.SetBusyPointer = [&pointerSet](bool busy) {
+    pointerSet = true;
+    if (busy) TScreen::SetCursor(crHourGlass);
+  };
+  run.Progress = progress;
+  run.DocumentDescriptor = documentDescriptor;
+  run.Run();
+  try {
+    back.Return();
+  } catch (const std::exception& e) {
+    throw EReturnToRecordError::After(*path, QString::fromUtf8(e.what()));
+  }
+  return true;
 }
 
 // --- display: properties, row geometry, painting ----------------------------------------

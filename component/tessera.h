@@ -117,7 +117,9 @@ public:
   // through the application's message box) when the file name's directory does not
   // exist (or cannot be entered) or it names no file. Errors while writing are raised after
   // the clean-up: the dataset back on its record, its controls refreshing again, the
-  // default pointer. `progress`, when given, watches the run and may stop it, which ends
+  // default pointer. When the document was written whole and only the return to the
+  // record fails, that is raised as EReturnToRecordError (the document is complete).
+  // `progress`, when given, watches the run and may stop it, which ends
   // it through the same clean-up as an error. `documentDescriptor`, when not -1, is an open
   // descriptor that takes the document (standard output); HTMLFileName then only places and names
   // the pictures.

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QObject;
@@ -123,6 +124,14 @@ public:
     const auto& values = m_window[static_cast<std::size_t>(m_activeRecord)].values;
     if (index < 0 || index >= static_cast<int>(values.size())) return s_null;
     return values[static_cast<size_t>(index)];
+  }
+
+  // The current record's values in field order (none when there is no current record),
+  // whichever record the fields read: what a walk hands on. Valid until the dataset
+  // moves or changes.
+  std::span<const TFieldValue> CurrentValues() const {
+    if (m_current < 0 || m_current >= static_cast<int>(m_window.size())) return {};
+    return m_window[static_cast<std::size_t>(m_current)].values;
   }
 
   // The local files the records are read from (a database file and its companions),

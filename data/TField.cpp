@@ -147,10 +147,11 @@ QString TField::FalseWord() const {
   return semi < 0 ? QString() : m_displayValues.mid(semi + 1);
 }
 
-QString TField::AsString() const {
+QString TField::AsString() const { return AsString(Value()); }
+
+QString TField::AsString(const TFieldValue& v) const {
   if (m_dataType == ftBytes) return QStringLiteral("(Bytes)");
   if (m_dataType == ftVarBytes) return QStringLiteral("(VarBytes)");
-  const TFieldValue& v = Value();
   if (v.IsNull()) return QString();
   if (m_dataType == ftBoolean) {
     if (const auto b = StoredBoolean(v)) return *b ? TrueWord() : FalseWord();
@@ -163,10 +164,11 @@ QString TField::AsString() const {
   return PlainText(v);
 }
 
-QByteArray TField::AsUtf8() const {
+QByteArray TField::AsUtf8() const { return AsUtf8(Value()); }
+
+QByteArray TField::AsUtf8(const TFieldValue& v) const {
   if (m_dataType == ftBytes || m_dataType == ftVarBytes || m_dataType == ftBoolean)
-    return AsString().toUtf8();
-  const TFieldValue& v = Value();
+    return AsString(v).toUtf8();
   if (v.IsNull()) return QByteArray();
   if (IsDateKind(m_dataType)) {
     if (const auto d = DateValue(v, m_dataType))
@@ -180,11 +182,12 @@ QByteArray TField::AsUtf8() const {
   }
 }
 
-double TField::AsFloat() const {
-  const TFieldValue& v = Value();
+double TField::AsFloat() const { return AsFloat(Value()); }
+
+double TField::AsFloat(const TFieldValue& v) const {
   if (m_dataType == ftBytes || m_dataType == ftVarBytes) return 0;
-  if (m_dataType == ftBoolean) return AsBoolean() ? 1 : 0;
-  if (IsDateKind(m_dataType)) return AsDateTime();
+  if (m_dataType == ftBoolean) return AsBoolean(v) ? 1 : 0;
+  if (IsDateKind(m_dataType)) return AsDateTime(v);
   switch (v.kind) {
     case TFieldValue::Integer: return double(v.integer);
     case TFieldValue::Float: return v.real;
@@ -211,20 +214,24 @@ qint64 TField::AsLargeInt() const {
   }
 }
 
-bool TField::AsBoolean() const {
-  const TFieldValue& v = Value();
+bool TField::AsBoolean() const { return AsBoolean(Value()); }
+
+bool TField::AsBoolean(const TFieldValue& v) const {
   if (m_dataType == ftBoolean || IsTextKind(m_dataType)) return StoredBoolean(v).value_or(false);
-  return AsFloat() != 0;
+  return AsFloat(v) != 0;
 }
 
-double TField::AsDateTime() const {
-  if (!IsDateKind(m_dataType)) return AsFloat();
-  return DateValue(Value(), m_dataType).value_or(0);
+double TField::AsDateTime() const { return AsDateTime(Value()); }
+
+double TField::AsDateTime(const TFieldValue& v) const {
+  if (!IsDateKind(m_dataType)) return AsFloat(v);
+  return DateValue(v, m_dataType).value_or(0);
 }
 
-std::optional<TExactDecimal> TField::ExactDecimal() const {
+std::optional<TExactDecimal> TField::ExactDecimal() const { return ExactDecimal(Value()); }
+
+std::optional<TExactDecimal> TField::ExactDecimal(const TFieldValue& v) const {
   if (!IsFloatKind(m_dataType)) return std::nullopt;
-  const TFieldValue& v = Value();
   if (v.kind != TFieldValue::Text) return std::nullopt;
   return TExactDecimal::Parse(std::string_view(v.bytes.constData(), size_t(v.bytes.size())));
 }
@@ -235,8 +242,11 @@ std::optional<double> TField::DateTimeValue() const {
 }
 
 std::optional<DateTimeFormat::Parts> TField::DateTimeParts() const {
+  return DateTimeParts(Value());
+}
+
+std::optional<DateTimeFormat::Parts> TField::DateTimeParts(const TFieldValue& stored) const {
   if (!IsDateKind(m_dataType)) return std::nullopt;
-  const TFieldValue& stored = Value();
   DateTimeFormat::Parts parts;
   // A date-time in the form it is stored in, nearly every one, is read straight into its
   // parts, without its day number in between.
@@ -253,8 +263,9 @@ std::optional<DateTimeFormat::Parts> TField::DateTimeParts() const {
   return parts;
 }
 
-QByteArray TField::AsBytes() const {
-  const TFieldValue& v = Value();
+QByteArray TField::AsBytes() const { return AsBytes(Value()); }
+
+QByteArray TField::AsBytes(const TFieldValue& v) const {
   switch (v.kind) {
     case TFieldValue::Null: return QByteArray();
     case TFieldValue::Text:

@@ -15,7 +15,9 @@ enum class TTextPart { Head, Middle, Tail };
 
 // One column of a dataset. Values are always read from the dataset's active record
 // buffer, so a grid that moves the active record (TDataLink::SetActiveRecord) reads
-// another row's values. A field belongs to its dataset and lives while it is open.
+// another row's values. A field belongs to its dataset and lives while it is open; a
+// field made without one only describes a column whose values come from elsewhere (a
+// row source), and is read through the readers that take the value.
 //
 // Reading rules, by kind (the text value is AsString, the numeric value AsFloat):
 // - Integer kinds (ftSmallint, ftInteger, ftWord, ftAutoInc): decimal digits with a
@@ -101,6 +103,19 @@ public:
   // Raw content: blob bytes as stored; other kinds their stored text in UTF-8 (numbers
   // as AsUtf8 gives them). Null gives empty.
   QByteArray AsBytes() const;
+
+  // The same readings of a value handed in rather than the active record's: `value` read
+  // as this field's kind, by the rules above. A reader that holds a record's values
+  // itself (a row source's current record) reads them through these, so the field
+  // describes the column and never reaches its dataset.
+  QString AsString(const TFieldValue& value) const;
+  QByteArray AsUtf8(const TFieldValue& value) const;
+  double AsFloat(const TFieldValue& value) const;
+  bool AsBoolean(const TFieldValue& value) const;
+  double AsDateTime(const TFieldValue& value) const;
+  std::optional<TExactDecimal> ExactDecimal(const TFieldValue& value) const;
+  std::optional<DateTimeFormat::Parts> DateTimeParts(const TFieldValue& value) const;
+  QByteArray AsBytes(const TFieldValue& value) const;
 
   // What a grid shows: the kind's short name in parentheses for memo, graphic and other
   // blob kinds ("(Memo)", "(Graphic)", "(Blob)", "(FmtMemo)", "(ParadoxOle)",

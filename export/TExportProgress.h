@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-class TDataSet;
+class TRowSource;
 
 // What watches one export run: told where the document goes before the first record
 // and of every data row written after it. A watcher stops the run by raising from
@@ -10,10 +10,9 @@ class TDataSet;
 class TExportProgress {
 public:
   virtual ~TExportProgress() = default;
-  // The document is created at `path` and the walk starts at the first record of
-  // `dataSet`. A watcher that wants a total asks dataSet.RecordCount(), which counts the
-  // table on its first use.
-  virtual void Started(const QString& path, const TDataSet& dataSet) = 0;
+  // The document is created at `path` and the reading of `rows` is about to start. A
+  // watcher that wants a total asks rows.RecordCount(), which may count the relation.
+  virtual void Started(const QString& path, const TRowSource& rows) = 0;
   // `written` data rows are in the document now (counted from 1). Called once per row,
   // so a watcher keeps its own work here down to a comparison or two.
   virtual void Advanced(long long written) = 0;

@@ -16,13 +16,14 @@ public:
   // The value is read once. A stored number's text is one of the two DisplayValues
   // words, which cannot change while the run lasts: each is learnt when first written
   // and then copied as it is. Anything else (a stored text, say) goes the long way.
-  bool Write(const TField&, std::string& out) override {
-    const TFieldValue& value = m_field.Value();
+  bool Write(const TFieldValue& value, std::string& out) override {
     if (value.IsNull()) return false;
     return AppendValue(value, out);
   }
 
-  void AppendContent(std::string& out) override { AppendValue(m_field.Value(), out); }
+  void AppendContent(const TFieldValue& value, std::string& out) override {
+    AppendValue(value, out);
+  }
 
 private:
   struct Word {
@@ -34,18 +35,19 @@ private:
   // Gives whether the text may hold a byte the document escapes.
   bool AppendValue(const TFieldValue& value, std::string& out) {
     if (value.kind != TFieldValue::Integer) {
-      Append(out, m_field.AsUtf8());
+      Append(out, m_field.AsUtf8(value));
       return true;
     }
-    const Word& word = Learnt(value.integer != 0 ? 1 : 0);
+    const Word& word = Learnt(value);
     out.append(word.text);
     return word.special;
   }
 
-  const Word& Learnt(int which) {
-    Word& word = m_words[which];
+  // The word of a stored number, learnt from the first value that gives it.
+  const Word& Learnt(const TFieldValue& value) {
+    Word& word = m_words[value.integer != 0 ? 1 : 0];
     if (!word.known) {
-      const QByteArray text = m_field.AsUtf8();
+      const QByteArray text = m_field.AsUtf8(value);
       word.text = text.toStdString();
       word.special = THTMLText::HoldsSpecial(text);
       word.known = true;

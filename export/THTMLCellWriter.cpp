@@ -3,13 +3,13 @@
 #include "TField.h"
 #include "TGridLook.h"
 
-bool THTMLCellWriter::Write(const TField& field, std::string& out) {
+bool THTMLCellWriter::Write(const TFieldValue& value, std::string& out) {
   // A null of any kind is an empty cell: no invented 0 or 30 December 1899.
-  if (field.IsNull()) {
+  if (value.IsNull()) {
     AddNull();
     return false;
   }
-  AppendContent(out);
+  AppendContent(value, out);
   return true;
 }
 

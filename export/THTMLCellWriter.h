@@ -1,6 +1,7 @@
 #pragma once
 #include "FormatSettings.h"
 #include "TCellKind.h"
+#include "TFieldValue.h"
 
 #include <QString>
 #include <memory>
@@ -26,7 +27,9 @@ struct THTMLCellContext {
 };
 
 // The export's half of a cell kind for one column during one run: the content text of
-// the current record's cell and, under baSum, of the section's sum cell. Made for the
+// a record's cell, from the value the run hands in, and, under baSum, of the section's
+// sum cell. The column's field describes the value (its kind, display format, words);
+// the writer never reads a value through the field. Made for the
 // column's kind once per run (For), so whatever a kind works out once (a parsed display
 // format, the currency form) lives here and every cell costs one call. Each kind's
 // writer has a file of its own (THTML<Kind>Writer.cpp); the grid's painting of the
@@ -50,20 +53,21 @@ public:
   // True when AppendContent writes tags (a picture's IMG), which must not be escaped.
   virtual bool WritesMarkup() const { return false; }
 
-  // The current record's cell of `field`: AddNull for a null value (an empty cell),
-  // else AppendContent. A kind that learns whether the value is null only by reading it
-  // overrides this to read the value once per cell. Gives false when what it appended
-  // is known to hold none of the bytes the document escapes (a stored number's digits,
-  // in a form whose texts hold none), so the export need not look; true otherwise.
-  virtual bool Write(const TField& field, std::string& out);
+  // The cell of a record whose value in the column is `value`: AddNull for a null value
+  // (an empty cell), else AppendContent. A kind that learns whether the value is null
+  // only by reading it overrides this to read the value once per cell. Gives false when
+  // what it appended is known to hold none of the bytes the document escapes (a stored
+  // number's digits, in a form whose texts hold none), so the export need not look; true
+  // otherwise.
+  virtual bool Write(const TFieldValue& value, std::string& out);
 
-  // The current record's value is null: under baSum it counts as 0 in the sum.
+  // The record's value is null: under baSum it counts as 0 in the sum.
   virtual void AddNull() {}
 
-  // The current record's content, for a value that is not null. Raises what reading the
-  // value raises (a picture that is no bitmap, a picture file that cannot be written);
+  // The cell's content, for a value that is not null. Raises what reading the value
+  // raises (a picture that is no bitmap, a picture file that cannot be written);
   // whatever was appended to out before then is the caller's to drop.
-  virtual void AppendContent(std::string& out) = 0;
+  virtual void AppendContent(const TFieldValue& value, std::string& out) = 0;
   // The sum cell's content: empty for kinds that do not sum.
   virtual void AppendSum(std::string& /*out*/) const {}
   // A new section starts: nothing added yet.

@@ -16,18 +16,18 @@ public:
 
   // A stored date-time is read once per cell: only a value that does not read as one in
   // the years a date-time may have is looked at again (null, or written as stored).
-  bool Write(const TField&, std::string& out) override {
-    if (const auto parts = m_field.DateTimeParts()) {
+  bool Write(const TFieldValue& value, std::string& out) override {
+    if (const auto parts = m_field.DateTimeParts(value)) {
       m_format.AppendUtf8(out, *parts);
       return m_special;
     }
-    if (m_field.IsNull()) return false;
-    AppendStored(out);
+    if (value.IsNull()) return false;
+    AppendStored(value, out);
     return true;
   }
-  void AppendContent(std::string& out) override {
-    if (const auto parts = m_field.DateTimeParts()) return m_format.AppendUtf8(out, *parts);
-    AppendStored(out);
+  void AppendContent(const TFieldValue& value, std::string& out) override {
+    if (const auto parts = m_field.DateTimeParts(value)) return m_format.AppendUtf8(out, *parts);
+    AppendStored(value, out);
   }
 
 private:
@@ -49,8 +49,8 @@ private:
 
   // A value that is no date-time in the years a date-time may have (beyond them, or a
   // text that is none) is written as it is stored.
-  void AppendStored(std::string& out) const {
-    const QByteArray stored = m_field.AsUtf8();
+  void AppendStored(const TFieldValue& value, std::string& out) const {
+    const QByteArray stored = m_field.AsUtf8(value);
     out.append(stored.constData(), static_cast<size_t>(stored.size()));
   }
 

@@ -27,25 +27,23 @@ public:
   }
 
   // The value is read once: a stored number is the numeric value as it is.
-  bool Write(const TField&, std::string& out) override {
-    const TFieldValue& stored = m_field.Value();
+  bool Write(const TFieldValue& stored, std::string& out) override {
     switch (stored.kind) {
       case TFieldValue::Null: AddNull(); return false;
       case TFieldValue::Float: AppendValue(stored.real, out); break;
       case TFieldValue::Integer: AppendValue(static_cast<double>(stored.integer), out); break;
-      default: AppendContent(out); return true;  // a stored text: whatever it holds
+      default: AppendContent(stored, out); return true;  // a stored text: whatever it holds
     }
     return m_special;
   }
 
-  void AppendContent(std::string& out) override {
-    const TFieldValue& stored = m_field.Value();
+  void AppendContent(const TFieldValue& stored, std::string& out) override {
     if (stored.kind != TFieldValue::Text && stored.kind != TFieldValue::Blob)
-      return AppendValue(m_field.AsFloat(), out);
+      return AppendValue(m_field.AsFloat(stored), out);
     // A decimal kept as text is written from every digit it has; a text that is no number
     // as it is stored, never as 0. Either counts in a sum as its numeric value.
-    if (m_summing) m_sum += m_field.AsFloat();
-    if (const auto exact = m_field.ExactDecimal()) {
+    if (m_summing) m_sum += m_field.AsFloat(stored);
+    if (const auto exact = m_field.ExactDecimal(stored)) {
       if (m_currencyFormat) m_currencyFormat->AppendUtf8(out, *exact);
       else m_numberFormat.AppendUtf8(out, *exact);
     } else {

@@ -1,9 +1,8 @@
 #include "THTMLExport.h"
 
-#include "EReturnToRecordError.h"
 #include "Exception.h"
 #include "TDBGridColumns.h"
-#include "TDataSet.h"
+#include "TRowSource.h"
 #include "TField.h"
 #include "THTMLCellWriter.h"
 #include "THTMLText.h"
@@ -22,6 +21,7 @@ struct THTMLExport::TPlan {
   bool hasFont = false;
   bool escape = false;  // the content is a value, escaped where it is written
   const TField* field = nullptr;
+  qsizetype valueIndex = 0;  // the field's value in a record of the source
   QByteArray tdOpen;    // "<TD ...>" CR LF
   QByteArray fontOpen;  // "<FONT ...>" CR LF, then the style tags
   QByteArray
@@ -83,6 +83,14 @@ void Append(std::string& out, const QByteArray& bytes) {
   out.append(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
+// A record's value at `index`; a null one where the record has none (a source with no
+// current record, or fewer values than fields).
+const TFieldValue kNullValue;
+const TFieldValue& ValueAt(std::span<const TFieldValue> values, qsizetype index) {
+  return static_cast<size_t>(index) < values.size() ? values[static_cast<size_t>(index)]
+                                                    : kNullValue;
+}
+
 // Runs one clean-up step; a failure is kept only when no earlier one was.
 template <typename F>
 void CleanupStep(std::exception_ptr& first, F&& step) {
@@ -95,10 +103,10 @@ void CleanupStep(std::exception_ptr& first, F&& step) {
 
 }  // namespace
 
-THTMLExport::THTMLExport(TDataSet& dataSet, const TGridLook& look,
+THTMLExport::THTMLExport(TRowSource& rows, const TGridLook& look,
                          std::vector<THTMLExportColumn> columns, QString outputPath,
                          TColorToRGB toRGB)
-    : m_dataSet(dataSet), m_look(look), m_toRGB(toRGB), m_columns(std::move(columns)),
+    : m_rows(rows), m_look(look), m_toRGB(toRGB), m_columns(std::move(columns)),
       m_outputPath(std::move(outputPath)) {
   const int slash = m_outputPath.lastIndexOf(QLatin1Char('/'));
   m_outputDirPrefix = m_outputPath.left(slash + 1);
@@ -167,19 +175,20 @@ std::optional<QString> THTMLExport::OutputPath(const QString& fileName) {
   return full;
 }
 
-bool THTMLExport::WriteDocument(TDataSet& dataSet, const TGridLook& look,
+std::optional<QString> THTMLExport::DocumentPath(const TGridLook& look,
+                                                 const std::function<void(const QString&)>& say) {
+  std::optional<QString> path = OutputPath(look.HTMLFileName());
+  if (!path) say(QStringLiteral("Invalid FileName/Directory"));
+  return path;
+}
+
+bool THTMLExport::WriteDocument(TRowSource& rows, const TGridLook& look,
                                 const TDBGridColumns& columns, TColorToRGB toRGB,
                                 const std::function<void(const QString&)>& say,
-                                TExportProgress* progress, int documentDescriptor,
-                                std::function<void(bool busy)> busyPointer) {
-  const std::optional<QString> path = OutputPath(look.HTMLFileName());
-  if (!path) {
-    say(QStringLiteral("Invalid FileName/Directory"));
-    return false;
-  }
-  if (!dataSet.Active()) return false;
-  THTMLExport run(dataSet, look, ColumnsOf(columns), *path, toRGB);
-  run.SetBusyPointer = std::move(busyPointer);
+                                TExportProgress* progress, int documentDescriptor) {
+  const std::optional<QString> path = DocumentPath(look, say);
+  if (!path || !rows.Available()) return false;
+  THTMLExport run(rows, look, ColumnsOf(columns), *path, toRGB);
   run.Progress = progress;
   run.DocumentDescriptor = documentDescriptor;
   run.Run();
@@ -188,10 +197,8 @@ bool THTMLExport::WriteDocument(TDataSet& dataSet, const TGridLook& look,
 
 void THTMLExport::Run() {
   std::exception_ptr first;
-  TBookmark bookmark;
-  m_dataSet.DisableControls();
+  m_reading = false;
   try {
-    bookmark = m_dataSet.GetBookmark();
     m_break = THTMLBreakRule::Parse(m_look.HTMLBreak());
     if (SetBusyPointer) SetBusyPointer(true);
     m_recordNumber = 0;
@@ -200,10 +207,10 @@ void THTMLExport::Run() {
     m_pictureFiles.Start(m_outputDirPrefix, m_pictureStem, &m_guard);
     if (DocumentDescriptor >= 0) {
       m_out.Attach(DocumentDescriptor);
-      if (Progress) Progress->Started(QStringLiteral("standard output"), m_dataSet);
+      if (Progress) Progress->Started(QStringLiteral("standard output"), m_rows);
     } else {
       m_out.Create(m_outputPath);
-      if (Progress) Progress->Started(m_outputPath, m_dataSet);
+      if (Progress) Progress->Started(m_outputPath, m_rows);
     }
     Walk();
     // Everything is written before anything takes its place: the pictures, then the
@@ -217,28 +224,8 @@ void THTMLExport::Run() {
   // A run that did not complete leaves the earlier document and pictures as they were.
   if (first) CleanupStep(first, [&] { m_out.Abandon(); });
   m_pictureFiles.Close();
-  const bool complete = !first;
-  CleanupStep(first, [&] {
-    // The bookmark is released whether or not the move back succeeds.
-    struct Release {
-      TDataSet& dataSet;
-      TBookmark& bookmark;
-      ~Release() { dataSet.FreeBookmark(bookmark); }
-    } release{m_dataSet, bookmark};
-    // The move back reads the database, so it waits for another program's lock as long
-    // as an edit would; when even that is not enough, a complete document is still
-    // reported as one.
-    try {
-      m_dataSet.GotoBookmark(bookmark);
-    } catch (const std::exception& e) {
-      if (!complete) throw;
-      throw EReturnToRecordError(
-          QStringLiteral("The document %1 was written completely; only the return to the "
-                         "record failed: %2")
-              .arg(m_outputPath, QString::fromUtf8(e.what())));
-    }
-  });
-  CleanupStep(first, [&] { m_dataSet.EnableControls(); });
+  // What the reading holds (a database lock) goes now, not when the source does.
+  if (m_reading) m_rows.Close();
   CleanupStep(first, [&] {
     if (SetBusyPointer) SetBusyPointer(false);
   });
@@ -246,7 +233,7 @@ void THTMLExport::Run() {
 }
 
 void THTMLExport::CheckOutputs() {
-  m_guard = TOutputGuard(m_dataSet.SourceFiles());
+  m_guard = TOutputGuard(m_rows.SourceFiles());
   if (m_guard.IsEmpty()) return;
   m_guard.Check(m_outputPath);
   if (m_cellContext.pictureColumns == 0) return;
@@ -343,6 +330,7 @@ void THTMLExport::Plan() {
     plan.cellClose += "</TD>\r\n";
     // Made in display order: a picture writer takes its place among the row's pictures.
     plan.field = column.field;
+    if (column.field) plan.valueIndex = column.field->Index();
     if (column.field) plan.writer = THTMLCellWriter::For(column.kind, *column.field, m_cellContext);
     plan.escape = plan.writer && !plan.writer->WritesMarkup() && !m_look.HTMLRawValues();
   }
@@ -379,19 +367,24 @@ void THTMLExport::Plan() {
 void THTMLExport::Walk() {
   WriteHead();
   WriteTableOpen();
-  m_dataSet.First();
+  m_reading = true;
+  m_rows.Open();
+  bool more = m_rows.Next();
+  // Taken once per record: every cell reads its value from here.
+  std::span<const TFieldValue> values = m_rows.Values();
   m_breakField = nullptr;
-  if (m_break.enabled) m_breakField = m_dataSet.FindField(m_break.fieldName);
-  if (m_breakField && !m_dataSet.Eof()) m_breakKey = BreakKeyOfCurrent();
+  if (m_break.enabled) m_breakField = m_rows.FindField(m_break.fieldName);
+  if (m_breakField && more) m_breakKey = BreakKeyOf(values);
   WriteHeaderRow();
-  while (!m_dataSet.Eof()) {
-    WriteDataRow();
-    m_dataSet.Next();
+  while (more) {
+    WriteDataRow(values);
+    more = m_rows.Next();
+    values = m_rows.Values();
     ++m_recordNumber;
     if (Progress) Progress->Advanced(m_recordNumber);
-    // Past the last record the dataset stays on it, so its key cannot differ.
-    if (m_breakField && !m_dataSet.Eof()) {
-      QString key = BreakKeyOfCurrent();
+    // After the last record there is no key to differ.
+    if (m_breakField && more) {
+      QString key = BreakKeyOf(values);
       if (key != m_breakKey) {
         WriteTableEnd();
         WriteTableOpen();
@@ -406,8 +399,9 @@ void THTMLExport::Walk() {
   m_out.Line("</HTML>");
 }
 
-QString THTMLExport::BreakKeyOfCurrent() const {
-  return THTMLText::BreakKey(m_breakField->AsString(), m_break.start, m_break.length);
+QString THTMLExport::BreakKeyOf(std::span<const TFieldValue> values) const {
+  return THTMLText::BreakKey(m_breakField->AsString(ValueAt(values, m_breakField->Index())),
+                             m_break.start, m_break.length);
 }
 
 void THTMLExport::WriteHead() {
@@ -454,7 +448,7 @@ void THTMLExport::WriteSumCell(const TPlan& plan) {
 // (joined in Plan). Contents are worked out cell by cell, each before its cell's first
 // line is kept, so an unreadable picture ends the output right after the previous cell
 // (what a stream keeps).
-void THTMLExport::WriteDataRow() {
+void THTMLExport::WriteDataRow(std::span<const TFieldValue> values) {
   std::string& out = m_out.Buffer();
   out.append(m_dataRowOpen);
   const TPlan* current = nullptr;
@@ -465,7 +459,7 @@ void THTMLExport::WriteDataRow() {
       const size_t contentStart = out.size();
       bool mayHoldSpecial;
       try {
-        mayHoldSpecial = plan.writer && plan.writer->Write(*plan.field, out);
+        mayHoldSpecial = plan.writer && plan.writer->Write(ValueAt(values, plan.valueIndex), out);
       } catch (...) {
         // The output ends right after the previous cell.
         out.resize(contentStart - plan.openSize);

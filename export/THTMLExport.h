@@ -3,6 +3,7 @@
 #include "TColor.h"
 #include "TAlignment.h"
 #include "TFieldType.h"
+#include "TFieldValue.h"
 #include "TFont.h"
 #include "THTMLBreakAction.h"
 #include "THTMLBreakRule.h"
@@ -17,20 +18,23 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class TDBGridColumns;
-class TDataSet;
 class TExportProgress;
 class TField;
+class TRowSource;
 
 // One grid column as the export sees it, in display order. Colours and fonts are set
 // only when they are the column's own values: a value that follows the grid is not
 // written to the document at all. `alignment` is the column's effective alignment.
 struct THTMLExportColumn {
-  TField* field = nullptr;  // a column without a field exports empty cells
+  // A field of the run's row source, which describes the column's values (its Index is
+  // their place in a record); a column without a field exports empty cells.
+  const TField* field = nullptr;
   TCellKind kind = ckText;
   int width = 64;
   TAlignment alignment = taLeftJustify;
@@ -45,7 +49,7 @@ struct THTMLExportColumn {
   std::optional<TFont> titleFont;
 };
 
-// One run of the HTML export over an open dataset: the document head, one table
+// One run of the HTML export over a row source: the document head, one table
 // section per break-key run (opening element, header row, a row per record, sum row
 // under baSum), the closing lines, and a BMP file beside the document per picture.
 // The head declares UTF-8, the encoding every text is written in. Field values (data and
@@ -55,7 +59,7 @@ struct THTMLExportColumn {
 // kind is an empty cell. An error raised while a cell's content is worked out gets, as its second
 // line, the field and the record (counting from 1) it happened in.
 //
-// Nothing is written over the files the dataset reads from: a document or picture path
+// Nothing is written over the files the source reads from: a document or picture path
 // that is one of them (by file identity) stops the run with "Cannot write '<path>': it
 // is the database file '<file>'" before the file is opened.
 //
@@ -63,16 +67,16 @@ struct THTMLExportColumn {
 // error or a stop leaves the document and pictures of an earlier run as they were (a
 // document streamed to a descriptor has the lines written before the stop).
 //
-// Run() owns the dataset's position for its duration: it raises the disable-controls
-// count, remembers the current record, walks First..Eof and, on every path (success
-// or error), ends the files, goes back to the remembered record, lowers the count
-// and sets the default pointer, in that order. The first error is the one raised. When
-// the document was written whole and only the return to the remembered record fails,
-// that is raised as EReturnToRecordError, whose message says the document is complete.
+// Run() reads the source once, from its first record to its last, and knows nothing
+// else of it: a source that is a dataset some grid shows is left on its last record,
+// and keeping the grid's record is the caller's (TRecordReturn). On every path
+// (success or error) it ends the files, closes the source (once opened) and sets the
+// default pointer, in that order; the first error is the one raised.
 class THTMLExport {
 public:
-  // `look` is read while the run lives, never copied; `toRGB` resolves system colours.
-  THTMLExport(TDataSet& dataSet, const TGridLook& look, std::vector<THTMLExportColumn> columns,
+  // `rows` and `look` are read while the run lives, never copied; `toRGB` resolves
+  // system colours.
+  THTMLExport(TRowSource& rows, const TGridLook& look, std::vector<THTMLExportColumn> columns,
               QString outputPath, TColorToRGB toRGB = ClassicColorToRGB);
   ~THTMLExport();
   THTMLExport(const THTMLExport&) = delete;
@@ -90,14 +94,17 @@ public:
 
   void Run();
 
-  // A grid's GenerateHTML once it has its dataset: resolves the output path of the
-  // look's HTMLFileName (when it cannot, `say` gets "Invalid FileName/Directory"), then
-  // writes the document of `dataSet` with `columns`. False, with nothing written, on that
-  // message or when the dataset is not open. `busyPointer` may be empty.
-  static bool WriteDocument(TDataSet& dataSet, const TGridLook& look, const TDBGridColumns& columns,
+  // The output path of the look's HTMLFileName (OutputPath); when there is none, `say`
+  // gets "Invalid FileName/Directory" and the result is nothing.
+  static std::optional<QString> DocumentPath(const TGridLook& look,
+                                             const std::function<void(const QString&)>& say);
+
+  // An export of a look that nothing shows (the tool's): writes the document of `rows`
+  // with `columns` to the DocumentPath. False, with nothing written, when there is none
+  // (after the message) or the source is not available.
+  static bool WriteDocument(TRowSource& rows, const TGridLook& look, const TDBGridColumns& columns,
                             TColorToRGB toRGB, const std::function<void(const QString&)>& say,
-                            TExportProgress* progress, int documentDescriptor,
-                            std::function<void(bool busy)> busyPointer = nullptr);
+                            TExportProgress* progress, int documentDescriptor);
 
   // One export column per grid column, in display order: a colour or font only where it
   // is the column's or title's own, the effective alignment and width.
@@ -120,19 +127,20 @@ private:
   struct TPlan;
   void Plan();
   // Refuses, before anything is opened, a document or an existing picture file that is
-  // one of the dataset's own files.
+  // one of the source's own files.
   void CheckOutputs();
   void Walk();
   void WriteHead();
   void WriteTableOpen();
   void WriteHeaderRow();
-  void WriteDataRow();
+  void WriteDataRow(std::span<const TFieldValue> values);
   void WriteTableEnd();
   // Writes one cell of the sum row (data rows join their cells in WriteDataRow).
   void WriteSumCell(const TPlan& plan);
-  QString BreakKeyOfCurrent() const;
+  QString BreakKeyOf(std::span<const TFieldValue> values) const;
 
-  TDataSet& m_dataSet;
+  TRowSource& m_rows;
+  bool m_reading = false;  // the source was opened, so it is closed at the end
   const TGridLook& m_look;
   TColorToRGB m_toRGB;
   std::vector<THTMLExportColumn> m_columns;
@@ -140,7 +148,7 @@ private:
   QString m_outputDirPrefix;  // the output path up to its last "/"
   QString m_pictureStem;
 
-  TOutputGuard m_guard;  // the dataset's files, which no output may overwrite
+  TOutputGuard m_guard;  // the source's files, which no output may overwrite
   THTMLPictureFiles m_pictureFiles;
   THTMLOutput m_out;
   std::vector<TPlan> m_plans;  // one per grid column
@@ -149,7 +157,7 @@ private:
   std::string m_dataRowOpen;   // "<TR>" CR LF and the first shown cell's opening lines
   long long m_recordNumber = 0;
   THTMLBreakRule m_break;
-  TField* m_breakField = nullptr;
+  const TField* m_breakField = nullptr;
   QString m_breakKey;
   THTMLCellContext m_cellContext;  // what the columns' writers read of this run
 };

@@ -15,14 +15,13 @@ public:
       : m_field(field), m_settings(context.formatSettings), m_summing(context.summing) {}
 
   // The value is read once: a stored integer is its own text and its own number.
-  bool Write(const TField&, std::string& out) override {
-    const TFieldValue& value = m_field.Value();
+  bool Write(const TFieldValue& value, std::string& out) override {
     if (value.IsNull()) {
       AddNull();
       return false;
     }
     if (value.kind != TFieldValue::Integer) {
-      AppendContent(out);  // a stored text: whatever it holds
+      AppendContent(value, out);  // a stored text: whatever it holds
       return true;
     }
     if (m_summing) m_sum = m_sum.value_or(0.0) + static_cast<double>(value.integer);
@@ -30,13 +29,12 @@ public:
     return false;
   }
 
-  void AppendContent(std::string& out) override {
-    const TFieldValue& value = m_field.Value();
-    if (m_summing) m_sum = m_sum.value_or(0.0) + m_field.AsFloat();
+  void AppendContent(const TFieldValue& value, std::string& out) override {
+    if (m_summing) m_sum = m_sum.value_or(0.0) + m_field.AsFloat(value);
     if (value.kind == TFieldValue::Integer) {
       AppendDigits(value.integer, out);
     } else {
-      const QByteArray text = m_field.AsUtf8();
+      const QByteArray text = m_field.AsUtf8(value);
       out.append(text.constData(), static_cast<size_t>(text.size()));
     }
   }

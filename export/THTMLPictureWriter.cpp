@@ -15,8 +15,8 @@ public:
 
   bool WritesMarkup() const override { return true; }
 
-  void AppendContent(std::string& out) override {
-    const QByteArray content = m_field.AsBytes();
+  void AppendContent(const TFieldValue& value, std::string& out) override {
+    const QByteArray content = m_field.AsBytes(value);
     if (content.isEmpty()) return;
     const TBitmapReader bitmap(content);  // raises for content that is not a BMP
     if (bitmap.IsEmpty() || !bitmap.HasPicture()) return;

@@ -11,16 +11,15 @@ public:
         m_storedText(field.DataType() != ftBytes && field.DataType() != ftVarBytes) {}
 
   // The value is read once; stored text is already the cell's UTF-8.
-  bool Write(const TField&, std::string& out) override {
-    const TFieldValue& value = m_field.Value();
+  bool Write(const TFieldValue& value, std::string& out) override {
     if (value.IsNull()) return false;
     if (m_storedText && value.kind == TFieldValue::Text)
       out.append(value.bytes.constData(), static_cast<size_t>(value.bytes.size()));
-    else AppendContent(out);
+    else AppendContent(value, out);
     return true;
   }
-  void AppendContent(std::string& out) override {
-    const QByteArray text = m_field.AsUtf8();
+  void AppendContent(const TFieldValue& value, std::string& out) override {
+    const QByteArray text = m_field.AsUtf8(value);
     out.append(text.constData(), static_cast<size_t>(text.size()));
   }
 

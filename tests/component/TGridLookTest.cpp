@@ -6,6 +6,7 @@
 #include "TDataSource.h"
 #include "TGridLookSettings.h"
 #include "TMeasure.h"
+#include "TDataSetRows.h"
 #include "THTMLExport.h"
 #include "TestApplication.h"
 #include "tessera.h"
@@ -71,8 +72,9 @@ protected:
 // resolve through the look's measure, by the classic scheme without one.
 bool Write(TDataSet& dataSet, const TGridLook& look) {
   const TColorToRGB toRGB = look.Measure() ? look.Measure()->Palette() : ClassicColorToRGB;
+  TDataSetRows rows(dataSet);
   return THTMLExport::WriteDocument(
-      dataSet, look, look.Columns(), toRGB, [](const QString&) {}, nullptr, -1);
+      rows, look, look.Columns(), toRGB, [](const QString&) {}, nullptr, -1);
 }
 
 // Each step is applied to both and read back from both, in order, so a limit that one

@@ -1,5 +1,6 @@
 #include "ExportFixture.h"
 
+#include "EReturnToRecordError.h"
 #include "Exception.h"
 #include "ExportDocument.h"
 #include "MessageLog.h"
@@ -11,6 +12,9 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <chrono>
+#include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -307,6 +311,80 @@ TEST_F(TesseraTest, RawValuesReachTheExport) {
   EXPECT_TRUE(Lines(m_dir.filePath("raw.htm")).contains("<b>x</b> & y"));
 }
 
+// Another program locks the database right after the walk has read the last record: the
+// return to the remembered record has to wait for it.
+class LockedAfterWalkTable : public TTable {
+public:
+  ~LockedAfterWalkTable() override {
+    if (m_other) {
+      sqlite3_exec(m_other, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(m_other);
+    }
+  }
+  // Releases the lock this long after it was taken; never when negative.
+  int releaseAfterMs = -1;
+  std::thread releaser;
+
+protected:
+  bool DoStep(TRecord& record) override {
+    if (TTable::DoStep(record)) return true;
+    if (!m_other) {
+      EXPECT_EQ(sqlite3_open(DatabaseName().toUtf8().constData(), &m_other), SQLITE_OK);
+      EXPECT_EQ(sqlite3_exec(m_other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+      if (releaseAfterMs >= 0)
+        releaser = std::thread([this] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(releaseAfterMs));
+          sqlite3_exec(m_other, "ROLLBACK", nullptr, nullptr, nullptr);
+        });
+    }
+    return false;
+  }
+
+private:
+  sqlite3* m_other = nullptr;
+};
+
+// The grid goes back to its record after the export, as its own step: when only that
+// fails, the document is reported complete, and the controls and the pointer are back.
+TEST_F(TesseraTest, ACompleteDocumentIsReportedAsOneWhenOnlyTheReturnFails) {
+  // More records than the grid's window, so that the export's reading reaches the
+  // forward cursor.
+  Sql("CREATE TABLE t (a INTEGER)");
+  for (int i = 1; i <= 60; ++i) Sql("INSERT INTO t VALUES (" + std::to_string(i) + ")");
+  for (const bool released : {true, false}) {
+    SCOPED_TRACE(released ? "lock released while the return waits" : "lock held");
+    LockedAfterWalkTable table;
+    table.releaseAfterMs = released ? 300 : -1;
+    table.SetDatabaseName(m_db->Path());
+    table.SetTableName(QStringLiteral("t"));
+    table.Open();
+    TTessera grid;
+    Attach(grid, table);
+    table.Next();  // on the second record
+    grid.SetHTMLFileName(OutPath());
+    TScreen::SetCursor(crCross);
+    QString message;
+    try {
+      EXPECT_TRUE(grid.GenerateHTML());
+    } catch (const EReturnToRecordError& e) {
+      message = e.Message();
+    }
+    if (table.releaser.joinable()) table.releaser.join();
+    EXPECT_EQ(message, released ? QString()
+                                : QStringLiteral("The document %1 was written completely; only "
+                                                 "the return to the record failed: Database "
+                                                 "'%2' is locked by another program")
+                                      .arg(OutPath(), m_db->Path()));
+    const QStringList lines = Lines();
+    EXPECT_EQ(lines.mid(lines.size() - 3), QStringList({"</TABLE><P>", "</BODY>", "</HTML>"}));
+    EXPECT_EQ(Body(lines).count("<TR>"), 60);
+    EXPECT_FALSE(table.ControlsDisabled());
+    EXPECT_EQ(TScreen::Cursor(), crDefault);
+    if (released) EXPECT_EQ(table.FindField("a")->AsString(), "2") << "back on its record";
+    grid.SetDataSource(nullptr);
+  }
+}
+
 TEST_F(TesseraTest, FailedExportRestoresRecordControlsAndPointer) {
   Sql("CREATE TABLE t (a INTEGER, pic GRAPHIC)");
   for (int i = 1; i <= 7; ++i) Sql("INSERT INTO t VALUES (" + std::to_string(i) + ", NULL)");
@@ -317,6 +395,8 @@ TEST_F(TesseraTest, FailedExportRestoresRecordControlsAndPointer) {
   table.First();
   table.MoveBy(4);
   ASSERT_EQ(table.RecNo(), 5);
+  // The window row the record stands on: the grid shows the same rows afterwards.
+  const int shownAt = table.CurrentIndex();
   TScreen::SetCursor(crCross);
   grid.SetHTMLFileName(m_dir.filePath("fail.htm"));
   try {
@@ -327,6 +407,7 @@ TEST_F(TesseraTest, FailedExportRestoresRecordControlsAndPointer) {
     EXPECT_EQ(e.Where(), "In field \"pic\" of record 6");
   }
   EXPECT_EQ(table.RecNo(), 5);
+  EXPECT_EQ(table.CurrentIndex(), shownAt);
   EXPECT_FALSE(table.ControlsDisabled());
   EXPECT_EQ(TScreen::Cursor(), crDefault) << "the default pointer, not the one before";
 
@@ -337,8 +418,10 @@ TEST_F(TesseraTest, FailedExportRestoresRecordControlsAndPointer) {
   table.Open();
   table.First();
   table.MoveBy(4);
+  const int shownBefore = table.CurrentIndex();
   EXPECT_TRUE(grid.GenerateHTML());
   EXPECT_EQ(table.RecNo(), 5);
+  EXPECT_EQ(table.CurrentIndex(), shownBefore);
   EXPECT_FALSE(table.ControlsDisabled());
   EXPECT_EQ(TScreen::Cursor(), crDefault);
 }

@@ -15,13 +15,17 @@ namespace {
 
 using exportfixture::ExportTest;
 
-// Records what it is told, and stops the run at one row when asked to.
+// Records what it is told, and where the table it watches stood then, and stops the run
+// at one row when asked to.
 class TRecordingProgress : public TExportProgress {
 public:
-  explicit TRecordingProgress(std::optional<long long> stopAt = std::nullopt) : m_stopAt(stopAt) {}
-  void Started(const QString& path, const TDataSet& dataSet) override {
+  explicit TRecordingProgress(const TDataSet& watched,
+                              std::optional<long long> stopAt = std::nullopt)
+      : m_watched(watched), m_stopAt(stopAt) {}
+  void Started(const QString& path, const TRowSource& rows) override {
     paths << path;
-    startedOnRecord = dataSet.RecNo();
+    startedOnRecord = m_watched.RecNo();
+    total = rows.RecordCount();
   }
   void Advanced(long long written) override {
     rows.push_back(written);
@@ -29,9 +33,11 @@ public:
   }
   QStringList paths;
   int startedOnRecord = -1;
+  std::optional<qint64> total;
   std::vector<long long> rows;
 
 private:
+  const TDataSet& m_watched;
   std::optional<long long> m_stopAt;
 };
 
@@ -47,20 +53,21 @@ protected:
 
 TEST_F(ExportProgressTest, ToldOfTheDocumentAndOfEveryRow) {
   m_table->MoveBy(1);
-  TRecordingProgress progress;
+  TRecordingProgress progress(*m_table);
   const TGridLook look;
-  THTMLExport run(*m_table, look, Columns(), OutPath());
+  TDataSetRows rows(*m_table);
+  THTMLExport run(rows, look, Columns(), OutPath());
   run.Progress = &progress;
   run.Run();
   EXPECT_EQ(progress.paths, QStringList{OutPath()});
-  EXPECT_EQ(progress.startedOnRecord, 2);
+  EXPECT_EQ(progress.startedOnRecord, 2) << "told before the reading starts";
+  EXPECT_EQ(progress.total, 5);
   EXPECT_EQ(progress.rows, (std::vector<long long>{1, 2, 3, 4, 5}));
   EXPECT_EQ(Lines().last(), QStringLiteral("</HTML>"));
 }
 
 // Stopped at the third row: the document at the path stays as it was (none, or the
-// earlier one), and the clean-up has run: pointer back, dataset on its record, controls
-// refreshing.
+// earlier one), and the clean-up has run: the pointer back.
 TEST_F(ExportProgressTest, StoppingEndsThroughTheCleanUpAndKeepsWhatWasThere) {
   struct Case {
     const char* earlier;  // null: no document before the run
@@ -79,10 +86,11 @@ TEST_F(ExportProgressTest, StoppingEndsThroughTheCleanUpAndKeepsWhatWasThere) {
     }
     m_table->First();
     m_table->MoveBy(3);
-    TRecordingProgress progress(3);
+    TRecordingProgress progress(*m_table, 3);
     std::vector<bool> pointer;
     const TGridLook look;
-    THTMLExport run(*m_table, look, Columns(), OutPath());
+    TDataSetRows rows(*m_table);
+    THTMLExport run(rows, look, Columns(), OutPath());
     run.SetBusyPointer = [&](bool busy) { pointer.push_back(busy); };
     run.Progress = &progress;
     try {
@@ -93,8 +101,6 @@ TEST_F(ExportProgressTest, StoppingEndsThroughTheCleanUpAndKeepsWhatWasThere) {
     }
     EXPECT_EQ(progress.rows, (std::vector<long long>{1, 2, 3}));
     EXPECT_EQ(pointer, (std::vector<bool>{true, false}));
-    EXPECT_EQ(m_table->RecNo(), 4);
-    EXPECT_FALSE(m_table->ControlsDisabled());
     QFile file(OutPath());
     if (c.earlier) {
       ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -113,10 +119,11 @@ TEST_F(ExportProgressTest, DocumentToAnOpenDescriptor) {
                         O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::write(fd, "before\n", 7), 7);
-  TRecordingProgress progress;
+  TRecordingProgress progress(*m_table);
   {
     const TGridLook look;
-    THTMLExport run(*m_table, look, Columns(), OutPath());
+    TDataSetRows rows(*m_table);
+    THTMLExport run(rows, look, Columns(), OutPath());
     run.Progress = &progress;
     run.DocumentDescriptor = fd;
     run.Run();

@@ -1,6 +1,5 @@
 #include "ExportFixture.h"
 
-#include "EReturnToRecordError.h"
 #include "Exception.h"
 #include "ExportDocument.h"
 #include "TColor.h"
@@ -8,10 +7,7 @@
 #include "THTMLText.h"
 
 #include <QFileInfo>
-#include <chrono>
 #include <fcntl.h>
-#include <sqlite3.h>
-#include <thread>
 #include <unistd.h>
 
 using exportfixture::ExportDriverTest;
@@ -565,7 +561,8 @@ TEST_P(ExportDriverTest, UnreadablePictureKeepsTheEarlierDocumentAndPictures) {
                                        O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)
                               : -1;
       std::vector<bool> pointer;
-      THTMLExport run(table, s, Columns(), OutPath());
+      TDataSetRows rows(table);
+      THTMLExport run(rows, s, Columns(), OutPath());
       run.SetBusyPointer = [&](bool busy) { pointer.push_back(busy); };
       run.DocumentDescriptor = fd;
       try {
@@ -585,8 +582,6 @@ TEST_P(ExportDriverTest, UnreadablePictureKeepsTheEarlierDocumentAndPictures) {
             << c.scenario << ": the stream ends with the previous cell";
         QFile::remove(stream);
       }
-      EXPECT_EQ(table.RecNo(), 3) << c.scenario;
-      EXPECT_FALSE(table.ControlsDisabled()) << c.scenario;
       EXPECT_EQ(pointer, (std::vector<bool>{true, false})) << c.scenario;
     }
   }
@@ -662,7 +657,8 @@ TEST_P(ExportDriverTest, PictureFileThatCannotBeCreated) {
     const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     ASSERT_GE(sink, 0);
     const TGridLook look;
-    THTMLExport run(*m_table, look, Columns(), c.document);
+    TDataSetRows rows(*m_table);
+    THTMLExport run(rows, look, Columns(), c.document);
     run.DocumentDescriptor = sink;
     try {
       run.Run();
@@ -733,7 +729,6 @@ TEST_P(ExportDriverTest, BreaksStartNewSectionsWithSums) {
     }
   EXPECT_EQ(sums, L({"||0", "|2.25|5", "|3|2"}))
       << "1.5 and -1.5 give an empty sum, 2 and -2 give 0";
-  EXPECT_EQ(table.RecNo(), 4);
 }
 
 TEST_F(ExportTest, BreakSettings) {
@@ -775,7 +770,8 @@ TEST_F(ExportTest, TooManyCommasStopBeforeTheFileIsCreated) {
   TGridLook s;
   s.SetHTMLBreak("a,1,1,1");
   std::vector<bool> pointer;
-  THTMLExport run(table, s, Columns(), OutPath());
+  TDataSetRows rows(table);
+  THTMLExport run(rows, s, Columns(), OutPath());
   run.SetBusyPointer = [&](bool busy) { pointer.push_back(busy); };
   try {
     run.Run();
@@ -791,21 +787,20 @@ TEST_F(ExportTest, TooManyCommasStopBeforeTheFileIsCreated) {
 
 // --- state and failures --------------------------------------------------------------
 
-TEST_P(ExportDriverTest, ExportStartingOnTheFifthRecordEndsThere) {
+// The export reads every record whatever the current one; going back to it is the
+// caller's (TRecordReturn), and the export leaves the disable-controls count alone.
+TEST_P(ExportDriverTest, ExportStartingOnTheFifthRecordReadsEveryRecord) {
   Sql("CREATE TABLE t (a INTEGER)");
   for (int i = 1; i <= 8; ++i) Sql("INSERT INTO t VALUES (" + std::to_string(i * 10) + ")");
   TTable& table = Open("t");
   table.First();
   table.MoveBy(4);
   ASSERT_EQ(table.RecNo(), 5);
-  table.DisableControls();  // a count already raised by someone else stays raised
   Run(TGridLook{}, Columns());
-  EXPECT_EQ(table.RecNo(), 5);
-  EXPECT_EQ(table.FindField("a")->AsString(), "50");
-  EXPECT_TRUE(table.ControlsDisabled());
-  table.EnableControls();
   EXPECT_FALSE(table.ControlsDisabled());
-  EXPECT_EQ(Body(Lines()).count("<TR>"), 8);
+  const QStringList body = Body(Lines());
+  EXPECT_EQ(body.count("<TR>"), 8);
+  EXPECT_EQ(body.mid(1, 3), L({"<TD ALIGN=\"RIGHT\">", "10", "</TD>"}));
 }
 
 TEST_F(ExportTest, FileThatCannotBeCreated) {
@@ -825,7 +820,8 @@ TEST_F(ExportTest, FileThatCannotBeCreated) {
   for (const auto& c : cases) {
     std::vector<bool> pointer;
     const TGridLook look;
-    THTMLExport run(table, look, Columns(), c.path);
+    TDataSetRows rows(table);
+    THTMLExport run(rows, look, Columns(), c.path);
     run.SetBusyPointer = [&](bool busy) { pointer.push_back(busy); };
     try {
       run.Run();
@@ -897,7 +893,8 @@ TEST_F(ExportTest, NeverWritesOverTheDatabaseItReads) {
     const bool existed = QFileInfo::exists(c.path);
     std::vector<bool> pointer;
     const TGridLook look;
-    THTMLExport run(table, look, Columns(), c.path);
+    TDataSetRows rows(table);
+    THTMLExport run(rows, look, Columns(), c.path);
     run.SetBusyPointer = [&](bool busy) { pointer.push_back(busy); };
     try {
       run.Run();
@@ -922,79 +919,6 @@ TEST_F(ExportTest, NeverWritesOverTheDatabaseItReads) {
   Run(TGridLook{}, Columns(), OutPath("fine.htm"));
   EXPECT_TRUE(Lines(OutPath("fine.htm")).contains("1"));
   EXPECT_TRUE(QFile::exists(OutPath("fine_0.bmp")));
-}
-
-// Another program locks the database right after the walk has read the last record: the
-// return to the remembered record has to wait for it.
-class LockedAfterWalkTable : public TTable {
-public:
-  ~LockedAfterWalkTable() override {
-    if (m_other) {
-      sqlite3_exec(m_other, "ROLLBACK", nullptr, nullptr, nullptr);
-      sqlite3_close(m_other);
-    }
-  }
-  // Releases the lock this long after it was taken; never when negative.
-  int releaseAfterMs = -1;
-  std::thread releaser;
-
-protected:
-  bool DoStep(TRecord& record) override {
-    if (TTable::DoStep(record)) return true;
-    if (!m_other) {
-      EXPECT_EQ(sqlite3_open(DatabaseName().toUtf8().constData(), &m_other), SQLITE_OK);
-      EXPECT_EQ(sqlite3_exec(m_other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-      if (releaseAfterMs >= 0)
-        releaser = std::thread([this] {
-          std::this_thread::sleep_for(std::chrono::milliseconds(releaseAfterMs));
-          sqlite3_exec(m_other, "ROLLBACK", nullptr, nullptr, nullptr);
-        });
-    }
-    return false;
-  }
-
-private:
-  sqlite3* m_other = nullptr;
-};
-
-TEST_F(ExportTest, ACompleteDocumentIsReportedAsOneWhenOnlyTheReturnFails) {
-  Sql("CREATE TABLE t (a INTEGER)");
-  for (int i = 1; i <= 5; ++i) Sql("INSERT INTO t VALUES (" + std::to_string(i) + ")");
-  for (const bool released : {true, false}) {
-    SCOPED_TRACE(released ? "lock released while the return waits" : "lock held");
-    LockedAfterWalkTable table;
-    table.releaseAfterMs = released ? 300 : -1;
-    table.SetDatabaseName(m_db->Path());
-    table.SetTableName(QStringLiteral("t"));
-    table.Open();
-    table.Next();  // on the second record
-    THTMLExportColumn column;
-    column.field = table.Fields()[0].get();
-    column.kind = ckInteger;
-    column.titleCaption = "a";
-    std::vector<bool> pointer;
-    const TGridLook look;
-    THTMLExport run(table, look, {column}, OutPath());
-    run.SetBusyPointer = [&](bool busy) { pointer.push_back(busy); };
-    QString message;
-    try {
-      run.Run();
-    } catch (const EReturnToRecordError& e) {
-      message = e.Message();
-    }
-    if (table.releaser.joinable()) table.releaser.join();
-    EXPECT_EQ(message, released ? QString()
-                                : QStringLiteral("The document %1 was written completely; only "
-                                                 "the return to the record failed: Database "
-                                                 "'%2' is locked by another program")
-                                      .arg(OutPath(), m_db->Path()));
-    const QStringList lines = Lines();
-    EXPECT_EQ(lines.mid(lines.size() - 3), QStringList({"</TABLE><P>", "</BODY>", "</HTML>"}));
-    EXPECT_EQ(Body(lines).count("<TR>"), 5);
-    EXPECT_FALSE(table.ControlsDisabled());
-    EXPECT_EQ(pointer, (std::vector<bool>{true, false}));
-    if (released) EXPECT_EQ(table.FindField("a")->AsString(), "2") << "back on its record";
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ExportDriverTest, kEveryTestDriver, TestDriverName);

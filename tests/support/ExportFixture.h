@@ -6,6 +6,7 @@
 // both, so the same document must come out of both.
 #include "FieldText.h"
 #include "TDataSet.h"
+#include "TDataSetRows.h"
 #include "TField.h"
 #include "TTable.h"
 #include "TDemoBitmap.h"
@@ -116,7 +117,8 @@ protected:
   std::vector<bool> Run(const TGridLook& settings, std::vector<THTMLExportColumn> columns,
                         const QString& path = QString()) {
     std::vector<bool> pointer;
-    THTMLExport run(*m_table, settings, std::move(columns), path.isEmpty() ? OutPath() : path);
+    TDataSetRows rows(*m_table);
+    THTMLExport run(rows, settings, std::move(columns), path.isEmpty() ? OutPath() : path);
     run.SetBusyPointer = [&](bool busy) { pointer.push_back(busy); };
     run.Run();
     return pointer;

@@ -1,7 +1,7 @@
 #include "TProgressLine.h"
 
 #include "EExportStopped.h"
-#include "TDataSet.h"
+#include "TRowSource.h"
 #include "TInterruption.h"
 
 namespace {
@@ -20,11 +20,11 @@ void TProgressLine::Stop() const {
   throw m_streamed ? EExportStopped::InterruptedStream() : EExportStopped::Interrupted(m_path);
 }
 
-void TProgressLine::Started(const QString& path, const TDataSet& dataSet) {
+void TProgressLine::Started(const QString& path, const TRowSource& rows) {
   m_path = path;
   if (TInterruption::Signal()) Stop();
   if (!m_shown) return;
-  m_total = dataSet.RecordCount();
+  m_total = rows.RecordCount().value_or(-1);
   m_clock.start();
   Draw(0);
 }
@@ -38,7 +38,9 @@ void TProgressLine::Advanced(long long written) {
 void TProgressLine::Draw(long long written) {
   const qint64 ms = m_clock.elapsed();
   m_drawnAt = ms;
-  QString line = QStringLiteral("%1 of %2 records").arg(written).arg(m_total);
+  // A source that cannot tell its size has no total to show.
+  QString line = m_total < 0 ? QStringLiteral("%1 records").arg(written)
+                             : QStringLiteral("%1 of %2 records").arg(written).arg(m_total);
   if (m_total > 0) line += QStringLiteral(" (%1%)").arg(written * 100 / m_total);
   if (ms > 0 && written > 0) line += QStringLiteral(", %1 records/s").arg(written * 1000 / ms);
   const qint64 seconds = ms / 1000;

@@ -15,7 +15,7 @@ public:
   // did not ask for quiet). `streamed`: the document goes to standard output.
   TProgressLine(std::FILE* stream, bool shown, bool streamed);
 
-  void Started(const QString& path, const TDataSet& dataSet) override;
+  void Started(const QString& path, const TRowSource& rows) override;
   void Advanced(long long written) override;
 
   // Takes the line away, so that what is printed next starts on a clean line.

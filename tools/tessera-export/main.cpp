@@ -10,6 +10,7 @@
 #include "Exception.h"
 #include "ProgramOptions.h"
 #include "ShippedFiles.h"
+#include "TDataSetRows.h"
 #include "TGridLook.h"
 #include "TMeasure.h"
 #include "THTMLExport.h"
@@ -93,7 +94,10 @@ int main(int argc, char** argv) {
       command, access, [&] { look.Open(table); },
       [&](TExportProgress* progress, int descriptor) {
         if (!table.Active()) return false;
-        return THTMLExport::WriteDocument(table, look, look.Columns(), toRGB, say, progress,
+        // Nothing shows the table: its records are read as they come, and nothing goes
+        // back to a record afterwards.
+        TDataSetRows rows(table);
+        return THTMLExport::WriteDocument(rows, look, look.Columns(), toRGB, say, progress,
                                           descriptor);
       },
       messages);
