@@ -22,8 +22,8 @@ struct THTMLExport::TPlan {
   bool escape = false;  // the content is a value, escaped where it is written
   const TField* field = nullptr;
   qsizetype valueIndex = 0;  // the field's value in a record of the source
-  QByteArray tdOpen;    // "<TD ...>" CR LF
-  QByteArray fontOpen;  // "<FONT ...>" CR LF, then the style tags
+  QByteArray tdOpen;         // "<TD ...>" CR LF
+  QByteArray fontOpen;       // "<FONT ...>" CR LF, then the style tags
   QByteArray
       cellClose;  // CR LF, or the closing style tags, CR LF, "</FONT>" CR LF; then "</TD>" CR LF
   // The column's kind at work for this run; null for a column whose cells are all empty
