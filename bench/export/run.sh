@@ -23,8 +23,8 @@
 # below what /usr/bin/time resolves, so it is the mean of STARTUP_RUNS (default 20)
 # back-to-back runs on the 1,000-row table: sqlite3 -html, tessera-export, and
 # tessera-export with every column's width given (--column F.Width=64). Default widths
-# are measured in the grid's font: they make the export run on the program's grid, which
-# loads Qt's widgets and fonts; with every width given it runs on Qt Core alone.
+# are measured in the grid's font: the export then loads its measure (Qt Gui offscreen and
+# the font, tessera-measure.so); with every width given it runs on Qt Core alone.
 #
 # Instructions (CALLGRIND_ROWS, default 100000; 0 skips): the floor and tessera-export
 # under callgrind on a CALLGRIND_ROWS-row and a 1,000-row copy of each table; the
@@ -209,7 +209,7 @@ for t in "${TABLES[@]}"; do
   echo "tessera-export --set HTMLRawValues=True: median ${t_raw} s   (runs: ${raw[*]})"
   awk -v a="$t_ours" -v b="$t_raw" 'BEGIN {printf "escaping the values costs %+.1f%% of the unescaped time (target <= 3%%)\n", (a - b) / b * 100}'
   awk -v a="$m_ours" -v b="$m_small" 'BEGIN {printf "peak RSS %d rows minus 1000 rows: %.1f MB (target <= 16)\n", '"$ROWS"', (a - b) / 1024}'
-  echo "start-up, 1000 rows, mean of $STARTUP_RUNS runs: sqlite3 -html ${s_sqlite} ms, tessera-export ${s_default} ms (default widths: the grid, fonts loaded), ${s_stored} ms (widths given: Qt Core alone)"
+  echo "start-up, 1000 rows, mean of $STARTUP_RUNS runs: sqlite3 -html ${s_sqlite} ms, tessera-export ${s_default} ms (default widths: measured, fonts loaded), ${s_stored} ms (widths given: Qt Core alone)"
   awk -v a="$s_default" -v s="$s_stored" -v b="$s_sqlite" 'BEGIN {printf "start-up ratio tessera-export/sqlite3: %.2f default widths, %.2f widths given (target <= 3)\n", a / b, s / b}'
   echo "document sizes: tessera $(stat -c %s "$WORK/$t.htm") bytes, sqlite3 $(stat -c %s "$WORK/$t-sqlite.html") bytes"
 done
@@ -249,7 +249,7 @@ if [ "$CALLGRIND_ROWS" -gt 0 ] && command -v valgrind > /dev/null; then
     tool_stored=$(instructions "$EXPORT" "$sdb" "$t" --set "HTMLFileName=$WORK/$t-cg-small.htm" "${widths[@]}")
     shell=$(instructions sqlite3 -html "$sdb" "SELECT * FROM $t")
     awk -v d="$tool_default" -v s="$tool_stored" -v q="$shell" -v t="$t" 'BEGIN {
-      printf "table %s: tessera-export %d (default widths: the grid, fonts loaded), %d (widths given: Qt Core alone); sqlite3 -html %d\n", t, d, s, q
+      printf "table %s: tessera-export %d (default widths: measured, fonts loaded), %d (widths given: Qt Core alone); sqlite3 -html %d\n", t, d, s, q
       printf "  ratio to sqlite3: %.2f default widths, %.2f widths given (target <= 3 with no font needed)\n", d / q, s / q
     }'
   done
