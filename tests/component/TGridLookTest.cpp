@@ -20,6 +20,8 @@ using ExportGridSettings = TGridLookSettings;
 
 class GridLookTest : public exportfixture::ExportTest {
 protected:
+  // The document of the shown grid, after checking that the look alone writes the same.
+  QByteArray BothDocuments();
   void SetUp() override {
     ExportTest::SetUp();
     Sql("CREATE TABLE t (name VARCHAR(10), n INTEGER, price FLOAT, day DATE, memo TEXT);"
@@ -77,6 +79,16 @@ bool Write(TDataSet& dataSet, const TGridLook& look) {
       rows, look, look.Columns(), toRGB, [](const QString&) {}, nullptr, -1);
 }
 
+QByteArray GridLookTest::BothDocuments() {
+  m_shown.SetHTMLFileName(m_dir.filePath("shown.htm"));
+  m_bare.SetHTMLFileName(m_dir.filePath("bare.htm"));
+  EXPECT_TRUE(m_shown.GenerateHTML());
+  EXPECT_TRUE(Write(*m_table, m_bare));
+  const QByteArray shown = Document(m_dir.filePath("shown.htm"));
+  EXPECT_EQ(Document(m_dir.filePath("bare.htm")).toStdString(), shown.toStdString());
+  return shown;
+}
+
 // Each step is applied to both and read back from both, in order, so a limit that one
 // grid applies and the other does not, or a setting that changes another, shows.
 TEST_F(GridLookTest, EverySettingItTakesReadsBackAsOnTheProgramsGrid) {
@@ -120,12 +132,7 @@ TEST_F(GridLookTest, ItWritesTheProgramGridsDocument) {
     columns->Items(1)->SetFont(font);
   }
 
-  m_shown.SetHTMLFileName(m_dir.filePath("shown.htm"));
-  m_bare.SetHTMLFileName(m_dir.filePath("bare.htm"));
-  ASSERT_TRUE(m_shown.GenerateHTML());
-  ASSERT_TRUE(Write(*m_table, m_bare));
-  const QByteArray shown = Document(m_dir.filePath("shown.htm"));
-  EXPECT_EQ(Document(m_dir.filePath("bare.htm")).toStdString(), shown.toStdString());
+  const QByteArray shown = BothDocuments();
   EXPECT_TRUE(shown.contains("BGCOLOR=\"#00FFFF\"")) << "the settings reached the document";
 }
 
@@ -165,12 +172,7 @@ TEST_F(GridLookTest, MeasuredItFollowsTheProgramsGridAndWritesItsDocument) {
     columns->Items(3)->SetColor(clBtnFace);
   }
   EXPECT_EQ(Differences(), "") << "after the columns' changes";
-  m_shown.SetHTMLFileName(m_dir.filePath("shown.htm"));
-  m_bare.SetHTMLFileName(m_dir.filePath("bare.htm"));
-  ASSERT_TRUE(m_shown.GenerateHTML());
-  ASSERT_TRUE(Write(*m_table, m_bare));
-  const QByteArray shown = Document(m_dir.filePath("shown.htm"));
-  EXPECT_EQ(Document(m_dir.filePath("bare.htm")).toStdString(), shown.toStdString());
+  const QByteArray shown = BothDocuments();
   EXPECT_TRUE(shown.contains("<TH WIDTH=\"")) << "widths in pixels";
 }
 
