@@ -7,6 +7,7 @@
 #include "TPositionalTable.h"
 
 #include <cmath>
+#include <optional>
 #include <libpq-fe.h>
 
 namespace {
@@ -532,28 +533,27 @@ std::unique_ptr<TDriverTable> TPgTable::OpenQuery(TPgConnection* connection, con
   const TPgResult described = connection->DescribePrepared(prepared, what);
   const PGresult* d = described.get();
   const int parameters = PQnparams(d);
-  std::vector<QByteArray> values(static_cast<std::size_t>(parameters));
-  std::vector<bool> given(static_cast<std::size_t>(parameters));
+  std::vector<std::optional<QByteArray>> values(static_cast<std::size_t>(parameters));
   for (const auto& [name, value] : params) {
     bool number = false;
     const int index = QString(name).remove(u'$').toInt(&number);
     if (!number || index < 1 || index > parameters)
       throw EDatabaseError(QStringLiteral("Query has no parameter named '%1'").arg(name));
     values[static_cast<std::size_t>(index - 1)] = value.toUtf8();
-    given[static_cast<std::size_t>(index - 1)] = true;
   }
   TPgParams bound;
   for (int i = 0; i < parameters; ++i) {
-    if (!given[static_cast<std::size_t>(i)])
+    const std::optional<QByteArray>& value = values[static_cast<std::size_t>(i)];
+    if (!value)
       throw EDatabaseError(QStringLiteral("Query parameter '$%1' has no value").arg(i + 1));
-    bound.AddText(values[static_cast<std::size_t>(i)]);
+    bound.AddText(*value);
   }
   const int fields = PQnfields(d);
   if (fields == 0) TDriverConnection::RaiseNotAQuery();
 
   // Each result column as its table column was declared (a domain, a serial), or by its
   // type when it is computed: the same description a table's columns get.
-  QByteArray types, modifiers, relations, numbers, names;
+  QByteArray types, modifiers, relations, numbers;
   auto add = [](QByteArray& list, const QByteArray& item) {
     list += (list.isEmpty() ? "{" : ",") + item;
   };
