@@ -69,7 +69,8 @@ public:
   int RecNo() const;
   // Counted on first use (a full count: seconds at ten million rows), then kept, and
   // adjusted by this dataset's own inserts and deletes, until Refresh; never counted
-  // at Open.
+  // at Open. -1 when the dataset cannot tell without passing its records (a forward
+  // reading of a query).
   int RecordCount() const;
   void Refresh();  // re-reads the window around the current record
 

@@ -42,4 +42,8 @@ const TField* TDataSetRows::FindField(const QString& name) const {
 
 QStringList TDataSetRows::SourceFiles() const { return m_dataSet.SourceFiles(); }
 
-std::optional<qint64> TDataSetRows::RecordCount() const { return m_dataSet.RecordCount(); }
+std::optional<qint64> TDataSetRows::RecordCount() const {
+  const int count = m_dataSet.RecordCount();
+  if (count < 0) return std::nullopt;
+  return count;
+}

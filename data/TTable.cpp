@@ -44,6 +44,12 @@ void TTable::SetParams(const TQueryParams& params) {
   m_params = params;
 }
 
+void TTable::SetReading(TReading reading) {
+  if (reading == m_reading) return;
+  CheckInactive("reading");
+  m_reading = reading;
+}
+
 QString TTable::ReadOnlyReason() const { return m_table ? m_table->ReadOnlyMessage() : QString(); }
 
 QStringList TTable::SourceFiles() const {
@@ -56,8 +62,8 @@ std::vector<TDataSet::FieldDef> TTable::DoOpen() {
     throw EDatabaseError(QStringLiteral("No table name given"));
   auto connection = TDriverConnection::Connect(TSession::Instance().Resolve(m_databaseName),
                                                TSession::Instance().LoginPrompt());
-  auto table =
-      m_sql.isEmpty() ? connection->OpenTable(m_tableName) : connection->OpenQuery(m_sql, m_params);
+  auto table = m_sql.isEmpty() ? connection->OpenTable(m_tableName, m_reading)
+                               : connection->OpenQuery(m_sql, m_params, m_reading);
   std::vector<FieldDef> defs;
   for (const TDriverColumn& column : table->Columns()) {
     FieldDef def;

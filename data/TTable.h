@@ -1,6 +1,7 @@
 #pragma once
 #include "TDataSet.h"
 #include "TQueryParams.h"
+#include "TReading.h"
 #include <QString>
 #include <memory>
 
@@ -15,6 +16,7 @@ class TDriverTable;
 // A table with a true key comes in key order (rowid, or the primary key) and can be
 // written; any other relation and every query come in the order the database gives,
 // each record named by its place in one reading, and are read-only (ReadOnlyReason).
+// A reader that only passes from first to last sets Reading to Forward (see TReading).
 //
 // Open raises EDatabaseError naming the thing that failed: "Table 'x' does not exist
 // in database 'DEMO'", "No table name given", the session's errors for the database.
@@ -31,6 +33,8 @@ public:
   void SetSQL(const QString& sql);  // raises when the table is open
   const TQueryParams& Params() const { return m_params; }
   void SetParams(const TQueryParams& params);  // raises when the table is open
+  TReading Reading() const { return m_reading; }
+  void SetReading(TReading reading);  // raises when the table is open
 
   QString ReadOnlyReason() const override;
 
@@ -58,6 +62,7 @@ private:
   QString m_tableName;
   QString m_sql;
   TQueryParams m_params;
+  TReading m_reading = TReading::Scrollable;
   std::unique_ptr<TDriverConnection> m_connection;
   std::unique_ptr<TDriverTable> m_table;
 };

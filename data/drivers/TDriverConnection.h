@@ -4,6 +4,7 @@
 #include "../TFieldValue.h"
 #include "../TLoginPrompt.h"
 #include "../TQueryParams.h"
+#include "../TReading.h"
 #include "../TSeek.h"
 #include <QString>
 #include <QStringList>
@@ -44,14 +45,15 @@ public:
   virtual QStringList Files() const { return {}; }
   // User tables, and the system tables too when asked; unsorted.
   virtual QStringList TableNames(bool systemTables) = 0;
-  // Opens one table or view; raises "Table 'x' does not exist in database 'Y'".
-  virtual std::unique_ptr<TDriverTable> OpenTable(const QString& tableName) = 0;
+  // Opens one table or view; raises "Table 'x' does not exist in database 'Y'". `reading`
+  // says how a relation without a key will be read; a keyed one pages by its key either way.
+  virtual std::unique_ptr<TDriverTable> OpenTable(const QString& tableName, TReading reading) = 0;
   // Opens the rows of one read-only query. Its parameters are bound by name (":name" in
   // the text; "$1", "$2", ... on PostgreSQL, named "1", "2", ...), never written into
   // it. Raises for a text that is not one query, for a query that would write, and with
   // the database's own message (and where in the text it points) for any other fault.
-  virtual std::unique_ptr<TDriverTable> OpenQuery(const QString& sql,
-                                                  const TQueryParams& params) = 0;
+  virtual std::unique_ptr<TDriverTable> OpenQuery(const QString& sql, const TQueryParams& params,
+                                                  TReading reading) = 0;
   // What OpenQuery raises for a statement that would write or returns no rows.
   [[noreturn]] static void RaiseNotAQuery();
 };

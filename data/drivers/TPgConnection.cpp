@@ -265,13 +265,14 @@ QStringList TPgConnection::TableNames(bool systemTables) {
   return names;
 }
 
-std::unique_ptr<TDriverTable> TPgConnection::OpenTable(const QString& tableName) {
-  return TPgTable::Open(this, tableName);
+std::unique_ptr<TDriverTable> TPgConnection::OpenTable(const QString& tableName, TReading reading) {
+  return TPgTable::Open(this, tableName, reading);
 }
 
 std::unique_ptr<TDriverTable> TPgConnection::OpenQuery(const QString& sql,
-                                                       const TQueryParams& params) {
-  return TPgTable::OpenQuery(this, sql, params);
+                                                       const TQueryParams& params,
+                                                       TReading reading) {
+  return TPgTable::OpenQuery(this, sql, params, reading);
 }
 
 QString TPgConnection::ReadOnlyReason() {

@@ -28,9 +28,10 @@ public:
   QStringList TableNames(bool systemTables) override;
   // Opens a name as TableNames gives it, either form, letter case ignored when nothing
   // matches exactly; a bare name is looked up along the search path.
-  std::unique_ptr<TDriverTable> OpenTable(const QString& tableName) override;
+  std::unique_ptr<TDriverTable> OpenTable(const QString& tableName, TReading reading) override;
   // Parameters are numbered: $1 is named "1" (or "$1").
-  std::unique_ptr<TDriverTable> OpenQuery(const QString& sql, const TQueryParams& params) override;
+  std::unique_ptr<TDriverTable> OpenQuery(const QString& sql, const TQueryParams& params,
+                                          TReading reading) override;
   // Why the server takes no writes ("the server is a read-only standby"), asked once;
   // empty when it takes them.
   QString ReadOnlyReason();

@@ -3,7 +3,7 @@
 #include "../EDatabaseError.h"
 #include "../TFieldTypes.h"
 #include "TPgConnection.h"
-#include "TPgScrollCursor.h"
+#include "TPgRowCursor.h"
 #include "TPositionalTable.h"
 
 #include <cmath>
@@ -494,7 +494,8 @@ qint64 TPgTable::Estimate(TPgConnection* connection, unsigned oid, const QString
   return estimate >= kEstimateFrom ? std::llround(estimate) : -1;
 }
 
-std::unique_ptr<TDriverTable> TPgTable::Open(TPgConnection* connection, const QString& name) {
+std::unique_ptr<TDriverTable> TPgTable::Open(TPgConnection* connection, const QString& name,
+                                             TReading reading) {
   auto table = std::make_unique<TPgTable>(connection, name);
   if (table->m_hasPrimaryKey) return table;
   QString reason;
@@ -510,9 +511,9 @@ std::unique_ptr<TDriverTable> TPgTable::Open(TPgConnection* connection, const QS
     list.push_back(s.expression);
     kinds.push_back(s.kind);
   }
-  auto cursor = std::make_unique<TPgScrollCursor>(
+  auto cursor = std::make_unique<TPgRowCursor>(
       connection, "SELECT " + Joined(list) + " FROM " + table->m_quotedName, TPgParams(),
-      std::move(kinds), table->m_moneyDigits, table->What());
+      std::move(kinds), table->m_moneyDigits, table->What(), reading);
   // A large table is counted as the planner reckons it, as a keyed one is, so that a grid
   // opened on it never waits for a full reading; its places are still exact.
   std::function<qint64()> estimate;
@@ -525,7 +526,7 @@ std::unique_ptr<TDriverTable> TPgTable::Open(TPgConnection* connection, const QS
 }
 
 std::unique_ptr<TDriverTable> TPgTable::OpenQuery(TPgConnection* connection, const QString& sql,
-                                                  const TQueryParams& params) {
+                                                  const TQueryParams& params, TReading reading) {
   const QString what = QStringLiteral("Query");
   // Parameters are numbered; each must have a value, and none may be left over.
   const QByteArray text = sql.toUtf8();
@@ -604,10 +605,10 @@ std::unique_ptr<TDriverTable> TPgTable::OpenQuery(TPgConnection* connection, con
   // The query's text stands alone on its lines, so that a comment at its end ends there.
   QByteArray body = text.trimmed();
   while (body.endsWith(';')) body = body.chopped(1).trimmed();
-  auto cursor = std::make_unique<TPgScrollCursor>(
+  auto cursor = std::make_unique<TPgRowCursor>(
       connection,
       "SELECT " + Joined(list) + " FROM (\n" + body + "\n) AS q(" + Joined(aliases) + ")",
-      std::move(bound), std::move(kinds), moneyDigits, what);
+      std::move(bound), std::move(kinds), moneyDigits, what, reading);
   try {
     cursor->Declare();
   } catch (const EDatabaseError&) {

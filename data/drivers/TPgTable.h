@@ -57,14 +57,15 @@ public:
   QString ReadOnlyReason() const override;
 
   // Opens a relation by name: keyed (a TPgTable) when it is a table with a primary key,
-  // else by place (TPositionalTable over a TPgScrollCursor).
-  static std::unique_ptr<TDriverTable> Open(TPgConnection* connection, const QString& name);
+  // else by place (TPositionalTable over a TPgRowCursor).
+  static std::unique_ptr<TDriverTable> Open(TPgConnection* connection, const QString& name,
+                                            TReading reading);
   // The catalog's reckoning of the rows of relation `oid` when it is at least
   // kEstimateFrom, else -1.
   static qint64 Estimate(TPgConnection* connection, unsigned oid, const QString& what);
   // Opens one read-only query by place; see TDriverConnection::OpenQuery.
   static std::unique_ptr<TDriverTable> OpenQuery(TPgConnection* connection, const QString& sql,
-                                                 const TQueryParams& params);
+                                                 const TQueryParams& params, TReading reading);
 
 private:
   struct Selected {

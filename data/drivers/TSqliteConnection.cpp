@@ -104,7 +104,8 @@ QStringList TSqliteConnection::TableNames(bool systemTables) {
   return names;
 }
 
-std::unique_ptr<TDriverTable> TSqliteConnection::OpenTable(const QString& tableName) {
+// A SQLite statement is read by stepping, which keeps nothing to return to either way.
+std::unique_ptr<TDriverTable> TSqliteConnection::OpenTable(const QString& tableName, TReading) {
   // The name is looked up as a value; only the name the database returns is used.
   const QString what = QStringLiteral("Table '%1'").arg(tableName);
   TSqliteStatement find(this,
@@ -149,7 +150,7 @@ TFieldValue ParameterValue(const QString& text) {
 }  // namespace
 
 std::unique_ptr<TDriverTable> TSqliteConnection::OpenQuery(const QString& sql,
-                                                           const TQueryParams& params) {
+                                                           const TQueryParams& params, TReading) {
   const QString what = QStringLiteral("Query");
   const QByteArray text = sql.toUtf8();
   sqlite3_stmt* raw = nullptr;

@@ -17,12 +17,13 @@ public:
   QStringList Files() const override;
   QStringList TableNames(bool systemTables) override;
   // A table opens keyed (TSqliteTable), a view by place (TPositionalTable).
-  std::unique_ptr<TDriverTable> OpenTable(const QString& tableName) override;
+  std::unique_ptr<TDriverTable> OpenTable(const QString& tableName, TReading reading) override;
   // One statement that reads and returns rows: sqlite3_stmt_readonly's word, and any
   // text after the first statement but comments and white space, refuse it. Parameters
   // go by any of SQLite's forms (:name, @name, $name, ?NNN as "NNN"); a value that is
   // an integer as written binds as one, any other as text; each must have a value.
-  std::unique_ptr<TDriverTable> OpenQuery(const QString& sql, const TQueryParams& params) override;
+  std::unique_ptr<TDriverTable> OpenQuery(const QString& sql, const TQueryParams& params,
+                                          TReading reading) override;
 
   sqlite3* Handle() const { return m_db; }
   // Raises EDatabaseError for result code `rc`, with `what` (the thing concerned).

@@ -295,7 +295,8 @@ TEST_F(PgDriverTest, ColumnTypesAndDomains) {
   // The declared type the kinds come from is the driver's word, below the fields.
   const std::unique_ptr<TDriverConnection> connection =
       TDriverConnection::Connect(TSession::Instance().Resolve(db->Path()));
-  const std::unique_ptr<TDriverTable> driverTable = connection->OpenTable(QStringLiteral("t"));
+  const std::unique_ptr<TDriverTable> driverTable =
+      connection->OpenTable(QStringLiteral("t"), TReading::Scrollable);
   const std::vector<TDriverColumn>& columns = driverTable->Columns();
   ASSERT_EQ(columns.size(), std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -413,7 +414,8 @@ TEST_F(PgDriverTest, MoneyReadsAsTheNumberItCastsTo) {
       "INSERT INTO cash (m) VALUES (NULL); UPDATE cash SET n = m::numeric;"));
   const std::unique_ptr<TDriverConnection> connection =
       TDriverConnection::Connect(TSession::Instance().Resolve(db->Path()));
-  const std::unique_ptr<TDriverTable> cash = connection->OpenTable(QStringLiteral("cash"));
+  const std::unique_ptr<TDriverTable> cash =
+      connection->OpenTable(QStringLiteral("cash"), TReading::Scrollable);
   cash->OpenCursor(nullptr);
   TRecord record;
   int rows = 0, whole = 0, fractions = 0;
@@ -456,7 +458,8 @@ TEST_F(PgDriverTest, AWalkedRecordIsWrittenOnlyOverTheVersionItWasReadAt) {
                      "INSERT INTO t SELECT i, 'r' || i FROM generate_series(1, 3) i;"));
   const std::unique_ptr<TDriverConnection> connection =
       TDriverConnection::Connect(TSession::Instance().Resolve(db->Path()));
-  const std::unique_ptr<TDriverTable> t = connection->OpenTable(QStringLiteral("t"));
+  const std::unique_ptr<TDriverTable> t =
+      connection->OpenTable(QStringLiteral("t"), TReading::Scrollable);
   t->OpenCursor(nullptr);
   TRecord second;
   ASSERT_TRUE(t->Step(second));
@@ -527,7 +530,8 @@ TEST_F(PgDriverTest, AWalkStreamsInChunksAndADroppedConnectionIsAnError) {
   {
     const std::unique_ptr<TDriverConnection> connection =
         TDriverConnection::Connect(TSession::Instance().Resolve(QStringLiteral("WALK")));
-    const std::unique_ptr<TDriverTable> walked = connection->OpenTable(QStringLiteral("big"));
+    const std::unique_ptr<TDriverTable> walked =
+        connection->OpenTable(QStringLiteral("big"), TReading::Scrollable);
     walked->OpenCursor(nullptr);
     TRecord record;
     std::vector<qint64> ids;

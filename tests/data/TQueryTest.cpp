@@ -28,8 +28,10 @@ protected:
     return GetParam() == TestDriver::Sqlite ? sqlite : postgres;
   }
   // Opens `sql` with `params`; the error's message, or empty when it opened.
-  QString Open(const QString& sql, const TQueryParams& params = {}) {
+  QString Open(const QString& sql, const TQueryParams& params = {},
+               TReading reading = TReading::Scrollable) {
     table.Close();
+    table.SetReading(reading);
     table.SetDatabaseName(db->Path());
     table.SetSQL(sql);
     table.SetParams(params);
@@ -90,6 +92,29 @@ TEST_P(QueryTest, AQueryLargerThanAChunkIsReadWholeThroughEveryPath) {
   table.First();
   table.GotoBookmark(mark);
   EXPECT_EQ(table.FieldByName(QStringLiteral("b"))->AsString(), walked.at(1249));
+}
+
+// An export's reading: the server sorts as it sends and keeps nothing to return to.
+TEST_P(QueryTest, AForwardReadingPassesEveryRowOnceAndCannotGoBack) {
+  ASSERT_EQ(Open(QStringLiteral("SELECT b FROM base ORDER BY b DESC"), {}, TReading::Forward),
+            QString());
+  const bool postgres = GetParam() == TestDriver::Postgres;
+  // Counting first would pass the rows: the count is known only once they are passed.
+  EXPECT_EQ(table.RecordCount(), postgres ? -1 : 2500);
+  const QStringList walked = Column("b");
+  EXPECT_EQ(walked.join(u','),
+            db->Scalar(QString::fromUtf8(
+                Sql("SELECT group_concat(b, ',') FROM (SELECT b FROM base ORDER BY b DESC)",
+                    "SELECT string_agg(b, ',' ORDER BY b DESC) FROM base"))));
+  EXPECT_EQ(table.RecordCount(), 2500);
+  if (postgres) {
+    EXPECT_EQ(ErrorOf([&] { table.First(); }),
+              "Query is read once, forwards: it cannot return to record 1");
+  } else {
+    // A SQLite statement steps forwards either way, and starts over when asked to.
+    table.First();
+    EXPECT_EQ(table.FieldByName(QStringLiteral("b"))->AsString(), walked.first());
+  }
 }
 
 TEST_P(QueryTest, AQueryIsReadOnly) {

@@ -136,13 +136,17 @@ protected:
 };
 
 TEST_P(RelationTest, TheWalkReadsEveryRowOnce) {
-  TTable table;
-  table.SetDatabaseName(db->Path());
-  table.SetTableName(QString::fromUtf8(std::get<1>(GetParam()).open));
-  table.Open();
-  QStringList read;
-  for (table.First(); !table.Eof(); table.Next()) read << Row(table);
-  ExpectSameRows(read, EngineRows());
+  for (const TReading reading : {TReading::Scrollable, TReading::Forward}) {
+    SCOPED_TRACE(reading == TReading::Forward ? "forward" : "scrollable");
+    TTable table;
+    table.SetReading(reading);
+    table.SetDatabaseName(db->Path());
+    table.SetTableName(QString::fromUtf8(std::get<1>(GetParam()).open));
+    table.Open();
+    QStringList read;
+    for (table.First(); !table.Eof(); table.Next()) read << Row(table);
+    ExpectSameRows(read, EngineRows());
+  }
 }
 
 TEST_P(RelationTest, AGridWindowPagedBothWaysReadsEveryRowOnce) {

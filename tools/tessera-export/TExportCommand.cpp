@@ -97,6 +97,8 @@ void TExportCommand::SetSource(TTable& dataSet) const {
   dataSet.SetTableName(table);
   dataSet.SetSQL(query);
   dataSet.SetParams(params);
+  // The document is written in one pass: the server keeps no rows for a return.
+  dataSet.SetReading(TReading::Forward);
 }
 
 void TExportCommand::Configure(QCommandLineParser& parser) {

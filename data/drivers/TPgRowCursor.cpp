@@ -1,23 +1,26 @@
-#include "TPgScrollCursor.h"
+#include "TPgRowCursor.h"
 
+#include "../EDatabaseError.h"
 #include "TPgConnection.h"
 
 #include <libpq-fe.h>
 
-TPgScrollCursor::TPgScrollCursor(TPgConnection* connection, QByteArray select, TPgParams params,
-                                 std::vector<TPgValueReader::Kind> kinds, int moneyDigits,
-                                 QString what)
+TPgRowCursor::TPgRowCursor(TPgConnection* connection, QByteArray select, TPgParams params,
+                           std::vector<TPgValueReader::Kind> kinds, int moneyDigits, QString what,
+                           TReading reading)
     : m_connection(connection), m_select(std::move(select)), m_params(std::move(params)),
-      m_kinds(std::move(kinds)), m_moneyDigits(moneyDigits), m_what(std::move(what)) {}
+      m_kinds(std::move(kinds)), m_moneyDigits(moneyDigits), m_what(std::move(what)),
+      m_reading(reading) {}
 
-TPgScrollCursor::~TPgScrollCursor() { Close(); }
+TPgRowCursor::~TPgRowCursor() { Close(); }
 
-void TPgScrollCursor::Declare() {
+void TPgRowCursor::Declare() {
   if (!m_cursor.isEmpty()) return;
   const QByteArray name = m_connection->NewName("rows");
   m_connection->Exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", TPgParams(), false, m_what);
   try {
-    m_connection->Exec("DECLARE " + name + " SCROLL CURSOR FOR " + m_select, m_params, false,
+    const QByteArray scroll = m_reading == TReading::Forward ? " NO SCROLL" : " SCROLL";
+    m_connection->Exec("DECLARE " + name + scroll + " CURSOR FOR " + m_select, m_params, false,
                        m_what);
   } catch (...) {
     m_connection->Rollback();
@@ -25,10 +28,10 @@ void TPgScrollCursor::Declare() {
   }
   m_cursor = name;
   m_serverAt = 0;
-  m_size = -1;
 }
 
-void TPgScrollCursor::Close() noexcept {
+void TPgRowCursor::Close() noexcept {
+  m_size = -1;  // a new transaction sees a new snapshot
   m_chunk.reset();
   m_chunkAt = 0;
   m_ahead = false;
@@ -39,23 +42,31 @@ void TPgScrollCursor::Close() noexcept {
   m_connection->Rollback();
 }
 
-void TPgScrollCursor::Fetch(qint64 count) {
+void TPgRowCursor::Fetch(qint64 count) {
   const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(count) + " FROM " + m_cursor;
   if (m_ahead && m_serverAt == m_target) {
     m_chunk = m_connection->Receive(&m_next, m_what);
   } else {
     m_chunk.reset();
     if (m_ahead) m_connection->Forget(&m_next);
-    if (m_serverAt != m_target)
+    if (m_serverAt != m_target) {
+      if (m_reading == TReading::Forward && (m_serverAt < 0 || m_serverAt > m_target))
+        throw EDatabaseError(
+            QStringLiteral("%1 is read once, forwards: it cannot return to record %2")
+                .arg(m_what)
+                .arg(m_target + 1));
       m_connection->Exec("MOVE ABSOLUTE " + QByteArray::number(m_target) + " IN " + m_cursor,
                          TPgParams(), false, m_what);
+    }
     m_serverAt = m_target;
     m_chunk = m_connection->Exec(fetch, TPgParams(), true, m_what);
   }
   m_ahead = false;
   m_chunkAt = m_target;
   const int rows = PQntuples(m_chunk.get());
-  // Past the end the server's cursor stands after the last row, not on a place.
+  // Past the end the server's cursor stands after the last row, not on a place; the rows
+  // are counted then.
+  if (rows < count) m_size = m_chunkAt + rows;
   m_serverAt = rows < count ? -1 : m_serverAt + rows;
   if (rows == count && count == kChunk) {
     // A walk: its next chunk is asked for now and read while this one is.
@@ -64,7 +75,8 @@ void TPgScrollCursor::Fetch(qint64 count) {
   }
 }
 
-bool TPgScrollCursor::Read(TRecord& record, qint64 expected) {
+bool TPgRowCursor::Read(TRecord& record, qint64 expected) {
+  if (m_size >= 0 && m_target >= m_size) return false;
   const int held = m_chunk ? PQntuples(m_chunk.get()) : 0;
   if (m_target < m_chunkAt || m_target >= m_chunkAt + held) {
     try {
@@ -84,7 +96,7 @@ bool TPgScrollCursor::Read(TRecord& record, qint64 expected) {
   return true;
 }
 
-void TPgScrollCursor::ReadRow(int row, TRecord& record) const {
+void TPgRowCursor::ReadRow(int row, TRecord& record) const {
   const PGresult* result = m_chunk.get();
   record.values.resize(m_kinds.size());
   for (std::size_t i = 0; i < m_kinds.size(); ++i)
@@ -92,8 +104,8 @@ void TPgScrollCursor::ReadRow(int row, TRecord& record) const {
                               record.values[i]);
 }
 
-qint64 TPgScrollCursor::Size() {
-  if (m_size >= 0) return m_size;
+qint64 TPgRowCursor::Size() {
+  if (m_size >= 0 || m_reading == TReading::Forward) return m_size;
   try {
     Declare();
     if (m_ahead) {
@@ -112,9 +124,10 @@ qint64 TPgScrollCursor::Size() {
   return m_size;
 }
 
-void TPgScrollCursor::Release() noexcept {
-  // The snapshot is what keeps places true: it stays. Only an answer on its way goes.
-  if (m_ahead) {
+void TPgRowCursor::Release() noexcept {
+  // The snapshot is what keeps places true: it stays. Only an answer on its way goes,
+  // unless the reading cannot ask for those rows again.
+  if (m_ahead && m_reading == TReading::Scrollable) {
     m_connection->Forget(&m_next);
     m_ahead = false;
     m_serverAt = -1;
