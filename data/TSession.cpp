@@ -134,7 +134,8 @@ TDatabaseParams TSession::Resolve(const QString& databaseName) const {
 QStringList TSession::TableNames(const QString& databaseName, const QString& pattern,
                                  bool /*extensions: SQLite tables have none*/,
                                  bool systemTables) const {
-  const auto connection = TDriverConnection::Connect(Resolve(databaseName), m_loginPrompt);
+  const auto connection =
+      TDriverConnection::Connect(Resolve(databaseName), m_loginPrompt, m_serverWait);
   QStringList names;
   for (const QString& name : connection->TableNames(systemTables))
     if (MatchesPattern(name, pattern)) names << name;

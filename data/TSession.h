@@ -1,6 +1,7 @@
 #pragma once
 #include "TDatabaseParams.h"
 #include "TLoginPrompt.h"
+#include "TServerWait.h"
 #include <QString>
 #include <QStringList>
 
@@ -66,6 +67,10 @@ public:
   // message. None is set by default: then nobody is asked and the open fails at once.
   void SetLoginPrompt(TLoginPrompt prompt) { m_loginPrompt = std::move(prompt); }
   const TLoginPrompt& LoginPrompt() const { return m_loginPrompt; }
+  // What the data layer calls while a server keeps it waiting (see TServerWait): the
+  // program offers a cancel, the command line listens for its signals. None by default.
+  void SetServerWait(TServerWait wait) { m_serverWait = std::move(wait); }
+  const TServerWait& ServerWait() const { return m_serverWait; }
 
   // True when `pattern` matches `name` by the rules of TableNames.
   static bool MatchesPattern(const QString& name, const QString& pattern);
@@ -73,4 +78,5 @@ public:
 private:
   QString m_demoDirectory;
   TLoginPrompt m_loginPrompt;
+  TServerWait m_serverWait;
 };

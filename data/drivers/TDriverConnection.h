@@ -5,6 +5,7 @@
 #include "../TLoginPrompt.h"
 #include "../TQueryParams.h"
 #include "../TReading.h"
+#include "../TServerWait.h"
 #include "../TSeek.h"
 #include <QString>
 #include <QStringList>
@@ -34,9 +35,11 @@ public:
   virtual ~TDriverConnection() = default;
 
   // Opens the database that `params` names, by its driver. `prompt`, when set, is asked
-  // for a user name and password if a server wants a password it was not given.
+  // for a user name and password if a server wants a password it was not given; `wait`,
+  // while a server keeps the program waiting (see TServerWait).
   static std::unique_ptr<TDriverConnection> Connect(const TDatabaseParams& params,
-                                                    const TLoginPrompt& prompt = {});
+                                                    const TLoginPrompt& prompt = {},
+                                                    const TServerWait& wait = {});
 
   virtual QString DatabaseName() const = 0;  // for messages
   // The local files the database lives in, with the companions the engine writes

@@ -9,7 +9,8 @@
 // `tessera_connect`, of type Entry, with the contract of TDriverConnection::Connect.
 class TDriverModule {
 public:
-  using Entry = TDriverConnection* (*)(const TDatabaseParams& params, const TLoginPrompt& prompt);
+  using Entry = TDriverConnection* (*)(const TDatabaseParams& params, const TLoginPrompt& prompt,
+                                       const TServerWait& wait);
 
   // The entry of the module `fileName` (found by ShippedFiles::ModuleDirectory from the
   // program's folder); raises the data layer's "needs the driver" error, with the

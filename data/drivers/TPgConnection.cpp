@@ -4,6 +4,7 @@
 #include "TPgTable.h"
 
 #include <QSet>
+#include <algorithm>
 #include <QTimeZone>
 #include <libpq-fe.h>
 #ifdef __GLIBC__
@@ -34,7 +35,8 @@ public:
     m_keywords.push_back(keyword);
     m_values.push_back(value);
   }
-  PGconn* Connect() {
+  // Begins connecting; TPgWaiter drives it on.
+  PGconn* Start() const {
     std::vector<const char*> k, v;
     for (size_t i = 0; i < m_keywords.size(); ++i) {
       k.push_back(m_keywords[i].constData());
@@ -43,7 +45,7 @@ public:
     k.push_back(nullptr);
     v.push_back(nullptr);
     // expand_dbname: a conninfo= value, passed first as dbname, is a whole string.
-    return PQconnectdbParams(k.data(), v.data(), 1);
+    return PQconnectStartParams(k.data(), v.data(), 1);
   }
   ~ConnectionParams() {
     // A typed password goes no further than the connection.
@@ -69,10 +71,37 @@ void KeepHeapBetweenChunks() {
 #endif
 }
 
+// The seconds connect_timeout gives a connection, as libpq reads it (the alias, its
+// conninfo, PGCONNECT_TIMEOUT); 0 for none. libpq waits at least 2 seconds.
+int ConnectTimeout(PGconn* conn) {
+  int seconds = 0;
+  PQconninfoOption* options = PQconninfo(conn);
+  for (PQconninfoOption* o = options; o && o->keyword; ++o)
+    if (o->val && qstrcmp(o->keyword, "connect_timeout") == 0) seconds = QByteArray(o->val).toInt();
+  PQconninfoFree(options);
+  return seconds > 0 ? std::max(seconds, 2) : 0;
+}
+
 }  // namespace
 
-TPgConnection::TPgConnection(const TDatabaseParams& params, const TLoginPrompt& prompt)
-    : m_name(params.name) {
+void TPgConnection::Reach(PGconn* started) {
+  m_conn = started;
+  if (!m_conn || PQstatus(m_conn) == CONNECTION_BAD) return;
+  // The time limit counts for the whole connection, every host of a list together.
+  const TPgWaiter::Outcome outcome = m_waiter.ForConnection(m_conn, ConnectTimeout(m_conn));
+  if (outcome == TPgWaiter::Ready) return;
+  PQfinish(m_conn);
+  m_conn = nullptr;
+  throw EDatabaseError(
+      QStringLiteral("Cannot connect to database '%1': %2")
+          .arg(m_name, outcome == TPgWaiter::TimedOut
+                           ? QStringLiteral("timeout expired")
+                           : QStringLiteral("cancelled while waiting for the server")));
+}
+
+TPgConnection::TPgConnection(const TDatabaseParams& params, const TLoginPrompt& prompt,
+                             const TServerWait& wait)
+    : m_name(params.name), m_waiter(wait) {
   KeepHeapBetweenChunks();
   ConnectionParams connection;
   // A server that takes the connection and never answers would hold the program for
@@ -94,7 +123,7 @@ TPgConnection::TPgConnection(const TDatabaseParams& params, const TLoginPrompt& 
   // Every text the data layer holds is UTF-8.
   connection.Add("client_encoding", "UTF8");
 
-  m_conn = connection.Connect();
+  Reach(connection.Start());
   if (PQstatus(m_conn) != CONNECTION_OK && PQconnectionNeedsPassword(m_conn) && prompt) {
     TLoginRequest request{m_name, QString::fromUtf8(PQuser(m_conn)), QString()};
     const QString refusal = ServerMessage(m_conn);
@@ -112,7 +141,7 @@ TPgConnection::TPgConnection(const TDatabaseParams& params, const TLoginPrompt& 
     connection.Add("user", request.userName.toUtf8());
     connection.Add("password", password);
     password.fill('\0');
-    m_conn = connection.Connect();
+    Reach(connection.Start());
   }
   if (PQstatus(m_conn) != CONNECTION_OK) {
     const QString reason = m_conn ? ServerMessage(m_conn) : QStringLiteral("out of memory");
@@ -124,8 +153,11 @@ TPgConnection::TPgConnection(const TDatabaseParams& params, const TLoginPrompt& 
   // written in it too. A zone the server does not know leaves its own setting.
   TPgParams zone;
   zone.AddText(QTimeZone::systemTimeZoneId());
-  PQclear(PQexecParams(m_conn, "SELECT set_config('TimeZone', $1, false)", zone.Count(), nullptr,
-                       zone.Values(), zone.Lengths(), zone.Formats(), 0));
+  const QString what = QStringLiteral("Database '%1'").arg(m_name);
+  if (!PQsendQueryParams(m_conn, "SELECT set_config('TimeZone', $1, false)", zone.Count(), nullptr,
+                         zone.Values(), zone.Lengths(), zone.Formats(), 0))
+    Fail(nullptr, what);
+  Await(what);
 }
 
 TPgConnection::~TPgConnection() { PQfinish(m_conn); }
@@ -182,61 +214,106 @@ TPgResult TPgConnection::Check(PGresult* raw, const QString& what) const {
   return result;
 }
 
+bool TPgConnection::Collect(PGresult*& last) {
+  last = nullptr;
+  // A statement's answer ends with a null result; only its last result counts.
+  for (;;) {
+    if (m_waiter.ForAnswer(m_conn) == TPgWaiter::GivenUp) {
+      PQclear(last);
+      last = nullptr;
+      if (!TPgWaiter::Cancel(m_conn)) m_abandoned = true;
+      return false;
+    }
+    PGresult* r = PQgetResult(m_conn);
+    if (!r) return true;
+    PQclear(last);
+    last = r;
+  }
+}
+
+void TPgConnection::GivenUp(const QString& what) const {
+  throw EDatabaseError(QStringLiteral("%1: cancelled while waiting for the server").arg(what));
+}
+
+void TPgConnection::CheckUsable(const QString& what) const {
+  if (m_abandoned)
+    throw EDatabaseError(
+        QStringLiteral("%1: the connection to database '%2' was given up when the server did "
+                       "not answer; open it again")
+            .arg(what, m_name));
+}
+
+TPgResult TPgConnection::Await(const QString& what) {
+  PGresult* last = nullptr;
+  if (!Collect(last)) GivenUp(what);
+  return Check(last, what);
+}
+
+bool TPgConnection::Settle() {
+  if (!m_aheadSlot) return true;
+  TPgResult* slot = m_aheadSlot;
+  m_aheadSlot = nullptr;
+  PGresult* last = nullptr;
+  const bool answered = Collect(last);
+  slot->reset(last);
+  return answered;
+}
+
 void TPgConnection::SendAhead(const QByteArray& sql, TPgResult* slot, const QString& what) {
-  Settle();
+  Ready(what);
   if (!PQsendQueryParams(m_conn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 1))
     Fail(nullptr, what);
   m_aheadSlot = slot;
 }
 
-void TPgConnection::Settle() {
-  if (!m_aheadSlot) return;
-  // A statement's answer ends with a null result; only its last result counts.
-  PGresult* last = nullptr;
-  while (PGresult* r = PQgetResult(m_conn)) {
-    PQclear(last);
-    last = r;
-  }
-  m_aheadSlot->reset(last);
-  m_aheadSlot = nullptr;
+void TPgConnection::Ready(const QString& what) {
+  CheckUsable(what);
+  if (!Settle()) GivenUp(what);
 }
 
 TPgResult TPgConnection::Receive(TPgResult* slot, const QString& what) {
-  if (m_aheadSlot == slot) Settle();
+  if (m_aheadSlot == slot) Ready(what);
   return Check(slot->release(), what);
 }
 
-void TPgConnection::Forget(TPgResult* slot) {
+void TPgConnection::Forget(TPgResult* slot) noexcept {
   if (m_aheadSlot == slot) Settle();
   slot->reset();
 }
 
-void TPgConnection::Rollback() {
-  Settle();
-  if (PQstatus(m_conn) == CONNECTION_OK) PQclear(PQexec(m_conn, "ROLLBACK"));
+void TPgConnection::Rollback() noexcept {
+  // A server given up on is not waited for again.
+  if (!Settle() || m_abandoned || PQstatus(m_conn) != CONNECTION_OK) return;
+  if (!PQsendQuery(m_conn, "ROLLBACK")) return;
+  PGresult* last = nullptr;
+  Collect(last);
+  PQclear(last);
 }
 
 TPgResult TPgConnection::Exec(const QByteArray& sql, const TPgParams& params, bool binary,
                               const QString& what) {
-  Settle();
-  return Check(PQexecParams(m_conn, sql.constData(), params.Count(), nullptr, params.Values(),
-                            params.Lengths(), params.Formats(), binary ? 1 : 0),
-               what);
+  Ready(what);
+  if (!PQsendQueryParams(m_conn, sql.constData(), params.Count(), nullptr, params.Values(),
+                         params.Lengths(), params.Formats(), binary ? 1 : 0))
+    Fail(nullptr, what);
+  return Await(what);
 }
 
 QByteArray TPgConnection::Prepare(const QByteArray& sql, const QString& what) {
   const QByteArray name = NewName("s");
-  Settle();
-  Check(PQprepare(m_conn, name.constData(), sql.constData(), 0, nullptr), what);
+  Ready(what);
+  if (!PQsendPrepare(m_conn, name.constData(), sql.constData(), 0, nullptr)) Fail(nullptr, what);
+  Await(what);
   return name;
 }
 
 TPgResult TPgConnection::ExecPrepared(const QByteArray& name, const TPgParams& params, bool binary,
                                       const QString& what) {
-  Settle();
-  return Check(PQexecPrepared(m_conn, name.constData(), params.Count(), params.Values(),
-                              params.Lengths(), params.Formats(), binary ? 1 : 0),
-               what);
+  Ready(what);
+  if (!PQsendQueryPrepared(m_conn, name.constData(), params.Count(), params.Values(),
+                           params.Lengths(), params.Formats(), binary ? 1 : 0))
+    Fail(nullptr, what);
+  return Await(what);
 }
 
 QStringList TPgConnection::TableNames(bool systemTables) {
@@ -290,6 +367,7 @@ QString TPgConnection::ReadOnlyReason() {
 }
 
 TPgResult TPgConnection::DescribePrepared(const QByteArray& name, const QString& what) {
-  Settle();
-  return Check(PQdescribePrepared(m_conn, name.constData()), what);
+  Ready(what);
+  if (!PQsendDescribePrepared(m_conn, name.constData())) Fail(nullptr, what);
+  return Await(what);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "TDriverConnection.h"
+#include "../TServerWait.h"
 #include "TPgResult.h"
+#include "TPgWaiter.h"
 #include <optional>
 
 struct pg_conn;
@@ -17,7 +19,7 @@ public:
   // Seconds to wait for a server to answer while connecting, when nothing else says.
   static constexpr int kConnectTimeout = 10;
 
-  TPgConnection(const TDatabaseParams& params, const TLoginPrompt& prompt);
+  TPgConnection(const TDatabaseParams& params, const TLoginPrompt& prompt, const TServerWait& wait);
   ~TPgConnection() override;
 
   QString DatabaseName() const override { return m_name; }
@@ -56,9 +58,9 @@ public:
   // The answer to what SendAhead sent into `slot`; raises the server's refusal.
   TPgResult Receive(TPgResult* slot, const QString& what);
   // Drops the answer into `slot`, awaited or not.
-  void Forget(TPgResult* slot);
-  // Ends the open transaction, if the connection still stands; never raises.
-  void Rollback();
+  void Forget(TPgResult* slot) noexcept;
+  // Ends the open transaction, if the connection still stands.
+  void Rollback() noexcept;
   // Raises the error `result` (or the connection) reports, for `what`.
   [[noreturn]] void Fail(const PGresult* result, const QString& what) const;
   // A name for a statement or cursor that no other on this connection has.
@@ -68,10 +70,25 @@ public:
   int MoneyDigits();
 
 private:
+  // Drives the connection `started` (PQconnectStartParams) on into m_conn, whose status
+  // tells how it went; raises when the time limit or the program's wait gave up first.
+  void Reach(PGconn* started);
   TPgResult Check(PGresult* result, const QString& what) const;
-  // Waits for an answer sent ahead and puts it into its slot.
-  void Settle();
+  // Waits for the whole answer to what was sent, into `last` (null when the connection
+  // broke). false when the wait was given up: the server was asked to stop, and when it
+  // did not answer the connection is abandoned.
+  bool Collect(PGresult*& last);
+  // The answer to what was just sent; raises the server's refusal or the given-up wait.
+  TPgResult Await(const QString& what);
+  // Waits for an answer sent ahead and puts it into its slot; false when given up.
+  bool Settle();
+  // Before a statement is sent: the connection usable, an answer on its way settled.
+  void Ready(const QString& what);
+  [[noreturn]] void GivenUp(const QString& what) const;
+  void CheckUsable(const QString& what) const;
   QString m_name;
+  TPgWaiter m_waiter;
+  bool m_abandoned = false;  // a cancelled wait the server never answered
   PGconn* m_conn = nullptr;
   int m_names = 0;
   int m_moneyDigits = -1;             // not asked yet

@@ -2,6 +2,7 @@
 #include "TPgConnection.h"
 
 extern "C" Q_DECL_EXPORT TDriverConnection* tessera_connect(const TDatabaseParams& params,
-                                                            const TLoginPrompt& prompt) {
-  return new TPgConnection(params, prompt);
+                                                            const TLoginPrompt& prompt,
+                                                            const TServerWait& wait) {
+  return new TPgConnection(params, prompt, wait);
 }

@@ -1115,4 +1115,73 @@ TEST_F(TesseraExportPostgresTest, PasswordsFromLibpqsSourcesAndRefusalsExitTwo) 
   }
 }
 
+// A signal ends a wait on the server at once, whether the server is busy or its process
+// stands still, while the table opens or while the document is written, and the export
+// says what it broke off and what it left.
+TEST_F(TesseraExportPostgresTest, ASignalEndsAWaitOnTheServer) {
+  MakeAlias(true);
+  QProcessEnvironment environment = Environment();
+  environment.insert("PGAPPNAME", "tessera-stalled");
+  const QString doc = m_dir.filePath("slow.htm");
+  const QString cancelled = QStringLiteral("Query: cancelled while waiting for the server\n");
+  struct Case {
+    const char* scenario;
+    bool stopped;  // the server's process is stopped while it works
+    const char* sleepsAt;
+    QString err;
+  };
+  // The first record is read when the table opens; the rest while the document is
+  // written (rows come in the order inserted).
+  const Case cases[] = {
+      {"busy, opening", false, "Chile", cancelled},
+      {"stopped, opening", true, "Chile", cancelled},
+      {"busy, writing", false, "Ghana & Co",
+       cancelled + "Export interrupted, no document written (" + doc + ")\n"},
+      {"stopped, writing", true, "Ghana & Co",
+       cancelled + "Export interrupted, no document written (" + doc + ")\n"},
+  };
+  testsupport::PgTestConnection watcher;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(m_dir.path());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QStringLiteral(TESSERA_EXPORT),
+                  {"PGEXPORT", "--query",
+                   QStringLiteral("SELECT name, CASE WHEN name = '%1' THEN pg_sleep(60) END IS "
+                                  "NULL AS slept FROM countries")
+                       .arg(QLatin1String(c.sleepsAt)),
+                   "-o", "slow.htm"});
+    ASSERT_TRUE(process.waitForStarted());
+    // The export's server process, once it runs the fetch that sleeps.
+    QString backend = QStringLiteral("<no row>");
+    QElapsedTimer waited;
+    waited.start();
+    while (backend == QLatin1String("<no row>") && waited.elapsed() < 30000) {
+      QThread::msleep(20);
+      backend = watcher.Scalar(
+          "SELECT pid FROM pg_stat_activity WHERE application_name = 'tessera-stalled' "
+          "AND state = 'active' AND wait_event = 'PgSleep'");
+    }
+    ASSERT_NE(backend, QLatin1String("<no row>")) << "the export never waited on the server";
+    const pid_t server = static_cast<pid_t>(backend.toInt());
+    if (c.stopped) ASSERT_EQ(::kill(server, SIGSTOP), 0);
+    QElapsedTimer ending;
+    ending.start();
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    const bool finished = process.waitForFinished(30000);
+    const qint64 took = ending.elapsed();
+    if (c.stopped) ::kill(server, SIGCONT);
+    watcher.Scalar("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid = " +
+                   backend.toStdString());
+    ASSERT_TRUE(finished);
+    // Far sooner than the server's sleep: the wait did not outlast the signal.
+    EXPECT_LT(took, 10000);
+    EXPECT_EQ(process.exitCode(), 143);
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), c.err);
+    EXPECT_FALSE(QFile::exists(doc));
+  }
+}
+
 }  // namespace

@@ -19,7 +19,8 @@
 // `grid` reaches the grid's look and columns; `generate` writes the document (to the
 // descriptor when not -1) and says whether it did; `messages` are those the grid said
 // while it ran (its message boxes), already printed. Applies the assignments, writes the
-// document and says what the tool says; gives the exit code.
+// document and says what the tool says; gives the exit code. The caller holds the
+// TInterruption that the run listens to.
 inline int RunExport(const TExportCommand& command, const TExportCommand::TLookAccess& grid,
                      const std::function<void()>& open,
                      const std::function<bool(TExportProgress*, int)>& generate,
@@ -33,20 +34,24 @@ inline int RunExport(const TExportCommand& command, const TExportCommand::TLookA
     open();
     for (const QString& warning : command.Apply(grid)) ProgramOptions::Print(stderr, warning);
     bool written = false;
-    {
-      const TInterruption interruption;
-      try {
-        written = generate(&progress, command.standardOutput ? STDOUT_FILENO : -1);
-      } catch (const EExportStopped& e) {
-        progress.Clear();
-        ProgramOptions::Print(stderr, e.Message());
-        return TExportCommand::kSignalBase + TInterruption::Signal();
-      } catch (const EReturnToRecordError& e) {
-        // The document is complete: a warning, not a failure.
-        progress.Clear();
-        ProgramOptions::Print(stderr, e.Message());
-        written = true;
-      }
+    try {
+      written = generate(&progress, command.standardOutput ? STDOUT_FILENO : -1);
+    } catch (const EExportStopped& e) {
+      progress.Clear();
+      ProgramOptions::Print(stderr, e.Message());
+      return TExportCommand::kSignalBase + TInterruption::Signal();
+    } catch (const EReturnToRecordError& e) {
+      // The document is complete: a warning, not a failure.
+      progress.Clear();
+      ProgramOptions::Print(stderr, e.Message());
+      written = true;
+    } catch (const std::exception& e) {
+      // A wait on the server that the signal ended: what it broke off, then the document.
+      if (!TInterruption::Signal()) throw;
+      progress.Clear();
+      ProgramOptions::Print(stderr, QString::fromUtf8(e.what()));
+      ProgramOptions::Print(stderr, progress.Stopped().Message());
+      return TExportCommand::kSignalBase + TInterruption::Signal();
     }
     progress.Clear();
     if (!written) {

@@ -17,8 +17,9 @@ TInterruption::TInterruption() {
   struct sigaction action = {};
   action.sa_handler = Note;
   sigemptyset(&action.sa_mask);
-  // Restarted calls: a read from the database or a write of the document goes on, and
-  // the export looks at the signal between two records.
+  // Restarted calls: a write of the document goes on, and the export looks at the signal
+  // between two records. A wait for a server's answer is a poll, which a signal ends
+  // whatever the flags: the wait then asks the signal too (TSession::ServerWait).
   action.sa_flags = SA_RESTART;
   const std::pair<int, struct sigaction*> signals[] = {{SIGINT, &g_previousInt},
                                                        {SIGTERM, &g_previousTerm}};

@@ -1,6 +1,5 @@
 #include "TProgressLine.h"
 
-#include "EExportStopped.h"
 #include "TRowSource.h"
 #include "TInterruption.h"
 
@@ -16,13 +15,13 @@ constexpr long long kClockEvery = 64;
 TProgressLine::TProgressLine(std::FILE* stream, bool shown, bool streamed)
     : m_stream(stream), m_shown(shown), m_streamed(streamed) {}
 
-void TProgressLine::Stop() const {
-  throw m_streamed ? EExportStopped::InterruptedStream() : EExportStopped::Interrupted(m_path);
+EExportStopped TProgressLine::Stopped() const {
+  return m_streamed ? EExportStopped::InterruptedStream() : EExportStopped::Interrupted(m_path);
 }
 
 void TProgressLine::Started(const QString& path, const TRowSource& rows) {
   m_path = path;
-  if (TInterruption::Signal()) Stop();
+  if (TInterruption::Signal()) throw Stopped();
   if (!m_shown) return;
   m_total = rows.RecordCount().value_or(-1);
   m_clock.start();
@@ -30,7 +29,7 @@ void TProgressLine::Started(const QString& path, const TRowSource& rows) {
 }
 
 void TProgressLine::Advanced(long long written) {
-  if (TInterruption::Signal()) Stop();
+  if (TInterruption::Signal()) throw Stopped();
   if (!m_shown || written % kClockEvery != 0) return;
   if (m_clock.elapsed() - m_drawnAt >= kRedrawMs) Draw(written);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "EExportStopped.h"
 #include "TExportProgress.h"
 
 #include <QElapsedTimer>
@@ -22,10 +23,11 @@ public:
   void Clear();
   // Where the run said the document goes (empty before it started).
   const QString& Path() const { return m_path; }
+  // What a run stopped by a signal says of its document.
+  EExportStopped Stopped() const;
 
 private:
   void Draw(long long written);
-  [[noreturn]] void Stop() const;
 
   std::FILE* m_stream;
   bool m_shown;

@@ -5,6 +5,7 @@
 // the program does.
 #include "TExportCommand.h"
 #include "TExportRun.h"
+#include "TInterruption.h"
 #include "TMeasureModule.h"
 
 #include "Exception.h"
@@ -14,6 +15,7 @@
 #include "TGridLook.h"
 #include "TMeasure.h"
 #include "THTMLExport.h"
+#include "TSession.h"
 #include "TTable.h"
 
 #include <QCoreApplication>
@@ -65,6 +67,10 @@ int main(int argc, char** argv) {
     return TExportCommand::kWritten;
   }
 
+  // From here a signal ends whatever waits, a server's answer included, and the run
+  // ends through its clean-up.
+  const TInterruption interruption;
+  TSession::Instance().SetServerWait([](qint64) { return TInterruption::Signal() == 0; });
   TTable table;
   command.SetSource(table);
   TGridLook look;
@@ -77,7 +83,8 @@ int main(int argc, char** argv) {
     }
   } catch (const std::exception& e) {
     ProgramOptions::Print(stderr, QString::fromUtf8(e.what()));
-    return TExportCommand::kError;
+    return TInterruption::Signal() ? TExportCommand::kSignalBase + TInterruption::Signal()
+                                   : TExportCommand::kError;
   }
 
   // Messages the grid would show in a box go to standard error instead.
