@@ -49,6 +49,8 @@ void TExportProgressDialog::Advanced(long long written) {
   if (m_dialog->wasCanceled()) throw EExportStopped::Cancelled(m_path);
 }
 
+void TExportProgressDialog::Warned(const QString& warning) { m_warnings << warning; }
+
 void TExportProgressDialog::Show() {
   if (m_frozen) m_frozen->setUpdatesEnabled(false);
   m_dialog = std::make_unique<QProgressDialog>(m_parent);

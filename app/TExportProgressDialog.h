@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QProgressDialog;
@@ -25,6 +26,9 @@ public:
 
   void Started(const QString& path, const TRowSource& rows) override;
   void Advanced(long long written) override;
+  // Kept for the notice after the run (Warnings).
+  void Warned(const QString& warning) override;
+  const QStringList& Warnings() const { return m_warnings; }
 
 private:
   void Show();
@@ -33,6 +37,7 @@ private:
   QPointer<QWidget> m_frozen;
   std::unique_ptr<QProgressDialog> m_dialog;
   QString m_path;
+  QStringList m_warnings;
   QElapsedTimer m_clock;
   qint64 m_answeredAt = 0;  // ms on m_clock when events were last answered
 };

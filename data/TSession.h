@@ -69,8 +69,8 @@ public:
   const TLoginPrompt& LoginPrompt() const { return m_loginPrompt; }
   // What the data layer calls while a server keeps it waiting (see TServerWait): the
   // program offers a cancel, the command line listens for its signals. None by default.
-  void SetServerWait(TServerWait wait) { m_serverWait = std::move(wait); }
-  const TServerWait& ServerWait() const { return m_serverWait; }
+  void SetServerWait(TServerWaitPtr wait) { m_serverWait = std::move(wait); }
+  const TServerWaitPtr& ServerWait() const { return m_serverWait; }
 
   // True when `pattern` matches `name` by the rules of TableNames.
   static bool MatchesPattern(const QString& name, const QString& pattern);
@@ -78,5 +78,5 @@ public:
 private:
   QString m_demoDirectory;
   TLoginPrompt m_loginPrompt;
-  TServerWait m_serverWait;
+  TServerWaitPtr m_serverWait;
 };

@@ -16,4 +16,7 @@ public:
   // `written` data rows are in the document now (counted from 1). Called once per row,
   // so a watcher keeps its own work here down to a comparison or two.
   virtual void Advanced(long long written) = 0;
+  // Something the user should know of the document, told after Started: a column left
+  // out by the width rule.
+  virtual void Warned(const QString& warning) = 0;
 };

@@ -212,6 +212,8 @@ void THTMLExport::Run() {
       m_out.Create(m_outputPath);
       if (Progress) Progress->Started(m_outputPath, m_rows);
     }
+    if (Progress)
+      for (const QString& warning : m_leftOut) Progress->Warned(warning);
     Walk();
     // Everything is written before anything takes its place: the pictures, then the
     // document that names them.
@@ -285,7 +287,16 @@ void THTMLExport::Plan() {
     const THTMLExportColumn& column = m_columns[i];
     TPlan& plan = m_plans[i];
     plan.narrow = layout.narrow[i];
-    if (plan.narrow) continue;
+    if (plan.narrow) {
+      // Left out silently, a column looks lost: the user is told which and why.
+      const QString name = column.field ? column.field->FieldName() : column.titleCaption;
+      m_leftOut << QStringLiteral(
+                       "Column \"%1\" is left out of the document: its width (%2%3) is not "
+                       "more than 2% of HTMLTableWidth (%4)")
+                       .arg(name, QString::number(layout.values[i]), QString::fromLatin1(unit),
+                            QString::number(m_look.HTMLTableWidth()));
+      continue;
+    }
     const QByteArray align = AlignText(column.alignment);
 
     // Header cell.

@@ -152,6 +152,7 @@ private:
   THTMLPictureFiles m_pictureFiles;
   THTMLOutput m_out;
   std::vector<TPlan> m_plans;  // one per grid column
+  QStringList m_leftOut;       // a warning per column the width rule leaves out
   QByteArray m_tableOpen;      // the opening element line, CR LF included
   QByteArray m_headerRow;      // the whole header row, CR LF included
   std::string m_dataRowOpen;   // "<TR>" CR LF and the first shown cell's opening lines

@@ -6,7 +6,7 @@
 
 std::unique_ptr<TDriverConnection> TDriverConnection::Connect(const TDatabaseParams& params,
                                                               const TLoginPrompt& prompt,
-                                                              const TServerWait& wait) {
+                                                              const TServerWaitPtr& wait) {
   if (params.driver.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0)
     return std::make_unique<TSqliteConnection>(params);
   if (params.driver.compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0)

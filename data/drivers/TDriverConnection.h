@@ -39,7 +39,7 @@ public:
   // while a server keeps the program waiting (see TServerWait).
   static std::unique_ptr<TDriverConnection> Connect(const TDatabaseParams& params,
                                                     const TLoginPrompt& prompt = {},
-                                                    const TServerWait& wait = {});
+                                                    const TServerWaitPtr& wait = {});
 
   virtual QString DatabaseName() const = 0;  // for messages
   // The local files the database lives in, with the companions the engine writes

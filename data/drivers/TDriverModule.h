@@ -10,7 +10,7 @@
 class TDriverModule {
 public:
   using Entry = TDriverConnection* (*)(const TDatabaseParams& params, const TLoginPrompt& prompt,
-                                       const TServerWait& wait);
+                                       const TServerWaitPtr& wait);
 
   // The entry of the module `fileName` (found by ShippedFiles::ModuleDirectory from the
   // program's folder); raises the data layer's "needs the driver" error, with the

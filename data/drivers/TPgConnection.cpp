@@ -100,7 +100,7 @@ void TPgConnection::Reach(PGconn* started) {
 }
 
 TPgConnection::TPgConnection(const TDatabaseParams& params, const TLoginPrompt& prompt,
-                             const TServerWait& wait)
+                             const TServerWaitPtr& wait)
     : m_name(params.name), m_waiter(wait) {
   KeepHeapBetweenChunks();
   ConnectionParams connection;

@@ -19,7 +19,8 @@ public:
   // Seconds to wait for a server to answer while connecting, when nothing else says.
   static constexpr int kConnectTimeout = 10;
 
-  TPgConnection(const TDatabaseParams& params, const TLoginPrompt& prompt, const TServerWait& wait);
+  TPgConnection(const TDatabaseParams& params, const TLoginPrompt& prompt,
+                const TServerWaitPtr& wait);
   ~TPgConnection() override;
 
   QString DatabaseName() const override { return m_name; }

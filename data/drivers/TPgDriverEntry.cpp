@@ -3,6 +3,6 @@
 
 extern "C" Q_DECL_EXPORT TDriverConnection* tessera_connect(const TDatabaseParams& params,
                                                             const TLoginPrompt& prompt,
-                                                            const TServerWait& wait) {
+                                                            const TServerWaitPtr& wait) {
   return new TPgConnection(params, prompt, wait);
 }

@@ -12,10 +12,24 @@ int TPgWaiter::PollSlice(PGconn* conn, short events, int ms) {
   return ::poll(&socket, 1, ms);
 }
 
+// Tells the watch that a wait it was asked about is over, however the wait ends.
+class TPgWaiter::EndTold {
+public:
+  explicit EndTold(TServerWait* watch) : m_watch(watch) {}
+  ~EndTold() {
+    if (asked && m_watch) m_watch->Ended();
+  }
+  bool asked = false;
+
+private:
+  TServerWait* m_watch;
+};
+
 TPgWaiter::Outcome TPgWaiter::ForAnswer(PGconn* conn) const {
   QElapsedTimer clock;
   clock.start();
   qint64 asked = 0;
+  EndTold end(m_watch.get());
   while (PQisBusy(conn)) {
     const int ready = PollSlice(conn, POLLIN, kSliceMs);
     // Whatever came is taken in; a connection that broke has its error as its answer.
@@ -23,7 +37,8 @@ TPgWaiter::Outcome TPgWaiter::ForAnswer(PGconn* conn) const {
     const qint64 waited = clock.elapsed();
     if (m_watch && (ready <= 0 || waited - asked >= kSliceMs)) {
       asked = waited;
-      if (!m_watch(waited)) return GivenUp;
+      end.asked = true;
+      if (!m_watch->Waiting(waited)) return GivenUp;
     }
   }
   return Ready;
@@ -33,6 +48,7 @@ TPgWaiter::Outcome TPgWaiter::ForConnection(PGconn* conn, int timeoutSeconds) co
   QElapsedTimer clock;
   clock.start();
   qint64 asked = 0;
+  EndTold end(m_watch.get());
   // Just after the start, as if the last poll had asked to write.
   PostgresPollingStatusType status = PGRES_POLLING_WRITING;
   while (status != PGRES_POLLING_OK && status != PGRES_POLLING_FAILED) {
@@ -43,7 +59,8 @@ TPgWaiter::Outcome TPgWaiter::ForConnection(PGconn* conn, int timeoutSeconds) co
     if (timeoutSeconds > 0 && waited >= timeoutSeconds * 1000LL) return TimedOut;
     if (m_watch && (ready <= 0 || waited - asked >= kSliceMs)) {
       asked = waited;
-      if (!m_watch(waited)) return GivenUp;
+      end.asked = true;
+      if (!m_watch->Waiting(waited)) return GivenUp;
     }
   }
   return Ready;

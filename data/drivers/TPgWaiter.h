@@ -17,7 +17,7 @@ public:
 
   enum Outcome { Ready, TimedOut, GivenUp };
 
-  explicit TPgWaiter(TServerWait watch) : m_watch(std::move(watch)) {}
+  explicit TPgWaiter(TServerWaitPtr watch) : m_watch(std::move(watch)) {}
 
   // Until a whole answer is in (PQisBusy false). GivenUp when the watch gave the wait up;
   // the statement still runs then (see Cancel).
@@ -33,5 +33,6 @@ private:
   // Polls the connection's socket for `events` for one slice; false when the socket is
   // gone.
   static int PollSlice(PGconn* conn, short events, int ms);
-  TServerWait m_watch;
+  class EndTold;
+  TServerWaitPtr m_watch;
 };

@@ -36,6 +36,11 @@ TSqliteConnection::TSqliteConnection(const TDatabaseParams& params)
     const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
     sqlite3_close(m_db);
     m_db = nullptr;
+    // SQLite's own reason ("unable to open database file") names no file: an alias's
+    // path is said beside its name.
+    if (m_name != m_path)
+      throw EDatabaseError(
+          QStringLiteral("Cannot open database '%1' ('%2'): %3").arg(m_name, m_path, reason));
     throw EDatabaseError(QStringLiteral("Cannot open database '%1': %2").arg(m_name, reason));
   }
   sqlite3_busy_timeout(m_db, kBusyTimeoutMs);

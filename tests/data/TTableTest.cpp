@@ -3,6 +3,7 @@
 #include "TDataSource.h"
 #include "TField.h"
 #include "TTable.h"
+#include "EnvGuard.h"
 #include "PgTestServer.h"
 #include "TCursorCountingTable.h"
 #include "TestDatabase.h"
@@ -391,6 +392,19 @@ TEST_F(SqliteTableTest, ErrorsNameWhatIsMissing) {
   junk.write(QByteArray(4096, 'j'));
   junk.close();
   const QString missingFile = db->Dir().filePath(QStringLiteral("none.db"));
+  // A path longer than SQLite opens, reached through an alias.
+  QString deep = db->Dir().path();
+  for (int i = 0; i < 6; ++i) deep += u'/' + QString(100, QLatin1Char('d'));
+  ASSERT_TRUE(QDir().mkpath(deep));
+  const QString deepFile = deep + QStringLiteral("/deep.db");
+  ASSERT_TRUE(QFile::copy(db->Path(), deepFile));
+  const QString aliasFile = db->Dir().filePath(QStringLiteral("aliases.ini"));
+  {
+    QFile aliases(aliasFile);
+    ASSERT_TRUE(aliases.open(QIODevice::WriteOnly));
+    aliases.write(QStringLiteral("[DEEP]\ndriver=sqlite\npath=%1\n").arg(deepFile).toUtf8());
+  }
+  const testsupport::EnvGuard aliasesGuard("TESSERA_ALIASES", QFile::encodeName(aliasFile));
   struct Case {
     QString database, tableName, message;
   };
@@ -408,6 +422,9 @@ TEST_F(SqliteTableTest, ErrorsNameWhatIsMissing) {
       {db->Dir().path(), QStringLiteral("nums"),
        QStringLiteral("Database '%1' is not an alias and not a database file")
            .arg(db->Dir().path())},
+      {QStringLiteral("DEEP"), QStringLiteral("nums"),
+       QStringLiteral("Cannot open database 'DEEP' ('%1'): unable to open database file")
+           .arg(deepFile)},
   };
   for (const Case& c : cases) {
     TTable t;

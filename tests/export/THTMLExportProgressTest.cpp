@@ -31,7 +31,14 @@ public:
     rows.push_back(written);
     if (m_stopAt && written == *m_stopAt) throw EExportStopped::Cancelled(paths.value(0));
   }
+  void Warned(const QString& warning) override {
+    // Told after the start, before the first row.
+    EXPECT_EQ(paths.size(), 1);
+    EXPECT_TRUE(rows.empty());
+    warnings << warning;
+  }
   QStringList paths;
+  QStringList warnings;
   int startedOnRecord = -1;
   std::optional<qint64> total;
   std::vector<long long> rows;
@@ -64,6 +71,46 @@ TEST_F(ExportProgressTest, ToldOfTheDocumentAndOfEveryRow) {
   EXPECT_EQ(progress.total, 5);
   EXPECT_EQ(progress.rows, (std::vector<long long>{1, 2, 3, 4, 5}));
   EXPECT_EQ(Lines().last(), QStringLiteral("</HTML>"));
+}
+
+// A column the width rule leaves out is named, with its width and the limit.
+TEST_F(ExportProgressTest, EachColumnLeftOutIsToldWithItsWidthAndTheLimit) {
+  struct Case {
+    int n, s;  // the columns' widths
+    bool relative;
+    int tableWidth;
+    QStringList warnings;
+  };
+  const Case cases[] = {
+      {2,
+       98,
+       false,
+       100,
+       {"Column \"n\" is left out of the document: its width (2) is not more than 2% of "
+        "HTMLTableWidth (100)"}},
+      {64,
+       3136,
+       true,
+       100,
+       {"Column \"n\" is left out of the document: its width (2%) is not more than 2% of "
+        "HTMLTableWidth (100)"}},
+      {1, 1, false, 100, {}},
+  };
+  for (const Case& c : cases) {
+    auto columns = Columns();
+    columns[0].width = c.n;
+    columns[1].width = c.s;
+    TGridLook look;
+    look.SetHTMLRelativeWidth(c.relative);
+    look.SetHTMLTableWidth(c.tableWidth);
+    TRecordingProgress progress(*m_table);
+    TDataSetRows rows(*m_table);
+    THTMLExport run(rows, look, columns, OutPath());
+    run.Progress = &progress;
+    run.Run();
+    EXPECT_EQ(progress.warnings, c.warnings);
+    EXPECT_EQ(progress.rows.size(), 5u);
+  }
 }
 
 // Stopped at the third row: the document at the path stays as it was (none, or the

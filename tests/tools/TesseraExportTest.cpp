@@ -574,7 +574,10 @@ TEST_F(TesseraExportTest, WarnsOfValuesLimitedOrOverridden) {
        {w + "--set DefaultRowHeight=-5 is out of range; 0 was used",
         w + "--column name.Width=-10 is out of range; 0 was used",
         w + "--set DefaultRowHeight=40000 is out of range; 32767 was used",
-        w + "--set DefaultRowHeight=-5 was overridden by a later setting; 32767 was used"},
+        w + "--set DefaultRowHeight=-5 was overridden by a later setting; 32767 was used",
+        // A column of width 0 is left out of the document, and said to be.
+        w + "Column \"name\" is left out of the document: its width (0%) is not more than 2% "
+            "of HTMLTableWidth (100)"},
        "100%",
        "tessera.htm"},
       {{"--set", "HTMLTitle=First", "--set=htmltitle=Second"},

@@ -1,4 +1,5 @@
 #pragma once
+#include "TServerWait.h"
 
 // SIGINT and SIGTERM while an object of this class lives: the signal is noted, not acted
 // on, so that the export ends through its own clean-up at the next record; the handling
@@ -13,4 +14,10 @@ public:
 
   // The signal that arrived (SIGINT or SIGTERM); 0 while none has.
   static int Signal();
+
+  // A wait on a server that a signal gives up.
+  class ServerWait : public TServerWait {
+  public:
+    bool Waiting(qint64) override { return Signal() == 0; }
+  };
 };

@@ -1,6 +1,7 @@
 #include "TProgressLine.h"
 
 #include "TRowSource.h"
+#include "ProgramOptions.h"
 #include "TInterruption.h"
 
 namespace {
@@ -32,6 +33,12 @@ void TProgressLine::Advanced(long long written) {
   if (TInterruption::Signal()) throw Stopped();
   if (!m_shown || written % kClockEvery != 0) return;
   if (m_clock.elapsed() - m_drawnAt >= kRedrawMs) Draw(written);
+}
+
+void TProgressLine::Warned(const QString& warning) {
+  Clear();
+  ProgramOptions::Print(m_stream, QStringLiteral("tessera-export: warning: ") + warning);
+  if (m_shown) Draw(0);
 }
 
 void TProgressLine::Draw(long long written) {

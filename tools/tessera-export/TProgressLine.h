@@ -18,6 +18,8 @@ public:
 
   void Started(const QString& path, const TRowSource& rows) override;
   void Advanced(long long written) override;
+  // Printed at once, on a line of its own.
+  void Warned(const QString& warning) override;
 
   // Takes the line away, so that what is printed next starts on a clean line.
   void Clear();

@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   // From here a signal ends whatever waits, a server's answer included, and the run
   // ends through its clean-up.
   const TInterruption interruption;
-  TSession::Instance().SetServerWait([](qint64) { return TInterruption::Signal() == 0; });
+  TSession::Instance().SetServerWait(std::make_shared<TInterruption::ServerWait>());
   TTable table;
   command.SetSource(table);
   TGridLook look;
