@@ -145,7 +145,10 @@ TPgTable::TPgTable(TPgConnection* connection, const QString& tableName) : m_conn
   oid.AddText(QByteArray::number(m_oid));
   const TPgResult info = connection->Exec(columns, oid, false, what);
   DescribeColumns(connection, info.get(), m_columns, m_values, m_moneyDigits);
-  if (m_columns.empty()) throw missing();
+  // PostgreSQL makes tables without columns; there is nothing of one to show.
+  if (m_columns.empty())
+    throw EDatabaseError(
+        QStringLiteral("Table '%1' in database '%2' has no columns").arg(m_name, database));
 
   static const QByteArray primaryKey =
       "SELECT a.attnum FROM pg_index i "

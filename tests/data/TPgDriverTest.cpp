@@ -230,6 +230,21 @@ TEST_F(PgDriverTest, NamesWithQuotesDotsSemicolonsAndDashesAreOnlyNames) {
   db->Exec(QStringLiteral("DROP SCHEMA \"%1.we\"\"ird; --\" CASCADE").arg(first));
 }
 
+// PostgreSQL makes a table of no columns (and one whose every column was dropped): it
+// exists, and the message says what it lacks.
+TEST_F(PgDriverTest, ATableWithoutColumnsSaysSo) {
+  db->Exec(
+      QStringLiteral("CREATE TABLE empty (); CREATE TABLE dropped (a INTEGER);"
+                     "ALTER TABLE dropped DROP COLUMN a"));
+  for (const char* name : {"empty", "dropped"}) {
+    TTable table;
+    EXPECT_EQ(ErrorOf([&] { Open(table, QString::fromUtf8(name)); }),
+              QStringLiteral("Table '%1' in database '%2' has no columns")
+                  .arg(QString::fromUtf8(name), db->Path()));
+    EXPECT_FALSE(table.Active());
+  }
+}
+
 // The declared type is the domain's name when the shared table knows it, else the
 // type's own; every type SQLite lacks is a string in its PostgreSQL text form.
 TEST_F(PgDriverTest, ColumnTypesAndDomains) {
