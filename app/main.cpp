@@ -6,10 +6,13 @@
 #include "TCommandLine.h"
 #include "TForm1.h"
 #include "TGuardedApplication.h"
+#include "TServerWaitDialog.h"
+#include "TSession.h"
 #include "TTipsForm.h"
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <memory>
 
 int main(int argc, char* argv[]) {
   // Qt is given the program's name alone, as tessera-export does: the whole command line
@@ -38,6 +41,8 @@ int main(int argc, char* argv[]) {
   InstallDatabaseLogin();
 
   TForm1 Form1;
+  // A wait for a server can be cancelled from a window over the main one.
+  TSession::Instance().SetServerWait(std::make_shared<TServerWaitDialog>(&Form1));
   // Hidden until the main window shows it; its tips lie beside the program or installed.
   TTipsForm TipsForm(TTipsForm::TipsDirectoryFor(TApplication::ExeName()));
   Form1.SetTipsForm(&TipsForm);

@@ -3,6 +3,7 @@
 #include "EDatabaseError.h"
 #include "TDataLink.h"
 #include "TDataSource.h"
+#include "TSession.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -262,6 +263,11 @@ void TDataSet::HoldUntilIdle() {
       m_cursorReleaser.get(),
       [this] {
         m_releaseQueued = false;
+        // A program answers its events while a server keeps it waiting (so that the wait
+        // can be cancelled): the reading that waits is not to be disturbed, it is
+        // released after.
+        const TServerWaitPtr& wait = TSession::Instance().ServerWait();
+        if (wait && wait->Answering()) return HoldUntilIdle();
         ReleaseCursor();
       },
       Qt::QueuedConnection);

@@ -15,6 +15,25 @@ public:
   // The wait it was asked about is over, answered or given up: whatever was shown for it
   // goes.
   virtual void Ended() {}
+
+  // What a driver calls: Waiting, with Answering true meanwhile. Whatever Waiting raises
+  // gives the wait up.
+  bool Ask(qint64 waitedMs) noexcept {
+    m_answering = true;
+    bool goOn = false;
+    try {
+      goOn = Waiting(waitedMs);
+    } catch (...) {
+    }
+    m_answering = false;
+    return goOn;
+  }
+  // Whether the program is inside Waiting now, answering its own events while a
+  // statement is on its way: nothing may start another read then.
+  bool Answering() const { return m_answering; }
+
+private:
+  bool m_answering = false;
 };
 
 using TServerWaitPtr = std::shared_ptr<TServerWait>;

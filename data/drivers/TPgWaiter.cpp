@@ -38,7 +38,7 @@ TPgWaiter::Outcome TPgWaiter::ForAnswer(PGconn* conn) const {
     if (m_watch && (ready <= 0 || waited - asked >= kSliceMs)) {
       asked = waited;
       end.asked = true;
-      if (!m_watch->Waiting(waited)) return GivenUp;
+      if (!m_watch->Ask(waited)) return GivenUp;
     }
   }
   return Ready;
@@ -60,7 +60,7 @@ TPgWaiter::Outcome TPgWaiter::ForConnection(PGconn* conn, int timeoutSeconds) co
     if (m_watch && (ready <= 0 || waited - asked >= kSliceMs)) {
       asked = waited;
       end.asked = true;
-      if (!m_watch->Waiting(waited)) return GivenUp;
+      if (!m_watch->Ask(waited)) return GivenUp;
     }
   }
   return Ready;
