@@ -93,6 +93,31 @@ QStringList TSession::DatabaseNames() const {
   return names;
 }
 
+std::unique_ptr<TDriverConnection> TSession::Connect(const QString& databaseName) const {
+  const TDatabaseParams params = Resolve(databaseName);
+  TLoginPrompt prompt;
+  bool asked = false;
+  if (m_loginPrompt)
+    prompt = [this, &asked, name = params.name](TLoginRequest& request) {
+      asked = true;
+      const auto known = m_logins.constFind(name);
+      if (known != m_logins.cend()) {
+        request.userName = known->first;
+        request.password = known->second;
+        return true;
+      }
+      if (!m_loginPrompt(request)) return false;
+      m_logins.insert(name, {request.userName, request.password});
+      return true;
+    };
+  try {
+    return TDriverConnection::Connect(params, prompt, m_serverWait);
+  } catch (...) {
+    if (asked) m_logins.remove(params.name);
+    throw;
+  }
+}
+
 TDatabaseParams TSession::Resolve(const QString& databaseName) const {
   const QString fileName = AliasFileName();
   for (const auto& section : ReadAliasFile(fileName)) {
@@ -134,8 +159,7 @@ TDatabaseParams TSession::Resolve(const QString& databaseName) const {
 QStringList TSession::TableNames(const QString& databaseName, const QString& pattern,
                                  bool /*extensions: SQLite tables have none*/,
                                  bool systemTables) const {
-  const auto connection =
-      TDriverConnection::Connect(Resolve(databaseName), m_loginPrompt, m_serverWait);
+  const auto connection = Connect(databaseName);
   QStringList names;
   for (const QString& name : connection->TableNames(systemTables))
     if (MatchesPattern(name, pattern)) names << name;

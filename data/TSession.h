@@ -2,8 +2,13 @@
 #include "TDatabaseParams.h"
 #include "TLoginPrompt.h"
 #include "TServerWait.h"
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <utility>
+
+class TDriverConnection;
 
 // The process's session: which databases exist and which tables they hold.
 //
@@ -49,6 +54,12 @@ public:
   // an alias without a usable driver or path.
   TDatabaseParams Resolve(const QString& databaseName) const;
 
+  // Connects to the database a name stands for (see Resolve), with the login prompt and
+  // the server wait. What the user typed at the prompt serves every later connection to
+  // the same database for the rest of the run, so a server asks once; it is kept in this
+  // process's memory only, and forgotten when a connection made with it fails.
+  std::unique_ptr<TDriverConnection> Connect(const QString& databaseName) const;
+
   // The folder where DEMO's demo.db lies: the one given at construction, else the
   // program's (QCoreApplication::applicationDirPath()) or, when it is not there, the
   // installed data folder (ShippedFiles::Directory); the working folder without an
@@ -65,7 +76,11 @@ public:
   // per connection, with the database name and the alias's user; what the user typed is
   // tried once, and a cancel or a second refusal fails the open with the server's
   // message. None is set by default: then nobody is asked and the open fails at once.
-  void SetLoginPrompt(TLoginPrompt prompt) { m_loginPrompt = std::move(prompt); }
+  // What was typed at an earlier prompt is forgotten with it.
+  void SetLoginPrompt(TLoginPrompt prompt) {
+    m_loginPrompt = std::move(prompt);
+    m_logins.clear();
+  }
   const TLoginPrompt& LoginPrompt() const { return m_loginPrompt; }
   // What the data layer calls while a server keeps it waiting (see TServerWait): the
   // program offers a cancel, the command line listens for its signals. None by default.
@@ -79,4 +94,6 @@ private:
   QString m_demoDirectory;
   TLoginPrompt m_loginPrompt;
   TServerWaitPtr m_serverWait;
+  // The user name and password typed for each database (by its alias's name).
+  mutable QHash<QString, std::pair<QString, QString>> m_logins;
 };

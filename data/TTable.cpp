@@ -60,9 +60,7 @@ std::vector<TDataSet::FieldDef> TTable::DoOpen() {
   if (m_databaseName.isEmpty()) throw EDatabaseError(QStringLiteral("No database name given"));
   if (m_sql.isEmpty() && m_tableName.isEmpty())
     throw EDatabaseError(QStringLiteral("No table name given"));
-  auto connection = TDriverConnection::Connect(TSession::Instance().Resolve(m_databaseName),
-                                               TSession::Instance().LoginPrompt(),
-                                               TSession::Instance().ServerWait());
+  auto connection = TSession::Instance().Connect(m_databaseName);
   auto table = m_sql.isEmpty() ? connection->OpenTable(m_tableName, m_reading)
                                : connection->OpenQuery(m_sql, m_params, m_reading);
   std::vector<FieldDef> defs;

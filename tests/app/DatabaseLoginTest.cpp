@@ -83,7 +83,9 @@ protected:
     m_schema = std::make_unique<PgScratchSchema>();
     m_schema->Exec(
         "CREATE TABLE cities (id INTEGER PRIMARY KEY, name VARCHAR(20));"
-        "INSERT INTO cities VALUES (1, 'Lima'), (2, 'Quito')");
+        "INSERT INTO cities VALUES (1, 'Lima'), (2, 'Quito');"
+        "CREATE TABLE rivers (id INTEGER PRIMARY KEY, name VARCHAR(20));"
+        "INSERT INTO rivers VALUES (1, 'Amazon')");
     m_aliases = std::make_unique<PgAliasFile>(QStringLiteral("WAREHOUSE"), false, m_schema->Name());
     m_noPassword = std::make_unique<testsupport::EnvGuard>("PGPASSWORD", QByteArray());
     m_log = std::make_unique<MessageLog>();
@@ -121,6 +123,23 @@ TEST_F(DatabaseLoginTest, TheRightPasswordOpensTheTable) {
   ASSERT_GE(user.Prompts(), 1);
   EXPECT_EQ(user.Databases().value(0), "WAREHOUSE");
   EXPECT_EQ(user.Users().value(0), server.User()) << "the user name comes from the alias";
+}
+
+// The tables' list, each table opened and every reopening connect anew: the password
+// typed once serves them all.
+TEST_F(DatabaseLoginTest, OnePasswordServesTheWholeRun) {
+  const PgTestServer& server = PgTestServer::Get();
+  LoginUser user([&](TLoginDialog& d) { TypePasswordAndPressEnter(d, server.Password()); });
+  Choose(m_form->dbcombo(), QStringLiteral("WAREHOUSE"));
+  Choose(m_form->Tablecombo(), QStringLiteral("cities"));
+  Choose(m_form->Tablecombo(), QStringLiteral("rivers"));
+  EXPECT_EQ(m_form->Table1()->FieldByName(QStringLiteral("name"))->AsString(), "Amazon");
+  m_form->Table1()->Close();
+  m_form->Table1()->Open();
+  Choose(m_form->Tablecombo(), QStringLiteral("cities"));
+  EXPECT_EQ(m_form->Table1()->FieldByName(QStringLiteral("name"))->AsString(), "Lima");
+  EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
+  EXPECT_EQ(user.Prompts(), 1);
 }
 
 TEST_F(DatabaseLoginTest, ARefusalShowsTheServersMessageAndAsksOnlyOnce) {
