@@ -17,7 +17,11 @@ void TMemoCell::PaintText(TCanvas& canvas, const TRect& cell, const QString& tex
   if (text.isEmpty()) return;
   TRect area = TextArea(cell, TApplication::VerticalScrollBarWidth());
   if (area.IsEmpty()) return;
-  canvas.TextRect(area, text, TTextFormats(tfWordBreak) | tfNoPrefix);
+  canvas.TextRect(area, text, kFormat);
+}
+
+bool TMemoCell::Fits(const TCanvas& canvas, const TRect& cell, const QString& text) {
+  return canvas.TextFits(TextArea(cell, TApplication::VerticalScrollBarWidth()), text, kFormat);
 }
 
 void TMemoCell::Paint(TCanvas& canvas, const TRect& cell, const TField& field,

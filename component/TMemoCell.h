@@ -1,4 +1,5 @@
 #pragma once
+#include "TCanvas.h"
 #include "TTextCell.h"
 
 #include <QString>
@@ -13,7 +14,8 @@
 // as wide as the system's vertical scroll bar, so that text never runs under where a
 // memo editor's scroll bar would sit. Lines break at blanks and at the text's own line
 // breaks; "&" is an ordinary character; tabs are not expanded; a word wider than the
-// area is clipped, not split; lines below the cell are clipped. Only the memo's start
+// area ends in "…", and so does the last line that fits whole when more follow (lines
+// below it are not drawn); a text that fits is drawn in full. Only the memo's start
 // is read: as many characters as the lines that fit can show (TCanvas::MaxCharsShown
 // per line), so a memo of any size paints as fast as a short one. The one cost: a word
 // longer than all of that is cut, and the words after it, which would wrap onto the
@@ -24,7 +26,13 @@ public:
   void Paint(TCanvas& canvas, const TRect& cell, const TField& field,
              TCellShow show) const override;
 
+  // A memo's text as the grid draws it: wrapped, and ending in "…" where the cell cuts it
+  // (see TTextFormatFlag).
+  static constexpr TTextFormats kFormat = TTextFormats(tfWordBreak) | tfNoPrefix | tfEndEllipsis;
+
   static void PaintText(TCanvas& canvas, const TRect& cell, const QString& text);
+  // Whether PaintText shows all of `text` in `cell`, in the canvas's font.
+  static bool Fits(const TCanvas& canvas, const TRect& cell, const QString& text);
   // The rectangle the text is drawn and clipped in.
   static TRect TextArea(const TRect& cell, int scrollBarWidth);
 };

@@ -11,12 +11,16 @@
 #include "TGridMetrics.h"
 #include "TCellFrame.h"
 #include "TDataCell.h"
+#include "TMemoCell.h"
 #include "THTMLExport.h"
 #include "TDataSetRows.h"
 #include "TRecordReturn.h"
 #include "EReturnToRecordError.h"
 
+#include <QHelpEvent>
+#include <QImage>
 #include <QScopeGuard>
+#include <QToolTip>
 #include <optional>
 
 TTessera::TTessera(QWidget* owner) : TDBGrid(owner) {
@@ -220,6 +224,35 @@ void TTessera::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState A
   TDBGrid::DrawCell(ACol, ARow, ARect, AState);
   if (const std::optional<TCellFrame> frame = TCellFrame::For(m_look.Cellstyle(), cell))
     frame->Draw(Canvas(), m_framePenWidth);
+}
+
+QString TTessera::CellTip(int x, int y) {
+  const TGridCoord cell = MouseCoord(x, y);
+  const int dataCol = cell.X - IndicatorOffset();
+  if (cell.X < 0 || dataCol < 0 || dataCol >= Columns().Count() || !m_look.ShowMemoText() ||
+      ColumnKind(dataCol) != ckMemo)
+    return QString();
+  const TRect rect = CellRect(cell.X, cell.Y);
+  QString tip;
+  WithCellField(cell.X, cell.Y, [&](const TField& field, TColumn& column) {
+    const QString text = field.AsStringPart(TTextPart::Head, kTipChars + 1);
+    // Measured as it is drawn: in the column's font, in the cell's text area.
+    QImage probe(1, 1, QImage::Format_RGB32);
+    TCanvas canvas(&probe);
+    canvas.Font() = column.Font();
+    if (TMemoCell::Fits(canvas, rect, text)) return;
+    tip = text.size() > kTipChars ? text.left(kTipChars) + QChar(0x2026) : text;
+  });
+  return tip;
+}
+
+bool TTessera::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return TDBGrid::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QString tip = CellTip(help->pos().x(), help->pos().y());
+  if (tip.isEmpty()) QToolTip::hideText();
+  else QToolTip::showText(help->globalPos(), tip, viewport());
+  return true;
 }
 
 void TTessera::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column,

@@ -130,7 +130,14 @@ public:
   // columns.
   TCellKind ColumnKind(int index) const;
 
+  // The most of a cut memo's text its tool tip shows.
+  static constexpr qsizetype kTipChars = 1000;
+  // What hovering over the cell at viewport point (x, y) shows: a memo's text where its
+  // cell cuts it (up to kTipChars, then "…"); empty for every other cell.
+  QString CellTip(int x, int y);
+
 protected:
+  bool viewportEvent(QEvent* event) override;
   void LinkActive(bool active) override;
   void LayoutChanged() override;
   void Loaded() override;

@@ -746,6 +746,18 @@ void TDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AS
     canvas.DrawFocusRect(ARect);
 }
 
+bool TDBGrid::WithCellField(int ACol, int ARow,
+                            const std::function<void(const TField&, TColumn&)>& use) {
+  const int record = ARow - TitleOffset();
+  TColumn* column = m_columns.Items(ACol - IndicatorOffset());
+  if (ARow < TitleOffset() || ACol < IndicatorOffset() || !column || !column->Field() ||
+      !m_dataLink->Active() || record >= m_dataLink->RecordCount())
+    return false;
+  const auto active = ActiveRecordFor(*m_dataLink, record);
+  use(*column->Field(), *column);
+  return true;
+}
+
 void TDBGrid::DefaultDrawColumnCell(const TRect& rect, int dataCol, TColumn* column,
                                     TGridDrawState state) {
   Q_UNUSED(dataCol);

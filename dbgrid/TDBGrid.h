@@ -152,6 +152,12 @@ public:
   void ColumnsChanged(TColumn* column, TChange change) override;
 
 protected:
+  // Runs `use` with the field shown in data cell (ACol, ARow) and its column, the dataset
+  // standing on that cell's record meanwhile; false, without running it, for a cell that
+  // shows no field's value.
+  bool WithCellField(int ACol, int ARow,
+                     const std::function<void(const TField& field, TColumn& column)>& use);
+
   friend class TGridDataLink;
 
   virtual void LinkActive(bool Value);

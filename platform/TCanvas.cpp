@@ -206,6 +206,16 @@ std::vector<Line> LayOut(const QString& text, TTextFormats format, int width,
   return lines;
 }
 
+// Whether laid-out `lines` show less than the text in `whole` lines of `width`: more lines
+// than that, or a line wider.
+bool Cut(const QString& text, const std::vector<Line>& lines, std::size_t whole, int width,
+         const LineRenderer& renderer) {
+  if (lines.size() > whole) return true;
+  for (const Line& line : lines)
+    if (renderer.Width(QStringView(text).mid(line.Start, line.Length)) > width) return true;
+  return false;
+}
+
 }  // namespace
 
 TCanvas::TCanvas(QPainter& painter) : m_painter(&painter) {}
@@ -343,6 +353,10 @@ void TCanvas::TextRect(TRect& rect, const QString& text, TTextFormats format) {
   if (!format.testFlag(tfCalcRect) && !format.testFlag(tfNoClip) &&
       !format.testFlag(tfSingleLine) && lineHeight > 0)
     maxLines = static_cast<std::size_t>(std::max(0, (rect.Height() + lineHeight - 1) / lineHeight));
+  // Whether a text is cut shows in the line after the last whole one.
+  if (format.testFlag(tfEndEllipsis) && lineHeight > 0)
+    maxLines = std::max<std::size_t>(
+        maxLines, static_cast<std::size_t>(std::max(1, rect.Height() / lineHeight)) + 1);
   const std::vector<Line> lines = LayOut(plain.Text, format, rect.Width(), renderer, maxLines);
   const int totalHeight = lineHeight * static_cast<int>(lines.size());
 
@@ -356,6 +370,28 @@ void TCanvas::TextRect(TRect& rect, const QString& text, TTextFormats format) {
     return;
   }
 
+  // A cut text shows the lines that fit whole (one at least), and says it is cut.
+  std::vector<QString> elided(lines.size());
+  std::size_t shown = lines.size();
+  if (format.testFlag(tfEndEllipsis) && !format.testFlag(tfSingleLine) && lineHeight > 0) {
+    const std::size_t whole = static_cast<std::size_t>(std::max(1, rect.Height() / lineHeight));
+    const bool more = Cut(plain.Text, lines, whole, rect.Width(), renderer);
+    shown = std::min(shown, whole);
+    const QChar ellipsis(0x2026);
+    for (std::size_t i = 0; i < shown; ++i) {
+      const QString content = plain.Text.mid(lines[i].Start, lines[i].Length);
+      const bool last = more && i + 1 == shown && lines.size() > whole;
+      if (last) {
+        QString text = content;
+        while (!text.isEmpty() && renderer.Width(QString(text + ellipsis)) > rect.Width())
+          text.chop(1);
+        elided[i] = text + ellipsis;
+      } else if (renderer.Width(content) > rect.Width()) {
+        elided[i] = renderer.Metrics().elidedText(content, Qt::ElideRight, rect.Width());
+      }
+    }
+  }
+
   PainterState state(*m_painter);
   if (!format.testFlag(tfNoClip)) m_painter->setClipRect(rect.ToQRect(), Qt::IntersectClip);
   m_painter->setFont(font);
@@ -366,19 +402,34 @@ void TCanvas::TextRect(TRect& rect, const QString& text, TTextFormats format) {
     if (format.testFlag(tfVerticalCenter)) y = FloorDiv(rect.Top + rect.Bottom - lineHeight, 2);
     else if (format.testFlag(tfBottom)) y = rect.Bottom - lineHeight;
   }
-  for (const Line& line : lines) {
-    const QStringView content = QStringView(plain.Text).mid(line.Start, line.Length);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const Line& line = lines[i];
+    const QStringView content = elided[i].isNull()
+                                    ? QStringView(plain.Text).mid(line.Start, line.Length)
+                                    : QStringView(elided[i]);
     int x = rect.Left;
     if (format.testFlag(tfRight)) x = rect.Right - renderer.Width(content);
     else if (format.testFlag(tfCenter))
       x = FloorDiv(rect.Left + rect.Right - renderer.Width(content), 2);
     const qsizetype underline =
-        (plain.Underline >= line.Start && plain.Underline < line.Start + line.Length)
+        (plain.Underline >= line.Start && plain.Underline < line.Start + line.Length &&
+         plain.Underline - line.Start < content.size())
             ? plain.Underline - line.Start
             : -1;
     renderer.Draw(*m_painter, x, y, content, underline);
     y += lineHeight;
   }
+}
+
+bool TCanvas::TextFits(const TRect& rect, const QString& text, TTextFormats format) const {
+  const PlainText plain = format.testFlag(tfNoPrefix) ? PlainText{text, -1} : StripPrefixes(text);
+  const LineRenderer renderer(ToQFont(m_font), format.testFlag(tfExpandTabs));
+  const int lineHeight = renderer.Metrics().height();
+  if (lineHeight <= 0) return true;
+  const std::size_t whole = static_cast<std::size_t>(std::max(1, rect.Height() / lineHeight));
+  const std::vector<Line> lines = LayOut(plain.Text, format, rect.Width(), renderer,
+                                         format.testFlag(tfSingleLine) ? 1 : whole + 1);
+  return !Cut(plain.Text, lines, whole, rect.Width(), renderer);
 }
 
 void TCanvas::Frame3D(TRect& rect, TColor topLeft, TColor bottomRight, int width) {

@@ -43,6 +43,10 @@ enum TTextFormatFlag : unsigned {
   tfNoClip = 0x100,
   tfCalcRect = 0x200,  // measure only: widen/lengthen the rectangle, draw nothing
   tfCondense = 0x400,  // a text too wide for the rectangle is drawn in a narrowed face
+  // A text cut by the rectangle says so: a line wider than it, and the last line it shows
+  // whole when more lines follow, end in "…"; lines below that one are not drawn. A text
+  // that fits is drawn as without the flag.
+  tfEndEllipsis = 0x800,
 };
 Q_DECLARE_FLAGS(TTextFormats, TTextFormatFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TTextFormats)
@@ -106,6 +110,9 @@ public:
   // With tfCalcRect only rect is changed: Right to Left + widest line, Bottom to Top +
   // lines x line height.
   void TextRect(TRect& rect, const QString& text, TTextFormats format);
+  // Whether TextRect would show all of `text` in `rect` (no line cut off below or at the
+  // right), in the canvas's font.
+  bool TextFits(const TRect& rect, const QString& text, TTextFormats format) const;
 
   // `width` one-pixel rings inside rect, each with its top and left edges in topLeft and
   // its bottom and right edges in bottomRight (the top-right and bottom-left corner

@@ -278,7 +278,8 @@ TEST(MemoCell, AmpersandIsAnOrdinaryCharacter) {
 }
 
 // The memo of the last record runs over many lines in a 17-pixel row; nothing shows
-// below the cell, and a word wider than the cell stops short of the scroll-bar strip.
+// below the cell, and a word wider than the cell, cut with "…", stops short of the
+// scroll-bar strip.
 TEST(MemoCell, ClippedToTheCellAndClearOfTheScrollBarStrip) {
   GridFixture f(2);
   f.db.SetMemo(1, QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
@@ -294,13 +295,41 @@ TEST(MemoCell, ClippedToTheCellAndClearOfTheScrollBarStrip) {
   const int areaRight = wide.Right - 1 - sbw;
   EXPECT_EQ(RightmostInk(image, TRect(areaRight, wide.Top, wide.Right, wide.Bottom), kBtnFace), -1)
       << "the strip as wide as a scroll bar stays free";
-  EXPECT_GE(RightmostInk(image, wide, kBtnFace), areaRight - 4) << "the word runs up to the strip";
+  // Cut, the word ends in "…" as near the strip as a letter and the mark allow.
+  EXPECT_GE(RightmostInk(image, wide, kBtnFace),
+            areaRight - f.grid.TextWidth(QStringLiteral("W") + QChar(0x2026)))
+      << "the word runs up to the strip";
   EXPECT_EQ(LeftmostInk(image, wide, kBtnFace), wide.Left + 1) << "one pixel in from the left";
 
   const TRect last = f.grid.CellRect(f.ColOf("notes"), 2);
   EXPECT_GT(CountOther(image, last, kBtnFace), 0);
   const TRect below(last.Left, last.Bottom + 1, last.Right, f.grid.ClientHeight());
   EXPECT_EQ(CountOther(image, below, kBtnFace), 0) << "the following lines are clipped";
+}
+
+// Hovering over a memo that its cell cuts shows the whole text (up to a limit); a memo
+// that fits, and any other cell, shows nothing.
+TEST(MemoCell, ACutMemoShowsItsTextWhenHovered) {
+  GridFixture f(3);
+  const QString cut = QStringLiteral("Ann <script> and many more words than one line holds");
+  const QString huge = QString(TTessera::kTipChars + 500, QLatin1Char('x'));
+  f.db.SetMemo(1, QStringLiteral("name 1"));
+  f.db.SetMemo(2, cut);
+  f.db.SetMemo(3, huge);
+  f.Open();
+  f.Widths(150);
+  const auto tipAt = [&](int col, int row) {
+    const TRect cell = f.grid.CellRect(col, row);
+    return f.grid.CellTip((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+  };
+  const int notes = f.ColOf("notes");
+  EXPECT_EQ(tipAt(notes, 1), QString()) << "the text fits";
+  EXPECT_EQ(tipAt(notes, 2), cut);
+  EXPECT_EQ(tipAt(notes, 3), huge.left(TTessera::kTipChars) + QChar(0x2026));
+  EXPECT_EQ(tipAt(notes - 1, 2), QString()) << "not a memo";
+  EXPECT_EQ(tipAt(notes, 0), QString()) << "the title";
+  f.grid.SetShowMemoText(false);
+  EXPECT_EQ(tipAt(notes, 2), QString()) << "memo text not shown";
 }
 
 TEST(MemoCell, HighlightedMemoUsesTheHighlightColours) {

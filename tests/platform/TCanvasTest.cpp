@@ -1,6 +1,8 @@
+#include "QtConversions.h"
 #include "TCanvas.h"
 #include "TestApplication.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <functional>
@@ -451,6 +453,53 @@ TEST(TCanvasText, LongWordBrokenTextDrawsLikeItsVisibleLinesAlone) {
     EXPECT_NE(full, blank);
     EXPECT_EQ(full.copy(0, rect.Bottom, full.width(), full.height() - rect.Bottom),
               blank.copy(0, rect.Bottom, blank.width(), blank.height() - rect.Bottom));
+  }
+}
+
+// A text the rectangle cuts says so with "…"; one that fits is drawn as without the flag.
+TEST(TCanvasText, EndEllipsisMarksOnlyACutText) {
+  testsupport::TestApp();
+  const QString ellipsis(QChar(0x2026));
+  QImage probe(1, 1, QImage::Format_RGB32);
+  TCanvas measure(&probe);
+  const QFontMetrics metrics(ToQFont(measure.Font()));
+  const int lineHeight = metrics.height();
+  const TTextFormats wrap = TTextFormats(tfWordBreak) | tfNoPrefix;
+  const TTextFormats marked = wrap | tfEndEllipsis;
+  const QString wide = QStringLiteral("Unbreakablewordmuchwiderthanthecell");
+  struct Case {
+    const char* scenario;
+    QString text;
+    int lines;     // the rectangle's height, in whole lines (and half a line more)
+    QString seen;  // what a cut text shows; null when the text fits
+    int width;     // of the rectangle
+  };
+  // Rectangles just wide enough for what a cut text shows.
+  const auto just = [&](const QString& seen) { return metrics.horizontalAdvance(seen) + 1; };
+  const QString secondLine = QStringLiteral("name 1") + ellipsis;
+  const QString wrapped = QStringLiteral("aaa bbb") + ellipsis;
+  const Case cases[] = {
+      {"fits on one line", QStringLiteral("name 1"), 1, QString(), kClipWidth},
+      {"fits on two lines", QStringLiteral("one two three four five"), 3, QString(), kClipWidth},
+      {"a second line below the first", QStringLiteral("name 1\nname 2"), 1, secondLine,
+       just(secondLine)},
+      {"wrapped past the last line", QStringLiteral("aaa bbb ccc"), 1, wrapped, just(wrapped)},
+      {"a word wider than the rectangle", wide, 2,
+       metrics.elidedText(wide, Qt::ElideRight, kClipWidth), kClipWidth},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    const TRect rect(10, 7, 10 + c.width, 7 + c.lines * lineHeight + lineHeight / 2);
+    const QImage drawn = DrawClipped(c.text, rect, marked);
+    EXPECT_EQ(measure.TextFits(rect, c.text, marked), c.seen.isNull());
+    if (c.seen.isNull()) {
+      EXPECT_EQ(drawn, DrawClipped(c.text, rect, wrap));
+    } else {
+      EXPECT_TRUE(c.seen.endsWith(ellipsis));
+      EXPECT_NE(drawn, DrawClipped(c.text, rect, wrap));
+      // The lines that fit whole, the last ending in "…", and nothing under them.
+      EXPECT_EQ(drawn, DrawClipped(c.seen, rect, wrap));
+    }
   }
 }
 
