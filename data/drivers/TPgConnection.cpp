@@ -149,6 +149,10 @@ TPgConnection::TPgConnection(const TDatabaseParams& params, const TLoginPrompt& 
     m_conn = nullptr;
     throw EDatabaseError(QStringLiteral("Cannot connect to database '%1': %2").arg(m_name, reason));
   }
+  SetUpSession();
+}
+
+void TPgConnection::SetUpSession() {
   // Timestamps with a time zone are shown in the local one, so the server reads the ones
   // written in it too. A zone the server does not know leaves its own setting.
   TPgParams zone;
@@ -269,6 +273,26 @@ void TPgConnection::SendAhead(const QByteArray& sql, TPgResult* slot, const QStr
 void TPgConnection::Ready(const QString& what) {
   CheckUsable(what);
   if (!Settle()) GivenUp(what);
+  Revive(what);
+}
+
+void TPgConnection::Revive(const QString& what) {
+  if (!m_aheadSlot && PQstatus(m_conn) == CONNECTION_OK) TPgWaiter::TakeIn(m_conn);
+  if (PQstatus(m_conn) != CONNECTION_BAD) return;
+  // Whatever was on its way went with the old connection.
+  if (m_aheadSlot) m_aheadSlot->reset();
+  m_aheadSlot = nullptr;
+  const auto lost = [&] {
+    return EDatabaseError(
+        QStringLiteral("Connection to database '%1' was lost and could not be made again: %2")
+            .arg(m_name, ServerMessage(m_conn)));
+  };
+  if (!PQresetStart(m_conn)) throw lost();
+  const TPgWaiter::Outcome outcome = m_waiter.ForConnection(m_conn, ConnectTimeout(m_conn), true);
+  if (outcome == TPgWaiter::GivenUp) GivenUp(what);
+  if (outcome == TPgWaiter::TimedOut || PQstatus(m_conn) != CONNECTION_OK) throw lost();
+  ++m_generation;
+  SetUpSession();
 }
 
 TPgResult TPgConnection::Receive(TPgResult* slot, const QString& what) {

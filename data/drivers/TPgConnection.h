@@ -64,6 +64,13 @@ public:
   void Rollback() noexcept;
   // Raises the error `result` (or the connection) reports, for `what`.
   [[noreturn]] void Fail(const PGresult* result, const QString& what) const;
+  // A connection the server dropped (a restart, a terminated backend) is made again, by
+  // libpq's reset, before anything else is sent; raises when it cannot be. What lived on
+  // the server with the old one (prepared statements, cursors, the transaction) is gone:
+  // Generation tells its holders.
+  void Revive(const QString& what);
+  // How many times the connection was made again.
+  int Generation() const { return m_generation; }
   // A name for a statement or cursor that no other on this connection has.
   QByteArray NewName(const char* prefix);
   // The decimal places of money's minor unit in this session (lc_monetary's), asked of
@@ -90,6 +97,9 @@ private:
   QString m_name;
   TPgWaiter m_waiter;
   bool m_abandoned = false;  // a cancelled wait the server never answered
+  int m_generation = 0;
+  // What every session on the server is set to first.
+  void SetUpSession();
   PGconn* m_conn = nullptr;
   int m_names = 0;
   int m_moneyDigits = -1;             // not asked yet

@@ -15,7 +15,18 @@ TPgRowCursor::TPgRowCursor(TPgConnection* connection, QByteArray select, TPgPara
 TPgRowCursor::~TPgRowCursor() { Close(); }
 
 void TPgRowCursor::Declare() {
-  if (!m_cursor.isEmpty()) return;
+  m_connection->Revive(m_what);
+  if (!m_cursor.isEmpty() && m_generation == m_connection->Generation()) return;
+  if (!m_cursor.isEmpty()) {
+    // The cursor and its transaction went with the connection the server dropped: the
+    // reading starts anew, in a snapshot of its own.
+    m_cursor.clear();
+    m_ahead = false;
+    m_size = -1;
+    m_chunk.reset();
+    m_chunkAt = 0;
+  }
+  m_generation = m_connection->Generation();
   const QByteArray name = m_connection->NewName("rows");
   m_connection->Exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", TPgParams(), false, m_what);
   try {

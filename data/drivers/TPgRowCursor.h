@@ -52,8 +52,9 @@ private:
   int m_moneyDigits;
   QString m_what;
   TReading m_reading;
-  QByteArray m_cursor;  // empty until declared
-  qint64 m_size = -1;   // counted once, or seen at the end: the snapshot never changes
+  QByteArray m_cursor;   // empty until declared
+  int m_generation = 0;  // the connection's, when the cursor was declared
+  qint64 m_size = -1;    // counted once, or seen at the end: the snapshot never changes
   qint64 m_target = 0;
   // The chunk read holds the rows after place m_chunkAt; the server's cursor stands at
   // place m_serverAt (-1 when unknown), and a chunk asked for ahead starts after it.

@@ -220,6 +220,12 @@ QByteArray TPgTable::KeyOrder(bool descending) const {
 }
 
 const QByteArray& TPgTable::Prepared(int slot, const QByteArray& sql) {
+  // Statements prepared on a connection that was made again are gone with the old one.
+  m_connection->Revive(What());
+  if (m_generation != m_connection->Generation()) {
+    m_generation = m_connection->Generation();
+    for (QByteArray& prepared : m_prepared) prepared.clear();
+  }
   QByteArray& name = m_prepared[static_cast<size_t>(slot)];
   if (name.isEmpty()) name = m_connection->Prepare(sql, What());
   return name;
@@ -309,6 +315,7 @@ void TPgTable::OpenCursor(const TRecordKey* key) {
     throw;
   }
   m_cursor = name;
+  m_walkGeneration = m_connection->Generation();
   m_cursorDone = false;
   m_ahead = false;
   m_chunk.reset();
@@ -323,6 +330,11 @@ bool TPgTable::Step(TRecord& record) {
       const QByteArray fetch =
           "FETCH FORWARD " + QByteArray::number(kWalkChunk) + " FROM " + m_cursor;
       try {
+        m_connection->Revive(What());
+        if (m_walkGeneration != m_connection->Generation())
+          throw EDatabaseError(
+              QStringLiteral("%1: the connection was lost and made again; move on to read on")
+                  .arg(What()));
         m_chunk = m_ahead ? m_connection->Receive(&m_next, What())
                           : m_connection->Exec(fetch, TPgParams(), true, What());
         m_ahead = false;

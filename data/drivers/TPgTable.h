@@ -113,6 +113,8 @@ private:
   QByteArray m_selectList;
   int m_moneyDigits = 0;  // of the server's money, when a column holds money
   std::vector<QByteArray> m_prepared;
+  int m_generation = 0;      // the connection's, when m_prepared was made
+  int m_walkGeneration = 0;  // the connection's, when the walk's cursor was declared
   // The walk: its cursor's name (empty when none), the chunk read and the next row.
   QByteArray m_cursor;
   TPgResult m_chunk;

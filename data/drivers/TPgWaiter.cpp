@@ -44,7 +44,7 @@ TPgWaiter::Outcome TPgWaiter::ForAnswer(PGconn* conn) const {
   return Ready;
 }
 
-TPgWaiter::Outcome TPgWaiter::ForConnection(PGconn* conn, int timeoutSeconds) const {
+TPgWaiter::Outcome TPgWaiter::ForConnection(PGconn* conn, int timeoutSeconds, bool reset) const {
   QElapsedTimer clock;
   clock.start();
   qint64 asked = 0;
@@ -53,7 +53,7 @@ TPgWaiter::Outcome TPgWaiter::ForConnection(PGconn* conn, int timeoutSeconds) co
   PostgresPollingStatusType status = PGRES_POLLING_WRITING;
   while (status != PGRES_POLLING_OK && status != PGRES_POLLING_FAILED) {
     const int ready = PollSlice(conn, status == PGRES_POLLING_READING ? POLLIN : POLLOUT, kSliceMs);
-    if (ready != 0) status = PQconnectPoll(conn);
+    if (ready != 0) status = reset ? PQresetPoll(conn) : PQconnectPoll(conn);
     const qint64 waited = clock.elapsed();
     if (status == PGRES_POLLING_OK || status == PGRES_POLLING_FAILED) break;
     if (timeoutSeconds > 0 && waited >= timeoutSeconds * 1000LL) return TimedOut;
@@ -64,6 +64,13 @@ TPgWaiter::Outcome TPgWaiter::ForConnection(PGconn* conn, int timeoutSeconds) co
     }
   }
   return Ready;
+}
+
+void TPgWaiter::TakeIn(PGconn* conn) {
+  // The server's last message comes before the end of the connection: read on to that.
+  while (PQstatus(conn) == CONNECTION_OK && PollSlice(conn, POLLIN, 0) > 0 &&
+         PQconsumeInput(conn)) {
+  }
 }
 
 bool TPgWaiter::Cancel(PGconn* conn) {

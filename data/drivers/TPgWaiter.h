@@ -22,12 +22,16 @@ public:
   // Until a whole answer is in (PQisBusy false). GivenUp when the watch gave the wait up;
   // the statement still runs then (see Cancel).
   Outcome ForAnswer(PGconn* conn) const;
-  // Drives a connection begun by PQconnectStartParams to its end (PQstatus tells which),
-  // giving up after `timeoutSeconds` when it is above 0.
-  Outcome ForConnection(PGconn* conn, int timeoutSeconds) const;
+  // Drives a connection begun by PQconnectStartParams (or made again by PQresetStart, with
+  // `reset`) to its end (PQstatus tells which), giving up after `timeoutSeconds` when it is
+  // above 0.
+  Outcome ForConnection(PGconn* conn, int timeoutSeconds, bool reset = false) const;
   // Asks the server to stop the running statement and reads its answer, for at most
   // kCancelGraceMs; false when it did not come, and the connection is of no further use.
   static bool Cancel(PGconn* conn);
+  // Reads, without waiting, what the server sent a connection at rest: that it closed the
+  // connection (a restart, a terminated backend) shows in PQstatus afterwards.
+  static void TakeIn(PGconn* conn);
 
 private:
   // Polls the connection's socket for `events` for one slice; false when the socket is

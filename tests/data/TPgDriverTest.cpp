@@ -12,6 +12,7 @@
 #include "TestDatabase.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QFile>
@@ -243,6 +244,61 @@ TEST_F(PgDriverTest, ATableWithoutColumnsSaysSo) {
                   .arg(QString::fromUtf8(name), db->Path()));
     EXPECT_FALSE(table.Active());
   }
+}
+
+// The server drops the connection (a restart, an administrator): the next action makes it
+// again, an edit under way is kept and posted, and the grid reads on where it was.
+TEST_F(PgDriverTest, ALostConnectionIsMadeAgainAndKeepsTheEdit) {
+  const QByteArray name = "tessera-lost-" + QByteArray::number(QCoreApplication::applicationPid());
+  // The watcher connects before the name is set: it is not one of the program's.
+  testsupport::PgTestConnection watcher;
+  const testsupport::EnvGuard appName("PGAPPNAME", name);
+  db->Exec(
+      QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT);"
+                     "INSERT INTO t SELECT i, 'r' || i FROM generate_series(1, 3000) i;"
+                     "CREATE TABLE loose (a INTEGER, b TEXT);"
+                     "INSERT INTO loose SELECT i, 'r' || i FROM generate_series(1, 3000) i"));
+  const auto drop = [&] {
+    watcher.Scalar(
+        "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE "
+        "application_name = '" +
+        name.toStdString() + "'");
+    // Until the server has let go of them all, and its last words have arrived.
+    for (int i = 0; i < 500 && watcher.Scalar("SELECT count(*) FROM pg_stat_activity WHERE "
+                                              "application_name = '" +
+                                              name.toStdString() + "'") != "0";
+         ++i)
+      QThread::msleep(10);
+    QThread::msleep(200);
+  };
+  TTable table;
+  Open(table, QStringLiteral("t"));
+  table.MoveBy(1499);
+  table.Edit();
+  table.FieldByName(QStringLiteral("name"))->SetAsString(QStringLiteral("changed"));
+  drop();
+  table.Post();
+  EXPECT_EQ(db->Scalar(QStringLiteral("SELECT name FROM t WHERE id = 1500")), "changed");
+  EXPECT_EQ(table.RecNo(), 1500);
+  drop();
+  table.Next();
+  EXPECT_EQ(S(table, "id"), "1501");
+  table.Last();
+  EXPECT_EQ(S(table, "id"), "3000");
+
+  // A relation read by place reads on in a new snapshot.
+  TTable loose;
+  Open(loose, QStringLiteral("loose"));
+  loose.MoveBy(10);
+  drop();
+  loose.Last();
+  EXPECT_EQ(loose.RecNo(), 3000);
+  table.First();
+  EXPECT_EQ(S(table, "id"), "1");
+  EXPECT_EQ(watcher.Scalar("SELECT count(*) FROM pg_stat_activity WHERE application_name = '" +
+                           name.toStdString() + "'"),
+            "2")
+      << "each table connected again";
 }
 
 // The declared type is the domain's name when the shared table knows it, else the
