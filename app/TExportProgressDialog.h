@@ -26,6 +26,10 @@ public:
   void Started(const QString& path, const TRowSource& rows) override;
   void Advanced(long long written) override;
 
+  // Where the run writes its document, and the records it has written so far.
+  const QString& Path() const { return m_path; }
+  long long Written() const { return m_written; }
+
 private:
   void Show();
 
@@ -33,6 +37,7 @@ private:
   QPointer<QWidget> m_frozen;
   std::unique_ptr<QProgressDialog> m_dialog;
   QString m_path;
+  long long m_written = 0;
   QElapsedTimer m_clock;
   qint64 m_answeredAt = 0;  // ms on m_clock when events were last answered
 };
