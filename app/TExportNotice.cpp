@@ -37,5 +37,6 @@ void TExportNotice::Open() {
 void TExportNotice::ShowFolder() {
   const QString folder = QFileInfo(m_path).absolutePath();
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
-    TApplication::ShowError(QStringLiteral("The desktop could not show the folder %1.").arg(folder));
+    TApplication::ShowError(
+        QStringLiteral("The desktop could not show the folder %1.").arg(folder));
 }

@@ -45,7 +45,8 @@ TRecordCommands::TRecordCommands(TTessera& grid, TDataSource& source, QMenu& edi
                                  QMenu& recordMenu)
     : m_grid(grid), m_link(std::make_unique<TLink>(*this)) {
   m_save = MakeCommand(recordMenu, "Save1", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S));
-  m_cancel = MakeCommand(recordMenu, "CancelChanges1", "&Cancel Changes", QKeySequence(Qt::Key_Escape));
+  m_cancel =
+      MakeCommand(recordMenu, "CancelChanges1", "&Cancel Changes", QKeySequence(Qt::Key_Escape));
   m_refresh = MakeCommand(recordMenu, "Refresh1", "&Refresh", QKeySequence(Qt::Key_F5));
   recordMenu.addSeparator();
   m_insert = MakeCommand(recordMenu, "Insert1", "&Insert", QKeySequence(Qt::Key_Insert));
@@ -53,9 +54,7 @@ TRecordCommands::TRecordCommands(TTessera& grid, TDataSource& source, QMenu& edi
   m_setNull = MakeCommand(editMenu, "SetToNull1", "Set to &Null", QKeySequence());
   for (QAction* action : {m_cancel, m_insert, m_delete}) GridOnly(action, m_grid);
 
-  auto guarded = [](auto command) {
-    return [command] { TApplication::Guard(command); };
-  };
+  auto guarded = [](auto command) { return [command] { TApplication::Guard(command); }; };
   connect(m_save, &QAction::triggered, this, guarded([this] {
             if (TDataSet* dataSet = OpenDataSet()) dataSet->Post();
           }));
@@ -80,8 +79,7 @@ TDataSet* TRecordCommands::OpenDataSet() const {
 
 void TRecordCommands::UpdateActions() {
   const TDataSet* dataSet = OpenDataSet();
-  const bool editing =
-      dataSet && (dataSet->State() == dsEdit || dataSet->State() == dsInsert);
+  const bool editing = dataSet && (dataSet->State() == dsEdit || dataSet->State() == dsInsert);
   const bool modifiable = dataSet && dataSet->CanModify();
   m_save->setEnabled(editing);
   m_cancel->setEnabled(editing);

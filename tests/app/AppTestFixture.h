@@ -34,12 +34,18 @@ inline QApplication& App() { return testsupport::TestApp(); }
 
 inline void Exec(const QString& path, const char* sql) { testsupport::RunSqlite(path, sql); }
 
-// The user picks an entry with the arrow keys, as from the drop-down list.
+// The user picks an entry with the arrow keys, as from the drop-down list. Every step is
+// a choice; one that the program refuses (the box goes back) ends the walk as a failure.
 inline void Choose(QComboBox* combo, const QString& text) {
   const int target = combo->findText(text, Qt::MatchExactly);
   ASSERT_GE(target, 0) << text.toStdString() << " is not listed";
-  while (combo->currentIndex() != target)
-    QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+  while (combo->currentIndex() != target) {
+    const int step = combo->currentIndex() < target ? 1 : -1;
+    const int expected = combo->currentIndex() + step;
+    QTest::keyClick(combo, step > 0 ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(combo->currentIndex(), expected)
+        << "the box did not keep " << combo->itemText(expected).toStdString();
+  }
 }
 
 using testsupport::MessageLog;

@@ -210,8 +210,7 @@ TEST_F(Form1CommandsTest, RecordCommandsAreEnabledOnlyWhereTheyApply) {
   Open("countries");
   EXPECT_EQ(enabled(), QStringLiteral("Refresh1 Insert1 Delete1 SetToNull1"));
   m_form->Table1()->Edit();
-  EXPECT_EQ(enabled(),
-            QStringLiteral("Save1 CancelChanges1 Refresh1 Insert1 Delete1 SetToNull1"));
+  EXPECT_EQ(enabled(), QStringLiteral("Save1 CancelChanges1 Refresh1 Insert1 Delete1 SetToNull1"));
   m_form->Table1()->Cancel();
   Choose(m_form->Tablecombo(), QStringLiteral("Beta"));  // no records
   EXPECT_EQ(enabled(), QStringLiteral("Refresh1 Insert1 SetToNull1"));
@@ -299,8 +298,9 @@ TEST_F(Form1CommandsTest, SetToNullStoresNullAndANotNullColumnRefusesIt) {
   FocusCell(1);
   m_form->RecordCommands()->SetToNull()->trigger();
   Press(Qt::Key_S, Qt::ControlModifier);
-  EXPECT_EQ(m_log->Texts(), QStringList{QStringLiteral("Table 'people' rejected the change: NOT NULL "
-                                                       "constraint failed: people.name.")});
+  EXPECT_EQ(m_log->Texts(),
+            QStringList{QStringLiteral("Table 'people' rejected the change: NOT NULL "
+                                       "constraint failed: people.name.")});
   EXPECT_EQ(m_form->Table1()->State(), dsEdit);
   EXPECT_EQ(Scalar("SELECT name FROM people WHERE id = 1"), QStringLiteral("Ann"));
 }
@@ -326,8 +326,8 @@ TEST_F(Form1CommandsTest, AnExportSaysWhereItWentAndOpensItOrItsFolder) {
     EXPECT_TRUE(notice->isVisible());
     EXPECT_FALSE(notice->isModal());
     EXPECT_EQ(notice->text(), QStringLiteral("3 records written to ") + file);
-    QPushButton* button = std::string(c.button) == "Open" ? notice->OpenButton()
-                                                            : notice->ShowFolderButton();
+    QPushButton* button =
+        std::string(c.button) == "Open" ? notice->OpenButton() : notice->ShowFolderButton();
     EXPECT_EQ(button->text().remove(u'&'), QString::fromLatin1(c.button));
     button->click();
     EXPECT_EQ(desktop.urls, QList<QUrl>{c.url});

@@ -260,8 +260,13 @@ TEST_F(Form1Test, ChoosingATableOpensIt) {
 
 TEST_F(Form1Test, ChoosingADatabaseAgainClosesTheTableAndEmptiesTheTableBox) {
   OpenCountries();
-  Choose(m_form->dbcombo(), QStringLiteral("WRECKED"));
-  Choose(m_form->dbcombo(), QStringLiteral("DEMO"));
+  // DEMO picked once more from the drop-down list.
+  m_form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+  m_form->dbcombo()->showPopup();
+  ASSERT_TRUE(m_form->dbcombo()->view()->isVisible());
+  QTest::keyClick(m_form->dbcombo()->view(), Qt::Key_Return);
+  EXPECT_EQ(m_form->dbcombo()->currentText(), QStringLiteral("DEMO"));
   EXPECT_FALSE(m_form->Table1()->Active());
   EXPECT_EQ(m_form->Tablecombo()->currentText(), QString());
   EXPECT_EQ(m_form->Table1()->TableName(), QString());
@@ -351,7 +356,7 @@ TEST_F(Form1Test, ATypedNameThatFailsLeavesTheBoxAsTheGridShows) {
 
 TEST_F(Form1Test, ADatabaseThatCannotBeListedLeavesTheTableAsItWas) {
   OpenCountries();
-  Choose(m_form->dbcombo(), QStringLiteral("WRECKED"));
+  QTest::keyClick(m_form->dbcombo(), Qt::Key_Down);  // WRECKED
   ASSERT_EQ(m_log->Messages().size(), 1u);
   EXPECT_EQ(m_log->Messages().front().Kind, mbkError);
   EXPECT_TRUE(m_log->Messages().front().Text.endsWith(QLatin1Char('.')));
