@@ -48,6 +48,13 @@ inline void Choose(QComboBox* combo, const QString& text) {
   }
 }
 
+// The texts of a box's list, in its order.
+inline QStringList Items(const QComboBox* combo) {
+  QStringList items;
+  for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+  return items;
+}
+
 using testsupport::MessageLog;
 
 using testsupport::AnswerNextDialog;
@@ -120,13 +127,6 @@ protected:
     m_form.reset();
     m_form = std::make_unique<TForm1>();
   }
-  // The texts of a box's list, in its order.
-  static QStringList Items(const QComboBox* combo) {
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
-    return items;
-  }
-
   std::unique_ptr<DemoFolder> m_folder;
   std::unique_ptr<MessageLog> m_log;
   std::unique_ptr<TForm1> m_form;

@@ -24,6 +24,7 @@
 using apptest::AnswerNextDialog;
 using apptest::Choose;
 using apptest::DemoFolder;
+using apptest::Items;
 using apptest::MessageLog;
 
 namespace {

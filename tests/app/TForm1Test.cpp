@@ -33,6 +33,7 @@
 
 using apptest::Choose;
 using apptest::DemoFolder;
+using apptest::Items;
 using apptest::MessageLog;
 
 namespace {
