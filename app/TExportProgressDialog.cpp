@@ -35,6 +35,7 @@ void TExportProgressDialog::Started(const QString& path, const TRowSource&) {
 }
 
 void TExportProgressDialog::Advanced(long long written) {
+  m_written = written;
   if (written % kClockEvery != 0) return;
   const qint64 now = m_clock.elapsed();
   if (!m_dialog) {

@@ -30,6 +30,10 @@ public:
   void Warned(const QString& warning) override;
   const QStringList& Warnings() const { return m_warnings; }
 
+  // Where the run writes its document, and the records it has written so far.
+  const QString& Path() const { return m_path; }
+  long long Written() const { return m_written; }
+
 private:
   void Show();
 
@@ -38,6 +42,7 @@ private:
   std::unique_ptr<QProgressDialog> m_dialog;
   QString m_path;
   QStringList m_warnings;
+  long long m_written = 0;
   QElapsedTimer m_clock;
   qint64 m_answeredAt = 0;  // ms on m_clock when events were last answered
 };

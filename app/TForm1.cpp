@@ -12,12 +12,14 @@
 #include "TCustomPanel.h"
 #include "TDataSource.h"
 #include "TDialogKeys.h"
+#include "TExportNotice.h"
 #include "TExportProgressDialog.h"
 #include "TFlatSpdBtn.h"
 #include "TFontDialog.h"
 #include "TPropertyInspector.h"
 #include "TQueryWindow.h"
 #include "TRecentList.h"
+#include "TRecordCommands.h"
 #include "TSession.h"
 #include "TStringGrid.h"
 #include "TTable.h"
@@ -37,6 +39,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -175,6 +178,7 @@ TForm1::TForm1(QWidget* parent)
   BuildInspector();
   BuildMenu();
   ConnectHandlers();
+  SetTabOrder();
 
   // Typed characters that no control takes reach the flat buttons as accelerators.
   TDialogKeys::Install(this);
@@ -183,8 +187,9 @@ TForm1::TForm1(QWidget* parent)
 }
 
 TForm1::~TForm1() {
-  // The grid's data link and the inspector refer to the table, its source and the
-  // widgets: take them down in that order before the members go.
+  // The grid's data link, the record commands and the inspector refer to the table, its
+  // source and the widgets: take them down in that order before the members go.
+  m_recordCommands.reset();
   m_inspector.reset();
   delete m_client;
   m_client = nullptr;
@@ -295,6 +300,12 @@ void TForm1::BuildMenu() {
   m_File1->addSeparator();
   m_Exit1 = MakeItem(m_File1, "Exit1", "&Exit");
   m_GenerateHTML1 = MakeItem(m_File1, "GenerateHTML1", "&Generate HTML");
+  m_Edit1 = m_MainMenu1->addMenu(QStringLiteral("&Edit"));
+  m_Edit1->setObjectName(QStringLiteral("Edit1"));
+  m_Record1 = m_MainMenu1->addMenu(QStringLiteral("&Record"));
+  m_Record1->setObjectName(QStringLiteral("Record1"));
+  m_recordCommands =
+      std::make_unique<TRecordCommands>(*m_Tessera1, *m_DataSource1, *m_Edit1, *m_Record1);
   m_Settings1 = m_MainMenu1->addMenu(QStringLiteral("&Settings"));
   m_Settings1->setObjectName(QStringLiteral("Settings1"));
   m_Properties1 = MakeItem(m_Settings1, "Properties1", "&Properties");
@@ -306,20 +317,21 @@ void TForm1::BuildMenu() {
 }
 
 void TForm1::ConnectHandlers() {
-  // Only the user's choices and typing start the change handling: textEdited and
-  // activated are never raised when the program sets a box's list, index or text.
+  // Only the user's choices start the change handling: activated, Enter and leaving a box
+  // are never raised when the program sets a box's list, index or text.
   auto guarded = [this](void (TForm1::*handler)(QObject*), QObject* sender) {
     return [this, handler, sender] {
       TApplication::Guard([this, handler, sender] { (this->*handler)(sender); });
     };
   };
-  connect(m_dbcombo->lineEdit(), &QLineEdit::textEdited, this,
-          guarded(&TForm1::dbcomboChange, m_dbcombo));
   connect(m_dbcombo, &QComboBox::activated, this, guarded(&TForm1::dbcomboChange, m_dbcombo));
-  connect(m_Tablecombo->lineEdit(), &QLineEdit::textEdited, this,
-          guarded(&TForm1::TablecomboChange, m_Tablecombo));
   connect(m_Tablecombo, &QComboBox::activated, this,
           guarded(&TForm1::TablecomboChange, m_Tablecombo));
+  for (QComboBox* combo : {m_dbcombo, m_Tablecombo}) {
+    connect(combo->lineEdit(), &QLineEdit::returnPressed, this,
+            [this, combo] { TApplication::Guard([this, combo] { ComboCommit(combo); }); });
+    combo->installEventFilter(this);
+  }
 
   m_FlatSpdBtn1->OnClick = [this](QObject* sender) {
     TApplication::Guard([this, sender] { FlatSpdBtn1Click(sender); });
@@ -386,6 +398,8 @@ void TForm1::SizeWindow() {
   FormResize();
 }
 
+TExportNotice* TForm1::ExportNotice() const { return m_exportNotice; }
+
 void TForm1::FormCreate() {
   resize(kWidth, kHeight);  // the outer size while no frame is known
 
@@ -413,6 +427,9 @@ void TForm1::FormCreate() {
   m_dbcombo->setCurrentIndex(m_dbcombo->findText(m_Table1->DatabaseName(), Qt::MatchFixedString));
   m_Tablecombo->setCurrentIndex(
       m_Tablecombo->findText(m_Table1->TableName(), Qt::MatchFixedString));
+  m_shownDatabaseIndex = m_dbcombo->currentIndex();
+  m_shownDatabaseText = m_dbcombo->currentText();
+  m_shownTableText = m_Tablecombo->currentText();
 
   m_inspector->Setup();
 }
@@ -456,15 +473,35 @@ void TForm1::RestoreBoxes() {
   m_Tablecombo->setEditText(m_shownTableText);
 }
 
+void TForm1::ComboCommit(QComboBox* combo) {
+  if (combo == m_dbcombo && combo->currentText() != m_shownDatabaseText) dbcomboChange(combo);
+  else if (combo == m_Tablecombo && combo->currentText() != m_shownTableText)
+    TablecomboChange(combo);
+}
+
+void TForm1::DropFailedDatabase() {
+  const int index = m_dbcombo->currentIndex();
+  if (!FileOfBox().isEmpty() && index != m_shownDatabaseIndex) {
+    m_dbcombo->removeItem(index);
+    if (m_shownDatabaseIndex > index) --m_shownDatabaseIndex;
+  }
+  RestoreBoxes();
+}
+
 void TForm1::dbcomboChange(QObject*) {
   if (!SettlePendingEdit()) {
     RestoreBoxes();
     return;
   }
   const QString database = DatabaseOfBox();
-  FillList(m_Tablecombo, [&database] {
-    return TSession::Instance().TableNames(database, QStringLiteral("*.*"), true, true);
-  });
+  QStringList tables;
+  try {
+    tables = TSession::Instance().TableNames(database, QStringLiteral("*.*"), true, true);
+  } catch (...) {
+    DropFailedDatabase();
+    throw;
+  }
+  FillList(m_Tablecombo, [&tables] { return tables; });
   m_Table1->Close();
   m_Table1->SetDatabaseName(database);
   m_Table1->SetTableName(QString());
@@ -536,12 +573,23 @@ void TForm1::OpenQuery(const QString& sql, const TQueryParams& params) {
   m_shownTableText = firstLine;
 }
 
-void TForm1::FlatSpdBtn1Click(QObject*) { m_Panel1->resize(kCollapsedWidth, m_Panel1->height()); }
+void TForm1::FlatSpdBtn1Click(QObject*) {
+  // The keyboard's place goes with the panel's controls to the grid, not into a panel
+  // one pixel wide.
+  if (m_Panel1->isAncestorOf(focusWidget())) m_Tessera1->setFocus(Qt::OtherFocusReason);
+  m_Panel1->resize(kCollapsedWidth, m_Panel1->height());
+}
 
 void TForm1::FlatSpdBtn2Click(QObject*) {
   if (!SettlePendingEdit()) return;
   TExportProgressDialog progress(this, m_Tessera1);
-  m_Tessera1->GenerateHTML(&progress);
+  if (!m_Tessera1->GenerateHTML(&progress)) return;
+  // One notice at a time: the latest export's.
+  delete m_exportNotice;
+  m_exportNotice =
+      new TExportNotice(this, progress.Path(), progress.Written(), progress.Warnings());
+  m_exportNotice->setAttribute(Qt::WA_DeleteOnClose);
+  m_exportNotice->show();
 }
 
 void TForm1::Properties1Click(QObject*) { m_Panel1->resize(kPanel1Width, m_Panel1->height()); }
@@ -656,6 +704,15 @@ QString TForm1::DatabaseOfBox() const {
   return file.isEmpty() ? m_dbcombo->currentText() : file;
 }
 
+void TForm1::SetTabOrder() {
+  for (TFlatSpdBtn* button : {m_bitbtn, m_ellipbtn, m_FlatSpdBtn2, m_FlatSpdBtn1})
+    button->SetTabStop(true);
+  QWidget* const order[] = {m_dbcombo, m_Tablecombo, m_Tessera1,    m_sg1,
+                            m_bitbtn,  m_ellipbtn,   m_FlatSpdBtn2, m_FlatSpdBtn1};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+    QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
 void TForm1::FillRecentMenu() {
   const QStringList& files = m_recent->Items();
   for (int i = 0; i < static_cast<int>(m_recentItems.size()); ++i) {
@@ -719,6 +776,18 @@ void TForm1::FitToFrame() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // Leaving a box commits its text; its own drop-down list, another window or the menu
+  // taking the focus for a while does not.
+  if ((watched == m_dbcombo || watched == m_Tablecombo) && event->type() == QEvent::FocusOut) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+        reason != Qt::MenuBarFocusReason) {
+      auto* combo = static_cast<QComboBox*>(watched);
+      // After the focus has moved: a question or an error box must not open inside it.
+      QTimer::singleShot(
+          0, this, [this, combo] { TApplication::Guard([this, combo] { ComboCommit(combo); }); });
+    }
+  }
   // A window manager frames the window before it maps it, so the frame is known by the
   // first exposure; a window placed where it asked to be gets no move to say so.
   if (watched == windowHandle() && event->type() == QEvent::Expose) FitToFrame();

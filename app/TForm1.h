@@ -3,6 +3,7 @@
 #include "TQueryParams.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -20,10 +21,12 @@ class QWidget;
 class TColorDialog;
 class TCustomPanel;
 class TDataSource;
+class TExportNotice;
 class TFlatSpdBtn;
 class TFontDialog;
 class TPropertyInspector;
 class TRecentList;
+class TRecordCommands;
 class TStringGrid;
 class TTable;
 class TTessera;
@@ -47,6 +50,17 @@ class TTipsForm;
 //
 // Queries: File, Open Query runs a query into the grid (OpenQuery); the queries run are
 // kept between runs as another recent list, offered in the query window.
+//
+// The Database and Table boxes run their change handling when the user commits a choice:
+// picks an entry from the list (or steps to one with the arrow keys), presses Enter, or
+// leaves the box (Tab, a click elsewhere) after changing its text; typing alone opens
+// nothing. A database that cannot be listed does not stay in the box: the boxes go back to
+// what the grid shows, and a file's entry leaves the list.
+//
+// Keyboard: Tab goes Database, Table, grid, inspector, its value button, GenerateHTML, X;
+// inside the grid Tab moves between cells and Ctrl+Tab / Ctrl+Shift+Tab leave it.
+// Record commands (the Record menu and Edit, Set to Null) are TRecordCommands'. After an
+// export the program tells where it went (TExportNotice).
 //
 // Ownership: the window owns all of its components; the tips window passed to
 // SetTipsForm is the caller's and must outlive the window's last show or Tip command.
@@ -100,6 +114,9 @@ public:
   QAction* About1() const { return m_About1; }
   QAction* Help2() const { return m_Help2; }
   QAction* Tip1() const { return m_Tip1; }
+  TRecordCommands* RecordCommands() const { return m_recordCommands.get(); }
+  // The notice of the latest export from the program while it is open, else null.
+  TExportNotice* ExportNotice() const;
 
   // Handlers, each named after the control and the event it handles. Each raises what fails; the
   // connections made by the window route every failure to the error box.
@@ -170,6 +187,14 @@ private:
   bool SettlePendingEdit();
   // Puts the boxes back to what the grid shows, after the user cancelled a change.
   void RestoreBoxes();
+  // The user committed the text of a box by Enter or by leaving it: its change handling
+  // runs when the text is not what the grid shows.
+  void ComboCommit(QComboBox* combo);
+  // The Database box's choice could not be listed: a file's entry (not the one the grid
+  // shows) leaves the list, and the boxes show what the grid shows.
+  void DropFailedDatabase();
+  // Tab's order through the window's controls, flat buttons included.
+  void SetTabOrder();
   void BuildPanels(QWidget* client);
   void BuildDatabaseBoxes();
   void BuildInspector();
@@ -222,6 +247,10 @@ private:
   std::unique_ptr<TPropertyInspector> m_inspector;
   QMenuBar* m_MainMenu1 = nullptr;
   QMenu* m_File1 = nullptr;
+  QMenu* m_Edit1 = nullptr;
+  QMenu* m_Record1 = nullptr;
+  std::unique_ptr<TRecordCommands> m_recordCommands;
+  QPointer<TExportNotice> m_exportNotice;
   QMenu* m_Settings1 = nullptr;
   QMenu* m_Help1 = nullptr;
   QAction* m_Exit1 = nullptr;

@@ -1,4 +1,5 @@
 #include "TTipsForm.h"
+#include "CloseOnEscape.h"
 #include "QtConversions.h"
 #include "CentreOnScreen.h"
 
@@ -96,6 +97,7 @@ TTipsForm::TTipsForm(QString programDir, TRandom random, QWidget* parent)
 
   // Typed characters that no control takes reach the flat buttons as accelerators.
   TDialogKeys::Install(this);
+  CloseOnEscape(*this);
 }
 
 TTipsForm::~TTipsForm() = default;

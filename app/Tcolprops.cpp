@@ -1,4 +1,5 @@
 #include "Tcolprops.h"
+#include "CloseOnEscape.h"
 #include "QtConversions.h"
 
 #include "TAlignLayout.h"
@@ -227,6 +228,7 @@ Tcolprops::Tcolprops(QWidget* owner) : QWidget(owner) {
   TAlignLayout::RealignAll(this);
   // Typed characters no control takes reach the flat buttons as accelerators ("&Font").
   TDialogKeys::Install(this);
+  CloseOnEscape(*this);
 }
 
 Tcolprops::~Tcolprops() = default;

@@ -1,6 +1,6 @@
 // TTessera's mouse handling: the right press on a column title that opens the column
-// properties window, the press and release events around the platform's handling, and
-// the silenced click and double click.
+// properties window (or, from the keyboard, the context-menu key), the press and release
+// events around the platform's handling, and the silenced click and double click.
 #include "tessera.h"
 
 #include "TComponent.h"
@@ -19,7 +19,7 @@ void TTessera::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
       // Row 0 is the title row, or the top record with titles off; either way the press
       // belongs to the column. It is swallowed whole: no focus, no record move, no drag.
       SetSelectedIndex(col - IndicatorOffset());
-      OpenColumnDialog();
+      OpenColumnDialog(QPoint(X, Y));
       return;
     }
   }
@@ -38,14 +38,24 @@ void TTessera::Click() {}
 
 void TTessera::DblClick() {}
 
-void TTessera::OpenColumnDialog() {
+void TTessera::KeyDown(int& Key, TShiftState Shift) {
+  if (Key == VK_APPS || (Key == VK_F10 && Shift.testFlag(ssShift))) {
+    Key = 0;
+    const TRect cell = CellRect(Col(), Row());
+    OpenColumnDialog(cell.IsEmpty() ? QPoint(0, 0) : QPoint(cell.Left, cell.Bottom));
+    return;
+  }
+  TDBGrid::KeyDown(Key, Shift);
+}
+
+void TTessera::OpenColumnDialog(const QPoint& client) {
   if (FieldCount() == 0) return;
   const int index = SelectedIndex();
   if (index < 0 || index >= Columns().Count()) return;
   TColumn* column = Columns().Items(index);
   TField* field = column->Field();
   if (!field) return;
-  const QPoint at = ClientToScreen(QPoint(m_lastMouseX, m_lastMouseY));
+  const QPoint at = ClientToScreen(client);
   // The old window goes before the new one exists: the grid never owns two.
   DestroyColumnDialogs();
   if (!m_columnDialogFactory) return;

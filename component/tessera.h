@@ -156,11 +156,15 @@ protected:
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Click() override;
   void DblClick() override;
+  // The context-menu key and Shift+F10 open the column window of the current cell's
+  // column, at the cell's lower left corner; other keys go to the data grid.
+  void KeyDown(int& Key, TShiftState Shift) override;
 
 private:
-  // Destroys the owned column windows and opens a new one for the selected column at
-  // the latest press, unless no dataset is open or the column has no field.
-  void OpenColumnDialog();
+  // Destroys the owned column windows and opens a new one for the selected column with
+  // its top left corner at `at` (client coordinates), unless no dataset is open or the
+  // column has no field.
+  void OpenColumnDialog(const QPoint& at);
   // Takes into the look what the base grid shows of it.
   void ReadWidget() const;
 

@@ -5,7 +5,11 @@
 #include "TImage.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include <utility>
 
@@ -139,6 +143,37 @@ void TFlatSpdBtn::hideEvent(QHideEvent* event) {
   // back now, so that it shows again at rest.
   m_pointerGone = true;
   MouseLeave();
+}
+
+void TFlatSpdBtn::keyPressEvent(QKeyEvent* event) {
+  const bool clickKey = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+                        event->key() == Qt::Key_Enter;
+  if (!TabStop() || !clickKey || event->modifiers() & ~Qt::KeypadModifier) {
+    TCustomPanel::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  if (OnClick && m_enabled) OnClick(this);
+}
+
+void TFlatSpdBtn::paintEvent(QPaintEvent* event) {
+  TCustomPanel::paintEvent(event);
+  if (!hasFocus()) return;
+  QPainter painter(this);
+  QStyleOptionFocusRect option;
+  option.initFrom(this);
+  option.rect = rect().adjusted(2, 2, -2, -2);
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+}
+
+void TFlatSpdBtn::focusInEvent(QFocusEvent* event) {
+  TCustomPanel::focusInEvent(event);
+  update();
+}
+
+void TFlatSpdBtn::focusOutEvent(QFocusEvent* event) {
+  TCustomPanel::focusOutEvent(event);
+  update();
 }
 
 void TFlatSpdBtn::Loaded() {

@@ -53,6 +53,12 @@ public:
   // The accelerator character, or a null QChar when the caption has none.
   QChar Accelerator() const;
 
+  // A tab stop takes the focus by Tab and Shift+Tab, shows it as a dotted rectangle
+  // inside its edge, and clicks on Space, Enter or Return. Off by default: a flat button
+  // is clicked with the pointer or by its accelerator.
+  bool TabStop() const { return focusPolicy() == Qt::TabFocus; }
+  void SetTabStop(bool value) { setFocusPolicy(value ? Qt::TabFocus : Qt::NoFocus); }
+
   TCursor Cursor() const { return m_cursor; }
   void SetCursor(TCursor cursor);
 
@@ -68,6 +74,10 @@ protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   bool event(QEvent* event) override;
 
 private:

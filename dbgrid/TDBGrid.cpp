@@ -589,27 +589,50 @@ void TDBGrid::KeyDown(int& Key, TShiftState Shift) {
     case VK_NEXT: RunDataAction([&] { dataSet->MoveBy(page); }); break;
     case VK_HOME: RunDataAction([&] { dataSet->First(); }); break;
     case VK_END: RunDataAction([&] { dataSet->Last(); }); break;
-    case VK_INSERT:
-      if (m_options.testFlag(dgEditing)) RunDataAction([&] { dataSet->Insert(); });
-      break;
-    case VK_DELETE:
-      if (m_options.testFlag(dgEditing) && !dataSet->IsEmpty() &&
-          (!m_options.testFlag(dgConfirmDelete) || ConfirmDelete())) {
-        RunShowingErrors([&] {
-          m_editModified = false;
-          dataSet->Delete();
-        });
-      }
-      break;
-    case VK_ESCAPE:
-      RunShowingErrors([&] {
-        m_editModified = false;
-        dataSet->Cancel();
-      });
-      if (EditorMode()) ShowEditor();
-      break;
+    case VK_INSERT: InsertRecord(); break;
+    case VK_DELETE: DeleteRecord(); break;
+    case VK_ESCAPE: CancelRecord(); break;
   }
   Key = 0;
+}
+
+void TDBGrid::InsertRecord() {
+  TDataSet* dataSet = m_dataLink->Active() ? m_dataLink->DataSet() : nullptr;
+  if (dataSet && m_options.testFlag(dgEditing)) RunDataAction([&] { dataSet->Insert(); });
+}
+
+void TDBGrid::DeleteRecord() {
+  TDataSet* dataSet = m_dataLink->Active() ? m_dataLink->DataSet() : nullptr;
+  if (!dataSet || !m_options.testFlag(dgEditing) || dataSet->IsEmpty()) return;
+  if (m_options.testFlag(dgConfirmDelete) && !ConfirmDelete()) return;
+  RunShowingErrors([&] {
+    m_editModified = false;
+    dataSet->Delete();
+  });
+}
+
+void TDBGrid::CancelRecord() {
+  TDataSet* dataSet = m_dataLink->Active() ? m_dataLink->DataSet() : nullptr;
+  if (!dataSet) return;
+  RunShowingErrors([&] {
+    m_editModified = false;
+    dataSet->Cancel();
+  });
+  if (EditorMode()) ShowEditor();
+}
+
+void TDBGrid::SetCurrentFieldNull() {
+  TField* field = SelectedField();
+  const TColumn* column = ColumnAt(Col());
+  // A read-only column stays silent, as typing into it does.
+  if (!field || !m_dataLink->Active() || (column && column->ReadOnly())) return;
+  RunShowingErrors([&] {
+    if (!m_dataLink->Edit()) return;
+    const auto active = ActiveRecordFor(*m_dataLink, m_dataLink->CurrentRecordIndex());
+    field->Clear();
+    m_editModified = false;
+  });
+  if (EditorMode()) ShowEditor();
 }
 
 void TDBGrid::focusOutEvent(QFocusEvent* event) {

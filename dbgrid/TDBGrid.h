@@ -95,6 +95,20 @@ public:
   int FieldCount() const { return static_cast<int>(m_fieldMap.size()); }
   TField* Fields(int index) const;  // nullptr outside the map
 
+  // --- record commands: the keys' (Insert, Ctrl+Delete, Escape) and a menu's -----------
+  // Each acts on the open dataset (nothing without one); a failure goes to ShowError.
+  // A new record before the current one, under dgEditing; the text being typed is
+  // written first.
+  void InsertRecord();
+  // The current record is deleted, under dgEditing, after ConfirmDelete when
+  // dgConfirmDelete is set.
+  void DeleteRecord();
+  // The record's changes and the text being typed are dropped.
+  void CancelRecord();
+  // The current cell's field becomes null (an edit begins); text typed into the cell is
+  // dropped.
+  void SetCurrentFieldNull();
+
   // --- columns ------------------------------------------------------------------------
   TDBGridColumns& Columns() { return m_columns; }
   const TDBGridColumns& Columns() const { return m_columns; }

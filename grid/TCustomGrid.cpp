@@ -369,6 +369,9 @@ void TCustomGrid::ShowEditor() {
   if (rect.IsEmpty()) return;
   if (!m_editor) {
     m_editor = new TInplaceEdit(this);
+    // Made when first needed, the editor would come last in the window's tab order: it
+    // follows the grid, so Tab from it reaches the control after the grid.
+    QWidget::setTabOrder(this, m_editor);
     connect(m_editor, &QLineEdit::textEdited, this,
             [this](const QString& text) { EditorTextEdited(text); });
   }
@@ -911,7 +914,29 @@ void TCustomGrid::keyPressEvent(QKeyEvent* event) {
   QAbstractScrollArea::keyPressEvent(event);
 }
 
+bool TCustomGrid::LeaveOnCtrlTab(const QKeyEvent& key) {
+  if ((key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab) ||
+      (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != Qt::ControlModifier)
+    return false;
+  const bool forward = key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier);
+  // The window's tab order from the grid on, past the grid's own children (its editor):
+  // the first control that takes the focus by Tab.
+  QWidget* next = forward ? nextInFocusChain() : previousInFocusChain();
+  while (next != this) {
+    if (!isAncestorOf(next) && !next->isWindow() && next->window() == window() &&
+        (next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled() &&
+        !next->focusProxy()) {
+      next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      break;
+    }
+    next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+  }
+  return true;
+}
+
 bool TCustomGrid::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress && LeaveOnCtrlTab(*static_cast<QKeyEvent*>(event)))
+    return true;
   // Tab and Shift+Tab move between cells under goTabs instead of leaving the grid.
   if (event->type() == QEvent::KeyPress && (m_options & goTabs)) {
     auto* key = static_cast<QKeyEvent*>(event);

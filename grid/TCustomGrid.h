@@ -332,6 +332,10 @@ private:
   // Key from the editor: returns whether the grid took it.
   bool EditorKeyDown(int key, TShiftState shift);
   void EditorTextEdited(const QString& text);
+  // Ctrl+Tab and Ctrl+Shift+Tab, from the grid or its editor: the focus leaves the grid
+  // for the next (previous) control of the window's tab order, even where Tab itself
+  // moves between cells. Returns whether the event was such a key.
+  bool LeaveOnCtrlTab(const QKeyEvent& key);
 
   TGridGeometry m_geom;
   TGridOptions m_options;

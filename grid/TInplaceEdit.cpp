@@ -24,6 +24,7 @@ bool TInplaceEdit::GoesToGrid(int key, Qt::KeyboardModifiers modifiers) const {
     case VK_RIGHT: return !hasSelectedText() && cursorPosition() == text().length();
     case VK_HOME:
     case VK_END: return ctrl;
+    case VK_APPS: return true;
     default: return key >= VK_F1 && key <= VK_F12;
   }
 }
@@ -48,6 +49,8 @@ void TInplaceEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TInplaceEdit::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress && m_grid->LeaveOnCtrlTab(*static_cast<QKeyEvent*>(event)))
+    return true;
   if (event->type() == QEvent::KeyPress && m_grid->Options().testFlag(goTabs)) {
     auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&

@@ -51,8 +51,10 @@ constexpr int VK_RIGHT = 39;
 constexpr int VK_DOWN = 40;
 constexpr int VK_INSERT = 45;
 constexpr int VK_DELETE = 46;
+constexpr int VK_APPS = 93;  // the context-menu key
 constexpr int VK_F1 = 112;
 constexpr int VK_F2 = 113;
+constexpr int VK_F10 = 121;
 constexpr int VK_F12 = 123;
 
 // The virtual-key code of a Qt key (Qt::Key), 0 for keys without one.
@@ -70,6 +72,7 @@ inline int VirtualKeyFromQtKey(int qtKey) {
     case Qt::Key_Control: return VK_CONTROL;
     case Qt::Key_Alt: return VK_MENU;
     case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Menu: return VK_APPS;
     case Qt::Key_Space: return VK_SPACE;
     case Qt::Key_PageUp: return VK_PRIOR;
     case Qt::Key_PageDown: return VK_NEXT;

@@ -1,4 +1,5 @@
 #include "THelpWindow.h"
+#include "CloseOnEscape.h"
 
 #include <QFileInfo>
 #include <QScreen>
@@ -26,6 +27,7 @@ THelpWindow::THelpWindow(QWidget* parent)
   m_browser->document()->setDefaultStyleSheet(QStringLiteral("pre { white-space: pre-wrap; }"));
   // Help never keeps the program alive: closing the main window ends it, help open or not.
   setAttribute(Qt::WA_QuitOnClose, false);
+  CloseOnEscape(*this);
   resize(520, 600);
 }
 

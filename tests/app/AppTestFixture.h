@@ -34,12 +34,25 @@ inline QApplication& App() { return testsupport::TestApp(); }
 
 inline void Exec(const QString& path, const char* sql) { testsupport::RunSqlite(path, sql); }
 
-// The user picks an entry with the arrow keys, as from the drop-down list.
+// The user picks an entry with the arrow keys, as from the drop-down list. Every step is
+// a choice; one that the program refuses (the box goes back) ends the walk as a failure.
 inline void Choose(QComboBox* combo, const QString& text) {
   const int target = combo->findText(text, Qt::MatchExactly);
   ASSERT_GE(target, 0) << text.toStdString() << " is not listed";
-  while (combo->currentIndex() != target)
-    QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+  while (combo->currentIndex() != target) {
+    const int step = combo->currentIndex() < target ? 1 : -1;
+    const int expected = combo->currentIndex() + step;
+    QTest::keyClick(combo, step > 0 ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(combo->currentIndex(), expected)
+        << "the box did not keep " << combo->itemText(expected).toStdString();
+  }
+}
+
+// The texts of a box's list, in its order.
+inline QStringList Items(const QComboBox* combo) {
+  QStringList items;
+  for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+  return items;
 }
 
 using testsupport::MessageLog;
@@ -114,13 +127,6 @@ protected:
     m_form.reset();
     m_form = std::make_unique<TForm1>();
   }
-  // The texts of a box's list, in its order.
-  static QStringList Items(const QComboBox* combo) {
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
-    return items;
-  }
-
   std::unique_ptr<DemoFolder> m_folder;
   std::unique_ptr<MessageLog> m_log;
   std::unique_ptr<TForm1> m_form;

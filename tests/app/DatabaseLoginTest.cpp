@@ -25,6 +25,7 @@
 #include <memory>
 
 using apptest::Choose;
+using apptest::Items;
 using apptest::MessageLog;
 using testsupport::PgAliasFile;
 using testsupport::PgScratchSchema;
@@ -157,10 +158,13 @@ TEST_F(DatabaseLoginTest, ARefusalShowsTheServersMessageAndAsksOnlyOnce) {
       {"Cancel", [](TLoginDialog& d) { Click(d, QDialogButtonBox::Cancel); },
        QStringLiteral("password")},
   };
+  Choose(m_form->dbcombo(), QStringLiteral("DEMO"));
+  const QStringList demoTables = Items(m_form->Tablecombo());
+  ASSERT_FALSE(demoTables.isEmpty());
   for (const auto& c : cases) {
     m_log->Clear();
     LoginUser user(c.answer);
-    Choose(m_form->dbcombo(), QStringLiteral("WAREHOUSE"));
+    QTest::keyClick(m_form->dbcombo(), Qt::Key_Down);  // WAREHOUSE, after DEMO
     EXPECT_EQ(user.Prompts(), 1) << c.scenario << ": one question per refused connection";
     ASSERT_EQ(m_log->Messages().size(), 1u) << c.scenario;
     EXPECT_EQ(m_log->Messages()[0].Kind, mbkError) << c.scenario;
@@ -168,9 +172,9 @@ TEST_F(DatabaseLoginTest, ARefusalShowsTheServersMessageAndAsksOnlyOnce) {
         << c.scenario << ": " << m_log->Texts()[0].toStdString();
     EXPECT_FALSE(m_log->Texts()[0].contains(server.Password())) << c.scenario;
     EXPECT_FALSE(m_form->Table1()->Active()) << c.scenario;
-    EXPECT_EQ(m_form->Tablecombo()->count(), 0) << c.scenario;
-    // Back to no database, so that the next case's choice is a change again.
-    m_form->dbcombo()->setCurrentIndex(-1);
+    // The refused database does not stay in the box: DEMO is shown and listed again.
+    EXPECT_EQ(m_form->dbcombo()->currentText(), QStringLiteral("DEMO")) << c.scenario;
+    EXPECT_EQ(Items(m_form->Tablecombo()), demoTables) << c.scenario;
   }
 }
 

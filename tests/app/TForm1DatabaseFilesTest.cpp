@@ -24,6 +24,7 @@
 using apptest::AnswerNextDialog;
 using apptest::Choose;
 using apptest::DemoFolder;
+using apptest::Items;
 using apptest::MessageLog;
 
 namespace {
@@ -190,8 +191,12 @@ TEST_F(Form1FilesTest, AFileThatIsNoDatabaseGivesTheDataLayersError) {
   EXPECT_EQ(m_log->Messages().front().Kind, mbkError);
   EXPECT_EQ(m_log->Messages().front().Text,
             QStringLiteral("File '%1' is not a SQLite database.").arg(Wrecked()));
-  // As for an alias that cannot be listed: the list is gone, the table stays as it was.
-  EXPECT_EQ(m_form->Tablecombo()->count(), 0);
+  // As for an alias that cannot be listed, the boxes and the table stay as they were; the
+  // file's entry does not stay in the list.
+  EXPECT_EQ(Items(m_form->dbcombo()), (QStringList{"DEMO", "WRECKED"}));
+  EXPECT_EQ(m_form->dbcombo()->currentText(), QStringLiteral("DEMO"));
+  EXPECT_EQ(m_form->Tablecombo()->count(), 5);
+  EXPECT_EQ(m_form->Tablecombo()->currentText(), QStringLiteral("countries"));
   EXPECT_TRUE(m_form->Table1()->Active());
   EXPECT_EQ(m_form->Table1()->DatabaseName(), QStringLiteral("DEMO"));
   // Never remembered.
@@ -286,10 +291,11 @@ TEST_F(Form1FilesTest, TheCommandLinesDatabaseAndTableOpenAsIfChosen) {
        true,
        {}},
       {"a file and its table", Sales(), "orders", "sales.db", Sales(), "orders", true, {}},
+      // A database that cannot be listed does not stay in the box.
       {"a bad database: no table asked for",
        "NOWHERE",
        "countries",
-       "NOWHERE",
+       "",
        "",
        "",
        false,
@@ -297,7 +303,7 @@ TEST_F(Form1FilesTest, TheCommandLinesDatabaseAndTableOpenAsIfChosen) {
       {"a file that is not there",
        m_folder->Path("gone.db"),
        "",
-       m_folder->Path("gone.db"),
+       "",
        "",
        "",
        false,
@@ -314,7 +320,7 @@ TEST_F(Form1FilesTest, TheCommandLinesDatabaseAndTableOpenAsIfChosen) {
       {"a file that is no database",
        Wrecked(),
        "",
-       "wrecked.db",
+       "",
        "",
        "",
        false,
@@ -328,6 +334,8 @@ TEST_F(Form1FilesTest, TheCommandLinesDatabaseAndTableOpenAsIfChosen) {
     EXPECT_EQ(m_log->Texts(), c.errors);
     for (const TMessageBoxRequest& box : m_log->Messages()) EXPECT_EQ(box.Kind, mbkError);
     EXPECT_EQ(m_form->dbcombo()->currentText(), c.boxText);
+    if (!c.errors.isEmpty() && c.tableName.isEmpty())
+      EXPECT_EQ(Items(m_form->dbcombo()), (QStringList{"DEMO", "WRECKED"}));
     EXPECT_EQ(m_form->Table1()->DatabaseName(), c.databaseName);
     EXPECT_EQ(m_form->Table1()->TableName(), c.tableName);
     EXPECT_EQ(m_form->Table1()->Active(), c.active);

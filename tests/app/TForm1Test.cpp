@@ -33,6 +33,7 @@
 
 using apptest::Choose;
 using apptest::DemoFolder;
+using apptest::Items;
 using apptest::MessageLog;
 
 namespace {
@@ -165,9 +166,28 @@ TEST_F(Form1Test, MenuHoldsItsItems) {
     for (QAction* item : menu->menu()->actions())
       captions << (item->isSeparator() ? QStringLiteral("  -") : "  " + item->text());
   }
-  EXPECT_EQ(captions, (QStringList{"&File", "  &Open Database File…", "  Open &Query…", "  &Recent",
-                                   "  -", "  &Exit", "  &Generate HTML", "&Settings",
-                                   "  &Properties", "&Help", "  &About", "  &Help", "  &Tip"}));
+  EXPECT_EQ(captions, (QStringList{"&File",
+                                   "  &Open Database File…",
+                                   "  Open &Query…",
+                                   "  &Recent",
+                                   "  -",
+                                   "  &Exit",
+                                   "  &Generate HTML",
+                                   "&Edit",
+                                   "  Set to &Null",
+                                   "&Record",
+                                   "  &Save",
+                                   "  &Cancel Changes",
+                                   "  &Refresh",
+                                   "  -",
+                                   "  &Insert",
+                                   "  &Delete",
+                                   "&Settings",
+                                   "  &Properties",
+                                   "&Help",
+                                   "  &About",
+                                   "  &Help",
+                                   "  &Tip"}));
   EXPECT_EQ(m_form->OpenDatabaseFile1()->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
   EXPECT_EQ(m_form->OpenQuery1()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+O")));
   EXPECT_EQ(m_form->Recent1()->menuAction()->text(), QStringLiteral("&Recent"));
@@ -241,8 +261,13 @@ TEST_F(Form1Test, ChoosingATableOpensIt) {
 
 TEST_F(Form1Test, ChoosingADatabaseAgainClosesTheTableAndEmptiesTheTableBox) {
   OpenCountries();
-  Choose(m_form->dbcombo(), QStringLiteral("WRECKED"));
-  Choose(m_form->dbcombo(), QStringLiteral("DEMO"));
+  // DEMO picked once more from the drop-down list.
+  m_form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+  m_form->dbcombo()->showPopup();
+  ASSERT_TRUE(m_form->dbcombo()->view()->isVisible());
+  QTest::keyClick(m_form->dbcombo()->view(), Qt::Key_Return);
+  EXPECT_EQ(m_form->dbcombo()->currentText(), QStringLiteral("DEMO"));
   EXPECT_FALSE(m_form->Table1()->Active());
   EXPECT_EQ(m_form->Tablecombo()->currentText(), QString());
   EXPECT_EQ(m_form->Table1()->TableName(), QString());
@@ -252,6 +277,7 @@ TEST_F(Form1Test, ATableThatCannotBeOpenedShowsOneErrorAndStaysClosed) {
   OpenCountries();
   m_form->Tablecombo()->lineEdit()->selectAll();
   Type(m_form->Tablecombo(), QStringLiteral("x"));
+  QTest::keyClick(m_form->Tablecombo()->lineEdit(), Qt::Key_Return);
   ASSERT_EQ(m_log->Messages().size(), 1u);
   const TMessageBoxRequest& box = m_log->Messages().front();
   EXPECT_EQ(box.Kind, mbkError);
@@ -267,26 +293,81 @@ TEST_F(Form1Test, ATableThatCannotBeOpenedShowsOneErrorAndStaysClosed) {
   EXPECT_TRUE(m_log->Texts().isEmpty());
 }
 
-TEST_F(Form1Test, TypingANameReportsEveryIncompletePrefix) {
-  Type(m_form->dbcombo(), QStringLiteral("DEMO"));
-  // "D", "DE" and "DEM" name no database; "DEMO" lists its tables.
-  EXPECT_EQ(m_log->Messages().size(), 3u) << m_log->Texts().join(" | ").toStdString();
-  for (const TMessageBoxRequest& box : m_log->Messages()) EXPECT_EQ(box.Kind, mbkError);
+// Typing alone opens nothing: the name is tried once, when the user presses Enter or
+// leaves the box; leaving a box whose text is what the grid shows tries nothing.
+TEST_F(Form1Test, ATypedNameOpensOnceWhenCommitted) {
+  struct Case {
+    const char* scenario;
+    Qt::Key commit;  // Enter, or Tab to leave the box
+  } const cases[] = {{"Enter", Qt::Key_Return}, {"leaving", Qt::Key_Tab}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    Start();
+    m_form->show();
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    QComboBox* box = m_form->dbcombo();
+    box->setFocus();
+    Type(box, QStringLiteral("DEMO"));
+    EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
+    EXPECT_EQ(m_form->Tablecombo()->count(), 0);
+    EXPECT_EQ(m_form->Table1()->DatabaseName(), QString());
+    QTest::keyClick(box, c.commit);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
+    EXPECT_EQ(m_form->Tablecombo()->count(), 5);
+    EXPECT_EQ(m_form->Table1()->DatabaseName(), QStringLiteral("DEMO"));
+
+    // Leaving the box again, unchanged, and coming back lists nothing anew.
+    Choose(m_form->Tablecombo(), QStringLiteral("countries"));
+    ASSERT_TRUE(m_form->Table1()->Active());
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_form->Table1()->Active());
+    EXPECT_EQ(m_form->Tablecombo()->currentText(), QStringLiteral("countries"));
+  }
+  EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
+}
+
+// A name that opens nothing is reported once, and does not stay in the box: the boxes go
+// back to what the grid shows.
+TEST_F(Form1Test, ATypedNameThatFailsLeavesTheBoxAsTheGridShows) {
+  QComboBox* box = m_form->dbcombo();
+  Type(box, QStringLiteral("D"));
+  QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(m_log->Texts(),
+            QStringList{QStringLiteral("Database 'D' is not an alias and not a database file.")});
+  EXPECT_EQ(box->currentText(), QString());
+  EXPECT_EQ(box->currentIndex(), -1);
+
+  OpenCountries();
+  box->lineEdit()->selectAll();
+  Type(box, QStringLiteral("DEMOS"));
+  QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(
+      m_log->Texts(),
+      QStringList{QStringLiteral("Database 'DEMOS' is not an alias and not a database file.")});
+  EXPECT_EQ(box->currentText(), QStringLiteral("DEMO"));
+  EXPECT_EQ(box->currentIndex(), 0);
+  EXPECT_EQ(m_form->Tablecombo()->currentText(), QStringLiteral("countries"));
   EXPECT_EQ(m_form->Tablecombo()->count(), 5);
-  EXPECT_EQ(m_form->Table1()->DatabaseName(), QStringLiteral("DEMO"));
+  EXPECT_TRUE(m_form->Table1()->Active());
 }
 
 TEST_F(Form1Test, ADatabaseThatCannotBeListedLeavesTheTableAsItWas) {
   OpenCountries();
-  Choose(m_form->dbcombo(), QStringLiteral("WRECKED"));
+  QTest::keyClick(m_form->dbcombo(), Qt::Key_Down);  // WRECKED
   ASSERT_EQ(m_log->Messages().size(), 1u);
   EXPECT_EQ(m_log->Messages().front().Kind, mbkError);
   EXPECT_TRUE(m_log->Messages().front().Text.endsWith(QLatin1Char('.')));
-  // The listing comes before the close: only the list is gone.
-  EXPECT_EQ(m_form->Tablecombo()->count(), 0);
+  // The listing comes before the close: the grid, the boxes and the table list stay as
+  // they were.
+  EXPECT_EQ(m_form->Tablecombo()->count(), 5);
   EXPECT_TRUE(m_form->Table1()->Active());
   EXPECT_EQ(m_form->Table1()->DatabaseName(), QStringLiteral("DEMO"));
   EXPECT_EQ(m_form->Table1()->TableName(), QStringLiteral("countries"));
+  EXPECT_EQ(m_form->dbcombo()->currentText(), QStringLiteral("DEMO"));
   EXPECT_EQ(m_form->Tablecombo()->currentText(), QStringLiteral("countries"));
 }
 

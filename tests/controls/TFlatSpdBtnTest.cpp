@@ -299,6 +299,34 @@ TEST_F(FlatButton, TheAcceleratorClicksWhenEnabledAndIsConsumedEitherWay) {
   EXPECT_EQ(laterClicks, 0) << "a button without OnClick consumes it too";
 }
 
+// A tab stop takes the focus by Tab and clicks on Space, Enter and Return; other keys and
+// a button that is no tab stop do nothing.
+TEST_F(FlatButton, ATabStopTakesTheFocusAndClicksOnSpaceOrEnter) {
+  struct Case {
+    bool tabStop;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int clicks;
+  } const cases[] = {
+      {true, Qt::Key_Space, Qt::NoModifier, 1},      {true, Qt::Key_Return, Qt::NoModifier, 1},
+      {true, Qt::Key_Enter, Qt::KeypadModifier, 1},  {true, Qt::Key_A, Qt::NoModifier, 0},
+      {true, Qt::Key_Space, Qt::ControlModifier, 0}, {false, Qt::Key_Space, Qt::NoModifier, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tabStop) + " " + std::to_string(c.key));
+    TFlatSpdBtn b;
+    EXPECT_EQ(b.focusPolicy(), Qt::NoFocus);
+    b.SetTabStop(c.tabStop);
+    EXPECT_EQ(b.TabStop(), c.tabStop);
+    EXPECT_EQ(b.focusPolicy(), c.tabStop ? Qt::TabFocus : Qt::NoFocus);
+    int clicks = 0;
+    b.OnClick = [&](QObject* sender) { clicks += sender == &b; };
+    QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.key == Qt::Key_A ? "a" : " ");
+    QCoreApplication::sendEvent(&b, &press);
+    EXPECT_EQ(clicks, c.clicks);
+  }
+}
+
 TEST_F(FlatButton, AcceleratorIsTheCharacterAfterTheFirstAmpersand) {
   struct Case {
     const char* caption;

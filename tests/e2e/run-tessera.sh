@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs the real program under Xvfb, with the openbox window manager or on the bare X server,
 # and drives it with real X input (xdotool), as a person would: checks the first tip, the
-# main window's outer size and place, closes the tip, picks the demo database and its
-# countries table from the combo boxes with the keyboard, presses GenerateHTML, opens a
-# column dialog, opens the About box and an error box while the tip is showing (each must
-# come up above it and be answerable), closes the main window, then checks what the export
-# wrote.
+# main window's outer size and place, closes the tip, types the demo database's name and
+# picks its countries table with the keyboard, presses GenerateHTML and opens the document
+# from the notice that follows, opens a column dialog with the mouse and with the
+# context-menu key and closes it with Escape, leaves the grid with Ctrl+Tab for the
+# inspector (whose F1 opens the help, closed with Escape), opens the About box and an error
+# box while the tip is showing (each must come up above it and be answerable), closes the
+# main window, then checks what the export wrote.
 # Usage: run-tessera.sh TESSERA WORK_DIR openbox|bare
 set -euo pipefail
 tessera=$1
@@ -55,10 +57,16 @@ if [ "$mode" = openbox ]; then
   done
 fi
 
+# The desktop's opener, as the program finds it on the PATH: it notes what it was asked to
+# open instead of starting a browser.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\necho "$@" >> "%s/opened"\n' "$work" > "$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+
 # The stored HTMLFileName lies in the temporary directory, which $TMPDIR moves here; an
 # alias file that does not exist leaves the demo database as the only one.
-TMPDIR="$work/tmp" TESSERA_ALIASES="$work/no-aliases.ini" QT_QPA_PLATFORM=xcb \
-  "$tessera" > "$work/tessera.log" 2>&1 &
+PATH="$work/bin:$PATH" TMPDIR="$work/tmp" TESSERA_ALIASES="$work/no-aliases.ini" \
+  QT_QPA_PLATFORM=xcb "$tessera" > "$work/tessera.log" 2>&1 &
 program=$!
 
 window() { timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -1; }
@@ -167,8 +175,10 @@ close_box_only "$tip" "the tips window"
 
 click "$tip" 309 176                          # the tip's Close button
 gone '^Tip #' || fail "the tip did not close"
-click "$main" 120 53; xdotool key Down        # Database: the first entry, DEMO
+# Database: the name typed, which opens once, on Return (not "D", "DE" and "DEM" first).
+click "$main" 120 53; xdotool type --delay 80 DEMO; xdotool key Return
 sleep 1
+visible '^Tessera$' && fail "typing DEMO into the Database box raised a box"
 click "$main" 120 76; xdotool key Down Down   # Table: alltypes, then countries
 sleep 1
 # GenerateHTML: 41,6 105 x 25 in the bottom panel, 33 high.
@@ -182,6 +192,14 @@ for _ in $(seq 150); do
 done
 [ -f "$html" ] || fail "GenerateHTML wrote no $html"
 
+# The notice says where the export went; its Open hands the document to the desktop.
+notice=$(window '^Tessera$') || fail "no notice followed the export"
+focus "$notice"; xdotool key alt+o
+gone '^Tessera$' || fail "the notice did not close after Open"
+for _ in $(seq 50); do [ -s "$work/opened" ] && break; sleep 0.1; done
+grep -qF "HTM1.htm" "$work/opened" 2> /dev/null ||
+  fail "Open asked the desktop for '$(cat "$work/opened" 2> /dev/null)', not the document"
+
 # A right press on the first column's title opens its column dialog, captioned with the
 # title ("id").
 click "$main" 240 32 3
@@ -190,13 +208,29 @@ close_box_only "$dialog" "the column dialog"
 click "$dialog" 15 99                         # eXit
 gone '^id$' || fail "the column dialog did not close"
 
+# From the keyboard: the context-menu key on the first record's id opens the same dialog,
+# and Escape closes it.
+focus "$main"; click "$main" 240 50
+xdotool key Menu
+dialog=$(window '^id$') || fail "the context-menu key opened no column dialog"
+focus "$dialog"; xdotool key Escape
+gone '^id$' || fail "Escape did not close the column dialog"
+
+# Ctrl+Tab leaves the grid for the inspector, where F1 opens the help on its row; Escape
+# closes the help.
+focus "$main"; click "$main" 240 50
+xdotool key ctrl+Tab F1
+help=$(window '^Tessera Help$') || fail "Ctrl+Tab and F1 opened no help: the inspector was not reached"
+focus "$help"; xdotool key Escape
+gone '^Tessera Help$' || fail "Escape did not close the help window"
+
 # Help, Tip: the tip shows again; Help, About and a table name that does not exist each open
 # a box above it.
 focus "$main"; xdotool key alt+h t
 tip=$(window '^Tip #') || fail "Help, Tip showed no tip"
 focus "$main"; xdotool key alt+h a
 check_box_over_tip '^Tessera$' "the About box"
-click "$main" 120 76; xdotool key ctrl+a q    # the table "q" does not exist
+click "$main" 120 76; xdotool key ctrl+a q Return  # the table "q" does not exist
 check_box_over_tip '^Tessera$' "the error box"
 visible '^Tip #' || fail "the tip went away"
 click "$tip" 309 176

@@ -1,0 +1,366 @@
+// The main window from the keyboard and its record commands: Tab's order and Ctrl+Tab out of
+// the grid, the column dialog from the keyboard, Escape closing the program's windows, the
+// Record menu and Edit, Set to Null, and the notice after an export.
+#include "AppTestFixture.h"
+#include "QStringPrinting.h"
+#include "TExportNotice.h"
+#include "TField.h"
+#include "TFlatSpdBtn.h"
+#include "THelpWindow.h"
+#include "TRecordCommands.h"
+#include "TStringGrid.h"
+#include "TTable.h"
+#include "TTipsForm.h"
+#include "tessera.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+using apptest::Choose;
+
+// What the desktop was asked to open.
+class UrlLog : public QObject {
+  Q_OBJECT
+public:
+  QList<QUrl> urls;
+public slots:
+  void Open(const QUrl& url) { urls << url; }
+};
+
+namespace {
+
+class Form1CommandsTest : public apptest::ProgramTest {
+protected:
+  void SetUp() override {
+    MakeFolder();
+    apptest::Exec(Db(),
+                  "CREATE TABLE people (id INTEGER PRIMARY KEY, name TEXT NOT NULL, nick TEXT);"
+                  "INSERT INTO people (name, nick) VALUES ('Ann', 'annie'), ('Bob', 'bobby');"
+                  "CREATE VIEW large AS SELECT * FROM countries WHERE area > 1000;");
+    StartLogged();
+    m_form->show();
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+  }
+  QString Db() const { return m_folder->Path(QStringLiteral("demo.db")); }
+  void Open(const char* table) {
+    Choose(m_form->dbcombo(), QStringLiteral("DEMO"));
+    Choose(m_form->Tablecombo(), QString::fromLatin1(table));
+    ASSERT_TRUE(m_form->Table1()->Active());
+    m_log->Clear();
+  }
+  // The window is active (a box it opened may have taken that), the grid has the focus on
+  // field `column` of the first record.
+  void FocusCell(int column) {
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    m_form->Table1()->First();
+    m_form->Tessera1()->setFocus();
+    m_form->Tessera1()->SetSelectedIndex(column);
+  }
+  static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    QCoreApplication::processEvents();
+  }
+  // The control of the main window that holds the focus, by its object name.
+  QString Focused() const {
+    QWidget* focus = QApplication::focusWidget();
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m_form->dbcombo(), m_form->Tablecombo(), m_form->Tessera1(), m_form->sg1(),
+             m_form->bitbtn(), m_form->ellipbtn(), m_form->FlatSpdBtn2(), m_form->FlatSpdBtn1()})
+      if (focus == control || control->isAncestorOf(focus)) return control->objectName();
+    return focus ? QStringLiteral("other: ") + focus->objectName() : QStringLiteral("none");
+  }
+  QString Scalar(const char* sql) const { return testsupport::SqliteScalar(Db(), sql); }
+};
+
+TEST_F(Form1CommandsTest, TabVisitsEveryControlAndCtrlTabLeavesTheGrid) {
+  Open("countries");
+  m_form->dbcombo()->setFocus(Qt::TabFocusReason);
+  struct Step {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* focused;
+  } const steps[] = {
+      {Qt::Key_Tab, Qt::NoModifier, "Tablecombo"},
+      {Qt::Key_Tab, Qt::NoModifier, "Tessera1"},
+      {Qt::Key_Tab, Qt::NoModifier, "Tessera1"},  // the next cell
+      {Qt::Key_Tab, Qt::ControlModifier, "sg1"},
+      {Qt::Key_Tab, Qt::NoModifier, "bitbtn"},  // the value button over row 0
+      {Qt::Key_Tab, Qt::NoModifier, "FlatSpdBtn2"},
+      {Qt::Key_Tab, Qt::NoModifier, "FlatSpdBtn1"},
+      {Qt::Key_Tab, Qt::NoModifier, "dbcombo"},
+      {Qt::Key_Backtab, Qt::ShiftModifier, "FlatSpdBtn1"},
+      {Qt::Key_Backtab, Qt::ShiftModifier, "FlatSpdBtn2"},
+      {Qt::Key_Backtab, Qt::ShiftModifier, "bitbtn"},
+      {Qt::Key_Backtab, Qt::ShiftModifier, "sg1"},
+      {Qt::Key_Backtab, Qt::ShiftModifier, "Tessera1"},
+      {Qt::Key_Backtab, Qt::ShiftModifier, "Tessera1"},  // the cell before
+      {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "Tablecombo"},
+  };
+  int step = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(step++);
+    Press(s.key, s.modifiers);
+    EXPECT_EQ(Focused(), QString::fromLatin1(s.focused));
+  }
+  EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
+}
+
+// The cell's editor is part of the grid: Ctrl+Tab leaves from it too, and Tab there still
+// moves between cells.
+TEST_F(Form1CommandsTest, CtrlTabLeavesTheGridFromItsEditor) {
+  Open("countries");
+  FocusCell(1);
+  Press(Qt::Key_F2);
+  ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(m_form->Tessera1()->SelectedIndex(), 2);
+  EXPECT_EQ(Focused(), QStringLiteral("Tessera1"));
+  Press(Qt::Key_F2);
+  Press(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(Focused(), QStringLiteral("sg1"));
+  FocusCell(1);
+  Press(Qt::Key_F2);
+  Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Focused(), QStringLiteral("Tablecombo"));
+}
+
+// A focused flat button clicks on Space; X gives the focus to the grid as it folds the panel.
+TEST_F(Form1CommandsTest, SpaceClicksTheFocusedButtons) {
+  Open("countries");
+  m_form->FlatSpdBtn2()->setFocus(Qt::TabFocusReason);
+  Press(Qt::Key_Space);
+  EXPECT_TRUE(QFileInfo::exists(m_folder->TempDir() + QStringLiteral("/HTM1.htm")));
+  delete m_form->ExportNotice();
+  m_form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+  m_form->FlatSpdBtn1()->setFocus(Qt::TabFocusReason);
+  Press(Qt::Key_Space);
+  EXPECT_EQ(m_form->Panel1()->width(), 1);
+  EXPECT_EQ(Focused(), QStringLiteral("Tessera1"));
+  EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
+}
+
+TEST_F(Form1CommandsTest, TheContextMenuKeyAndShiftF10OpenTheCurrentColumnsDialog) {
+  Open("countries");
+  struct Case {
+    int column;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* title;
+  } const cases[] = {
+      {1, Qt::Key_Menu, Qt::NoModifier, "name"},
+      {2, Qt::Key_F10, Qt::ShiftModifier, "area"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    FocusCell(c.column);
+    Press(c.key, c.modifiers);
+    ASSERT_EQ(m_form->Tessera1()->ColumnDialogs().size(), 1u);
+    QPointer<QWidget> dialog = m_form->Tessera1()->ColumnDialogs().front();
+    EXPECT_EQ(dialog->windowTitle(), QString::fromLatin1(c.title));
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_TRUE(!dialog || !dialog->isVisible());
+  }
+}
+
+TEST_F(Form1CommandsTest, EscapeClosesTheHelpAndTipsWindows) {
+  TTipsForm tips(TTipsForm::DirectoryOf(TApplication::ExeName()));
+  m_form->SetTipsForm(&tips);
+  m_form->Help2()->trigger();
+  THelpWindow* help = TApplication::HelpWindow();
+  ASSERT_NE(help, nullptr);
+  m_form->Tip1()->trigger();
+  for (QWidget* window : std::initializer_list<QWidget*>{&tips, help}) {
+    SCOPED_TRACE(window->objectName().toStdString());
+    ASSERT_TRUE(window->isVisible());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+  }
+  m_form->SetTipsForm(nullptr);
+}
+
+// Each command is enabled where it can apply: an open relation for Refresh, a change to
+// save or drop for Save and Cancel Changes, a relation that can be changed for the rest
+// (Delete also needs a record).
+TEST_F(Form1CommandsTest, RecordCommandsAreEnabledOnlyWhereTheyApply) {
+  const TRecordCommands* commands = m_form->RecordCommands();
+  auto enabled = [commands] {
+    QStringList names;
+    for (QAction* action : {commands->Save(), commands->CancelChanges(), commands->Refresh(),
+                            commands->Insert(), commands->Delete(), commands->SetToNull()})
+      if (action->isEnabled()) names << action->objectName();
+    return names.join(u' ');
+  };
+  EXPECT_EQ(enabled(), QString());
+  Open("countries");
+  EXPECT_EQ(enabled(), QStringLiteral("Refresh1 Insert1 Delete1 SetToNull1"));
+  m_form->Table1()->Edit();
+  EXPECT_EQ(enabled(), QStringLiteral("Save1 CancelChanges1 Refresh1 Insert1 Delete1 SetToNull1"));
+  m_form->Table1()->Cancel();
+  Choose(m_form->Tablecombo(), QStringLiteral("Beta"));  // no records
+  EXPECT_EQ(enabled(), QStringLiteral("Refresh1 Insert1 SetToNull1"));
+  Choose(m_form->Tablecombo(), QStringLiteral("large"));  // a view
+  EXPECT_EQ(enabled(), QStringLiteral("Refresh1"));
+  EXPECT_EQ(commands->Save()->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+  EXPECT_EQ(commands->CancelChanges()->shortcut(), QKeySequence(QStringLiteral("Esc")));
+  EXPECT_EQ(commands->Refresh()->shortcut(), QKeySequence(QStringLiteral("F5")));
+  EXPECT_EQ(commands->Insert()->shortcut(), QKeySequence(QStringLiteral("Ins")));
+  EXPECT_EQ(commands->Delete()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Del")));
+  EXPECT_TRUE(commands->SetToNull()->shortcut().isEmpty());
+}
+
+TEST_F(Form1CommandsTest, CtrlSSavesF5RereadsInsertAndEscapeAddAndDrop) {
+  Open("countries");
+  FocusCell(1);
+  QTest::keyClicks(m_form->Tessera1(), QStringLiteral("Island"));
+  EXPECT_EQ(m_form->Table1()->State(), dsEdit);
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(m_form->Table1()->State(), dsBrowse);
+  EXPECT_EQ(Scalar("SELECT name FROM countries WHERE id = 1"), QStringLiteral("Island"));
+
+  // Ctrl+S from the inspector saves the grid's record as well.
+  FocusCell(2);
+  QTest::keyClicks(m_form->Tessera1(), QStringLiteral("7"));
+  m_form->sg1()->setFocus();
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(Scalar("SELECT area FROM countries WHERE id = 1"), QStringLiteral("7"));
+
+  testsupport::RunSqlite(Db(), "UPDATE countries SET area = 5 WHERE id = 1");
+  FocusCell(2);
+  Press(Qt::Key_F5);
+  EXPECT_EQ(m_form->Table1()->FieldByName(QStringLiteral("area"))->AsInteger(), 5);
+
+  // Insert and Escape work in the grid only; the inspector keeps its keys.
+  m_form->sg1()->setFocus();
+  Press(Qt::Key_Insert);
+  EXPECT_EQ(m_form->Table1()->State(), dsBrowse);
+  FocusCell(1);
+  Press(Qt::Key_Insert);
+  EXPECT_EQ(m_form->Table1()->State(), dsInsert);
+  Press(Qt::Key_Escape);
+  EXPECT_EQ(m_form->Table1()->State(), dsBrowse);
+  EXPECT_EQ(Scalar("SELECT count(*) FROM countries"), QStringLiteral("3"));
+  EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
+}
+
+TEST_F(Form1CommandsTest, CtrlDeleteDeletesAfterTheQuestion) {
+  Open("countries");
+  for (QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Ok}) {
+    SCOPED_TRACE(answer == QMessageBox::Ok ? "Ok" : "Cancel");
+    QString asked;
+    testsupport::AnswerNextDialog<QMessageBox>([&](QMessageBox& box) {
+      asked = box.text();
+      box.button(answer)->click();
+    });
+    FocusCell(1);
+    Press(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(asked, QStringLiteral("Delete record?"));
+    EXPECT_EQ(Scalar("SELECT count(*) FROM countries WHERE id = 1"),
+              answer == QMessageBox::Ok ? QStringLiteral("0") : QStringLiteral("1"));
+  }
+  EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
+}
+
+// An emptied text cell stores an empty text; Set to Null stores null, which a NOT NULL
+// column refuses with the database's message, the edit kept.
+TEST_F(Form1CommandsTest, SetToNullStoresNullAndANotNullColumnRefusesIt) {
+  Open("people");
+  FocusCell(2);
+  Press(Qt::Key_F2);
+  Press(Qt::Key_A, Qt::ControlModifier);
+  Press(Qt::Key_Backspace);
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(Scalar("SELECT typeof(nick) FROM people WHERE id = 1"), QStringLiteral("text"));
+
+  FocusCell(2);
+  QTest::keyClicks(m_form->Tessera1(), QStringLiteral("typed"));
+  m_form->RecordCommands()->SetToNull()->trigger();
+  EXPECT_TRUE(m_form->Table1()->FieldByName(QStringLiteral("nick"))->IsNull());
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(Scalar("SELECT typeof(nick) FROM people WHERE id = 1"), QStringLiteral("null"));
+  EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
+
+  FocusCell(1);
+  m_form->RecordCommands()->SetToNull()->trigger();
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(m_log->Texts(),
+            QStringList{QStringLiteral("Table 'people' rejected the change: NOT NULL "
+                                       "constraint failed: people.name.")});
+  EXPECT_EQ(m_form->Table1()->State(), dsEdit);
+  EXPECT_EQ(Scalar("SELECT name FROM people WHERE id = 1"), QStringLiteral("Ann"));
+}
+
+TEST_F(Form1CommandsTest, AnExportSaysWhereItWentAndOpensItOrItsFolder) {
+  Open("countries");
+  UrlLog desktop;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "Open");
+  const QString file = m_folder->TempDir() + QStringLiteral("/HTM1.htm");
+  struct Case {
+    const char* button;
+    QUrl url;
+  } const cases[] = {
+      {"Open", QUrl::fromLocalFile(file)},
+      {"Show Folder", QUrl::fromLocalFile(m_folder->TempDir())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    desktop.urls.clear();
+    m_form->GenerateHTML1()->trigger();
+    QPointer<TExportNotice> notice = m_form->ExportNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_FALSE(notice->isModal());
+    EXPECT_EQ(notice->text(), QStringLiteral("3 records written to ") + file);
+    QPushButton* button =
+        std::string(c.button) == "Open" ? notice->OpenButton() : notice->ShowFolderButton();
+    EXPECT_EQ(button->text().remove(u'&'), QString::fromLatin1(c.button));
+    button->click();
+    EXPECT_EQ(desktop.urls, QList<QUrl>{c.url});
+    EXPECT_TRUE(!notice || !notice->isVisible());
+  }
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
+}
+
+// A column the width rule leaves out is named in the notice.
+TEST_F(Form1CommandsTest, TheNoticeNamesTheColumnsLeftOut) {
+  Open("countries");
+  TTessera* grid = m_form->Tessera1();
+  for (int i = 0; i < grid->Columns().Count(); ++i) grid->Columns().Items(i)->SetWidth(i ? 100 : 1);
+  m_form->GenerateHTML1()->trigger();
+  QPointer<TExportNotice> notice = m_form->ExportNotice();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->informativeText(),
+            QStringLiteral("Column \"%1\" is left out of the document: its width (0%2) is not "
+                           "more than 2% of HTMLTableWidth (%3)")
+                .arg(grid->Columns().Items(0)->FieldName(),
+                     grid->HTMLRelativeWidth() ? QStringLiteral("%") : QString())
+                .arg(grid->HTMLTableWidth()));
+  delete notice;
+}
+
+TEST(ExportNoticeText, CountsTheRecords) {
+  EXPECT_EQ(TExportNotice::Text(QStringLiteral("/data/a.htm"), 1),
+            QStringLiteral("1 record written to /data/a.htm"));
+  EXPECT_EQ(TExportNotice::Text(QStringLiteral("/data/countries.htm"), 45),
+            QStringLiteral("45 records written to /data/countries.htm"));
+}
+
+}  // namespace
+
+#include "TForm1CommandsTest.moc"
