@@ -398,8 +398,6 @@ void TForm1::SizeWindow() {
   FormResize();
 }
 
-TExportNotice* TForm1::ExportNotice() const { return m_exportNotice; }
-
 void TForm1::FormCreate() {
   resize(kWidth, kHeight);  // the outer size while no frame is known
 

@@ -114,9 +114,6 @@ public:
   QAction* About1() const { return m_About1; }
   QAction* Help2() const { return m_Help2; }
   QAction* Tip1() const { return m_Tip1; }
-  TRecordCommands* RecordCommands() const { return m_recordCommands.get(); }
-  // The notice of the latest export from the program while it is open, else null.
-  TExportNotice* ExportNotice() const;
 
   // Handlers, each named after the control and the event it handles. Each raises what fails; the
   // connections made by the window route every failure to the error box.

@@ -7,7 +7,6 @@
 #include "TField.h"
 #include "TFlatSpdBtn.h"
 #include "THelpWindow.h"
-#include "TRecordCommands.h"
 #include "TStringGrid.h"
 #include "TTable.h"
 #include "TTipsForm.h"
@@ -64,6 +63,16 @@ protected:
     m_form->Table1()->First();
     m_form->Tessera1()->setFocus();
     m_form->Tessera1()->SetSelectedIndex(column);
+  }
+  // A command of the window, by its object name.
+  QAction* Action(const char* name) const {
+    QAction* action = m_form->findChild<QAction*>(QLatin1String(name));
+    EXPECT_NE(action, nullptr) << name;
+    return action;
+  }
+  // The notice of the latest export while it is open, else null.
+  TExportNotice* Notice() const {
+    return m_form->findChild<TExportNotice*>(QStringLiteral("ExportNotice"));
   }
   static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
@@ -139,7 +148,7 @@ TEST_F(Form1CommandsTest, SpaceClicksTheFocusedButtons) {
   m_form->FlatSpdBtn2()->setFocus(Qt::TabFocusReason);
   Press(Qt::Key_Space);
   EXPECT_TRUE(QFileInfo::exists(m_folder->TempDir() + QStringLiteral("/HTM1.htm")));
-  delete m_form->ExportNotice();
+  delete Notice();
   m_form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
   m_form->FlatSpdBtn1()->setFocus(Qt::TabFocusReason);
@@ -198,12 +207,11 @@ TEST_F(Form1CommandsTest, EscapeClosesTheHelpAndTipsWindows) {
 // save or drop for Save and Cancel Changes, a relation that can be changed for the rest
 // (Delete also needs a record).
 TEST_F(Form1CommandsTest, RecordCommandsAreEnabledOnlyWhereTheyApply) {
-  const TRecordCommands* commands = m_form->RecordCommands();
-  auto enabled = [commands] {
+  auto enabled = [this] {
     QStringList names;
-    for (QAction* action : {commands->Save(), commands->CancelChanges(), commands->Refresh(),
-                            commands->Insert(), commands->Delete(), commands->SetToNull()})
-      if (action->isEnabled()) names << action->objectName();
+    for (const char* name :
+         {"Save1", "CancelChanges1", "Refresh1", "Insert1", "Delete1", "SetToNull1"})
+      if (Action(name)->isEnabled()) names << QString::fromLatin1(name);
     return names.join(u' ');
   };
   EXPECT_EQ(enabled(), QString());
@@ -216,12 +224,12 @@ TEST_F(Form1CommandsTest, RecordCommandsAreEnabledOnlyWhereTheyApply) {
   EXPECT_EQ(enabled(), QStringLiteral("Refresh1 Insert1 SetToNull1"));
   Choose(m_form->Tablecombo(), QStringLiteral("large"));  // a view
   EXPECT_EQ(enabled(), QStringLiteral("Refresh1"));
-  EXPECT_EQ(commands->Save()->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-  EXPECT_EQ(commands->CancelChanges()->shortcut(), QKeySequence(QStringLiteral("Esc")));
-  EXPECT_EQ(commands->Refresh()->shortcut(), QKeySequence(QStringLiteral("F5")));
-  EXPECT_EQ(commands->Insert()->shortcut(), QKeySequence(QStringLiteral("Ins")));
-  EXPECT_EQ(commands->Delete()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Del")));
-  EXPECT_TRUE(commands->SetToNull()->shortcut().isEmpty());
+  EXPECT_EQ(Action("Save1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+  EXPECT_EQ(Action("CancelChanges1")->shortcut(), QKeySequence(QStringLiteral("Esc")));
+  EXPECT_EQ(Action("Refresh1")->shortcut(), QKeySequence(QStringLiteral("F5")));
+  EXPECT_EQ(Action("Insert1")->shortcut(), QKeySequence(QStringLiteral("Ins")));
+  EXPECT_EQ(Action("Delete1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Del")));
+  EXPECT_TRUE(Action("SetToNull1")->shortcut().isEmpty());
 }
 
 TEST_F(Form1CommandsTest, CtrlSSavesF5RereadsInsertAndEscapeAddAndDrop) {
@@ -289,14 +297,14 @@ TEST_F(Form1CommandsTest, SetToNullStoresNullAndANotNullColumnRefusesIt) {
 
   FocusCell(2);
   QTest::keyClicks(m_form->Tessera1(), QStringLiteral("typed"));
-  m_form->RecordCommands()->SetToNull()->trigger();
+  Action("SetToNull1")->trigger();
   EXPECT_TRUE(m_form->Table1()->FieldByName(QStringLiteral("nick"))->IsNull());
   Press(Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(Scalar("SELECT typeof(nick) FROM people WHERE id = 1"), QStringLiteral("null"));
   EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
 
   FocusCell(1);
-  m_form->RecordCommands()->SetToNull()->trigger();
+  Action("SetToNull1")->trigger();
   Press(Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(m_log->Texts(),
             QStringList{QStringLiteral("Table 'people' rejected the change: NOT NULL "
@@ -321,7 +329,7 @@ TEST_F(Form1CommandsTest, AnExportSaysWhereItWentAndOpensItOrItsFolder) {
     SCOPED_TRACE(c.button);
     desktop.urls.clear();
     m_form->GenerateHTML1()->trigger();
-    QPointer<TExportNotice> notice = m_form->ExportNotice();
+    QPointer<TExportNotice> notice = Notice();
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
     EXPECT_FALSE(notice->isModal());
@@ -343,7 +351,7 @@ TEST_F(Form1CommandsTest, TheNoticeNamesTheColumnsLeftOut) {
   TTessera* grid = m_form->Tessera1();
   for (int i = 0; i < grid->Columns().Count(); ++i) grid->Columns().Items(i)->SetWidth(i ? 100 : 1);
   m_form->GenerateHTML1()->trigger();
-  QPointer<TExportNotice> notice = m_form->ExportNotice();
+  QPointer<TExportNotice> notice = Notice();
   ASSERT_NE(notice, nullptr);
   EXPECT_EQ(notice->informativeText(),
             QStringLiteral("Column \"%1\" is left out of the document: its width (0%2) is not "

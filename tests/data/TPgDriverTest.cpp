@@ -620,10 +620,12 @@ TEST_F(PgDriverTest, AWalkStreamsInChunksAndADroppedConnectionIsAnError) {
 
   table.First();
   table.MoveBy(10);  // the walk's first chunk is read
-  EXPECT_EQ(
+  // The walk's server process (and the one closed above, if it has not left yet).
+  EXPECT_GE(
       db->Scalar(QStringLiteral("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
-                                "WHERE application_name = 'tessera-walk-' || current_schema()")),
-      "1");
+                                "WHERE application_name = 'tessera-walk-' || current_schema()"))
+          .toInt(),
+      1);
   const QString error = ErrorOf([&] {
     for (int i = 0; i < 2500; ++i) table.Next();
   });
