@@ -1,6 +1,7 @@
-// The program's login prompt against the throwaway PostgreSQL server: the user picks an
-// alias without a password, the "Database Login" dialog asks, and what the user types
-// there decides whether the table opens or the server's refusal is shown.
+// The program against the throwaway PostgreSQL server: the user picks an alias without a
+// password, the "Database Login" dialog asks, and what the user types there decides
+// whether the table opens or the server's refusal is shown; a wait for the server that
+// the user cancels.
 #include "AppTestFixture.h"
 #include "DatabaseLogin.h"
 #include "PgAliasFile.h"
@@ -9,14 +10,18 @@
 #include "TForm1.h"
 #include "TLoginDialog.h"
 #include "TLoginPrompt.h"
+#include "TServerWaitDialog.h"
 #include "TSession.h"
 #include "TTable.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -95,6 +100,7 @@ protected:
     m_form->show();
   }
   void TearDown() override {
+    TSession::Instance().SetServerWait({});
     m_form.reset();
     TSession::Instance().SetLoginPrompt({});
     m_log.reset();
@@ -176,6 +182,60 @@ TEST_F(DatabaseLoginTest, ARefusalShowsTheServersMessageAndAsksOnlyOnce) {
     EXPECT_EQ(m_form->dbcombo()->currentText(), QStringLiteral("DEMO")) << c.scenario;
     EXPECT_EQ(Items(m_form->Tablecombo()), demoTables) << c.scenario;
   }
+}
+
+// After a second a window offers Cancel, Escape takes it, the server is asked to stop,
+// and the grid goes on as before.
+TEST_F(DatabaseLoginTest, EscapeCancelsAWaitForTheServerAndTheGridGoesOn) {
+  // This run's own name: a run killed earlier may have left its statement sleeping.
+  const QString appName =
+      QStringLiteral("tessera-waits-%1").arg(QCoreApplication::applicationPid());
+  const testsupport::EnvGuard named("PGAPPNAME", appName.toUtf8());
+  TSession::Instance().SetServerWait(std::make_shared<TServerWaitDialog>(m_form.get()));
+  const PgTestServer& server = PgTestServer::Get();
+  LoginUser login([&](TLoginDialog& d) { TypePasswordAndPressEnter(d, server.Password()); });
+  Choose(m_form->dbcombo(), QStringLiteral("WAREHOUSE"));
+  Choose(m_form->Tablecombo(), QStringLiteral("cities"));
+  ASSERT_TRUE(m_form->Table1()->Active());
+
+  // The user, watching: Escape once the waiting window is up.
+  QElapsedTimer clock;
+  clock.start();
+  qint64 shownAt = -1;
+  QTimer user;
+  user.setInterval(20);
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+    if (!dialog || dialog->objectName() != QLatin1String("ServerWait") || shownAt >= 0) return;
+    shownAt = clock.elapsed();
+    EXPECT_FALSE(m_form->updatesEnabled()) << "the main window is held while the wait lasts";
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  user.start();
+  QString error;
+  try {
+    m_form->OpenQuery(QStringLiteral("SELECT name, pg_sleep(60) FROM cities"), {});
+  } catch (const std::exception& e) {
+    error = QString::fromUtf8(e.what());
+  }
+  const qint64 took = clock.elapsed();
+  user.stop();
+
+  EXPECT_EQ(error, "Query: cancelled while waiting for the server");
+  EXPECT_GE(shownAt, TServerWaitDialog::kDelayMs) << "not shown before a second has passed";
+  EXPECT_LT(took, 30000) << "the wait ended long before the server's sleep";
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_TRUE(m_form->updatesEnabled());
+  // The grid is back on its table, and reads it.
+  ASSERT_TRUE(m_form->Table1()->Active());
+  EXPECT_EQ(m_form->Table1()->TableName(), "cities");
+  m_form->Table1()->Last();
+  EXPECT_EQ(m_form->Table1()->FieldByName(QStringLiteral("name"))->AsString(), "Quito");
+  // The server was asked to stop: no statement of the program's still sleeps.
+  testsupport::PgTestConnection watcher;
+  EXPECT_EQ(watcher.Scalar("SELECT count(*) FROM pg_stat_activity WHERE application_name = '" +
+                           appName.toStdString() + "' AND wait_event = 'PgSleep'"),
+            "0");
 }
 
 }  // namespace
