@@ -6,8 +6,9 @@
 # from the notice that follows, opens a column dialog with the mouse and with the
 # context-menu key and closes it with Escape, leaves the grid with Ctrl+Tab for the
 # inspector (whose F1 opens the help, closed with Escape), opens the About box and an error
-# box while the tip is showing (each must come up above it and be answerable), closes the
-# main window, then checks what the export wrote.
+# box while the tip is showing (each must come up above it and be answerable), changes a
+# country's name and closes the main window with the change pending (the program asks, and
+# Save stores it), then checks what the export and the change wrote.
 # Usage: run-tessera.sh TESSERA WORK_DIR openbox|bare
 set -euo pipefail
 tessera=$1
@@ -15,7 +16,7 @@ work=$2
 mode=${3:-openbox}
 case "$mode" in openbox | bare) ;; *) echo "FAIL: unknown mode $mode"; exit 1 ;; esac
 
-tools=(Xvfb xdotool xprop xwininfo)
+tools=(Xvfb xdotool xprop xwininfo sqlite3)
 [ "$mode" = openbox ] && tools+=(openbox)
 for tool in "${tools[@]}"; do
   command -v "$tool" > /dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
@@ -63,9 +64,11 @@ mkdir -p "$work/bin"
 printf '#!/bin/sh\necho "$@" >> "%s/opened"\n' "$work" > "$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"
 
-# The stored HTMLFileName lies in the temporary directory, which $TMPDIR moves here; an
-# alias file that does not exist leaves the demo database as the only one.
-PATH="$work/bin:$PATH" TMPDIR="$work/tmp" TESSERA_ALIASES="$work/no-aliases.ini" \
+# The stored HTMLFileName lies in the temporary directory, which $TMPDIR moves here; the
+# alias file names a copy of the demo database DEMO, which the run changes.
+cp "$(dirname "$tessera")/demo.db" "$work/demo.db"
+printf '[DEMO]\ndriver=sqlite\npath=%s/demo.db\n' "$work" > "$work/aliases.ini"
+PATH="$work/bin:$PATH" TMPDIR="$work/tmp" TESSERA_ALIASES="$work/aliases.ini" \
   QT_QPA_PLATFORM=xcb "$tessera" > "$work/tessera.log" 2>&1 &
 program=$!
 
@@ -236,15 +239,27 @@ visible '^Tip #' || fail "the tip went away"
 click "$tip" 309 176
 gone '^Tip #' || fail "the tip could not be closed after the boxes"
 
+# A change left pending when the window closes: the program asks, and Return (Save) stores
+# it.
+first=$(sqlite3 "$work/demo.db" "SELECT min(id) FROM countries")
+focus "$main"; click "$main" 120 76            # back to countries after "q"
+xdotool key ctrl+a; xdotool type --delay 40 countries; xdotool key Return
+sleep 1
+click "$main" 240 50                           # the first record's id
+xdotool key Tab; xdotool type --delay 80 Atlantis; xdotool key Return
 if [ "$mode" = openbox ]; then
   focus "$main"; xdotool key alt+F4            # the window manager's close
 else
   focus "$main"; xdotool key alt+f e           # File, Exit
 fi
+question=$(window '^Tessera$') || fail "closing with a change pending asked nothing"
+focus "$question"; xdotool key Return
 for _ in $(seq 100); do kill -0 "$program" 2> /dev/null || break; sleep 0.1; done
 kill -0 "$program" 2> /dev/null && fail "the program did not end when its main window closed"
 wait "$program" || fail "the program ended with status $?"
 
+stored=$(sqlite3 "$work/demo.db" "SELECT name FROM countries WHERE id = $first")
+[ "$stored" = Atlantis ] || fail "the pending change was not saved: the name is '$stored'"
 for expected in '<TABLE' '</TABLE>' '</HTML>' 'Algiers'; do
   grep -qF "$expected" "$html" || fail "$html holds no $expected"
 done
