@@ -4,8 +4,8 @@
 #include "TPgTable.h"
 
 #include <QSet>
-#include <algorithm>
 #include <QTimeZone>
+#include <algorithm>
 #include <libpq-fe.h>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -149,7 +149,13 @@ TPgConnection::TPgConnection(const TDatabaseParams& params, const TLoginPrompt& 
     m_conn = nullptr;
     throw EDatabaseError(QStringLiteral("Cannot connect to database '%1': %2").arg(m_name, reason));
   }
-  SetUpSession();
+  try {
+    SetUpSession();
+  } catch (...) {
+    PQfinish(m_conn);  // the destructor of an object not made does not run
+    m_conn = nullptr;
+    throw;
+  }
 }
 
 void TPgConnection::SetUpSession() {
@@ -161,7 +167,10 @@ void TPgConnection::SetUpSession() {
   if (!PQsendQueryParams(m_conn, "SELECT set_config('TimeZone', $1, false)", zone.Count(), nullptr,
                          zone.Values(), zone.Lengths(), zone.Formats(), 0))
     Fail(nullptr, what);
-  Await(what);
+  PGresult* answer = nullptr;
+  const bool answered = Collect(answer);
+  PQclear(answer);  // a refusal leaves the server's zone
+  if (!answered) GivenUp(what);
 }
 
 TPgConnection::~TPgConnection() { PQfinish(m_conn); }
@@ -296,7 +305,9 @@ void TPgConnection::Revive(const QString& what) {
 }
 
 TPgResult TPgConnection::Receive(TPgResult* slot, const QString& what) {
-  if (m_aheadSlot == slot) Ready(what);
+  // The answer of the connection it was sent on, whatever it is.
+  CheckUsable(what);
+  if (m_aheadSlot == slot && !Settle()) GivenUp(what);
   return Check(slot->release(), what);
 }
 
