@@ -780,7 +780,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
         reason != Qt::MenuBarFocusReason) {
-      auto* combo = static_cast<QComboBox*>(watched);
+      // The member, not a cast of `watched`: a box being destroyed is no combo box any more.
+      QComboBox* combo = watched == m_dbcombo ? m_dbcombo : m_Tablecombo;
       // After the focus has moved: a question or an error box must not open inside it.
       QTimer::singleShot(
           0, this, [this, combo] { TApplication::Guard([this, combo] { ComboCommit(combo); }); });
