@@ -736,6 +736,18 @@ TEST_F(PgDriverTest, AHotStandbyIsReadAndQueriedAndRefusesWrites) {
     if (!replayed) QThread::msleep(50);
   }
   ASSERT_TRUE(replayed) << "the standby did not replay " << written << " within 30 s";
+  // And until a new reading there sees the tables: once under heavy load the replay
+  // position had passed while a new connection did not find them yet.
+  const std::string schema = db->Scalar(QStringLiteral("SELECT current_schema()")).toStdString();
+  bool seen = false;
+  for (int i = 0; i < 600 && !seen; ++i) {
+    seen = standby.Scalar(
+               "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = "
+               "c.relnamespace WHERE n.nspname = '" +
+               schema + "' AND c.relname IN ('t', 'loose')") == "2";
+    if (!seen) QThread::msleep(50);
+  }
+  ASSERT_TRUE(seen) << "the standby's readings did not see the tables within 30 s";
   WriteAliases(
       db->AliasSection(QStringLiteral("STANDBY"))
           .replace(QStringLiteral("port=") + server.Port(), QStringLiteral("port=") + replicaPort));
