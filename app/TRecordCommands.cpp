@@ -6,8 +6,11 @@
 #include "tessera.h"
 
 #include <QAction>
+#include <QInputDialog>
 #include <QKeySequence>
 #include <QMenu>
+
+#include <algorithm>
 
 // Follows the data source, so the commands are enabled as the dataset changes.
 class TRecordCommands::TLink : public TDataLink {
@@ -33,6 +36,16 @@ QAction* MakeCommand(QMenu& menu, const char* name, const char* caption,
   return action;
 }
 
+// What Go to Record asks: a record number from 1 to `count`, starting at `current`;
+// false when the user cancels.
+bool AskRecordNumber(QWidget* parent, int current, int count, int& number) {
+  bool ok = false;
+  number = QInputDialog::getInt(parent, QStringLiteral("Go to Record"),
+                                QStringLiteral("Record number (1 to %1):").arg(count),
+                                std::clamp(current, 1, count), 1, count, 1, &ok);
+  return ok;
+}
+
 // A key the grid shares with the other controls works as this command only in the grid.
 void GridOnly(QAction* action, TTessera& grid) {
   action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -51,6 +64,9 @@ TRecordCommands::TRecordCommands(TTessera& grid, TDataSource& source, QMenu& edi
   recordMenu.addSeparator();
   m_insert = MakeCommand(recordMenu, "Insert1", "&Insert", QKeySequence(Qt::Key_Insert));
   m_delete = MakeCommand(recordMenu, "Delete1", "&Delete", QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  recordMenu.addSeparator();
+  m_goTo = MakeCommand(recordMenu, "GoToRecord1", "&Go to Record\u2026",
+                       QKeySequence(Qt::CTRL | Qt::Key_G));
   m_setNull = MakeCommand(editMenu, "SetToNull1", "Set to &Null", QKeySequence());
   for (QAction* action : {m_cancel, m_insert, m_delete}) GridOnly(action, m_grid);
 
@@ -65,6 +81,15 @@ TRecordCommands::TRecordCommands(TTessera& grid, TDataSource& source, QMenu& edi
   connect(m_insert, &QAction::triggered, this, [this] { m_grid.InsertRecord(); });
   connect(m_delete, &QAction::triggered, this, [this] { m_grid.DeleteRecord(); });
   connect(m_setNull, &QAction::triggered, this, [this] { m_grid.SetCurrentFieldNull(); });
+  connect(m_goTo, &QAction::triggered, this, guarded([this] {
+            TDataSet* dataSet = OpenDataSet();
+            if (!dataSet || dataSet->IsEmpty()) return;
+            int number = 0;
+            if (!AskRecordNumber(&m_grid, dataSet->RecNo(), dataSet->RecordCount(), number)) return;
+            // Counted from the first record, so the move is the same wherever the grid is.
+            dataSet->First();
+            dataSet->MoveBy(number - 1);
+          }));
 
   m_link->SetDataSource(&source);
   UpdateActions();
@@ -87,4 +112,5 @@ void TRecordCommands::UpdateActions() {
   m_insert->setEnabled(modifiable);
   m_delete->setEnabled(modifiable && !dataSet->IsEmpty());
   m_setNull->setEnabled(modifiable);
+  m_goTo->setEnabled(dataSet && !dataSet->IsEmpty());
 }

@@ -9,12 +9,12 @@ class TDataSource;
 class TTessera;
 
 // The commands on the grid's current record: Record, Save (Ctrl+S), Cancel Changes
-// (Escape), Refresh (F5), Insert (Insert) and Delete (Ctrl+Delete, after the grid's
-// question), and Edit, Set to Null. Each works as the grid's own key does (its failures in
-// the error box) and is enabled only while it can apply to what the data source shows:
-// an open dataset for Refresh, a record being changed for Save and Cancel Changes, a
-// dataset that can be changed for Insert, Delete (which also needs a record) and Set to
-// Null. Escape, Insert and Ctrl+Delete act only while the focus is in the grid (the boxes
+// (Escape), Refresh (F5), Insert (Insert), Delete (Ctrl+Delete, after the grid's
+// question) and Go to Record (Ctrl+G, by its number), and Edit, Set to Null. Each works as the
+// grid's own key does (its failures in the error box) and is enabled only while it can apply to
+// what the data source shows: an open dataset for Refresh, a record being changed for Save and
+// Cancel Changes, a dataset that can be changed for Insert, Delete (which also needs a record) and
+// Set to Null. Escape, Insert and Ctrl+Delete act only while the focus is in the grid (the boxes
 // and the inspector keep those keys); Ctrl+S and F5 act anywhere in the window.
 class TRecordCommands : public QObject {
   Q_OBJECT
@@ -31,6 +31,7 @@ public:
   QAction* Insert() const { return m_insert; }
   QAction* Delete() const { return m_delete; }
   QAction* SetToNull() const { return m_setNull; }
+  QAction* GoToRecord() const { return m_goTo; }
 
   // Enables each command by the dataset's state (the data source's notices call it).
   void UpdateActions();
@@ -47,4 +48,5 @@ private:
   QAction* m_insert;
   QAction* m_delete;
   QAction* m_setNull;
+  QAction* m_goTo;
 };

@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QInputDialog>
+#include <QTimer>
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -342,6 +344,41 @@ TEST_F(Form1CommandsTest, AnExportSaysWhereItWentAndOpensItOrItsFolder) {
     EXPECT_TRUE(!notice || !notice->isVisible());
   }
   QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
+}
+
+// Ctrl+G asks for a record number, within the records there are, and goes to it; Cancel
+// stays.
+TEST_F(Form1CommandsTest, GoToRecordMovesToTheNumberAsked) {
+  EXPECT_FALSE(Action("GoToRecord1")->isEnabled()) << "no table open";
+  Open("countries");
+  const int count = m_form->Table1()->RecordCount();
+  ASSERT_GE(count, 3);
+  EXPECT_EQ(Action("GoToRecord1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
+  struct Case {
+    bool accept;
+    int typed;
+    int recNo;  // where the grid stands after
+  };
+  m_form->Table1()->MoveBy(1);
+  for (const Case c : {Case{true, count, count}, Case{false, 1, count}, Case{true, 2, 2}}) {
+    SCOPED_TRACE(c.typed);
+    QString label;
+    int maximum = 0;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      label = dialog->labelText();
+      maximum = dialog->intMaximum();
+      dialog->setIntValue(c.typed);
+      if (c.accept) dialog->accept();
+      else dialog->reject();
+    });
+    Action("GoToRecord1")->trigger();
+    EXPECT_EQ(label, QStringLiteral("Record number (1 to %1):").arg(count));
+    EXPECT_EQ(maximum, count);
+    EXPECT_EQ(m_form->Table1()->RecNo(), c.recNo);
+  }
   EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
 }
 
