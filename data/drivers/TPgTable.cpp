@@ -332,9 +332,9 @@ bool TPgTable::Step(TRecord& record) {
       try {
         m_connection->Revive(What());
         if (m_walkGeneration != m_connection->Generation())
-          throw EDatabaseError(
-              QStringLiteral("%1: the connection was lost and made again; move on to read on")
-                  .arg(What()));
+          throw EDatabaseError(QStringLiteral("Connection to database '%1' was lost: it was made "
+                                              "again, and %2 reads on at the next move")
+                                   .arg(m_connection->DatabaseName(), What()));
         m_chunk = m_ahead ? m_connection->Receive(&m_next, What())
                           : m_connection->Exec(fetch, TPgParams(), true, What());
         m_ahead = false;

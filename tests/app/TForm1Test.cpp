@@ -182,6 +182,8 @@ TEST_F(Form1Test, MenuHoldsItsItems) {
                                    "  -",
                                    "  &Insert",
                                    "  &Delete",
+                                   "  -",
+                                   "  &Go to Record…",
                                    "&Settings",
                                    "  &Properties",
                                    "&Help",
