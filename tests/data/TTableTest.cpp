@@ -71,6 +71,18 @@ INSTANTIATE_TEST_SUITE_P(Drivers, TableTest, kEveryTestDriver, TestDriverName);
 class SqliteTableTest : public TableFixture {
 protected:
   SqliteTableTest() : TableFixture(TestDriver::Sqlite, kNumbers, nullptr) {}
+  // Another program's write finds the database held while a read stands open, and goes
+  // through once control has returned to the event loop.
+  void ExpectAWriterWaitsUntilControlReturnsToTheEventLoop() {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db->Path().toUtf8().constData(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "UPDATE nums SET v = 1 WHERE id = 12", nullptr, nullptr, nullptr),
+              SQLITE_BUSY);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sqlite3_exec(other, "UPDATE nums SET v = 1 WHERE id = 12", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+  }
 };
 
 const QStringList kAll = {"10", "20", "40", "50", "60", "80", "90", "100", "110", "120"};
@@ -105,14 +117,7 @@ TEST_F(SqliteTableTest, TheCursorIsReleasedWhenControlReturnsToTheEventLoop) {
 
   table.First();
   table.Next();  // past the one-record window: the cursor is open
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(db->Path().toUtf8().constData(), &other), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(other, "UPDATE nums SET v = 1 WHERE id = 12", nullptr, nullptr, nullptr),
-            SQLITE_BUSY);
-  QCoreApplication::processEvents();
-  EXPECT_EQ(sqlite3_exec(other, "UPDATE nums SET v = 1 WHERE id = 12", nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(other);
+  ExpectAWriterWaitsUntilControlReturnsToTheEventLoop();
   table.Next();  // a new cursor goes on from where the window ends
   EXPECT_EQ(V(), "40");
   EXPECT_EQ(table.CursorsOpened(), 3);
@@ -829,14 +834,7 @@ TEST_F(SqliteTableTest, AViewsReadLockIsGivenBackWhenControlReturnsToTheEventLoo
   table.First();
   table.MoveBy(4);  // the window read on from where the first one stopped
   EXPECT_EQ(V(), "60");
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(db->Path().toUtf8().constData(), &other), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(other, "UPDATE nums SET v = 1 WHERE id = 12", nullptr, nullptr, nullptr),
-            SQLITE_BUSY);
-  QCoreApplication::processEvents();
-  EXPECT_EQ(sqlite3_exec(other, "UPDATE nums SET v = 1 WHERE id = 12", nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(other);
+  ExpectAWriterWaitsUntilControlReturnsToTheEventLoop();
   table.Last();
   EXPECT_EQ(V(), "1");
   EXPECT_EQ(table.RecNo(), 10);
