@@ -483,6 +483,23 @@ void TDataSet::Refresh() {
   NotifyChanged();
 }
 
+const TRecord* TDataSet::CurrentStored() const {
+  if (!Active() || m_current < 0 || m_current >= static_cast<int>(m_window.size())) return nullptr;
+  const TRecord& record = m_window[static_cast<std::size_t>(m_current)];
+  return record.inserted ? nullptr : &record;
+}
+
+void TDataSet::Reread(const std::function<std::optional<TRecordKey>()>& swap) {
+  CheckActive();
+  CheckBrowseMode();
+  ResetWindow();  // closes the cursor on the old source
+  const std::optional<TRecordKey> key = swap();
+  m_recordCount = -1;
+  if (!key || !LoadWindowAround(&*key, (m_bufferCount - 1) / 2, false))
+    LoadWindowAround(nullptr, 0, false);
+  NotifyChanged();
+}
+
 // --- bookmarks -------------------------------------------------------------------
 
 TBookmark TDataSet::EncodeKey(const TRecordKey& key) {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -182,6 +183,19 @@ protected:
                               const std::vector<int>& changed) = 0;
   virtual void DoDelete(const TRecord& record) = 0;
 
+  // For a dataset that changes what it reads while open (its order, its conditions):
+  // Settle posts or cancels an edit as a move would; CurrentStored is the current record
+  // as read (none when the dataset is empty); Reread forgets the window and the counts
+  // and reads the window anew, after `swap` has changed the source with no cursor open,
+  // from the record at the key `swap` returns (from the first when none, or when no
+  // record has that key). Links get one DataSetChanged.
+  void Settle() { CheckBrowseMode(); }
+  void CheckActive() const;  // raises on a closed dataset
+  const TRecord* CurrentStored() const;
+  void Reread(const std::function<std::optional<TRecordKey>()>& swap);
+  // Moves to the record at `key`, which must exist (see GotoBookmark).
+  void GotoKey(const TRecordKey& key) { GotoBookmark(EncodeKey(key)); }
+
 private:
   friend class TDataLink;
   friend class TDataSource;
@@ -197,7 +211,6 @@ private:
   void NotifyActive();
   void NotifyRecordChanged(TField* field);
   void NotifyEditing();
-  void CheckActive() const;
   void CheckBrowseMode();
   void CheckCanModify() const;
   void SetState(TDataSetState state);

@@ -50,6 +50,54 @@ void TTable::SetReading(TReading reading) {
   m_reading = reading;
 }
 
+void TTable::SetView(const TRecordView& view) {
+  if (view == m_view) return;
+  if (!m_sql.isEmpty())
+    throw EDatabaseError(
+        QStringLiteral("Query: a query sorts and filters its records in its own text"));
+  if (!Active()) {
+    m_view = view;
+    return;
+  }
+  Settle();
+  const TRecord* current = CurrentStored();
+  const TFieldValue identity = current ? m_table->Identity(*current) : TFieldValue();
+  // The old reading goes before the new one reads: one connection holds one reading's
+  // transaction. A view the database refuses when it opens leaves the old one in place;
+  // one it refuses at its first read puts the old one back, on the same record.
+  const TRecordView old = m_view;
+  auto apply = [&](const TRecordView& next) {
+    std::unique_ptr<TDriverTable> table = m_connection->OpenTable(m_tableName, m_reading, next);
+    Reread([&] {
+      m_table = std::move(table);
+      m_view = next;
+      return m_table->Locate(identity);
+    });
+  };
+  try {
+    apply(view);
+  } catch (...) {
+    if (m_view != old) {
+      try {
+        apply(old);
+      } catch (...) {
+        // The first error is the one to report; the table reads on at the next move.
+      }
+    }
+    throw;
+  }
+}
+
+bool TTable::Find(const TFindRequest& request) {
+  CheckActive();
+  Settle();
+  const TRecord* current = CurrentStored();
+  const std::optional<TRecordKey> key = m_table->Find(request, current ? &current->key : nullptr);
+  if (!key) return false;
+  GotoKey(*key);
+  return true;
+}
+
 QString TTable::ReadOnlyReason() const { return m_table ? m_table->ReadOnlyMessage() : QString(); }
 
 QStringList TTable::SourceFiles() const {
@@ -61,7 +109,7 @@ std::vector<TDataSet::FieldDef> TTable::DoOpen() {
   if (m_sql.isEmpty() && m_tableName.isEmpty())
     throw EDatabaseError(QStringLiteral("No table name given"));
   auto connection = TSession::Instance().Connect(m_databaseName);
-  auto table = m_sql.isEmpty() ? connection->OpenTable(m_tableName, m_reading)
+  auto table = m_sql.isEmpty() ? connection->OpenTable(m_tableName, m_reading, m_view)
                                : connection->OpenQuery(m_sql, m_params, m_reading);
   std::vector<FieldDef> defs;
   for (const TDriverColumn& column : table->Columns()) {

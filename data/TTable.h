@@ -2,6 +2,7 @@
 #include "TDataSet.h"
 #include "TQueryParams.h"
 #include "TReading.h"
+#include "TRecordView.h"
 #include <QString>
 #include <memory>
 
@@ -36,6 +37,20 @@ public:
   TReading Reading() const { return m_reading; }
   void SetReading(TReading reading);  // raises when the table is open
 
+  // Which records are read, in which order (see TRecordView); the database filters and
+  // sorts them. Set while open, the records are read anew and the record that was current
+  // stays current where the table names its rows by a one-column key, else the first is.
+  // A table that is sorted or filtered is read-only; a query sorts and filters in its own
+  // text and raises "Query: a query sorts and filters its records in its own text". A
+  // view the database refuses (a field it lacks, a value it cannot read as the field's
+  // type) raises, and the table stays as it was.
+  const TRecordView& View() const { return m_view; }
+  void SetView(const TRecordView& view);
+  // Moves to the next record after the current one (the one before it, backwards; from
+  // the first or last when there is none) that holds the request's text, as the database
+  // finds it; false, and no move, when no record does.
+  bool Find(const TFindRequest& request);
+
   QString ReadOnlyReason() const override;
 
   // The open database's files (see TDataSet); empty while closed.
@@ -63,6 +78,7 @@ private:
   QString m_sql;
   TQueryParams m_params;
   TReading m_reading = TReading::Scrollable;
+  TRecordView m_view;
   std::unique_ptr<TDriverConnection> m_connection;
   std::unique_ptr<TDriverTable> m_table;
 };

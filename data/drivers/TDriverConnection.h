@@ -5,11 +5,13 @@
 #include "../TLoginPrompt.h"
 #include "../TQueryParams.h"
 #include "../TReading.h"
+#include "../TRecordView.h"
 #include "../TServerWait.h"
 #include "../TSeek.h"
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -50,7 +52,11 @@ public:
   virtual QStringList TableNames(bool systemTables) = 0;
   // Opens one table or view; raises "Table 'x' does not exist in database 'Y'". `reading`
   // says how a relation without a key will be read; a keyed one pages by its key either way.
-  virtual std::unique_ptr<TDriverTable> OpenTable(const QString& tableName, TReading reading) = 0;
+  // With a `view` (see TRecordView) the records are those the database selects and sorts,
+  // by place and read-only; the last sort key is the relation's own key where it has one,
+  // so that records equal on every sort key still come in one order.
+  virtual std::unique_ptr<TDriverTable> OpenTable(const QString& tableName, TReading reading,
+                                                  const TRecordView& view = {}) = 0;
   // Opens the rows of one read-only query. Its parameters are bound by name (":name" in
   // the text; "$1", "$2", ... on PostgreSQL, named "1", "2", ...), never written into
   // it. Raises for a text that is not one query, for a query that would write, and with
@@ -86,6 +92,14 @@ public:
   virtual void CloseCursor() = 0;
   virtual qint64 Count(const TRecordKey* before) = 0;
   virtual bool Exists(const TRecordKey& key) = 0;
+  // The first record after `from` (backwards: the last before it; from either end when
+  // null) that holds the request's text, searched by the database; none when no record
+  // does. A relation that cannot tell its records' order to the database raises.
+  virtual std::optional<TRecordKey> Find(const TFindRequest& request, const TRecordKey* from);
+  // A value that names `record`'s row in every view of the relation (its key, when that is
+  // one column), null when there is none; and the record of this reading that it names.
+  virtual TFieldValue Identity(const TRecord& record) const;
+  virtual std::optional<TRecordKey> Locate(const TFieldValue& identity);
   // `columns` are column indexes, `values` their new values. `original` is the record
   // as it was read (key, version and values): a change or deletion applies only to the
   // row as it was then, and one that another user changed since is refused with

@@ -38,3 +38,13 @@ void TDriverConnection::RaiseNotAQuery() {
       QStringLiteral("Query: only a statement that reads can be run, and this one would change "
                      "the database or returns no rows; nothing was changed"));
 }
+
+std::optional<TRecordKey> TDriverTable::Find(const TFindRequest&, const TRecordKey*) {
+  throw EDatabaseError(QStringLiteral("%1 cannot be searched")
+                           .arg(Name().isEmpty() ? QStringLiteral("Query")
+                                                 : QStringLiteral("Table '%1'").arg(Name())));
+}
+
+TFieldValue TDriverTable::Identity(const TRecord&) const { return {}; }
+
+std::optional<TRecordKey> TDriverTable::Locate(const TFieldValue&) { return std::nullopt; }

@@ -377,8 +377,9 @@ QStringList TPgConnection::TableNames(bool systemTables) {
   return names;
 }
 
-std::unique_ptr<TDriverTable> TPgConnection::OpenTable(const QString& tableName, TReading reading) {
-  return TPgTable::Open(this, tableName, reading);
+std::unique_ptr<TDriverTable> TPgConnection::OpenTable(const QString& tableName, TReading reading,
+                                                       const TRecordView& view) {
+  return TPgTable::Open(this, tableName, reading, view);
 }
 
 std::unique_ptr<TDriverTable> TPgConnection::OpenQuery(const QString& sql,

@@ -31,7 +31,8 @@ public:
   QStringList TableNames(bool systemTables) override;
   // Opens a name as TableNames gives it, either form, letter case ignored when nothing
   // matches exactly; a bare name is looked up along the search path.
-  std::unique_ptr<TDriverTable> OpenTable(const QString& tableName, TReading reading) override;
+  std::unique_ptr<TDriverTable> OpenTable(const QString& tableName, TReading reading,
+                                          const TRecordView& view = {}) override;
   // Parameters are numbered: $1 is named "1" (or "$1").
   std::unique_ptr<TDriverTable> OpenQuery(const QString& sql, const TQueryParams& params,
                                           TReading reading) override;

@@ -30,6 +30,13 @@ void TPgRowCursor::Declare() {
   const QByteArray name = m_connection->NewName("rows");
   m_connection->Exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", TPgParams(), false, m_what);
   try {
+    // A statement that numbers the rows as this reading reads them (Query) must scan them
+    // in the same order: from the first page, not where another scan stands, and in one
+    // process.
+    m_connection->Exec(
+        "SELECT set_config('synchronize_seqscans', 'off', true), "
+        "set_config('max_parallel_workers_per_gather', '0', true)",
+        TPgParams(), false, m_what);
     const QByteArray scroll = m_reading == TReading::Forward ? " NO SCROLL" : " SCROLL";
     m_connection->Exec("DECLARE " + name + scroll + " CURSOR FOR " + m_select, m_params, false,
                        m_what);
@@ -142,5 +149,20 @@ void TPgRowCursor::Release() noexcept {
     m_connection->Forget(&m_next);
     m_ahead = false;
     m_serverAt = -1;
+  }
+}
+
+TPgResult TPgRowCursor::Query(const QByteArray& sql, const TPgParams& params) {
+  try {
+    Declare();
+    if (m_ahead) {
+      m_connection->Forget(&m_next);
+      m_ahead = false;
+    }
+    m_serverAt = -1;
+    return m_connection->Exec(sql, params, false, m_what);
+  } catch (...) {
+    Close();
+    throw;
   }
 }

@@ -39,6 +39,9 @@ public:
   bool Read(TRecord& record, qint64 expected) override;
   qint64 Size() override;
   void Release() noexcept override;
+  // Runs one statement in the reading's transaction, so that it sees the reading's
+  // snapshot; the reading goes on afterwards from where the caller seeks.
+  TPgResult Query(const QByteArray& sql, const TPgParams& params);
 
 private:
   void Fetch(qint64 count);

@@ -1,5 +1,7 @@
 #include "TPgTable.h"
 
+#include "TViewSql.h"
+
 #include "../EDatabaseError.h"
 #include "../TFieldTypes.h"
 #include "TPgConnection.h"
@@ -510,15 +512,20 @@ qint64 TPgTable::Estimate(TPgConnection* connection, unsigned oid, const QString
 }
 
 std::unique_ptr<TDriverTable> TPgTable::Open(TPgConnection* connection, const QString& name,
-                                             TReading reading) {
+                                             TReading reading, const TRecordView& view) {
   auto table = std::make_unique<TPgTable>(connection, name);
-  if (table->m_hasPrimaryKey) return table;
+  if (table->m_hasPrimaryKey && view.Empty()) return table;
   QString reason;
   switch (table->m_relkind) {
     case 'v': reason = QStringLiteral("it is a view"); break;
     case 'm': reason = QStringLiteral("it is a materialized view"); break;
     case 'f': reason = QStringLiteral("it is a foreign table"); break;
-    default: reason = QStringLiteral("it has no primary key"); break;
+    default:
+      reason =
+          table->m_hasPrimaryKey
+              ? QStringLiteral("it is sorted or filtered; Unsort and Remove Filter to change it")
+              : QStringLiteral("it has no primary key");
+      break;
   }
   std::vector<QByteArray> list;
   std::vector<TPgValueReader::Kind> kinds;
@@ -526,18 +533,112 @@ std::unique_ptr<TDriverTable> TPgTable::Open(TPgConnection* connection, const QS
     list.push_back(s.expression);
     kinds.push_back(s.kind);
   }
+  // Rows equal on every sort key come in the order of what names them: the key, or
+  // where a table has none, the row's place in its storage (in a partitioned table, of
+  // its partition).
+  QStringList identity;
+  if (table->m_hasPrimaryKey)
+    for (const QByteArray& key : table->m_keyOrder) identity << QString::fromUtf8(key);
+  else if (table->m_relkind == 'r' || table->m_relkind == 'm') identity << QStringLiteral("ctid");
+  else if (table->m_relkind == 'p')
+    identity << QStringLiteral("tableoid") << QStringLiteral("ctid");
+  const bool identified = table->m_keys.size() == 1 && table->m_hasPrimaryKey;
+  if (identified) {
+    list.push_back(table->m_keys[0].expression);
+    kinds.push_back(table->m_keys[0].kind);
+  }
+  auto quote = [connection](const QString& n) {
+    return QString::fromUtf8(connection->QuoteIdentifier(n));
+  };
+  const TViewSql sql(TViewSql::Dialect::Postgres, table->m_columns, quote);
+  const TViewSql::Clause where = sql.Where(view.filter, 1);
+  // Without a sort a relation comes as the server gives it, which costs no sorting.
+  const QString order =
+      view.sort.empty() && !table->m_hasPrimaryKey ? QString() : sql.OrderBy(view.sort, identity);
+  const QByteArray from = " FROM " + table->m_quotedName + where.sql.toUtf8();
+  TPgParams params;
+  for (const QString& value : where.values) params.AddText(value.toUtf8());
   auto cursor = std::make_unique<TPgRowCursor>(
-      connection, "SELECT " + Joined(list) + " FROM " + table->m_quotedName, TPgParams(),
-      std::move(kinds), table->m_moneyDigits, table->What(), reading);
-  // A large table is counted as the planner reckons it, as a keyed one is, so that a grid
-  // opened on it never waits for a full reading; its places are still exact.
-  std::function<qint64()> estimate;
-  if (table->m_canEstimate)
-    estimate = [connection, oid = table->m_oid, what = table->What()] {
+      connection, "SELECT " + Joined(list) + from + order.toUtf8(), params, std::move(kinds),
+      table->m_moneyDigits, table->What(), reading);
+  TPgRowCursor* rows = cursor.get();
+  TPositionalTable::Answers answers;
+  // A large relation is counted as the planner reckons it, as a keyed table is, so that a
+  // grid opened on it never waits for a full reading; its places are still exact.
+  if (table->m_canEstimate && view.filter.empty())
+    answers.estimate = [connection, oid = table->m_oid, what = table->What()] {
       return Estimate(connection, oid, what);
     };
+  // Searches number the rows as the reading does, in its snapshot: the same rows in the
+  // same order.
+  const QByteArray numbered = "SELECT row_number() OVER (" + order.trimmed().toUtf8() + ") AS n, ";
+  answers.find = [rows, quote, columns = table->m_columns, numbered, from, where](
+                     const TFindRequest& request, qint64 place) {
+    const TViewSql text(TViewSql::Dialect::Postgres, columns, quote);
+    const int first = static_cast<int>(where.values.size()) + 1;
+    const TViewSql::Clause match = text.Match(request, first);
+    TPgParams bound;
+    for (const QString& value : where.values + match.values) bound.AddText(value.toUtf8());
+    bound.AddText(QByteArray::number(place));
+    const QByteArray search = "SELECT n FROM (" + numbered + match.sql.toUtf8() + " AS hit" + from +
+                              ") AS x WHERE hit AND n " + (request.backwards ? "<" : ">") + " $" +
+                              QByteArray::number(first + 1) + " ORDER BY n " +
+                              (request.backwards ? "DESC" : "ASC") + " LIMIT 1";
+    const TPgResult found = rows->Query(search, bound);
+    return PQntuples(found.get()) ? QByteArray(PQgetvalue(found.get(), 0, 0)).toLongLong() : 0;
+  };
+  if (identified) {
+    answers.locate = [rows, numbered, from, where,
+                      key = table->m_keys[0].expression](const TFieldValue& value) {
+      TPgParams bound;
+      for (const QString& v : where.values) bound.AddText(v.toUtf8());
+      bound.Add(value);
+      const QByteArray search = "SELECT n FROM (" + numbered + key + " AS id" + from +
+                                ") AS x WHERE id = $" +
+                                QByteArray::number(where.values.size() + 1) + " LIMIT 1";
+      const TPgResult found = rows->Query(search, bound);
+      return PQntuples(found.get()) ? QByteArray(PQgetvalue(found.get(), 0, 0)).toLongLong() : 0;
+    };
+    answers.identityLast = true;
+  }
   return std::make_unique<TPositionalTable>(table->m_name, std::move(table->m_columns),
-                                            std::move(cursor), reason, std::move(estimate));
+                                            std::move(cursor), reason, std::move(answers));
+}
+
+std::optional<TRecordKey> TPgTable::Find(const TFindRequest& request, const TRecordKey* from) {
+  auto quote = [this](const QString& n) {
+    return QString::fromUtf8(m_connection->QuoteIdentifier(n));
+  };
+  TPgParams params;
+  QByteArray where;
+  if (from) {
+    where = KeyList() + (request.backwards ? " < " : " > ") + KeyParams(1) + " AND ";
+    AddKey(params, *from);
+  }
+  const TViewSql::Clause match =
+      TViewSql(TViewSql::Dialect::Postgres, m_columns, quote).Match(request, params.Count() + 1);
+  params.AddText(match.values.at(0).toUtf8());
+  std::vector<QByteArray> keys;
+  for (const Selected& s : m_keys) keys.push_back(s.expression);
+  CloseCursor();
+  const TPgResult found = m_connection->Exec(
+      "SELECT " + Joined(keys) + " FROM " + m_quotedName + " WHERE " + where + match.sql.toUtf8() +
+          " ORDER BY " + KeyOrder(request.backwards) + " LIMIT 1",
+      params, true, What());
+  TRecordKey key = ReturnedKey(found.get());
+  if (key.empty()) return std::nullopt;
+  return key;
+}
+
+TFieldValue TPgTable::Identity(const TRecord& record) const {
+  return m_keys.size() == 1 && record.key.size() == 1 ? record.key[0] : TFieldValue();
+}
+
+std::optional<TRecordKey> TPgTable::Locate(const TFieldValue& identity) {
+  if (m_keys.size() != 1 || identity.kind == TFieldValue::Null) return std::nullopt;
+  const TRecordKey key{identity};
+  if (!Exists(key)) return std::nullopt;
+  return key;
 }
 
 std::unique_ptr<TDriverTable> TPgTable::OpenQuery(TPgConnection* connection, const QString& sql,

@@ -49,6 +49,10 @@ public:
   void CloseCursor() override;
   qint64 Count(const TRecordKey* before) override;
   bool Exists(const TRecordKey& key) override;
+  // Searched in key order from `from`, by an index seek on the key.
+  std::optional<TRecordKey> Find(const TFindRequest& request, const TRecordKey* from) override;
+  TFieldValue Identity(const TRecord& record) const override;
+  std::optional<TRecordKey> Locate(const TFieldValue& identity) override;
   TRecordKey Insert(const std::vector<int>& columns,
                     const std::vector<TFieldValue>& values) override;
   TRecordKey Update(const TRecord& original, const std::vector<int>& columns,
@@ -56,10 +60,11 @@ public:
   void Delete(const TRecord& original) override;
   QString ReadOnlyReason() const override;
 
-  // Opens a relation by name: keyed (a TPgTable) when it is a table with a primary key,
-  // else by place (TPositionalTable over a TPgRowCursor).
+  // Opens a relation by name: keyed (a TPgTable) when it is a table with a primary key
+  // and no view is asked for, else by place (TPositionalTable over a TPgRowCursor, whose
+  // snapshot the searches share).
   static std::unique_ptr<TDriverTable> Open(TPgConnection* connection, const QString& name,
-                                            TReading reading);
+                                            TReading reading, const TRecordView& view);
   // The catalog's reckoning of the rows of relation `oid` when it is at least
   // kEstimateFrom, else -1.
   static qint64 Estimate(TPgConnection* connection, unsigned oid, const QString& what);

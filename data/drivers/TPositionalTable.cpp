@@ -6,9 +6,9 @@
 
 TPositionalTable::TPositionalTable(QString name, std::vector<TDriverColumn> columns,
                                    std::unique_ptr<TRowCursor> cursor, QString readOnly,
-                                   std::function<qint64()> estimate)
+                                   Answers answers)
     : m_name(std::move(name)), m_columns(std::move(columns)), m_cursor(std::move(cursor)),
-      m_readOnly(std::move(readOnly)), m_estimate(std::move(estimate)) {
+      m_readOnly(std::move(readOnly)), m_answers(std::move(answers)) {
   for (TDriverColumn& column : m_columns) column.readOnly = true;
 }
 
@@ -22,6 +22,18 @@ qint64 TPositionalTable::Position(const TRecordKey& key) const {
   return key[0].integer;
 }
 
+void TPositionalTable::Name(TRecord& record, qint64 place) const {
+  if (record.key.size() != 1) record.key.assign(1, TFieldValue());
+  TFieldValue& key = record.key[0];
+  key.kind = TFieldValue::Integer;
+  key.integer = place;
+  record.inserted = false;
+  if (m_answers.identityLast && record.values.size() > m_columns.size()) {
+    record.version = std::move(record.values.back());
+    record.values.pop_back();
+  }
+}
+
 std::vector<TRecord> TPositionalTable::ReadFrom(qint64 from, qint64 count) {
   std::vector<TRecord> records;
   if (count == 0) return records;
@@ -31,7 +43,7 @@ std::vector<TRecord> TPositionalTable::ReadFrom(qint64 from, qint64 count) {
   qint64 place = from;
   while (count < 0 || place - from < count) {
     if (!m_cursor->Read(record, count < 0 ? 0 : count - (place - from))) return records;
-    record.key.assign(1, TFieldValue::FromInteger(++place));
+    Name(record, ++place);
     records.push_back(record);
   }
   m_cursorAt = place;
@@ -90,11 +102,7 @@ bool TPositionalTable::Step(TRecord& record) {
     CloseCursor();
     return false;
   }
-  if (record.key.size() != 1) record.key.assign(1, TFieldValue());
-  TFieldValue& place = record.key[0];
-  place.kind = TFieldValue::Integer;
-  place.integer = ++m_walked;
-  record.inserted = false;
+  Name(record, ++m_walked);
   m_cursorAt = m_walked;
   return true;
 }
@@ -108,12 +116,36 @@ void TPositionalTable::CloseCursor() {
 qint64 TPositionalTable::Count(const TRecordKey* before) {
   // The records before a place are the places before it: nothing to read.
   if (before) return Position(*before) - 1;
-  const qint64 estimate = m_estimate ? m_estimate() : -1;
+  const qint64 estimate = m_answers.estimate ? m_answers.estimate() : -1;
   return estimate >= 0 ? estimate : m_cursor->Size();
 }
 
 bool TPositionalTable::Exists(const TRecordKey& key) {
   return ReadFrom(Position(key) - 1, 1).size() == 1;
+}
+
+std::optional<TRecordKey> TPositionalTable::Find(const TFindRequest& request,
+                                                 const TRecordKey* from) {
+  if (!m_answers.find) return TDriverTable::Find(request, from);
+  qint64 place = from ? Position(*from) : 0;
+  if (!from && request.backwards) place = m_cursor->Size() + 1;
+  // The search is a statement of its own: the reading goes on afresh after it.
+  m_cursorAt = -1;
+  const qint64 found = m_answers.find(request, place);
+  if (found <= 0) return std::nullopt;
+  return TRecordKey{TFieldValue::FromInteger(found)};
+}
+
+TFieldValue TPositionalTable::Identity(const TRecord& record) const {
+  return m_answers.identityLast ? record.version : TFieldValue();
+}
+
+std::optional<TRecordKey> TPositionalTable::Locate(const TFieldValue& identity) {
+  if (!m_answers.locate || identity.kind == TFieldValue::Null) return std::nullopt;
+  m_cursorAt = -1;
+  const qint64 found = m_answers.locate(identity);
+  if (found <= 0) return std::nullopt;
+  return TRecordKey{TFieldValue::FromInteger(found)};
 }
 
 TRecordKey TPositionalTable::Insert(const std::vector<int>&, const std::vector<TFieldValue>&) {

@@ -4,6 +4,8 @@
 #include "../TFieldTypes.h"
 #include "TPositionalTable.h"
 #include "TSqliteRowCursor.h"
+#include "TSqliteViewCursor.h"
+#include "TViewSql.h"
 #include "TSqliteStatement.h"
 #include "TSqliteTable.h"
 
@@ -110,7 +112,8 @@ QStringList TSqliteConnection::TableNames(bool systemTables) {
 }
 
 // A SQLite statement is read by stepping, which keeps nothing to return to either way.
-std::unique_ptr<TDriverTable> TSqliteConnection::OpenTable(const QString& tableName, TReading) {
+std::unique_ptr<TDriverTable> TSqliteConnection::OpenTable(const QString& tableName, TReading,
+                                                           const TRecordView& view) {
   // The name is looked up as a value; only the name the database returns is used.
   const QString what = QStringLiteral("Table '%1'").arg(tableName);
   TSqliteStatement find(this,
@@ -119,13 +122,81 @@ std::unique_ptr<TDriverTable> TSqliteConnection::OpenTable(const QString& tableN
                                        "ORDER BY name = ?1 DESC, type = 'view'"),
                         what, false);
   find.Bind(1, TFieldValue::FromText(tableName.toUtf8()));
-  if (!find.Step() || find.ColumnInt(0) == 0)
-    return std::make_unique<TSqliteTable>(this, tableName);
+  const bool isView = find.Step() && find.ColumnInt(0) != 0;
+  if (!view.Empty())
+    return OpenView(isView ? QString::fromUtf8(find.ColumnText(1)) : tableName, isView, view);
+  if (!isView) return std::make_unique<TSqliteTable>(this, tableName);
   const QString name = QString::fromUtf8(find.ColumnText(1));
-  auto statement = std::make_unique<TSqliteStatement>(
-      this, QStringLiteral("SELECT * FROM %1").arg(TSqliteTable::QuoteIdentifier(name)),
-      QStringLiteral("Table '%1'").arg(name), false);
-  return ByPlace(std::move(statement), name, QStringLiteral("it is a view"));
+  const QString select =
+      QStringLiteral("SELECT * FROM %1").arg(TSqliteTable::QuoteIdentifier(name));
+  auto statement = std::make_unique<TSqliteStatement>(this, select, what, false);
+  // SQLite runs the view's statement the same way each time, so numbering its rows in a
+  // statement of their own gives each row the place the reading gives it.
+  TPositionalTable::Answers answers;
+  answers.find = [this, select, what, columns = Describe(*statement)](const TFindRequest& request,
+                                                                      qint64 from) {
+    const TViewSql sql(TViewSql::Dialect::Sqlite, columns, TSqliteTable::QuoteIdentifier);
+    const TViewSql::Clause match = sql.Match(request, 2);
+    TSqliteStatement search(
+        this,
+        QStringLiteral("SELECT n FROM (SELECT row_number() OVER () AS n, * FROM (%1)) WHERE n %2 "
+                       "?1 AND %3 ORDER BY n %4 LIMIT 1")
+            .arg(select, request.backwards ? QStringLiteral("<") : QStringLiteral(">"), match.sql,
+                 request.backwards ? QStringLiteral("DESC") : QStringLiteral("ASC")),
+        what, false);
+    search.BindInt(1, from);
+    search.Bind(2, TFieldValue::FromText(match.values.at(0).toUtf8()));
+    return search.Step() ? search.ColumnInt(0) : qint64(0);
+  };
+  return ByPlace(std::move(statement), name, QStringLiteral("it is a view"), std::move(answers));
+}
+
+std::unique_ptr<TDriverTable> TSqliteConnection::OpenView(const QString& tableName, bool isView,
+                                                          const TRecordView& view) {
+  QString name = tableName;
+  std::vector<TDriverColumn> columns;
+  QStringList keys;
+  QString reason = QStringLiteral("it is a view");
+  if (isView) {
+    TSqliteStatement all(
+        this, QStringLiteral("SELECT * FROM %1").arg(TSqliteTable::QuoteIdentifier(name)),
+        QStringLiteral("Table '%1'").arg(name), false);
+    columns = Describe(all);
+  } else {
+    const TSqliteTable table(this, tableName);
+    name = table.Name();
+    columns = table.Columns();
+    for (const QString& key : table.KeyColumns()) keys << key;
+    reason = QStringLiteral("it is sorted or filtered; Unsort and Remove Filter to change it");
+  }
+  const QString what = QStringLiteral("Table '%1'").arg(name);
+  const TViewSql sql(TViewSql::Dialect::Sqlite, columns, TSqliteTable::QuoteIdentifier);
+  const TViewSql::Clause where = sql.Where(view.filter, 1);
+  QStringList list;
+  for (const TDriverColumn& column : columns) list << TSqliteTable::QuoteIdentifier(column.name);
+  // A one-column key names a row in every view: it keeps the grid on its record.
+  static const QString identity = QStringLiteral("tessera_identity");
+  const bool identified = keys.size() == 1;
+  if (identified) list << keys[0] + QStringLiteral(" AS ") + identity;
+  const QString select =
+      QStringLiteral("SELECT %1 FROM %2%3%4")
+          .arg(list.join(QStringLiteral(", ")), TSqliteTable::QuoteIdentifier(name), where.sql,
+               sql.OrderBy(view.sort, keys));
+  auto cursor = std::make_unique<TSqliteViewCursor>(this, select, where.values, what);
+  TSqliteViewCursor* copy = cursor.get();
+  TPositionalTable::Answers answers;
+  answers.find = [copy, columns](const TFindRequest& request, qint64 from) {
+    const TViewSql text(TViewSql::Dialect::Sqlite, columns, TSqliteTable::QuoteIdentifier);
+    return copy->Find(text.Match(request, 2), from, request.backwards);
+  };
+  if (identified) {
+    answers.locate = [copy](const TFieldValue& value) {
+      return copy->Locate(TSqliteTable::QuoteIdentifier(identity), value);
+    };
+    answers.identityLast = true;
+  }
+  return std::make_unique<TPositionalTable>(name, std::move(columns), std::move(cursor), reason,
+                                            std::move(answers));
 }
 
 namespace {
@@ -208,9 +279,8 @@ std::unique_ptr<TDriverTable> TSqliteConnection::OpenQuery(const QString& sql,
                  QStringLiteral("a query's records are not written back"));
 }
 
-std::unique_ptr<TDriverTable> TSqliteConnection::ByPlace(
-    std::unique_ptr<TSqliteStatement> statement, const QString& name, const QString& readOnly) {
-  sqlite3_stmt* st = statement->Handle();
+std::vector<TDriverColumn> TSqliteConnection::Describe(TSqliteStatement& statement) {
+  sqlite3_stmt* st = statement.Handle();
   const int count = sqlite3_column_count(st);
   std::vector<TDriverColumn> columns;
   bool peeked = false;
@@ -235,7 +305,7 @@ std::unique_ptr<TDriverTable> TSqliteConnection::ByPlace(
       // Computed: typed by what it holds, as far as the first row tells.
       if (!peeked) {
         peeked = true;
-        hasRow = statement->Step();
+        hasRow = statement.Step();
       }
       switch (hasRow ? sqlite3_column_type(st, i) : SQLITE_NULL) {
         case SQLITE_INTEGER: column.type = ftInteger; break;
@@ -246,8 +316,16 @@ std::unique_ptr<TDriverTable> TSqliteConnection::ByPlace(
     }
     columns.push_back(std::move(column));
   }
-  statement->Rewind();
+  statement.Rewind();
+  return columns;
+}
+
+std::unique_ptr<TDriverTable> TSqliteConnection::ByPlace(
+    std::unique_ptr<TSqliteStatement> statement, const QString& name, const QString& readOnly,
+    TPositionalTable::Answers answers) {
+  std::vector<TDriverColumn> columns = Describe(*statement);
   if (columns.empty()) throw EDatabaseError(QStringLiteral("Table '%1' has no columns").arg(name));
   return std::make_unique<TPositionalTable>(
-      name, std::move(columns), std::make_unique<TSqliteRowCursor>(std::move(statement)), readOnly);
+      name, std::move(columns), std::make_unique<TSqliteRowCursor>(std::move(statement)), readOnly,
+      std::move(answers));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "TDriverConnection.h"
+#include "TPositionalTable.h"
 
 struct sqlite3;
 class TSqliteStatement;
@@ -16,8 +17,10 @@ public:
   // The database file and its -journal, -wal and -shm companions.
   QStringList Files() const override;
   QStringList TableNames(bool systemTables) override;
-  // A table opens keyed (TSqliteTable), a view by place (TPositionalTable).
-  std::unique_ptr<TDriverTable> OpenTable(const QString& tableName, TReading reading) override;
+  // A table opens keyed (TSqliteTable), a view by place (TPositionalTable); with a view
+  // of records, by place over a copy in their order (TSqliteViewCursor).
+  std::unique_ptr<TDriverTable> OpenTable(const QString& tableName, TReading reading,
+                                          const TRecordView& view = {}) override;
   // One statement that reads and returns rows: sqlite3_stmt_readonly's word, and any
   // text after the first statement but comments and white space, refuse it. Parameters
   // go by any of SQLite's forms (:name, @name, $name, ?NNN as "NNN"); a value that is
@@ -33,7 +36,11 @@ private:
   // Reads `statement`'s rows by place, each result column a field typed as its source
   // column was declared (a computed one by its first value).
   std::unique_ptr<TDriverTable> ByPlace(std::unique_ptr<TSqliteStatement> statement,
-                                        const QString& name, const QString& readOnly);
+                                        const QString& name, const QString& readOnly,
+                                        TPositionalTable::Answers answers = {});
+  std::vector<TDriverColumn> Describe(TSqliteStatement& statement);
+  // The view `view` of table or view `name` (`isView` says which).
+  std::unique_ptr<TDriverTable> OpenView(const QString& name, bool isView, const TRecordView& view);
   QString m_name;
   QString m_path;
   sqlite3* m_db = nullptr;

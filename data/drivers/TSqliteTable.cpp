@@ -1,5 +1,7 @@
 #include "TSqliteTable.h"
 
+#include "TViewSql.h"
+
 #include "../EDatabaseError.h"
 #include "../TFieldTypes.h"
 #include "TSqliteConnection.h"
@@ -308,6 +310,40 @@ bool TSqliteTable::Exists(const TRecordKey& key) {
   const bool found = st.Step();
   st.Reset();
   return found;
+}
+
+std::optional<TRecordKey> TSqliteTable::Find(const TFindRequest& request, const TRecordKey* from) {
+  const int keys = static_cast<int>(m_keyColumns.size());
+  const TViewSql::Clause match =
+      TViewSql(TViewSql::Dialect::Sqlite, m_columns, QuoteIdentifier).Match(request, keys + 1);
+  QString where;
+  if (from) {
+    CheckKey(*from);
+    where = KeyTuple() + (request.backwards ? QStringLiteral(" < ") : QStringLiteral(" > ")) +
+            KeyParams() + QStringLiteral(" AND ");
+  }
+  TSqliteStatement find(
+      m_connection,
+      QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 ORDER BY %5 LIMIT 1")
+          .arg(ReturningKey(), m_quotedName, where, match.sql, KeyOrder(request.backwards)),
+      QStringLiteral("Table '%1'").arg(m_name), false);
+  if (from) BindKey(find, 1, *from);
+  find.Bind(keys + 1, TFieldValue::FromText(match.values.at(0).toUtf8()));
+  if (!find.Step()) return std::nullopt;
+  TRecordKey key(static_cast<std::size_t>(keys));
+  for (int i = 0; i < keys; ++i) key[static_cast<std::size_t>(i)] = find.Column(i);
+  return key;
+}
+
+TFieldValue TSqliteTable::Identity(const TRecord& record) const {
+  return m_keyColumns.size() == 1 && record.key.size() == 1 ? record.key[0] : TFieldValue();
+}
+
+std::optional<TRecordKey> TSqliteTable::Locate(const TFieldValue& identity) {
+  if (m_keyColumns.size() != 1 || identity.kind == TFieldValue::Null) return std::nullopt;
+  const TRecordKey key{identity};
+  if (!Exists(key)) return std::nullopt;
+  return key;
 }
 
 TRecordKey TSqliteTable::Insert(const std::vector<int>& columns,

@@ -25,6 +25,10 @@ public:
   void CloseCursor() override;
   qint64 Count(const TRecordKey* before) override;
   bool Exists(const TRecordKey& key) override;
+  // Searched in key order from `from`, by an index seek on the key.
+  std::optional<TRecordKey> Find(const TFindRequest& request, const TRecordKey* from) override;
+  TFieldValue Identity(const TRecord& record) const override;
+  std::optional<TRecordKey> Locate(const TFieldValue& identity) override;
   TRecordKey Insert(const std::vector<int>& columns,
                     const std::vector<TFieldValue>& values) override;
   // SQLite keeps no row versions: a change or deletion applies only where every column
@@ -32,6 +36,9 @@ public:
   TRecordKey Update(const TRecord& original, const std::vector<int>& columns,
                     const std::vector<TFieldValue>& values) override;
   void Delete(const TRecord& original) override;
+
+  // The key as expressions of the table's SQL, in key order.
+  const std::vector<QString>& KeyColumns() const { return m_keyColumns; }
 
   // Double quotes around `name`, inner double quotes doubled.
   static QString QuoteIdentifier(const QString& name);
