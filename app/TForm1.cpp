@@ -19,6 +19,7 @@
 #include "TPropertyInspector.h"
 #include "TQueryWindow.h"
 #include "TRecentList.h"
+#include "TDataCommands.h"
 #include "TRecordCommands.h"
 #include "TSession.h"
 #include "TStringGrid.h"
@@ -112,6 +113,8 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, int left, int top) {
   return combo;
 }
 
+const QString kWindowTitle = QStringLiteral("Tessera v1.0 Demo");
+
 QAction* MakeItem(QMenu* menu, const char* name, const char* caption) {
   QAction* item = menu->addAction(QString::fromUtf8(caption));
   item->setObjectName(QString::fromLatin1(name));
@@ -152,7 +155,7 @@ TForm1::TForm1(QWidget* parent)
       m_recent(std::make_unique<TRecentList>(TRecentList::Databases())),
       m_recentQueries(std::make_unique<TRecentList>(TRecentList::Queries())) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Tessera v1.0 Demo"));
+  setWindowTitle(kWindowTitle);
   m_font.SetColor(clWindowText);
   setFont(ToQFont(m_font));
   QPalette palette = this->palette();
@@ -306,6 +309,14 @@ void TForm1::BuildMenu() {
   m_Record1->setObjectName(QStringLiteral("Record1"));
   m_recordCommands =
       std::make_unique<TRecordCommands>(*m_Tessera1, *m_DataSource1, *m_Edit1, *m_Record1);
+  m_Data1 = m_MainMenu1->addMenu(QStringLiteral("&Data"));
+  m_Data1->setObjectName(QStringLiteral("Data1"));
+  m_dataCommands = std::make_unique<TDataCommands>(*m_Tessera1, *m_DataSource1, *m_Edit1, *m_Data1);
+  // The title says when a filter is on and how many records pass.
+  connect(m_dataCommands.get(), &TDataCommands::StatusChanged, this, [this](const QString& status) {
+    setWindowTitle(status.isEmpty() ? kWindowTitle
+                                    : QStringLiteral("%1 \u2014 %2").arg(kWindowTitle, status));
+  });
   m_Settings1 = m_MainMenu1->addMenu(QStringLiteral("&Settings"));
   m_Settings1->setObjectName(QStringLiteral("Settings1"));
   m_Properties1 = MakeItem(m_Settings1, "Properties1", "&Properties");

@@ -26,6 +26,7 @@ class TFlatSpdBtn;
 class TFontDialog;
 class TPropertyInspector;
 class TRecentList;
+class TDataCommands;
 class TRecordCommands;
 class TStringGrid;
 class TTable;
@@ -247,6 +248,8 @@ private:
   QMenu* m_Edit1 = nullptr;
   QMenu* m_Record1 = nullptr;
   std::unique_ptr<TRecordCommands> m_recordCommands;
+  std::unique_ptr<TDataCommands> m_dataCommands;
+  QMenu* m_Data1 = nullptr;
   QPointer<TExportNotice> m_exportNotice;
   QMenu* m_Settings1 = nullptr;
   QMenu* m_Help1 = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 #include "TField.h"
 #include "TFieldValue.h"
+#include "TRecordView.h"
 #include "TRecordWindow.h"
 #include "TSeek.h"
 #include <QByteArray>
@@ -102,6 +103,8 @@ public:
   // Why no record can be changed ("Table 'v' is read-only: it is a view"), empty when
   // they can; Edit, Insert, Append and Delete raise it.
   virtual QString ReadOnlyReason() const { return {}; }
+  // The keys the records are sorted by, first first (none: the source's own order).
+  virtual std::vector<TSortKey> SortKeys() const { return {}; }
   bool CanModify() const { return ReadOnlyReason().isEmpty(); }
   void Edit();    // on an empty dataset: Insert
   void Insert();  // a new blank record before the current one

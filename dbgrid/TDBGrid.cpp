@@ -708,6 +708,23 @@ void TDBGrid::DrawTitleCell(int col, const TRect& rect) {
   canvas.Brush().Color = title->Color();
   canvas.Font() = title->Font();
   WriteText(rect, title->Caption(), title->Alignment());
+  // A sorted column's title shows the direction as a small triangle at its right end,
+  // drawn over the text's cell without moving it.
+  const TDataSet* dataSet = m_dataLink->Active() ? m_dataLink->DataSet() : nullptr;
+  if (!dataSet || rect.Width() < 12 || rect.Height() < 8) return;
+  for (const TSortKey& key : dataSet->SortKeys()) {
+    if (key.field.compare(column->FieldName(), Qt::CaseInsensitive) != 0) continue;
+    const TColor saved = canvas.Brush().Color;
+    canvas.Brush().Color = title->Font().Color();
+    const int x = rect.Right - 9;
+    const int y = rect.Top + (rect.Height() - 4) / 2;
+    for (int i = 0; i < 4; ++i) {
+      const int row = key.descending ? y + i : y + 3 - i;  // the wide side where values grow
+      canvas.FillRect(TRect(x + i, row, x + 7 - i, row + 1));
+    }
+    canvas.Brush().Color = saved;
+    break;
+  }
 }
 
 void TDBGrid::DrawIndicatorCell(int row, const TRect& rect) {

@@ -23,8 +23,8 @@ TSqliteViewCursor::TSqliteViewCursor(TSqliteConnection* connection, const QStrin
   BindTexts(copy, 1, values);
   copy.Step();
   try {
-    TSqliteStatement count(connection, QStringLiteral("SELECT count(*) FROM %1").arg(m_table),
-                           what, false);
+    TSqliteStatement count(connection, QStringLiteral("SELECT count(*) FROM %1").arg(m_table), what,
+                           false);
     count.Step();
     m_size = count.ColumnInt(0);
     m_read = std::make_unique<TSqliteStatement>(
@@ -80,23 +80,23 @@ void TSqliteViewCursor::Release() noexcept {
 }
 
 qint64 TSqliteViewCursor::Find(const TViewSql::Clause& condition, qint64 from, bool backwards) {
-  TSqliteStatement find(m_connection,
-                        QStringLiteral("SELECT rowid FROM %1 WHERE rowid %2 ?1 AND %3 ORDER BY "
-                                       "rowid %4 LIMIT 1")
-                            .arg(m_table, backwards ? QStringLiteral("<") : QStringLiteral(">"),
-                                 condition.sql,
-                                 backwards ? QStringLiteral("DESC") : QStringLiteral("ASC")),
-                        m_what, false);
+  TSqliteStatement find(
+      m_connection,
+      QStringLiteral("SELECT rowid FROM %1 WHERE rowid %2 ?1 AND %3 ORDER BY "
+                     "rowid %4 LIMIT 1")
+          .arg(m_table, backwards ? QStringLiteral("<") : QStringLiteral(">"), condition.sql,
+               backwards ? QStringLiteral("DESC") : QStringLiteral("ASC")),
+      m_what, false);
   find.BindInt(1, from);
   BindTexts(find, 2, condition.values);
   return find.Step() ? find.ColumnInt(0) : 0;
 }
 
 qint64 TSqliteViewCursor::Locate(const QString& column, const TFieldValue& value) {
-  TSqliteStatement find(
-      m_connection,
-      QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?1 ORDER BY rowid LIMIT 1").arg(m_table, column),
-      m_what, false);
+  TSqliteStatement find(m_connection,
+                        QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?1 ORDER BY rowid LIMIT 1")
+                            .arg(m_table, column),
+                        m_what, false);
   find.Bind(1, value);
   return find.Step() ? find.ColumnInt(0) : 0;
 }

@@ -17,8 +17,8 @@ class TSqliteViewCursor : public TRowCursor {
 public:
   // `select` reads the rows in order with its parameters `values`; `what` names the
   // relation in messages. Raises what the database raises for the statement.
-  TSqliteViewCursor(TSqliteConnection* connection, const QString& select,
-                    const QStringList& values, const QString& what);
+  TSqliteViewCursor(TSqliteConnection* connection, const QString& select, const QStringList& values,
+                    const QString& what);
   ~TSqliteViewCursor() override;
 
   void Seek(qint64 position) override { m_target = position; }

@@ -52,11 +52,10 @@ QString TViewSql::Condition(const TFilterCondition& condition, int marker,
   const QString c = Quote(column.name);
   const QString m = Marker(marker);
   // Emptiness by length: a null, an empty text or no bytes at all.
-  const QString length =
-      m_dialect == Dialect::Sqlite
-          ? QStringLiteral("coalesce(length(%1), 0)").arg(c)
-          : QStringLiteral("coalesce(octet_length(%1), 0)").arg(HoldsBytes(column.type) ? c
-                                                                                      : AsText(c));
+  const QString length = m_dialect == Dialect::Sqlite
+                             ? QStringLiteral("coalesce(length(%1), 0)").arg(c)
+                             : QStringLiteral("coalesce(octet_length(%1), 0)")
+                                   .arg(HoldsBytes(column.type) ? c : AsText(c));
   switch (condition.test) {
     case TFilterTest::Equals: values << condition.value; return c + " = " + m;
     case TFilterTest::LessThan: values << condition.value; return c + " < " + m;
@@ -114,8 +113,7 @@ TViewSql::Clause TViewSql::Match(const TFindRequest& request, int marker) const 
       tests << (m_dialect == Dialect::Sqlite ? QStringLiteral("instr(%1, %2) > 0")
                                              : QStringLiteral("strpos(%1, %2) > 0"))
                    .arg(text, m);
-    else
-      tests << text + (m_dialect == Dialect::Sqlite ? " LIKE " : " ILIKE ") + m + " ESCAPE '\\'";
+    else tests << text + (m_dialect == Dialect::Sqlite ? " LIKE " : " ILIKE ") + m + " ESCAPE '\\'";
   }
   clause.values << (request.matchCase ? request.text : u'%' + Literal(request.text) + u'%');
   clause.sql = u'(' + tests.join(QStringLiteral(" OR ")) + u')';

@@ -1,6 +1,7 @@
 // The main window from the keyboard and its record commands: Tab's order and Ctrl+Tab out of
 // the grid, the column dialog from the keyboard, Escape closing the program's windows, the
 // Record menu and Edit, Set to Null, and the notice after an export.
+#include "AnswerNextDialog.h"
 #include "AppTestFixture.h"
 #include "QStringPrinting.h"
 #include "TExportNotice.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QInputDialog>
 #include <QTimer>
 #include <QDesktopServices>
@@ -407,5 +409,86 @@ TEST(ExportNoticeText, CountsTheRecords) {
 }
 
 }  // namespace
+
+// Sorting, filtering and finding from the Data and Edit menus' keys: the database sorts
+// and filters, the title says what passes, and Find moves to the records that hold a text.
+TEST_F(Form1CommandsTest, DataCommandsSortFilterAndFindFromTheKeyboard) {
+  EXPECT_FALSE(Action("SortAscending1")->isEnabled()) << "no table open";
+  struct Shortcut {
+    const char* action;
+    const char* keys;
+  };
+  for (const Shortcut& s :
+       {Shortcut{"SortAscending1", "F6"}, Shortcut{"SortDescending1", "Ctrl+F6"},
+        Shortcut{"Unsort1", "Ctrl+F7"}, Shortcut{"Filter1", "Ctrl+Shift+L"},
+        Shortcut{"RemoveFilter1", "Ctrl+Shift+R"}, Shortcut{"Find1", "Ctrl+F"},
+        Shortcut{"FindNext1", "F3"}, Shortcut{"FindPrevious1", "Shift+F3"}})
+    EXPECT_EQ(Action(s.action)->shortcut(), QKeySequence(QString::fromLatin1(s.keys))) << s.action;
+  Open("countries");
+  TTable* table = m_form->Table1();
+  auto names = [table] {
+    QStringList read;
+    for (table->First(); !table->Eof(); table->Next())
+      read << table->FieldByName(QStringLiteral("name"))->AsString();
+    return read;
+  };
+  const int area = table->FieldByName(QStringLiteral("area"))->Index();
+  FocusCell(area);
+  Press(Qt::Key_F6, Qt::ControlModifier);
+  EXPECT_EQ(names(), QStringList({"Chile", "Iceland", "Malta"}));
+  EXPECT_TRUE(Action("Unsort1")->isEnabled());
+  FocusCell(area);
+  Press(Qt::Key_F6);
+  EXPECT_EQ(names(), QStringList({"Malta", "Iceland", "Chile"}));
+  // Shift adds the column as the next key.
+  FocusCell(table->FieldByName(QStringLiteral("name"))->Index());
+  Press(Qt::Key_F6, Qt::ShiftModifier);
+  ASSERT_EQ(table->View().sort.size(), 2u);
+  EXPECT_EQ(table->View().sort[1].field, QStringLiteral("name"));
+  FocusCell(area);
+  Press(Qt::Key_F7, Qt::ControlModifier);
+  EXPECT_TRUE(table->View().Empty());
+  EXPECT_EQ(names(), QStringList({"Iceland", "Malta", "Chile"}));
+
+  // The filter window: area greater than 1000.
+  testsupport::AnswerNextDialog<QDialog>([](QDialog& dialog) {
+    dialog.findChild<QComboBox*>(QStringLiteral("Test_area"))->setCurrentIndex(5);
+    dialog.findChild<QLineEdit*>(QStringLiteral("Value_area"))->setText(QStringLiteral("1000"));
+    dialog.accept();
+  });
+  Action("Filter1")->trigger();
+  EXPECT_EQ(names(), QStringList({"Iceland", "Chile"}));
+  QTest::qWait(0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(m_form->windowTitle(),
+            QStringLiteral("Tessera v1.0 Demo \u2014 Filter on: 2 records pass"));
+  Action("RemoveFilter1")->trigger();
+  EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Tessera v1.0 Demo"));
+  EXPECT_EQ(names().size(), 3);
+
+  // Find, then Find Next from the keyboard; a text no record holds says so.
+  FocusCell(0);
+  Action("Find1")->trigger();
+  QDialog* find = m_form->findChild<QDialog*>(QStringLiteral("FindDialog"));
+  ASSERT_NE(find, nullptr);
+  find->findChild<QLineEdit*>(QStringLiteral("FindText"))->setText(QStringLiteral("L"));
+  find->findChild<QPushButton*>(QStringLiteral("FindNextButton"))->click();
+  EXPECT_EQ(table->FieldByName(QStringLiteral("name"))->AsString(), QStringLiteral("Malta"));
+  find->close();
+  m_form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+  m_form->Tessera1()->setFocus();
+  Press(Qt::Key_F3);
+  EXPECT_EQ(table->FieldByName(QStringLiteral("name"))->AsString(), QStringLiteral("Chile"));
+  QString said;
+  testsupport::AnswerNextDialog<QMessageBox>([&](QMessageBox& box) {
+    said = box.text();
+    box.accept();
+  });
+  Press(Qt::Key_F3);
+  EXPECT_EQ(said, QStringLiteral("No record after this one holds \u201cL\u201d"));
+  EXPECT_EQ(table->FieldByName(QStringLiteral("name"))->AsString(), QStringLiteral("Chile"));
+  EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
+}
 
 #include "TForm1CommandsTest.moc"

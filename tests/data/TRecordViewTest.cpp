@@ -17,21 +17,23 @@ namespace {
 constexpr int kRows = 1500;
 // Ids are a permutation of 1..kRows, inserted out of order. Names hold '%' and '_' and
 // differ in case; n repeats and is sometimes null; note is null, empty or text.
-#define ROW_VALUES                                                                      \
-  "(i * 7919) % 1500 + 1, "                                                             \
-  "CASE i % 3 WHEN 0 THEN 'bob_' || (i % 50) WHEN 1 THEN 'BOB%' || (i % 50) "           \
-  "ELSE 'alice' || (i % 50) END, "                                                      \
-  "CASE WHEN i % 11 = 0 THEN NULL ELSE i % 13 END, (i % 17) * 1.5, "                    \
+#define ROW_VALUES                                                            \
+  "(i * 7919) % 1500 + 1, "                                                   \
+  "CASE i % 3 WHEN 0 THEN 'bob_' || (i % 50) WHEN 1 THEN 'BOB%' || (i % 50) " \
+  "ELSE 'alice' || (i % 50) END, "                                            \
+  "CASE WHEN i % 11 = 0 THEN NULL ELSE i % 13 END, (i % 17) * 1.5, "          \
   "CASE i % 5 WHEN 0 THEN NULL WHEN 1 THEN '' ELSE 'note ' || i END"
 const char* const kSqlite =
     "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, n INTEGER, price REAL, note TEXT);"
     "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 1500) "
-    "INSERT INTO t SELECT " ROW_VALUES " FROM s;"
+    "INSERT INTO t SELECT " ROW_VALUES
+    " FROM s;"
     "CREATE VIEW v AS SELECT * FROM t;";
 const char* const kPostgres =
     "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, n INTEGER, price DOUBLE PRECISION, "
     "note TEXT);"
-    "INSERT INTO t SELECT " ROW_VALUES " FROM generate_series(1, 1500) i;"
+    "INSERT INTO t SELECT " ROW_VALUES
+    " FROM generate_series(1, 1500) i;"
     "CREATE VIEW v AS SELECT * FROM t;";
 
 class RecordViewTest : public testing::TestWithParam<TestDriver> {
@@ -49,19 +51,21 @@ protected:
   // The engine's ids of `relation`'s rows that meet `where`, in the order `order` gives
   // (rows equal on it by id, as a table's key breaks ties).
   QStringList EngineIds(const QString& where, const QString& order) const {
-    const QString numbered = QStringLiteral("SELECT id, row_number() OVER (ORDER BY %1) AS r "
-                                            "FROM t WHERE %2")
+    const QString numbered = QStringLiteral(
+                                 "SELECT id, row_number() OVER (ORDER BY %1) AS r "
+                                 "FROM t WHERE %2")
                                  .arg(order.isEmpty() ? QStringLiteral("id") : order + ", id",
                                       where.isEmpty() ? QStringLiteral("1 = 1") : where);
-    const QString all =
-        db->Scalar(db->Driver() == TestDriver::Sqlite
-                       ? QStringLiteral("SELECT group_concat(id, ',') FROM (%1 ORDER BY r)")
-                             .arg(numbered)
-                       : QStringLiteral("SELECT string_agg(id::text, ',' ORDER BY r) FROM (%1) x")
-                             .arg(numbered));
+    const QString all = db->Scalar(
+        db->Driver() == TestDriver::Sqlite
+            ? QStringLiteral("SELECT group_concat(id, ',') FROM (%1 ORDER BY r)").arg(numbered)
+            : QStringLiteral("SELECT string_agg(id::text, ',' ORDER BY r) FROM (%1) x")
+                  .arg(numbered));
     return all == QLatin1String("NULL") ? QStringList() : all.split(u',');
   }
-  static QString Id(const TTable& table) { return table.FieldByName(QStringLiteral("id"))->AsString(); }
+  static QString Id(const TTable& table) {
+    return table.FieldByName(QStringLiteral("id"))->AsString();
+  }
   // Every record front to back, and again back to front: both must be the same records.
   static QStringList Walk(TTable& table) {
     QStringList ids;
@@ -93,12 +97,18 @@ const ViewCase kViews[] = {
      {{}, {{"name", TFilterTest::Contains, "b%1"}}},
      "name LIKE '%b\\%1%' ESCAPE '\\'",
      ""},
-    {"BeginsWith", {{}, {{"name", TFilterTest::BeginsWith, "bob_"}}}, "name LIKE 'bob\\_%' ESCAPE '\\'", ""},
+    {"BeginsWith",
+     {{}, {{"name", TFilterTest::BeginsWith, "bob_"}}},
+     "name LIKE 'bob\\_%' ESCAPE '\\'",
+     ""},
     {"LessThanAndNotEmpty",
      {{}, {{"price", TFilterTest::LessThan, "7.5"}, {"note", TFilterTest::IsNotEmpty, ""}}},
      "price < 7.5 AND note IS NOT NULL AND note <> ''",
      ""},
-    {"EmptyMeansNullOrNoText", {{}, {{"note", TFilterTest::IsEmpty, ""}}}, "note IS NULL OR note = ''", ""},
+    {"EmptyMeansNullOrNoText",
+     {{}, {{"note", TFilterTest::IsEmpty, ""}}},
+     "note IS NULL OR note = ''",
+     ""},
     {"GreaterThanSortedByTwoKeys",
      {{{"price", false}, {"n", true}}, {{"n", TFilterTest::GreaterThan, "9"}}},
      "n > 9",
@@ -270,13 +280,17 @@ TEST_P(RecordViewTest, FindRefusesAFieldOfBytesAndAQueryKeepsItsOwnOrder) {
                .arg(QLatin1String(db->Sql("BLOB", "BYTEA"))));
   TTable table;
   OpenOn(table, "p");
-  EXPECT_EQ(ErrorOf([&] { table.Find({"x", "pic", false, false}); }),
+  EXPECT_EQ(ErrorOf([&] {
+              table.Find({"x", "pic", false, false});
+            }),
             "Field 'pic' holds no text to find");
   TTable query;
   query.SetDatabaseName(db->Path());
   query.SetSQL(QStringLiteral("SELECT * FROM t"));
   query.Open();
-  EXPECT_EQ(ErrorOf([&] { query.SetView({{{"name", false}}, {}}); }),
+  EXPECT_EQ(ErrorOf([&] {
+              query.SetView({{{"name", false}}, {}});
+            }),
             "Query: a query sorts and filters its records in its own text");
 }
 
