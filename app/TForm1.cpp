@@ -12,6 +12,7 @@
 #include "TCustomPanel.h"
 #include "TDataSource.h"
 #include "TDialogKeys.h"
+#include "EExportStopped.h"
 #include "TExportNotice.h"
 #include "TExportProgressDialog.h"
 #include "TFlatSpdBtn.h"
@@ -420,7 +421,7 @@ void TForm1::FormCreate() {
   if (!m_Table1->DatabaseName().isEmpty()) {
     const QString database = m_Table1->DatabaseName();
     FillList(m_Tablecombo, [&database] {
-      return TSession::Instance().TableNames(database, QStringLiteral("*.*"), true, true);
+      return TSession::Instance().TableNames(database, QStringLiteral("*.*"), true, false);
     });
   }
 
@@ -505,7 +506,7 @@ void TForm1::dbcomboChange(QObject*) {
   const QString database = DatabaseOfBox();
   QStringList tables;
   try {
-    tables = TSession::Instance().TableNames(database, QStringLiteral("*.*"), true, true);
+    tables = TSession::Instance().TableNames(database, QStringLiteral("*.*"), true, false);
   } catch (...) {
     DropFailedDatabase();
     throw;
@@ -592,7 +593,13 @@ void TForm1::FlatSpdBtn1Click(QObject*) {
 void TForm1::FlatSpdBtn2Click(QObject*) {
   if (!SettlePendingEdit()) return;
   TExportProgressDialog progress(this, m_Tessera1);
-  if (!m_Tessera1->GenerateHTML(&progress)) return;
+  try {
+    if (!m_Tessera1->GenerateHTML(&progress)) return;
+  } catch (const EExportStopped& stopped) {
+    // The user asked for the stop: told what became of the document, not warned of a fault.
+    TApplication::ShowMessage(TApplication::ErrorText(stopped.Message()));
+    return;
+  }
   // One notice at a time: the latest export's.
   delete m_exportNotice;
   m_exportNotice =

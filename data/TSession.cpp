@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <algorithm>
@@ -19,6 +20,27 @@ struct AliasSection {
   QString name;
   QMap<QString, QString> settings;
 };
+
+// Whether a section gives a password: its own key, or inside a connection string or URI.
+bool GivesPassword(const AliasSection& section) {
+  if (section.settings.contains(QStringLiteral("password"))) return true;
+  static const QRegularExpression inConnInfo(
+      QStringLiteral(R"((^|\s|[?&])password\s*=|://[^/@]*:[^/@]*@)"),
+      QRegularExpression::CaseInsensitiveOption);
+  return inConnInfo.match(section.settings.value(QStringLiteral("conninfo"))).hasMatch();
+}
+
+// An alias file that gives a password and that users other than its owner may read is
+// not used, as libpq does not use such a password file.
+void RefuseExposedPasswords(const QString& fileName, const std::vector<AliasSection>& sections) {
+  const QFile::Permissions others = QFile::ReadGroup | QFile::ReadOther;
+  if (!(QFileInfo(fileName).permissions() & others)) return;
+  if (std::any_of(sections.begin(), sections.end(), GivesPassword))
+    throw EDatabaseError(
+        QStringLiteral("Alias file '%1' holds a password and can be read by other users; make it "
+                       "readable by its owner alone (chmod 600 '%1')")
+            .arg(fileName));
+}
 
 // The alias file is small and hand-written: a plain reader keeps commas, quotes and
 // slashes in values as they are (QSettings would turn commas into lists).
@@ -120,8 +142,10 @@ std::unique_ptr<TDriverConnection> TSession::Connect(const QString& databaseName
 
 TDatabaseParams TSession::Resolve(const QString& databaseName) const {
   const QString fileName = AliasFileName();
-  for (const auto& section : ReadAliasFile(fileName)) {
+  const std::vector<AliasSection> sections = ReadAliasFile(fileName);
+  for (const auto& section : sections) {
     if (section.name.compare(databaseName, Qt::CaseInsensitive) != 0) continue;
+    RefuseExposedPasswords(fileName, sections);
     TDatabaseParams params;
     params.name = section.name;
     params.settings = section.settings;
@@ -163,7 +187,6 @@ QStringList TSession::TableNames(const QString& databaseName, const QString& pat
   QStringList names;
   for (const QString& name : connection->TableNames(systemTables))
     if (MatchesPattern(name, pattern)) names << name;
-  std::sort(names.begin(), names.end(), LessIgnoringCase);
   return names;
 }
 

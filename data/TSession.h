@@ -30,6 +30,9 @@ class TDriverConnection;
 // string or URI; a key libpq does not know is an error that names it. Without a
 // password in the alias libpq's own sources apply (PGPASSWORD, ~/.pgpass, a service
 // file); when the server still wants one, the login prompt is asked (see SetLoginPrompt).
+// An alias file that gives a password (password=, or one inside conninfo=) and can be
+// read by its group or by others is refused, as libpq refuses such a password file:
+// none of its aliases resolves, and the message names the file.
 class TSession {
 public:
   // The program's session: DEMO where the program's shipped files lie.
@@ -40,12 +43,14 @@ public:
   // Alias names, sorted (letter case ignored), DEMO included.
   QStringList DatabaseNames() const;
 
-  // Table names of a database that match `pattern` ("*.*", "*" and "" match all;
-  // otherwise "*" stands for any run of characters and "?" for one, letter case
-  // ignored), sorted. `extensions` asks for file extensions with the names: SQLite
-  // tables have none, so it changes nothing. System tables (sqlite_schema,
-  // sqlite_sequence, sqlite_stat*) are listed only when `systemTables` is true.
-  // Raises EDatabaseError when the database cannot be opened.
+  // Names of the tables and views of a database that match `pattern` ("*.*", "*" and ""
+  // match all; otherwise "*" stands for any run of characters and "?" for one, letter
+  // case ignored), sorted by name, letter case ignored; PostgreSQL's schema by schema,
+  // those of the search path in its order first. `extensions` asks for file extensions
+  // with the names: tables have none, so it changes nothing. System tables
+  // (sqlite_schema, sqlite_sequence, sqlite_stat*; PostgreSQL's pg_catalog and
+  // information_schema) are listed only when `systemTables` is true. Raises
+  // EDatabaseError when the database cannot be opened.
   QStringList TableNames(const QString& databaseName, const QString& pattern, bool extensions,
                          bool systemTables) const;
 

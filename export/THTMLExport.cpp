@@ -185,12 +185,14 @@ std::optional<QString> THTMLExport::DocumentPath(const TGridLook& look,
 bool THTMLExport::WriteDocument(TRowSource& rows, const TGridLook& look,
                                 const TDBGridColumns& columns, TColorToRGB toRGB,
                                 const std::function<void(const QString&)>& say,
-                                TExportProgress* progress, int documentDescriptor) {
+                                TExportProgress* progress, int documentDescriptor,
+                                const QString& pictureLink) {
   const std::optional<QString> path = DocumentPath(look, say);
   if (!path || !rows.Available()) return false;
   THTMLExport run(rows, look, ColumnsOf(columns), *path, toRGB);
   run.Progress = progress;
   run.DocumentDescriptor = documentDescriptor;
+  run.PictureLink = pictureLink;
   run.Run();
   return true;
 }
@@ -204,7 +206,7 @@ void THTMLExport::Run() {
     m_recordNumber = 0;
     Plan();
     CheckOutputs();
-    m_pictureFiles.Start(m_outputDirPrefix, m_pictureStem, &m_guard);
+    m_pictureFiles.Start(m_outputDirPrefix, m_pictureStem, &m_guard, PictureLink);
     if (DocumentDescriptor >= 0) {
       m_out.Attach(DocumentDescriptor);
       if (Progress) Progress->Started(QStringLiteral("standard output"), m_rows);

@@ -91,6 +91,10 @@ public:
   // the output path, which then only places and names the pictures; -1 for the file.
   // The descriptor is written to and left open.
   int DocumentDescriptor = -1;
+  // Where a reader of the document finds the pictures' folder, as a URL's text ending in
+  // "/": it goes before each picture's file name in IMG SRC. Empty for the document's own
+  // folder, where they lie. A document streamed to a descriptor has no folder of its own.
+  QString PictureLink;
 
   void Run();
 
@@ -100,11 +104,13 @@ public:
                                              const std::function<void(const QString&)>& say);
 
   // An export of a look that nothing shows (the tool's): writes the document of `rows`
-  // with `columns` to the DocumentPath. False, with nothing written, when there is none
-  // (after the message) or the source is not available.
+  // with `columns` to the DocumentPath, its pictures named after `pictureLink` (see
+  // PictureLink). False, with nothing written, when there is none (after the message) or
+  // the source is not available.
   static bool WriteDocument(TRowSource& rows, const TGridLook& look, const TDBGridColumns& columns,
                             TColorToRGB toRGB, const std::function<void(const QString&)>& say,
-                            TExportProgress* progress, int documentDescriptor);
+                            TExportProgress* progress, int documentDescriptor,
+                            const QString& pictureLink = QString());
 
   // One export column per grid column, in display order: a colour or font only where it
   // is the column's or title's own, the effective alignment and width.

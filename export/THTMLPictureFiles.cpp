@@ -19,7 +19,7 @@ THTMLPictureFiles::THTMLPictureFiles() = default;
 THTMLPictureFiles::~THTMLPictureFiles() { Close(); }
 
 void THTMLPictureFiles::Start(const QString& directoryPath, const QString& stem,
-                              const TOutputGuard* guard) {
+                              const TOutputGuard* guard, const QString& link) {
   Close();
   m_directoryPath = directoryPath;
   m_guard = guard && !guard->IsEmpty() ? guard : nullptr;
@@ -28,7 +28,7 @@ void THTMLPictureFiles::Start(const QString& directoryPath, const QString& stem,
   m_stemSize = m_name.size();
   // What follows the stem in a name is digits, "_" and ".bmp", which a URL keeps as they
   // are: encoding the stem once encodes every name.
-  const QByteArray url = QUrl::toPercentEncoding(stem);
+  const QByteArray url = link.toUtf8() + QUrl::toPercentEncoding(stem);
   m_url.assign(url.constData(), static_cast<size_t>(url.size()));
   m_urlStemSize = m_url.size();
 }

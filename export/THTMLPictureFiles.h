@@ -34,11 +34,15 @@ public:
 
   // A run's start: files go to `directoryPath` (ending in "/"; empty for the working
   // directory) and are named after `stem`. `guard`, if not null, outlives the run.
-  void Start(const QString& directoryPath, const QString& stem, const TOutputGuard* guard);
+  // `link`, already a URL's text, goes before each file's name in the URL Write gives
+  // (empty: the name alone, for pictures beside the document).
+  void Start(const QString& directoryPath, const QString& stem, const TOutputGuard* guard,
+             const QString& link = QString());
   // Writes the picture of the record's `ordinal`-th picture column (from 1), to take its
   // name at Commit(); gives the file's name as a relative URL (reserved and non-ASCII
-  // characters percent-encoded), valid until the next call. Raises the guard's error, the
-  // file errors of THTMLOutput, and "Cannot create file <path>" for a folder of that name.
+  // characters percent-encoded) after the run's link, valid until the next call. Raises the guard's
+  // error, the file errors of THTMLOutput, and "Cannot create file <path>" for a folder of that
+  // name.
   std::string_view Write(long long recordNumber, int ordinal, const char* data, size_t size);
   // The run is complete: every picture written takes its name, replacing what had it (a
   // link of that name is written through, as opening the name does).

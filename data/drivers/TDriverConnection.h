@@ -48,9 +48,12 @@ public:
   // beside it (whether or not they exist now), as absolute paths: nothing may open
   // one of them for writing while the database is read. Empty for a server.
   virtual QStringList Files() const { return {}; }
-  // User tables, and the system tables too when asked; unsorted.
+  // User tables and views, and the system tables too when asked, in the order they are
+  // listed: by name, letter case ignored (PostgreSQL: schema by schema, those of the
+  // search path in its order first).
   virtual QStringList TableNames(bool systemTables) = 0;
-  // Opens one table or view; raises "Table 'x' does not exist in database 'Y'". `reading`
+  // Opens one table or view; raises "Table 'x' does not exist in database 'Y'" (see
+  // RaiseNoSuchTable). `reading`
   // says how a relation without a key will be read; a keyed one pages by its key either way.
   // With a `view` (see TRecordView) the records are those the database selects and sorts,
   // by place and read-only; the last sort key is the relation's own key where it has one,
@@ -65,6 +68,10 @@ public:
                                                   TReading reading) = 0;
   // What OpenQuery raises for a statement that would write or returns no rows.
   [[noreturn]] static void RaiseNotAQuery();
+  // What OpenTable raises for a name the database does not hold: "Table 'x' does not
+  // exist in database 'Y'", followed by the user tables nearest to the name
+  // ("; did you mean 'orders'?") when there are any.
+  [[noreturn]] void RaiseNoSuchTable(const QString& tableName);
 };
 
 // One table of an open database, read in key order (see TDataSet's Do* operations,

@@ -1,5 +1,6 @@
 #include "TDriverConnection.h"
 
+#include "../ClosestNames.h"
 #include "../EDatabaseError.h"
 
 void TDriverTable::RaiseInsertDropped() const {
@@ -37,6 +38,20 @@ void TDriverConnection::RaiseNotAQuery() {
   throw EDatabaseError(
       QStringLiteral("Query: only a statement that reads can be run, and this one would change "
                      "the database or returns no rows; nothing was changed"));
+}
+
+void TDriverConnection::RaiseNoSuchTable(const QString& tableName) {
+  QString suggestion;
+  // A name that cannot be a table's is not measured against the others.
+  if (!tableName.isEmpty() && !tableName.contains(QChar(0))) {
+    try {
+      suggestion = ClosestNames::Suggestion(ClosestNames::Of(tableName, TableNames(false)));
+    } catch (const EDatabaseError&) {
+      // The names could not be read: the message is complete without them.
+    }
+  }
+  throw EDatabaseError(QStringLiteral("Table '%1' does not exist in database '%2'%3")
+                           .arg(tableName, DatabaseName(), suggestion));
 }
 
 std::optional<TRecordKey> TDriverTable::Find(const TFindRequest&, const TRecordKey*) {

@@ -26,7 +26,18 @@ const QSet<QString>& ConnectionKeywords() {
   return keywords;
 }
 
-QString ServerMessage(PGconn* conn) { return QString::fromUtf8(PQerrorMessage(conn)).trimmed(); }
+// libpq lays its messages out for a terminal: a hint on a line of its own indented by a
+// tab ("\tIs the server running on that host ..."), two blanks after "FATAL:". A message
+// box or a log line shows them as they come, so each line is taken without its margins
+// and with single blanks, and blank lines go.
+QString ServerMessage(PGconn* conn) {
+  QStringList lines;
+  for (const QString& line : QString::fromUtf8(PQerrorMessage(conn)).split(u'\n')) {
+    const QString text = line.simplified();
+    if (!text.isEmpty()) lines << text;
+  }
+  return lines.join(u'\n');
+}
 
 // Keyword/value pairs for PQconnectdbParams, kept alive together.
 class ConnectionParams {
@@ -359,7 +370,9 @@ QStringList TPgConnection::TableNames(bool systemTables) {
       "WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') "
       "AND CASE WHEN n.nspname IN ('pg_catalog', 'information_schema') THEN $1::boolean "
       "ELSE p.i IS NOT NULL END "
-      "AND has_table_privilege(c.oid, 'SELECT')";
+      "AND has_table_privilege(c.oid, 'SELECT') "
+      // Schema by schema, the search path's in its order, then the system schemas.
+      "ORDER BY p.i NULLS LAST, n.nspname, lower(c.relname), c.relname";
   TPgParams params;
   params.AddText(systemTables ? "true" : "false");
   const TPgResult result = Exec(sql, params, false, QStringLiteral("Database '%1'").arg(m_name));

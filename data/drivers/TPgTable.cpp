@@ -99,11 +99,7 @@ void TPgTable::DescribeColumns(TPgConnection* connection, const PGresult* info,
 
 TPgTable::TPgTable(TPgConnection* connection, const QString& tableName) : m_connection(connection) {
   const QString database = connection->DatabaseName();
-  auto missing = [&] {
-    return EDatabaseError(
-        QStringLiteral("Table '%1' does not exist in database '%2'").arg(tableName, database));
-  };
-  if (tableName.isEmpty() || tableName.contains(QChar(0))) throw missing();
+  if (tableName.isEmpty() || tableName.contains(QChar(0))) connection->RaiseNoSuchTable(tableName);
   const QString what = QStringLiteral("Table '%1'").arg(tableName);
 
   // The name is only ever a value here; the relation found is then named by its OID and
@@ -122,7 +118,7 @@ TPgTable::TPgTable(TPgConnection* connection, const QString& tableName) : m_conn
   TPgParams name;
   name.AddText(tableName.toUtf8());
   const TPgResult found = connection->Exec(find, name, false, what);
-  if (PQntuples(found.get()) == 0) throw missing();
+  if (PQntuples(found.get()) == 0) connection->RaiseNoSuchTable(tableName);
   m_oid = QByteArray(PQgetvalue(found.get(), 0, 0)).toUInt();
   const QString schema = Text(found.get(), 0, 1);
   const QString relation = Text(found.get(), 0, 2);

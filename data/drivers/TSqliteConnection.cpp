@@ -97,17 +97,17 @@ void TSqliteConnection::Fail(int rc, const QString& what) const {
 }
 
 QStringList TSqliteConnection::TableNames(bool systemTables) {
-  TSqliteStatement st(
-      this, QStringLiteral("SELECT name FROM sqlite_schema WHERE type IN ('table', 'view')"),
-      QStringLiteral("Database '%1'").arg(m_name), false);
-  QStringList names;
-  while (st.Step()) {
-    const QString name = QString::fromUtf8(st.ColumnText(0));
-    if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) && !systemTables) continue;
-    names << name;
-  }
   // The schema table describes the others and so is not listed in itself.
-  if (systemTables) names << QStringLiteral("sqlite_schema");
+  TSqliteStatement st(
+      this,
+      QStringLiteral("SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') "
+                     "AND (?1 OR name NOT LIKE 'sqlite\\_%' ESCAPE '\\') "
+                     "UNION ALL SELECT 'sqlite_schema' WHERE ?1 "
+                     "ORDER BY name COLLATE NOCASE, name"),
+      QStringLiteral("Database '%1'").arg(m_name), false);
+  st.BindInt(1, systemTables ? 1 : 0);
+  QStringList names;
+  while (st.Step()) names << QString::fromUtf8(st.ColumnText(0));
   return names;
 }
 

@@ -39,12 +39,7 @@ QString TSqliteTable::QuoteIdentifier(const QString& name) {
 
 TSqliteTable::TSqliteTable(TSqliteConnection* connection, const QString& tableName)
     : m_connection(connection) {
-  const QString database = connection->DatabaseName();
-  auto missing = [&] {
-    return EDatabaseError(
-        QStringLiteral("Table '%1' does not exist in database '%2'").arg(tableName, database));
-  };
-  if (tableName.isEmpty() || tableName.contains(QChar(0))) throw missing();
+  if (tableName.isEmpty() || tableName.contains(QChar(0))) connection->RaiseNoSuchTable(tableName);
   const QString what = QStringLiteral("Table '%1'").arg(tableName);
 
   // The name is looked up as a value; only the name the database returns is used.
@@ -57,7 +52,7 @@ TSqliteTable::TSqliteTable(TSqliteConnection* connection, const QString& tableNa
                                          "AND name = ?1 COLLATE NOCASE"),
                           what, false);
     find.Bind(1, TFieldValue::FromText(tableName.toUtf8()));
-    if (!find.Step()) throw missing();
+    if (!find.Step()) connection->RaiseNoSuchTable(tableName);
     m_name = QString::fromUtf8(find.ColumnText(0));
   }
   m_quotedName = QuoteIdentifier(m_name);
@@ -88,7 +83,7 @@ TSqliteTable::TSqliteTable(TSqliteConnection* connection, const QString& tableNa
     column.type = TFieldTypes::FromDeclaredType(column.declaredType, autoinc != 0, &column.size);
     m_columns.push_back(std::move(column));
   }
-  if (m_columns.empty()) throw missing();
+  if (m_columns.empty()) connection->RaiseNoSuchTable(tableName);
 
   // The rowid goes by three names; a table may use some of them for its own columns.
   QString rowid;

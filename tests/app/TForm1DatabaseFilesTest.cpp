@@ -139,7 +139,7 @@ TEST_F(Form1FilesTest, AChosenFileBecomesAnEntryAndListsItsTables) {
   EXPECT_EQ(box->currentIndex(), 1);
   EXPECT_EQ(box->itemData(1, Qt::ToolTipRole).toString(), Sales());
   EXPECT_EQ(box->toolTip(), Sales());
-  ExpectChosen(QStringLiteral("sales.db"), Sales(), {"orders", "sqlite_schema"});
+  ExpectChosen(QStringLiteral("sales.db"), Sales(), {"orders"});
 
   Choose(m_form->Tablecombo(), QStringLiteral("orders"));
   EXPECT_TRUE(m_form->Table1()->Active());
@@ -150,10 +150,9 @@ TEST_F(Form1FilesTest, AChosenFileBecomesAnEntryAndListsItsTables) {
   // any other. An alias has no tool tip.
   Choose(box, QStringLiteral("DEMO"));
   EXPECT_EQ(box->toolTip(), QString());
-  ExpectChosen(QStringLiteral("DEMO"), QStringLiteral("DEMO"),
-               {"alpha", "Beta", "countries", "sqlite_schema", "sqlite_sequence"});
+  ExpectChosen(QStringLiteral("DEMO"), QStringLiteral("DEMO"), {"alpha", "Beta", "countries"});
   Choose(box, QStringLiteral("sales.db"));
-  ExpectChosen(QStringLiteral("sales.db"), Sales(), {"orders", "sqlite_schema"});
+  ExpectChosen(QStringLiteral("sales.db"), Sales(), {"orders"});
   EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
 }
 
@@ -167,17 +166,17 @@ TEST_F(Form1FilesTest, TheSameFileIsOneEntry) {
     SCOPED_TRACE(way.toStdString());
     OpenThroughTheDialog(way);
     EXPECT_EQ(Items(m_form->dbcombo()), (QStringList{"DEMO", "sales.db", "WRECKED"}));
-    ExpectChosen(QStringLiteral("sales.db"), Sales(), {"orders", "sqlite_schema"});
+    ExpectChosen(QStringLiteral("sales.db"), Sales(), {"orders"});
   }
   OpenThroughTheDialog(OtherSales());
   QComboBox* box = m_form->dbcombo();
   EXPECT_EQ(Items(box), (QStringList{"DEMO", "sales.db", "sales.db", "WRECKED"}));
   EXPECT_EQ(box->toolTip(), OtherSales());
-  ExpectChosen(QStringLiteral("sales.db"), OtherSales(), {"invoices", "sqlite_schema"});
+  ExpectChosen(QStringLiteral("sales.db"), OtherSales(), {"invoices"});
   // The other entry of the same name, one up in the list.
   QTest::keyClick(box, box->itemData(1).toString() == Sales() ? Qt::Key_Up : Qt::Key_Down);
   EXPECT_EQ(box->toolTip(), Sales());
-  ExpectChosen(QStringLiteral("sales.db"), Sales(), {"orders", "sqlite_schema"});
+  ExpectChosen(QStringLiteral("sales.db"), Sales(), {"orders"});
   EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
 }
 
@@ -195,7 +194,7 @@ TEST_F(Form1FilesTest, AFileThatIsNoDatabaseGivesTheDataLayersError) {
   // file's entry does not stay in the list.
   EXPECT_EQ(Items(m_form->dbcombo()), (QStringList{"DEMO", "WRECKED"}));
   EXPECT_EQ(m_form->dbcombo()->currentText(), QStringLiteral("DEMO"));
-  EXPECT_EQ(m_form->Tablecombo()->count(), 5);
+  EXPECT_EQ(m_form->Tablecombo()->count(), 3);
   EXPECT_EQ(m_form->Tablecombo()->currentText(), QStringLiteral("countries"));
   EXPECT_TRUE(m_form->Table1()->Active());
   EXPECT_EQ(m_form->Table1()->DatabaseName(), QStringLiteral("DEMO"));
@@ -224,7 +223,7 @@ TEST_F(Form1FilesTest, ADroppedFileOpensAsIfChosen) {
   EXPECT_EQ(m_form->dbcombo()->count(), 2) << "opened inside the drop";
   QCoreApplication::processEvents();
   EXPECT_EQ(Items(m_form->dbcombo()), (QStringList{"DEMO", "sales.db", "WRECKED"}));
-  ExpectChosen(QStringLiteral("sales.db"), Sales(), {"orders", "sqlite_schema"});
+  ExpectChosen(QStringLiteral("sales.db"), Sales(), {"orders"});
   EXPECT_EQ(RecentPaths(), QStringList{Sales()});
   EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
 }
@@ -395,7 +394,7 @@ TEST_F(Form1FilesTest, RecentFilesAreListedAcrossStarts) {
   ASSERT_NE(sales, nullptr);
   sales->trigger();
   EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
-  ExpectChosen(QStringLiteral("sales.db"), Sales(), {"orders", "sqlite_schema"});
+  ExpectChosen(QStringLiteral("sales.db"), Sales(), {"orders"});
   EXPECT_EQ(RecentPaths(), (QStringList{Sales(), OtherSales()}));
   Start();
   EXPECT_EQ(RecentPaths(), (QStringList{Sales(), OtherSales()}));

@@ -236,10 +236,10 @@ TEST_F(Form1Test, ResizingLaysTheInspectorOutAgain) {
   EXPECT_TRUE(m_form->ellipbtn()->isHidden());
 }
 
-TEST_F(Form1Test, ChoosingTheDemoDatabaseListsItsTablesSorted) {
+// The database's own tables only: sqlite_schema and sqlite_sequence are SQLite's.
+TEST_F(Form1Test, ChoosingTheDemoDatabaseListsItsUserTablesSorted) {
   Choose(m_form->dbcombo(), QStringLiteral("DEMO"));
-  EXPECT_EQ(Items(m_form->Tablecombo()),
-            (QStringList{"alpha", "Beta", "countries", "sqlite_schema", "sqlite_sequence"}));
+  EXPECT_EQ(Items(m_form->Tablecombo()), (QStringList{"alpha", "Beta", "countries"}));
   EXPECT_EQ(m_form->Tablecombo()->currentText(), QString());
   EXPECT_FALSE(m_form->Table1()->Active());
   EXPECT_EQ(m_form->Table1()->DatabaseName(), QStringLiteral("DEMO"));
@@ -328,7 +328,7 @@ TEST_F(Form1Test, ATypedNameOpensOnceWhenCommitted) {
     QTest::keyClick(box, c.commit);
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_log->Texts().isEmpty()) << m_log->Texts().join(" | ").toStdString();
-    EXPECT_EQ(m_form->Tablecombo()->count(), 5);
+    EXPECT_EQ(m_form->Tablecombo()->count(), 3);
     EXPECT_EQ(m_form->Table1()->DatabaseName(), QStringLiteral("DEMO"));
 
     // Leaving the box again, unchanged, and coming back lists nothing anew.
@@ -364,7 +364,7 @@ TEST_F(Form1Test, ATypedNameThatFailsLeavesTheBoxAsTheGridShows) {
   EXPECT_EQ(box->currentText(), QStringLiteral("DEMO"));
   EXPECT_EQ(box->currentIndex(), 0);
   EXPECT_EQ(m_form->Tablecombo()->currentText(), QStringLiteral("countries"));
-  EXPECT_EQ(m_form->Tablecombo()->count(), 5);
+  EXPECT_EQ(m_form->Tablecombo()->count(), 3);
   EXPECT_TRUE(m_form->Table1()->Active());
 }
 
@@ -376,7 +376,7 @@ TEST_F(Form1Test, ADatabaseThatCannotBeListedLeavesTheTableAsItWas) {
   EXPECT_TRUE(m_log->Messages().front().Text.endsWith(QLatin1Char('.')));
   // The listing comes before the close: the grid, the boxes and the table list stay as
   // they were.
-  EXPECT_EQ(m_form->Tablecombo()->count(), 5);
+  EXPECT_EQ(m_form->Tablecombo()->count(), 3);
   EXPECT_TRUE(m_form->Table1()->Active());
   EXPECT_EQ(m_form->Table1()->DatabaseName(), QStringLiteral("DEMO"));
   EXPECT_EQ(m_form->Table1()->TableName(), QStringLiteral("countries"));
@@ -428,7 +428,7 @@ TEST_F(Form1Test, GenerateHTMLWritesTheStoredFile) {
 
 // An export that lasts past half a second shows a progress dialog; its Cancel button
 // stops the export through the same clean-up as an error: the grid back on its record,
-// the file left as far as it was written, and the error box saying so.
+// the file left as far as it was written, and a message box (no error icon) saying so.
 TEST_F(Form1Test, ProgressDialogCancelsALongExport) {
   const QString db = m_folder->Path(QStringLiteral("demo.db"));
   // A picture per row: each one is a file to create, which keeps the export going well
@@ -478,6 +478,8 @@ TEST_F(Form1Test, ProgressDialogCancelsALongExport) {
   EXPECT_EQ(
       m_log->Texts(),
       QStringList{QStringLiteral("Export cancelled, previous document kept (%1).").arg(file)});
+  ASSERT_EQ(m_log->Messages().size(), 1u);
+  EXPECT_EQ(m_log->Messages().front().Kind, mbkMessage);
   EXPECT_EQ(m_form->Table1()->RecNo(), 5);
   EXPECT_FALSE(m_form->Table1()->ControlsDisabled());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

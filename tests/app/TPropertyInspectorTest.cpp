@@ -12,6 +12,7 @@
 #include "tessera.h"
 
 #include "THelpWindow.h"
+#include "ShippedResources.h"
 
 #include "TestApplication.h"
 
@@ -19,6 +20,8 @@
 #include <QFile>
 #include <QPoint>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -787,6 +790,28 @@ TEST_F(InspectorTest, F1AsksForTheTopicOfTheCurrentRow) {
   EXPECT_EQ(TApplication::HelpWindow()->CurrentAnchor(), QStringLiteral("topic8"));
   EXPECT_EQ(Value(8), QStringLiteral("4"));
   EXPECT_EQ(m_grid->HTMLBorder(), 1) << "F1 applies nothing";
+  TApplication::HelpWindow()->hide();
+  TApplication::SetHelpFile(oldHelpFile);
+}
+
+// With the help file the program ships, the window opens with the row's own setting at
+// its top: the heading, not the end of the topic before it.
+TEST_F(InspectorTest, F1ShowsTheRowsSettingAtTheTopOfTheShippedHelp) {
+  const QString oldHelpFile = TApplication::HelpFile();
+  TApplication::SetHelpFile(apptest::SourceRoot() +
+                            QStringLiteral("/app/resources/tessera-help.html"));
+  for (int row : {1, 0, 2, 12, 19}) {
+    GoToRow(row);
+    Press(Qt::Key_F1);
+    THelpWindow* help = TApplication::HelpWindow();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    QCoreApplication::processEvents();
+    auto* browser = help->findChild<QTextBrowser*>();
+    ASSERT_NE(browser, nullptr);
+    const QTextBlock top = browser->cursorForPosition(QPoint(4, 4)).block();
+    EXPECT_EQ(top.text(), QLatin1String(TGridLookSettings::All()[row].name)) << "row " << row;
+  }
   TApplication::HelpWindow()->hide();
   TApplication::SetHelpFile(oldHelpFile);
 }

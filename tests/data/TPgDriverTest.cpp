@@ -158,10 +158,11 @@ TEST_F(PgDriverTest, TablesOfTheSearchPathAreListedQualifiedWhereNeeded) {
                .arg(first));
   WriteAliases(db->AliasSection(QStringLiteral("PATHS"))
                    .replace(first + u'\n', first + u',' + first + QStringLiteral("_b\n")));
-  // A name in both schemas is qualified in both; one only in the second schema too.
+  // A name in both schemas is qualified in both; one only in the second schema too. The
+  // first schema's come first, each schema's by the relation's name.
   const QStringList expected = {
       QStringLiteral("a_matview"),        QStringLiteral("a_view"),
-      QStringLiteral("only_first"),       first + QStringLiteral(".both_"),
+      first + QStringLiteral(".both_"),   QStringLiteral("only_first"),
       first + QStringLiteral("_b.both_"), first + QStringLiteral("_b.only_second")};
   QStringList listed =
       TSession::Instance().TableNames(QStringLiteral("PATHS"), QStringLiteral("*"), false, false);
@@ -188,11 +189,25 @@ TEST_F(PgDriverTest, TablesOfTheSearchPathAreListedQualifiedWhereNeeded) {
     Open(table, c.name, QStringLiteral("PATHS"));
     EXPECT_EQ(S(table, "a"), c.value) << c.name.toStdString();
   }
-  for (const QString& name : {QStringLiteral("elsewhere"), QStringLiteral("not_a_table"),
-                              QStringLiteral("not_a_table_either")}) {
+  // A name that is not there is told with the listed names nearest to it, a qualified
+  // one measured by its table's part too.
+  struct Missing {
+    QString name, suggestion;
+  };
+  const Missing missing[] = {
+      {QStringLiteral("elsewhere"), QString()},
+      {QStringLiteral("not_a_table"), QString()},
+      {QStringLiteral("not_a_table_either"), QString()},
+      {QStringLiteral("only_frist"), QStringLiteral("; did you mean 'only_first'?")},
+      {QStringLiteral("only_secnd"),
+       QStringLiteral("; did you mean '%1_b.only_second'?").arg(first)},
+      {QStringLiteral("a_viw"), QStringLiteral("; did you mean 'a_view'?")},
+  };
+  for (const Missing& m : missing) {
     TTable table;
-    EXPECT_EQ(ErrorOf([&] { Open(table, name, QStringLiteral("PATHS")); }),
-              QStringLiteral("Table '%1' does not exist in database 'PATHS'").arg(name));
+    EXPECT_EQ(ErrorOf([&] { Open(table, m.name, QStringLiteral("PATHS")); }),
+              QStringLiteral("Table '%1' does not exist in database 'PATHS'%2")
+                  .arg(m.name, m.suggestion));
   }
 }
 
@@ -801,4 +816,53 @@ TEST_F(PgDriverTest, AServerThatNeverAnswersIsGivenUpAfterTheDefaultTime) {
   EXPECT_TRUE(error.startsWith("Cannot connect to database 'SILENT': ")) << error.toStdString();
   EXPECT_GE(waited, 9000);
   EXPECT_LT(waited, 30000);
+}
+
+// libpq lays its messages out for a terminal (a hint on a tab-indented line, two blanks
+// after "FATAL:"); the message keeps its words and lines, without that layout.
+TEST_F(PgDriverTest, AServersMessageKeepsItsTextWithoutItsTerminalLayout) {
+  // A port on which nothing listens: one the system gave and took back.
+  const int probe = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(probe, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  close(probe);
+  const int closedPort = ntohs(address.sin_port);
+  const PgTestServer& server = PgTestServer::Get();
+  WriteAliases(QStringLiteral("[CLOSED]\ndriver=postgresql\nhost=127.0.0.1\nport=%1\n"
+                              "dbname=x\nuser=y\nsslmode=disable\n"
+                              "[WRONG]\ndriver=postgresql\nhost=%2\nport=%3\ndbname=%4\nuser=%5\n"
+                              "password=wrong\n")
+                   .arg(closedPort)
+                   .arg(server.Host(), server.Port(), server.DatabaseName(), server.User()));
+  const EnvGuard noPassword("PGPASSWORD", QByteArray());
+  struct Case {
+    const char* alias;
+    QString message;
+  };
+  const Case cases[] = {
+      {"CLOSED",
+       QStringLiteral("Cannot connect to database 'CLOSED': connection to server at "
+                      "\"127.0.0.1\", port %1 failed: Connection refused\n"
+                      "Is the server running on that host and accepting TCP/IP connections?")
+           .arg(closedPort)},
+      {"WRONG",
+       QStringLiteral("FATAL: password authentication failed for user \"%1\"").arg(server.User())},
+  };
+  for (const Case& c : cases) {
+    TTable table;
+    const QString error =
+        ErrorOf([&] { Open(table, QStringLiteral("t"), QString::fromLatin1(c.alias)); });
+    EXPECT_TRUE(error.startsWith(
+        QStringLiteral("Cannot connect to database '%1': ").arg(QLatin1String(c.alias))))
+        << error.toStdString();
+    EXPECT_TRUE(error.endsWith(c.message)) << error.toStdString();
+    EXPECT_FALSE(error.contains(u'\t')) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("  "))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("\n "))) << error.toStdString();
+  }
 }

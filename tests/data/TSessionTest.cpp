@@ -119,6 +119,48 @@ TEST_F(SessionTest, AnAliasFileThatIsNoRegularFileIsNotRead) {
   }
 }
 
+// A password that users other than the file's owner can read is not used: the file's
+// aliases are refused, the message names the file, and DEMO still opens.
+TEST_F(SessionTest, AnAliasFileWithAPasswordThatOthersCanReadIsRefused) {
+  const QString pg = QStringLiteral("[PG]\ndriver=postgresql\nhost=localhost\n");
+  const QString refused =
+      QStringLiteral(
+          "Alias file '%1' holds a password and can be read by other users; make it "
+          "readable by its owner alone (chmod 600 '%1')")
+          .arg(aliases);
+  struct Case {
+    const char* scenario;
+    QString text;
+    ::mode_t mode;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"password, 0644", pg + "password=secret\n", 0644, true},
+      {"password, 0640", pg + "password=secret\n", 0640, true},
+      {"password, 0604", pg + "password=secret\n", 0604, true},
+      {"password, 0600", pg + "password=secret\n", 0600, false},
+      {"password, 0400", pg + "password=secret\n", 0400, false},
+      {"password, 0620: others may write, not read", pg + "password=secret\n", 0620, false},
+      {"no password, 0644", pg + "user=reporter\n", 0644, false},
+      {"password in a connection string", pg + "conninfo=host=db user=r password=s\n", 0644, true},
+      {"password in a URI's query", pg + "conninfo=postgresql://db/sales?password=s\n", 0644, true},
+      {"password in a URI's user part", pg + "conninfo=postgresql://r:s@db/sales\n", 0644, true},
+      {"a URI without one", pg + "conninfo=postgresql://r@db:5432/sales\n", 0644, false},
+      {"another alias's password", pg + "[OTHER]\ndriver=postgresql\npassword=s\n", 0644, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    QFile::remove(aliases);
+    WriteAliases(c.text);
+    ASSERT_EQ(::chmod(QFile::encodeName(aliases).constData(), c.mode), 0);
+    const QString error = ErrorOf([&] { session.Resolve(QStringLiteral("PG")); });
+    EXPECT_EQ(error, c.refused ? refused : QStringLiteral("<no error>"));
+    // The names are still listed; DEMO is not the file's.
+    EXPECT_EQ(session.DatabaseNames().contains(QStringLiteral("PG")), true);
+    EXPECT_EQ(session.Resolve(QStringLiteral("DEMO")).name, QStringLiteral("DEMO"));
+  }
+}
+
 TEST_F(SessionTest, AliasesAreListedSortedWithoutRegardToCase) {
   WriteAliases(QStringLiteral(
                    "; test aliases\n[zeta]\ndriver=sqlite\npath=test.db\n\n[Alpha]\ndriver=sqlite\n"

@@ -375,11 +375,21 @@ TEST_P(TableTest, ANameThatLooksLikeSqlNamesATableAndNothingElse) {
   table.Open();
   EXPECT_EQ(V(), "5");
   table.Close();
-  // A name that would be an injection if pasted into SQL is only a name: no such table.
-  for (const char* name : {"nums; DROP TABLE nums", "nums\" WHERE 1 --", "nums --", "\"nums\""}) {
-    table.SetTableName(QString::fromUtf8(name));
+  // A name that would be an injection if pasted into SQL is only a name: no such table,
+  // and the table it quotes is offered as the nearest.
+  struct Missing {
+    const char* name;
+    const char* suggestion;
+  };
+  const Missing missing[] = {{"nums; DROP TABLE nums", ""},
+                             {"nums\" WHERE 1 --", ""},
+                             {"nums --", ""},
+                             {"\"nums\"", "; did you mean 'nums'?"}};
+  for (const Missing& m : missing) {
+    table.SetTableName(QString::fromUtf8(m.name));
     EXPECT_EQ(ErrorOf([&] { table.Open(); }),
-              QStringLiteral("Table '%1' does not exist in database '%2'").arg(name, db->Path()));
+              QStringLiteral("Table '%1' does not exist in database '%2'%3")
+                  .arg(m.name, db->Path(), m.suggestion));
     EXPECT_FALSE(table.Active());
   }
   EXPECT_EQ(db->Scalar(QStringLiteral("SELECT count(*) FROM nums")), "10");

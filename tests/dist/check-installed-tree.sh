@@ -116,7 +116,8 @@ documents tessera 4 '--[a-z]+|DATABASE|TABLE'
 # DEMO is the demonstration database in the installed data folder: the program finds it
 # there although nothing lies beside it in bin/. Its widths left to their defaults, the
 # export runs on the grid, in the installed module.
-if (cd "$work" && "$export_tool" -o - DEMO countries > "$work/countries.htm" 2> "$work/err"); then
+if (cd "$work" && "$export_tool" -o - --picture-dir "$work" DEMO countries > "$work/countries.htm" \
+  2> "$work/err"); then
   grep -q "Algeria" "$work/countries.htm" || fail "the installed DEMO's countries table has no Algeria"
 else
   fail "tessera-export could not export the installed DEMO: $(cat "$work/err")"
@@ -129,7 +130,7 @@ printf '[NOWHERE]\ndriver=postgresql\nhostaddr=127.0.0.1\nport=1\ndbname=none\nu
 if TESSERA_ALIASES=$work/pg-aliases.ini "$export_tool" -o - NOWHERE t > /dev/null 2> "$work/err"; then
   fail "tessera-export exported from a server that is not there"
 else
-  grep -q "^Cannot connect to database 'NOWHERE': connection to server" "$work/err" ||
+  grep -q "^tessera-export: Cannot connect to database 'NOWHERE': connection to server" "$work/err" ||
     fail "the installed tessera-export did not reach its PostgreSQL driver: $(cat "$work/err")"
 fi
 

@@ -20,6 +20,8 @@ public:
   PgAliasFile(const QString& name, bool withPassword, const QString& searchPath = QString()) {
     QFile file(Path());
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    // The owner's alone, as a file that holds a password must be to be read at all.
+    EXPECT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
     file.write(Section(name, withPassword, searchPath).toUtf8());
   }
   PgAliasFile(const PgAliasFile&) = delete;

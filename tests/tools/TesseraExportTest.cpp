@@ -19,8 +19,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
@@ -29,6 +31,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <string>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -277,7 +280,7 @@ TEST_F(TesseraExportTest, ExitCodes) {
     QStringList arguments;
     int exitCode;
     const char* stdoutHas;
-    const char* stderrHas;
+    std::string stderrHas;
   };
   const Case cases[] = {
       {"help", {"--help"}, 0, "tessera-export [options] DATABASE TABLE", ""},
@@ -294,17 +297,23 @@ TEST_F(TesseraExportTest, ExitCodes) {
        "",
        "usage: tessera-export"},
       {"missing table argument", {m_db}, 2, "", "usage: tessera-export"},
-      {"no such table", {m_db, "nosuch"}, 2, "", "nosuch"},
+      {"no such table", {m_db, "nosuch"}, 2, "", "Table 'nosuch' does not exist in database"},
+      {"a table's name mistyped",
+       {m_db, "contries"},
+       2,
+       "",
+       "tessera-export: Table 'contries' does not exist in database '" + m_db.toStdString() +
+           "'; did you mean 'countries'?\n"},
       {"no such column",
        {m_db, "countries", "--column", "nosuch.Width=3"},
        2,
        "",
-       "Field 'nosuch' not found"},
+       "tessera-export: --column nosuch.Width=3: Field 'nosuch' not found\n"},
       {"directory that does not exist",
        {m_db, "countries", "--set", "HTMLFileName=nodir/x.htm"},
        1,
        "",
-       "Invalid FileName/Directory"},
+       "tessera-export: Invalid FileName/Directory: 'nodir/x.htm'\n"},
       {"no file name after the directory",
        {m_db, "countries", "--set", "HTMLFileName=d.htm/"},
        1,
@@ -354,13 +363,82 @@ TEST_F(TesseraExportTest, ExitCodes) {
     EXPECT_EQ(r.exitCode, c.exitCode) << c.scenario << ": " << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.stdoutHas)))
         << c.scenario << ": " << r.out.toStdString();
-    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.stderrHas)))
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.stderrHas.c_str())))
         << c.scenario << ": " << r.err.toStdString();
+    // Every error is the tool's, by its name.
+    if (c.exitCode != 0)
+      EXPECT_TRUE(r.err.startsWith("tessera-export: "))
+          << c.scenario << ": " << r.err.toStdString();
   }
   EXPECT_FALSE(QFile::exists(m_dir.filePath("nodir")));
   EXPECT_EQ(QDir(m_dir.filePath("folder"))
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList());
+}
+
+// --list: a database's own tables and views, one a line, sorted without regard to case
+// (SQLite's tables left out); without a database, the aliases. It writes no document.
+TEST_F(TesseraExportTest, ListShowsTablesAndViewsOrTheAliases) {
+  testsupport::RunSqlite(m_db,
+                         "CREATE TABLE Alpha (id INTEGER PRIMARY KEY AUTOINCREMENT);"
+                         "INSERT INTO Alpha DEFAULT VALUES;"
+                         "CREATE VIEW big_ones AS SELECT name FROM countries WHERE area > 1e6;"
+                         "CREATE INDEX by_name ON countries (name); ANALYZE;");
+  const QString aliases = m_dir.filePath("aliases.ini");
+  QFile file(aliases);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QStringLiteral("[sales]\ndriver=sqlite\npath=%1\n[Archive]\ndriver=sqlite\n"
+                            "path=gone.db\n")
+                 .arg(m_db)
+                 .toUtf8());
+  file.close();
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("TESSERA_ALIASES", aliases);
+  const QString usage = "\nusage: tessera-export [OPTIONS] DATABASE TABLE (--help lists them)\n";
+  struct Case {
+    const char* scenario;
+    QStringList arguments;
+    int exitCode;
+    QString out;
+    QString err;
+  };
+  const Case cases[] = {
+      {"a file's tables", {m_db, "--list"}, 0, "Alpha\nbig_ones\ncountries\n", ""},
+      {"an alias's, --list first", {"--list", "SALES"}, 0, "Alpha\nbig_ones\ncountries\n", ""},
+      {"the aliases", {"--list"}, 0, "Archive\nDEMO\nsales\n", ""},
+      {"a database that is not there",
+       {"--list", "nosuch.db"},
+       2,
+       "",
+       "tessera-export: Database 'nosuch.db' is not an alias and not a database file\n"},
+      {"an alias whose file is gone",
+       {"--list", "archive"},
+       2,
+       "",
+       "tessera-export: Database file '" + m_dir.filePath("gone.db") +
+           "' of database 'Archive' does not exist\n"},
+      {"a table too",
+       {m_db, "countries", "--list"},
+       2,
+       "",
+       "tessera-export: unexpected argument 'countries': --list takes DATABASE alone" + usage},
+      {"a document's option",
+       {m_db, "--list", "-o", "x.htm"},
+       2,
+       "",
+       "tessera-export: --list writes no document: it takes no --set, --column, -o, --query, "
+       "--param or --picture-dir" +
+           usage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    const Result r = Run(c.arguments, environment);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+  EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files),
+            (QStringList{"aliases.ini", "countries.db"}));
 }
 
 // A query's rows are the document's, whether its text is given, read from a file or
@@ -413,7 +491,8 @@ TEST_F(TesseraExportTest, AQueryThatWouldWriteIsRefused) {
                           "SELECT 1; DELETE FROM countries"}) {
     const Result r = Run({m_db, "--query", sql, "-o", "w"});
     EXPECT_EQ(r.exitCode, 2) << sql;
-    EXPECT_TRUE(r.err.startsWith("Query: only ")) << sql << ": " << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith("tessera-export: Query: only "))
+        << sql << ": " << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(m_dir.filePath("w.htm"))) << sql;
   }
   EXPECT_EQ(testsupport::SqliteScalar(m_db, "SELECT count(*) || max(name) FROM countries"),
@@ -637,23 +716,97 @@ TEST_F(TesseraExportTest, OutputOptionNamesTheDocument) {
   EXPECT_FALSE(QFile::exists(m_dir.filePath("tessera.htm")));
 }
 
-// -o -: the document on standard output, nothing else there, and the pictures beside
-// tessera.htm in the working directory, which the document's IMG SRC values name.
+// -o -: the document on standard output, nothing else there. Its pictures go into the
+// folder --picture-dir names, and its IMG SRC values lead there from the working
+// directory (or from anywhere, for an absolute folder): a reader of the document kept
+// there finds them. Without a folder, pictures that would be written are a usage error.
 TEST_F(TesseraExportTest, DashSendsTheDocumentToStandardOutput) {
-  const Result r = Run({m_db, "countries", "--set", "HTMLFileName=elsewhere/x", "-o", "-"});
-  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-  EXPECT_EQ(r.err,
-            "tessera-export: warning: --set HTMLFileName=elsewhere/x was overridden by a "
-            "later setting; tessera.htm was used\n");
-  EXPECT_TRUE(r.out.startsWith("<HTML>\r\n")) << r.out.left(40).toStdString();
-  EXPECT_TRUE(r.out.endsWith("</BODY>\r\n</HTML>\r\n"));
-  EXPECT_TRUE(r.out.contains("\r\n<IMG SRC=\"tessera_1.bmp\" HEIGHT=\"17\" WIDTH=\"34\">\r\n"));
-  EXPECT_FALSE(QFile::exists(m_dir.filePath("tessera.htm")));
-  QFile picture(m_dir.filePath("tessera_1.bmp"));
-  ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
-  EXPECT_EQ(picture.readAll(), TinyBmp());
+  ASSERT_TRUE(QDir(m_dir.path()).mkdir("pics"));
+  ASSERT_TRUE(QDir(m_dir.path()).mkdir("with space"));
+  const QString absolute = m_dir.filePath("with space");
+  struct Case {
+    const char* scenario;
+    QStringList options;
+    int exitCode;
+    QString err;
+    QString src;      // the picture's IMG SRC; empty: no picture in the document
+    QString picture;  // where it lies, from the working directory
+  };
+  const QString usage = "\nusage: tessera-export [OPTIONS] DATABASE TABLE (--help lists them)\n";
+  const Case cases[] = {
+      {"no folder",
+       {},
+       2,
+       "tessera-export: -o -: the pictures of column 'flag' need a folder; name it with "
+       "--picture-dir DIR" +
+           usage,
+       "",
+       ""},
+      {"a relative folder",
+       {"--picture-dir", "pics"},
+       0,
+       "",
+       "pics/tessera_1.bmp",
+       "pics/tessera_1.bmp"},
+      {"the same, written another way",
+       {"--picture-dir=./pics/"},
+       0,
+       "",
+       "pics/tessera_1.bmp",
+       "pics/tessera_1.bmp"},
+      {"an absolute folder",
+       {"--picture-dir", absolute},
+       0,
+       "",
+       QString::fromLatin1(QUrl::toPercentEncoding(absolute, "/")) + "/tessera_1.bmp",
+       "with space/tessera_1.bmp"},
+      {"no pictures shown", {"--set", "ShowImages=False"}, 0, "", "", ""},
+      {"a folder that is not there",
+       {"--picture-dir", "nosuch"},
+       2,
+       "tessera-export: --picture-dir nosuch: there is no such folder" + usage,
+       "",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    const Result r = Run(QStringList{m_db, "countries", "-o", "-"} + c.options);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_EQ(r.err, c.err);
+    if (c.exitCode != 0) {
+      EXPECT_EQ(r.out, QString());
+    } else {
+      EXPECT_TRUE(r.out.startsWith("<HTML>\r\n")) << r.out.left(40).toStdString();
+      EXPECT_TRUE(r.out.endsWith("</BODY>\r\n</HTML>\r\n"));
+      EXPECT_EQ(r.out.contains("<IMG "), !c.src.isEmpty());
+    }
+    if (!c.src.isEmpty()) {
+      EXPECT_TRUE(r.out.contains("\r\n<IMG SRC=\"" + c.src + "\" HEIGHT=\"17\" WIDTH=\"34\">\r\n"))
+          << r.out.toStdString();
+      // The document kept in the working directory, as a reader resolves its link.
+      const QUrl document = QUrl::fromLocalFile(m_dir.filePath("kept.htm"));
+      QFile picture(document.resolved(QUrl(c.src)).toLocalFile());
+      ASSERT_TRUE(picture.open(QIODevice::ReadOnly)) << picture.fileName().toStdString();
+      EXPECT_EQ(picture.readAll(), TinyBmp());
+      EXPECT_EQ(QFileInfo(picture).absoluteFilePath(), m_dir.filePath(c.picture));
+      ASSERT_TRUE(picture.remove());
+    }
+    // Nothing in the working directory, pictures or document.
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"countries.db"});
+  }
+
+  // A table without pictures needs no folder; a folder without -o - is refused.
+  const Result plain = Run({m_db, "--query", "SELECT name FROM countries", "-o", "-"});
+  EXPECT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+  const Result toFile = Run({m_db, "countries", "--picture-dir", "pics"});
+  EXPECT_EQ(toFile.exitCode, 2);
+  EXPECT_EQ(toFile.err,
+            "tessera-export: --picture-dir pics: only with -o -; a document written to a file "
+            "has its pictures beside it" +
+                usage);
 
   // Appended to a file that standard output already holds, the document follows it.
+  const Result r = Run({m_db, "countries", "-o", "-", "--picture-dir", "pics"});
   const QString log = m_dir.filePath("log.txt");
   QFile before(log);
   ASSERT_TRUE(before.open(QIODevice::WriteOnly));
@@ -662,12 +815,21 @@ TEST_F(TesseraExportTest, DashSendsTheDocumentToStandardOutput) {
   QProcess process;
   process.setWorkingDirectory(m_dir.path());
   process.setStandardOutputFile(log, QIODevice::Append);
-  process.start(QStringLiteral(TESSERA_EXPORT), {m_db, "countries", "-o", "-"});
+  process.start(QStringLiteral(TESSERA_EXPORT),
+                {m_db, "countries", "-o", "-", "--picture-dir", "pics"});
   ASSERT_TRUE(process.waitForFinished(60000));
   EXPECT_EQ(process.exitCode(), 0);
   QFile after(log);
   ASSERT_TRUE(after.open(QIODevice::ReadOnly));
   EXPECT_EQ(after.readAll(), "earlier\n" + r.out.toUtf8());
+
+  // A name given to the document before -o - is told to be overridden.
+  const Result named = Run(
+      {m_db, "countries", "--set", "HTMLFileName=elsewhere/x", "-o", "-", "--picture-dir", "pics"});
+  EXPECT_EQ(named.exitCode, 0) << named.err.toStdString();
+  EXPECT_EQ(named.err,
+            "tessera-export: warning: --set HTMLFileName=elsewhere/x was overridden by a "
+            "later setting; pics/tessera.htm was used\n");
 }
 
 // "--" ends the options: a database whose name begins with a dash.
@@ -774,29 +936,37 @@ void MakeBigTable(const QString& db, int rows) {
 constexpr int kBigRows = 1000000;
 
 // Standard error on a terminal (a pseudo-terminal here) shows the progress line, unless
-// --quiet; elsewhere nothing is added. The line is taken away at the end.
+// --quiet; elsewhere nothing is added. The line is taken away at the end. A terminal that
+// cannot go back over a line (TERM=dumb, or no TERM) gets no carriage return and no
+// escape sequence: a plain line every five seconds, none in an export this short.
 TEST_F(TesseraExportTest, ProgressLineOnlyOnATerminalAndNotWhenQuiet) {
   MakeBigTable(m_db, 20000);
   struct Case {
     const char* scenario;
     QStringList options;
+    const char* term;  // nullptr: no TERM
     bool line;
   };
   const Case cases[] = {
-      {"terminal", {}, true},
-      {"terminal, --quiet", {"--quiet"}, false},
-      {"terminal, -q", {"-q"}, false},
+      {"terminal", {}, "xterm", true},          {"terminal, --quiet", {"--quiet"}, "xterm", false},
+      {"terminal, -q", {"-q"}, "xterm", false}, {"dumb terminal", {}, "dumb", false},
+      {"no TERM", {}, nullptr, false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
     int master = -1, slave = -1;
     ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (c.term) environment.insert("TERM", c.term);
+    else environment.remove("TERM");
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.setWorkingDirectory(m_dir.path());
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QString::fromLocal8Bit(ptsname(master)));
     process.start(QStringLiteral(TESSERA_EXPORT), QStringList{m_db, "big"} + c.options);
     EXPECT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 0) << c.scenario;
+    EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(process.readAllStandardOutput(), (m_dir.filePath("tessera.htm") + '\n').toUtf8());
     fcntl(master, F_SETFL, O_NONBLOCK);
     QByteArray err;
@@ -808,9 +978,53 @@ TEST_F(TesseraExportTest, ProgressLineOnlyOnATerminalAndNotWhenQuiet) {
       EXPECT_TRUE(err.startsWith("\r0 of 20000 records (0%), 0:00\x1b[K")) << err.toStdString();
       EXPECT_TRUE(err.endsWith("\r\x1b[K")) << err.toStdString();
     } else {
-      EXPECT_EQ(err, QByteArray()) << c.scenario;
+      EXPECT_EQ(err, QByteArray());
     }
   }
+}
+
+// On a dumb terminal an export that lasts gets plain lines, each of its own: here the
+// document goes to a pipe that nobody reads for six seconds, which holds the export up.
+TEST_F(TesseraExportTest, ADumbTerminalGetsPlainLines) {
+  MakeBigTable(m_db, 20000);
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  // What the tool writes arrives as written: no carriage return added before a newline.
+  struct termios raw;
+  ASSERT_EQ(tcgetattr(slave, &raw), 0);
+  cfmakeraw(&raw);
+  ASSERT_EQ(tcsetattr(slave, TCSANOW, &raw), 0);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("TERM", "dumb");
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.setWorkingDirectory(m_dir.path());
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QString::fromLocal8Bit(ptsname(master)));
+  process.start(QStringLiteral(TESSERA_EXPORT), {m_db, "big", "-o", "-"});
+  ASSERT_TRUE(process.waitForStarted());
+  // Nothing reads standard output meanwhile: the pipe fills and the export waits.
+  QThread::sleep(6);
+  QByteArray document;
+  while (process.state() == QProcess::Running || process.bytesAvailable() > 0) {
+    process.waitForReadyRead(1000);
+    document += process.readAllStandardOutput();
+  }
+  EXPECT_EQ(process.exitCode(), 0);
+  EXPECT_TRUE(document.endsWith("</HTML>\r\n"));
+  fcntl(master, F_SETFL, O_NONBLOCK);
+  QByteArray err;
+  char buffer[4096];
+  for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) err.append(buffer, n);
+  close(slave);
+  close(master);
+  EXPECT_FALSE(err.contains('\r')) << err.toStdString();
+  EXPECT_FALSE(err.contains('\x1b')) << err.toStdString();
+  const QStringList lines = QString::fromUtf8(err).split(QStringLiteral("\n"), Qt::SkipEmptyParts);
+  ASSERT_FALSE(lines.isEmpty());
+  const QRegularExpression plain(
+      QStringLiteral("^\\d+ of 20000 records \\(\\d+%\\), \\d+ records/s, \\d+:\\d\\d$"));
+  for (const QString& line : lines) EXPECT_TRUE(plain.match(line).hasMatch()) << line.toStdString();
 }
 
 // The bytes the export has written so far to the document it holds open in the folder
@@ -863,8 +1077,9 @@ TEST_F(TesseraExportTest, AStoppedOrKilledExportKeepsThePreviousDocument) {
     } else {
       EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
       EXPECT_EQ(process.exitCode(), c.exitCode);
-      EXPECT_EQ(process.readAllStandardError(),
-                ("Export interrupted, previous document kept (" + doc + ")\n").toUtf8());
+      EXPECT_EQ(
+          process.readAllStandardError(),
+          ("tessera-export: Export interrupted, previous document kept (" + doc + ")\n").toUtf8());
       EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before)
           << "nothing of the run is left";
     }
@@ -886,8 +1101,9 @@ TEST_F(TesseraExportTest, AnInterruptedExportSaysWhatItLeft) {
     QByteArray message;
   };
   const Case cases[] = {
-      {{"-o", "big.htm"}, ("Export interrupted, no document written (" + doc + ")\n").toUtf8()},
-      {{"-o", "-"}, "Export interrupted, output incomplete (standard output)\n"},
+      {{"-o", "big.htm"},
+       ("tessera-export: Export interrupted, no document written (" + doc + ")\n").toUtf8()},
+      {{"-o", "-"}, "tessera-export: Export interrupted, output incomplete (standard output)\n"},
   };
   for (const Case& c : cases) {
     QProcess process;
@@ -1126,7 +1342,8 @@ TEST_F(TesseraExportPostgresTest, ASignalEndsAWaitOnTheServer) {
   QProcessEnvironment environment = Environment();
   environment.insert("PGAPPNAME", "tessera-stalled");
   const QString doc = m_dir.filePath("slow.htm");
-  const QString cancelled = QStringLiteral("Query: cancelled while waiting for the server\n");
+  const QString cancelled =
+      QStringLiteral("tessera-export: Query: cancelled while waiting for the server\n");
   struct Case {
     const char* scenario;
     bool stopped;  // the server's process is stopped while it works
@@ -1139,9 +1356,9 @@ TEST_F(TesseraExportPostgresTest, ASignalEndsAWaitOnTheServer) {
       {"busy, opening", false, "Chile", cancelled},
       {"stopped, opening", true, "Chile", cancelled},
       {"busy, writing", false, "Ghana & Co",
-       cancelled + "Export interrupted, no document written (" + doc + ")\n"},
+       cancelled + "tessera-export: Export interrupted, no document written (" + doc + ")\n"},
       {"stopped, writing", true, "Ghana & Co",
-       cancelled + "Export interrupted, no document written (" + doc + ")\n"},
+       cancelled + "tessera-export: Export interrupted, no document written (" + doc + ")\n"},
   };
   testsupport::PgTestConnection watcher;
   for (const Case& c : cases) {

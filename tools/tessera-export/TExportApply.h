@@ -3,13 +3,15 @@
 // settings table (TGridLookSettings), and to its columns (TColumnSettings).
 #include "TExportCommand.h"
 
-#include "Exception.h"
+#include "EUsageError.h"
+#include "ProgramOptions.h"
 #include "TColumn.h"
 #include "TColumnSettings.h"
 #include "TGridLookSettings.h"
 #include "TSettingReaders.h"
 
 #include <QStringList>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -20,7 +22,13 @@ inline constexpr char kUsage[] =
     "usage: tessera-export [OPTIONS] DATABASE TABLE (--help lists them)";
 
 [[noreturn]] inline void Complain(const QString& what) {
-  throw Exception(QStringLiteral("%1: %2\n%3").arg(kProgram, what, kUsage));
+  throw EUsageError(QStringLiteral("%1: %2\n%3").arg(kProgram, what, kUsage));
+}
+
+// Writes a message of the tool's own on standard error, after the tool's name, as every
+// line it says there begins.
+inline void PrintError(const QString& text) {
+  ProgramOptions::Print(stderr, QStringLiteral("%1: %2").arg(kProgram, text));
 }
 
 // The kind of a setting, for the help listing and for a value that does not fit it.
@@ -123,7 +131,7 @@ inline QStringList TExportCommand::Apply(const TLookAccess& grid) const {
       TColumn* c = grid.columns.Items(i);
       if (c->FieldName().compare(a.field, Qt::CaseInsensitive) == 0) column = c;
     }
-    if (!column) throw Exception(QStringLiteral("Field '%1' not found").arg(a.field));
+    if (!column) throw Exception(QStringLiteral("%1: Field '%2' not found").arg(a.typed, a.field));
     const TColumnSettings::TRow& row = TColumnSettings::All()[a.property];
     const auto value = row.ReadStrict(a.value, column);
     if (!value) RefuseUnreadable(a, row);

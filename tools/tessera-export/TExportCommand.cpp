@@ -8,12 +8,16 @@
 #include "TGridLook.h"
 #include "TGridLookSettings.h"
 #include "TField.h"
+#include "THTMLExport.h"
 #include "TTable.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
+#include <QUrl>
 
 #include <algorithm>
 #include <functional>
@@ -101,6 +105,23 @@ void TExportCommand::SetSource(TTable& dataSet) const {
   dataSet.SetReading(TReading::Forward);
 }
 
+QString TExportCommand::PictureLink() const {
+  if (pictureDir.isEmpty()) return {};
+  QString folder = QDir::cleanPath(pictureDir);
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return QString::fromLatin1(QUrl::toPercentEncoding(folder, "/"));
+}
+
+void TExportCommand::CheckPictureFolder(const TGridLook& look,
+                                        const TDBGridColumns& columns) const {
+  if (!standardOutput || !pictureDir.isEmpty() || !look.ShowImages()) return;
+  for (const THTMLExportColumn& column : THTMLExport::ColumnsOf(columns))
+    if (column.kind == ckPicture && column.field)
+      Complain(QStringLiteral("-o -: the pictures of column '%1' need a folder; name it with "
+                              "--picture-dir DIR")
+                   .arg(column.field->FieldName()));
+}
+
 void TExportCommand::Configure(QCommandLineParser& parser) {
   parser.setApplicationDescription(QStringLiteral(
       "Writes the table or view TABLE of DATABASE, or the rows of a query, as an HTML\n"
@@ -115,10 +136,18 @@ void TExportCommand::Configure(QCommandLineParser& parser) {
        "FIELD.PROPERTY=VALUE"},
       {{"o", "output"},
        "Writes the document to FILE: the same as --set HTMLFileName=FILE. With - the\n"
-       "document goes to standard output, HTMLFileName becomes tessera.htm, and the\n"
-       "pictures are written beside it, in the working directory, as tessera_N.bmp,\n"
-       "N the record's number from 0 (the document's IMG SRC values name them so).",
+       "document goes to standard output, and its pictures into the folder --picture-dir\n"
+       "names (a table with pictures needs one).",
        "FILE"},
+      {"picture-dir",
+       "With -o -, writes the pictures into the folder DIR (which must exist) rather than\n"
+       "the working directory; the document's IMG SRC values name them as DIR/tessera_N.bmp,\n"
+       "so keep the document in the working directory, or give an absolute DIR. A table\n"
+       "with pictures and -o - needs it.",
+       "DIR"},
+      {"list",
+       "Lists the tables and views of DATABASE, one a line, and writes no document; without\n"
+       "DATABASE, the database aliases there are."},
       {{"q", "quiet"}, "Shows no progress line (shown only when standard error is a terminal)."},
       {"query",
        "Writes the rows of the query SQL in place of TABLE: the text itself, @FILE for the\n"
@@ -172,7 +201,8 @@ QString TExportCommand::Help() {
          "\n"
          "Progress and interruption:\n"
          "  When standard error is a terminal, a progress line shows the records written, their\n"
-         "  rate and the time taken (--quiet hides it). Ctrl+C (SIGINT) or SIGTERM stops the\n"
+         "  rate and the time taken (--quiet hides it); with TERM=dumb or no TERM, as a plain\n"
+         "  line every five seconds. Ctrl+C (SIGINT) or SIGTERM stops the\n"
          "  export. The document and pictures take their names only when the export is\n"
          "  complete, so an earlier document stays as it was: \"Export interrupted, previous\n"
          "  document kept (PATH)\" (or \"no document written (PATH)\") is printed on standard\n"
@@ -188,7 +218,9 @@ QString TExportCommand::Help() {
          "\n"
          "Environment:\n"
          "  TESSERA_ALIASES   the alias file; else $XDG_CONFIG_HOME/tessera/aliases.ini\n"
-         "                    ($XDG_CONFIG_HOME is ~/.config when unset)\n"
+         "                    ($XDG_CONFIG_HOME is ~/.config when unset); one that holds a\n"
+         "                    password must be readable by its owner alone (chmod 600)\n"
+         "  TERM              dumb or unset: the progress line comes as plain lines\n"
          "  LANG, LC_ALL      the regional settings: number, currency and date formats\n"
          "  PGPASSWORD, PGPASSFILE, PGSERVICE, PGSERVICEFILE and libpq's other PG variables:\n"
          "    a PostgreSQL alias without a password= key logs in with what libpq finds: the\n"
@@ -215,6 +247,9 @@ TExportCommand TExportCommand::Parse(const QStringList& arguments) {
     return command;
   }
   command.quiet = parser.isSet(QStringLiteral("quiet"));
+  command.list = parser.isSet(QStringLiteral("list"));
+  if (parser.isSet(QStringLiteral("picture-dir")))
+    command.pictureDir = parser.values(QStringLiteral("picture-dir")).constLast();
 
   // The parser keeps each option's values apart; the names come in the order given, so
   // the assignments are put back in that order, which decides what a later one changes.
@@ -231,7 +266,11 @@ TExportCommand TExportCommand::Parse(const QStringList& arguments) {
     if (name == QLatin1String("output")) {
       a.setting = TGridLookSettings::RowOf("HTMLFileName");
       command.standardOutput = assignment == QLatin1String(kStandardOutput);
-      a.value = command.standardOutput ? QStringLiteral("tessera.htm") : assignment;
+      // The document's name places and names the pictures: tessera.htm in their folder.
+      const QString document = QStringLiteral("tessera.htm");
+      a.value = !command.standardOutput        ? assignment
+                : command.pictureDir.isEmpty() ? document
+                                               : QDir(command.pictureDir).filePath(document);
       command.assignments.push_back(a);
       continue;
     }
@@ -258,6 +297,20 @@ TExportCommand TExportCommand::Parse(const QStringList& arguments) {
   }
   const bool query = parser.isSet(QStringLiteral("query"));
   const QStringList positional = parser.positionalArguments();
+  if (command.list) {
+    const bool writes = !command.assignments.empty() || query ||
+                        parser.isSet(QStringLiteral("param")) ||
+                        parser.isSet(QStringLiteral("picture-dir"));
+    if (writes)
+      Complain(QStringLiteral(
+          "--list writes no document: it takes no --set, --column, -o, --query, --param or "
+          "--picture-dir"));
+    if (positional.size() > 1)
+      Complain(QStringLiteral("unexpected argument '%1': --list takes DATABASE alone")
+                   .arg(positional[1]));
+    command.database = positional.value(0);
+    return command;
+  }
   const qsizetype wanted = query ? 1 : 2;
   if (positional.size() < wanted)
     Complain(query ? QStringLiteral("DATABASE is required")
@@ -269,6 +322,16 @@ TExportCommand TExportCommand::Parse(const QStringList& arguments) {
   command.database = positional[0];
   if (query) command.query = QueryText(parser.values(QStringLiteral("query")).constLast());
   else command.table = positional[1];
+  if (parser.isSet(QStringLiteral("picture-dir"))) {
+    const QString& dir = command.pictureDir;
+    if (!command.standardOutput)
+      Complain(QStringLiteral("--picture-dir %1: only with -o -; a document written to a file "
+                              "has its pictures beside it")
+                   .arg(dir));
+    if (dir.isEmpty()) Complain(QStringLiteral("--picture-dir: the folder's name is empty"));
+    if (!QFileInfo(dir).isDir())
+      Complain(QStringLiteral("--picture-dir %1: there is no such folder").arg(dir));
+  }
   for (const QString& param : parser.values(QStringLiteral("param"))) {
     const qsizetype eq = param.indexOf(QLatin1Char('='));
     if (eq <= 0) Complain(QStringLiteral("--param %1: NAME=VALUE expected").arg(param));

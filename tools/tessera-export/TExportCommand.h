@@ -17,12 +17,14 @@ class TTable;
 //
 //   tessera-export [OPTIONS] DATABASE TABLE
 //   tessera-export [OPTIONS] DATABASE --query SQL [--param NAME=VALUE]...
+//   tessera-export [DATABASE] --list
 //
 // --set NAME=VALUE names a row of the grid's settings table (TGridLookSettings),
 // --column FIELD.PROPERTY=VALUE one of a column's (TColumnSettings); names match with
 // only A to Z folded. Values are read by the tables' strict readers (TSettingReaders):
 // a value that is not one of its setting's kind is refused, never guessed at.
-// -o FILE is --set HTMLFileName=FILE; -o - sends the document to standard output.
+// -o FILE is --set HTMLFileName=FILE; -o - sends the document to standard output, and
+// --picture-dir DIR then names the folder of its pictures.
 class TExportCommand {
 public:
   struct TAssignment {
@@ -59,10 +61,12 @@ public:
   bool version = false;
   bool quiet = false;           // no progress line
   bool standardOutput = false;  // -o -: the document goes to standard output
-  QString database;
-  QString table;        // empty with --query
-  QString query;        // the query's text, read from its file or standard input
-  TQueryParams params;  // --param, in the order given
+  bool list = false;            // --list: the database's tables, or the aliases
+  QString pictureDir;           // --picture-dir, as given; only with -o -
+  QString database;             // empty with --list alone
+  QString table;                // empty with --query
+  QString query;                // the query's text, read from its file or standard input
+  TQueryParams params;          // --param, in the order given
   std::vector<TAssignment> assignments;
 
   // How the assignments reach a grid's look and columns: the look as the grid shows it,
@@ -87,6 +91,15 @@ public:
 
   // Points `dataSet` at the table or query the command names.
   void SetSource(TTable& dataSet) const;
+
+  // What the document's IMG SRC values put before a picture's file name: the
+  // --picture-dir folder as given, percent-encoded, "/" at its end, so that a document
+  // kept in the working directory finds its pictures (an absolute folder from anywhere
+  // on the machine); empty when the pictures lie beside the document.
+  QString PictureLink() const;
+  // Raises the usage error of a document sent to standard output whose pictures have no
+  // folder named: a column of pictures that the export writes, and no --picture-dir.
+  void CheckPictureFolder(const TGridLook& look, const TDBGridColumns& columns) const;
 
 private:
   static void Configure(QCommandLineParser& parser);

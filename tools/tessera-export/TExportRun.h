@@ -26,10 +26,16 @@ inline int RunExport(const TExportCommand& command, const TExportCommand::TLookA
                      const std::function<bool(TExportProgress*, int)>& generate,
                      const QStringList& messages) {
   // The line is drawn only for a person watching standard error, and not over a
-  // document that goes to the same terminal.
+  // document that goes to the same terminal; a terminal that cannot move back over a line
+  // (TERM=dumb, or no TERM) is given a plain line now and then.
   const bool watched =
       isatty(STDERR_FILENO) && !command.quiet && !(command.standardOutput && isatty(STDOUT_FILENO));
-  TProgressLine progress(stderr, watched, command.standardOutput);
+  const QByteArray terminal = qgetenv("TERM");
+  const TProgressLine::Style style = !watched ? TProgressLine::Style::Hidden
+                                     : terminal.isEmpty() || terminal == "dumb"
+                                         ? TProgressLine::Style::Plain
+                                         : TProgressLine::Style::Redrawn;
+  TProgressLine progress(stderr, style, command.standardOutput);
   try {
     open();
     for (const QString& warning : command.Apply(grid)) ProgramOptions::Print(stderr, warning);
@@ -38,33 +44,42 @@ inline int RunExport(const TExportCommand& command, const TExportCommand::TLookA
       written = generate(&progress, command.standardOutput ? STDOUT_FILENO : -1);
     } catch (const EExportStopped& e) {
       progress.Clear();
-      ProgramOptions::Print(stderr, e.Message());
+      exportcommand::PrintError(e.Message());
       return TExportCommand::kSignalBase + TInterruption::Signal();
     } catch (const EReturnToRecordError& e) {
       // The document is complete: a warning, not a failure.
       progress.Clear();
-      ProgramOptions::Print(stderr, e.Message());
+      exportcommand::PrintError(QStringLiteral("warning: ") + e.Message());
       written = true;
+    } catch (const EUsageError&) {
+      throw;
     } catch (const std::exception& e) {
       // A wait on the server that the signal ended: what it broke off, then the document.
       if (!TInterruption::Signal()) throw;
       progress.Clear();
-      ProgramOptions::Print(stderr, QString::fromUtf8(e.what()));
-      ProgramOptions::Print(stderr, progress.Stopped().Message());
+      exportcommand::PrintError(QString::fromUtf8(e.what()));
+      exportcommand::PrintError(progress.Stopped().Message());
       return TExportCommand::kSignalBase + TInterruption::Signal();
     }
     progress.Clear();
     if (!written) {
       if (messages.isEmpty())
-        ProgramOptions::Print(stderr, QStringLiteral("Nothing written: the table is not open"));
+        exportcommand::PrintError(
+            command.table.isEmpty()
+                ? QStringLiteral("Nothing written: the query is not open")
+                : QStringLiteral("Nothing written: table '%1' is not open").arg(command.table));
       return TExportCommand::kNotWritten;
     }
     // The path the run resolved and wrote to, as it told its watcher.
     if (!command.standardOutput) ProgramOptions::Print(stdout, progress.Path());
     return TExportCommand::kWritten;
+  } catch (const EUsageError& e) {
+    progress.Clear();
+    ProgramOptions::Print(stderr, e.Message());
+    return TExportCommand::kError;
   } catch (const std::exception& e) {
     progress.Clear();
-    ProgramOptions::Print(stderr, QString::fromUtf8(e.what()));
+    exportcommand::PrintError(QString::fromUtf8(e.what()));
     return TExportCommand::kError;
   }
 }

@@ -7,14 +7,15 @@
 namespace {
 
 constexpr qint64 kRedrawMs = 250;
+constexpr qint64 kPlainLineMs = 5000;
 // The clock is read every this many records only: a record takes well under a
 // microsecond, a clock reading a good part of one.
 constexpr long long kClockEvery = 64;
 
 }  // namespace
 
-TProgressLine::TProgressLine(std::FILE* stream, bool shown, bool streamed)
-    : m_stream(stream), m_shown(shown), m_streamed(streamed) {}
+TProgressLine::TProgressLine(std::FILE* stream, Style style, bool streamed)
+    : m_stream(stream), m_style(style), m_streamed(streamed) {}
 
 EExportStopped TProgressLine::Stopped() const {
   return m_streamed ? EExportStopped::InterruptedStream() : EExportStopped::Interrupted(m_path);
@@ -23,22 +24,24 @@ EExportStopped TProgressLine::Stopped() const {
 void TProgressLine::Started(const QString& path, const TRowSource& rows) {
   m_path = path;
   if (TInterruption::Signal()) throw Stopped();
-  if (!m_shown) return;
+  if (m_style == Style::Hidden) return;
   m_total = rows.RecordCount().value_or(-1);
   m_clock.start();
-  Draw(0);
+  // A plain line at the start would only say that nothing is written yet.
+  if (m_style == Style::Redrawn) Draw(0);
 }
 
 void TProgressLine::Advanced(long long written) {
   if (TInterruption::Signal()) throw Stopped();
-  if (!m_shown || written % kClockEvery != 0) return;
-  if (m_clock.elapsed() - m_drawnAt >= kRedrawMs) Draw(written);
+  if (m_style == Style::Hidden || written % kClockEvery != 0) return;
+  const qint64 every = m_style == Style::Plain ? kPlainLineMs : kRedrawMs;
+  if (m_clock.elapsed() - m_drawnAt >= every) Draw(written);
 }
 
 void TProgressLine::Warned(const QString& warning) {
   Clear();
   ProgramOptions::Print(m_stream, QStringLiteral("tessera-export: warning: ") + warning);
-  if (m_shown) Draw(0);
+  if (m_style == Style::Redrawn) Draw(0);
 }
 
 void TProgressLine::Draw(long long written) {
@@ -51,6 +54,11 @@ void TProgressLine::Draw(long long written) {
   if (ms > 0 && written > 0) line += QStringLiteral(", %1 records/s").arg(written * 1000 / ms);
   const qint64 seconds = ms / 1000;
   line += QStringLiteral(", %1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+  if (m_style == Style::Plain) {
+    ProgramOptions::Print(m_stream, line);
+    std::fflush(m_stream);
+    return;
+  }
   // Back to the line's start, the new text, and the rest of the old line cleared.
   std::fputs(("\r" + line + "\x1b[K").toUtf8().constData(), m_stream);
   std::fflush(m_stream);

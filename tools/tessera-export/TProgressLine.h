@@ -7,14 +7,18 @@
 #include <cstdio>
 
 // What tessera-export watches an export with: it stops the run when SIGINT or SIGTERM
-// has come (TInterruption), and, when shown, keeps one line on standard error up to
-// date: the records written of the total, their rate and the time taken, redrawn at most
-// four times a second.
+// has come (TInterruption), and, when shown, tells on standard error the records written
+// of the total, their rate and the time taken.
 class TProgressLine : public TExportProgress {
 public:
-  // `shown`: whether to draw the line at all (standard error is a terminal and the user
-  // did not ask for quiet). `streamed`: the document goes to standard output.
-  TProgressLine(std::FILE* stream, bool shown, bool streamed);
+  enum class Style {
+    Hidden,   // nothing: not a terminal, or the user asked for quiet
+    Redrawn,  // one line kept up to date, redrawn at most four times a second
+    Plain,    // for a terminal that cannot go back over a line: a line of its own every
+              // few seconds, no carriage return and no escape sequence
+  };
+  // `streamed`: the document goes to standard output.
+  TProgressLine(std::FILE* stream, Style style, bool streamed);
 
   void Started(const QString& path, const TRowSource& rows) override;
   void Advanced(long long written) override;
@@ -32,7 +36,7 @@ private:
   void Draw(long long written);
 
   std::FILE* m_stream;
-  bool m_shown;
+  Style m_style;
   bool m_streamed;
   bool m_drawn = false;
   QString m_path;

@@ -3,6 +3,7 @@
 // settings measure no font and name no system colour, runs on Qt Core alone; any other
 // loads the program's measuring, in a module (TMeasureModule.h), so that it measures as
 // the program does.
+#include "TExportApply.h"
 #include "TExportCommand.h"
 #include "TExportRun.h"
 #include "TInterruption.h"
@@ -35,8 +36,24 @@ TMeasureModuleEntry MeasureModule() {
                    kMeasureModule);
   if (auto entry = reinterpret_cast<TMeasureModuleEntry>(library.resolve("tessera_measure")))
     return entry;
-  throw Exception(QStringLiteral("tessera-export: the measuring module is not available: %1")
-                      .arg(library.errorString()));
+  throw Exception(
+      QStringLiteral("the measuring module is not available: %1").arg(library.errorString()));
+}
+
+// --list: the tables and views of the command's database, or the aliases without one.
+int List(const TExportCommand& command) {
+  try {
+    const QStringList names =
+        command.database.isEmpty()
+            ? TSession::Instance().DatabaseNames()
+            : TSession::Instance().TableNames(command.database, QString(), false, false);
+    for (const QString& name : names) ProgramOptions::Print(stdout, name);
+    return TExportCommand::kWritten;
+  } catch (const std::exception& e) {
+    exportcommand::PrintError(QString::fromUtf8(e.what()));
+    return TInterruption::Signal() ? TExportCommand::kSignalBase + TInterruption::Signal()
+                                   : TExportCommand::kError;
+  }
 }
 
 }  // namespace
@@ -71,6 +88,7 @@ int main(int argc, char** argv) {
   // ends through its clean-up.
   const TInterruption interruption;
   TSession::Instance().SetServerWait(std::make_shared<TInterruption::ServerWait>());
+  if (command.list) return List(command);
   TTable table;
   command.SetSource(table);
   TGridLook look;
@@ -82,16 +100,17 @@ int main(int argc, char** argv) {
       look.SetMeasure(measuring(argv));
     }
   } catch (const std::exception& e) {
-    ProgramOptions::Print(stderr, QString::fromUtf8(e.what()));
+    exportcommand::PrintError(QString::fromUtf8(e.what()));
     return TInterruption::Signal() ? TExportCommand::kSignalBase + TInterruption::Signal()
                                    : TExportCommand::kError;
   }
 
-  // Messages the grid would show in a box go to standard error instead.
+  // Messages the grid would show in a box go to standard error instead. The export says
+  // only that the document's name leads nowhere, so the name is told with it.
   QStringList messages;
   auto say = [&](const QString& text) {
     messages << text;
-    ProgramOptions::Print(stderr, text);
+    exportcommand::PrintError(QStringLiteral("%1: '%2'").arg(text, look.HTMLFileName()));
   };
   const TExportCommand::TLookAccess access{
       [&]() -> const TGridLook& { return look; },
@@ -101,11 +120,12 @@ int main(int argc, char** argv) {
       command, access, [&] { look.Open(table); },
       [&](TExportProgress* progress, int descriptor) {
         if (!table.Active()) return false;
+        command.CheckPictureFolder(look, look.Columns());
         // Nothing shows the table: its records are read as they come, and nothing goes
         // back to a record afterwards.
         TDataSetRows rows(table);
         return THTMLExport::WriteDocument(rows, look, look.Columns(), toRGB, say, progress,
-                                          descriptor);
+                                          descriptor, command.PictureLink());
       },
       messages);
 }
