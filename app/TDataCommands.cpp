@@ -59,8 +59,8 @@ TDataCommands::TDataCommands(TTessera& grid, TDataSource& source, QMenu& editMen
   editMenu.addSeparator();
   m_find = MakeCommand(editMenu, "Find1", "&Find\u2026", {QKeySequence(Qt::CTRL | Qt::Key_F)});
   m_findNext = MakeCommand(editMenu, "FindNext1", "Find Ne&xt", {QKeySequence(Qt::Key_F3)});
-  m_findPrevious =
-      MakeCommand(editMenu, "FindPrevious1", "Find Pre&vious", {QKeySequence(Qt::SHIFT | Qt::Key_F3)});
+  m_findPrevious = MakeCommand(editMenu, "FindPrevious1", "Find Pre&vious",
+                               {QKeySequence(Qt::SHIFT | Qt::Key_F3)});
 
   // Shift held when the command comes, from the keyboard or the menu, adds a sort key.
   auto adding = [] { return QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier); };

@@ -11,8 +11,9 @@
 #include <QVBoxLayout>
 
 // In the order of TFilterTest, after "" for no condition.
-const char* const TFilterDialog::kTests[] = {"",          "equals",    "contains",    "begins with",
-                                             "less than", "greater than", "is empty", "is not empty"};
+const char* const TFilterDialog::kTests[] = {
+    "",          "equals",       "contains", "begins with",
+    "less than", "greater than", "is empty", "is not empty"};
 
 TFilterDialog::TFilterDialog(QWidget* parent, const TDataSet& dataSet,
                              const std::vector<TFilterCondition>& filter)

@@ -9,8 +9,8 @@
 
 TFindDialog::TFindDialog(QWidget* parent, std::function<void(const TFindRequest&)> find,
                          std::function<QString()> column)
-    : QDialog(parent), m_find(std::move(find)), m_column(std::move(column)),
-      m_text(new QLineEdit), m_currentColumn(new QCheckBox(QStringLiteral("In the current &column only"))),
+    : QDialog(parent), m_find(std::move(find)), m_column(std::move(column)), m_text(new QLineEdit),
+      m_currentColumn(new QCheckBox(QStringLiteral("In the current &column only"))),
       m_matchCase(new QCheckBox(QStringLiteral("Match &case"))) {
   setObjectName(QStringLiteral("FindDialog"));
   setWindowTitle(QStringLiteral("Find"));
@@ -20,7 +20,8 @@ TFindDialog::TFindDialog(QWidget* parent, std::function<void(const TFindRequest&
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Find &what:"), m_text);
   auto* buttons = new QDialogButtonBox;
-  QPushButton* next = buttons->addButton(QStringLiteral("Find &Next"), QDialogButtonBox::ActionRole);
+  QPushButton* next =
+      buttons->addButton(QStringLiteral("Find &Next"), QDialogButtonBox::ActionRole);
   QPushButton* previous =
       buttons->addButton(QStringLiteral("Find &Previous"), QDialogButtonBox::ActionRole);
   buttons->addButton(QDialogButtonBox::Close);
