@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TQueryParams.h"
+#include "TSettingsFile.h"
 
 #include <functional>
 
@@ -23,6 +24,9 @@ class TTable;
 // only A to Z folded. Values are read by the tables' strict readers (TSettingReaders):
 // a value that is not one of its setting's kind is refused, never guessed at.
 // -o FILE is --set HTMLFileName=FILE; -o - sends the document to standard output.
+// --settings FILE gives the assignments of a settings file (TSettingsFile) at its place
+// among the others; --save-settings FILE writes the settings in force after them all,
+// and without DATABASE is all the command does.
 class TExportCommand {
 public:
   struct TAssignment {
@@ -59,6 +63,8 @@ public:
   bool version = false;
   bool quiet = false;           // no progress line
   bool standardOutput = false;  // -o -: the document goes to standard output
+  QString saveSettings;         // --save-settings FILE
+  bool saveOnly = false;        // --save-settings without DATABASE: nothing is exported
   QString database;
   QString table;        // empty with --query
   QString query;        // the query's text, read from its file or standard input
@@ -84,6 +90,10 @@ public:
   // system colour (clBtnFace, a font in clWindowText, ...). Otherwise the look writes the
   // same document on Qt Core alone.
   bool NeedsMeasuring(const TDataSet& table) const;
+
+  // What --save-settings writes: every grid setting as a new grid holds it after the
+  // assignments, and each column property given, by its last value.
+  std::vector<TSettingsFile::TEntry> SettingsInForce() const;
 
   // Points `dataSet` at the table or query the command names.
   void SetSource(TTable& dataSet) const;
