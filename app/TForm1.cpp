@@ -18,6 +18,7 @@
 #include "TFlatSpdBtn.h"
 #include "TFontDialog.h"
 #include "TPropertyInspector.h"
+#include "TSettingsFile.h"
 #include "TQueryWindow.h"
 #include "TRecentList.h"
 #include "TDataCommands.h"
@@ -145,8 +146,9 @@ QString TForm1::HelpFileFor(const QString& exeName) {
 QString TForm1::AboutText() {
   return QStringLiteral(
       "Tessera Data Aware Component Demo\r\n"
-      "For C++ and Qt programmers who show database tables in grids\r\n"
-      "Tessera developers, tessera@example.org\r\n"
+      "For C++ and Qt programmers who show database tables in grids\r\n" TESSERA_DEVELOPERS
+      ", " TESSERA_CONTACT_ADDRESS
+      "\r\n"
       "Version " TESSERA_VERSION " May 1999");
 }
 
@@ -301,6 +303,8 @@ void TForm1::BuildMenu() {
     m_recentItems.push_back(item);
   }
   FillRecentMenu();
+  m_LoadSettings1 = MakeItem(m_File1, "LoadSettings1", "&Load Settings…");
+  m_SaveSettings1 = MakeItem(m_File1, "SaveSettings1", "Save &Settings…");
   m_File1->addSeparator();
   m_Exit1 = MakeItem(m_File1, "Exit1", "&Exit");
   m_GenerateHTML1 = MakeItem(m_File1, "GenerateHTML1", "&Generate HTML");
@@ -365,6 +369,10 @@ void TForm1::ConnectHandlers() {
   connect(m_OpenQuery1, &QAction::triggered, this, guarded(&TForm1::OpenQuery1Click, m_OpenQuery1));
   for (QAction* item : m_recentItems)
     connect(item, &QAction::triggered, this, guarded(&TForm1::RecentItemClick, item));
+  connect(m_LoadSettings1, &QAction::triggered, this,
+          guarded(&TForm1::LoadSettings1Click, m_LoadSettings1));
+  connect(m_SaveSettings1, &QAction::triggered, this,
+          guarded(&TForm1::SaveSettings1Click, m_SaveSettings1));
 
   // A file's entry shows its name; the box's tool tip gives the whole path.
   auto showFile = [this] { m_dbcombo->setToolTip(FileOfBox()); };
@@ -621,6 +629,45 @@ void TForm1::Help2Click(QObject*) {
 void TForm1::Tip1Click(QObject*) { ShowTips(); }
 
 void TForm1::About1Click(QObject*) { TApplication::ShowMessage(AboutText()); }
+
+namespace {
+
+// The settings file the user names in the file dialog; empty when cancelled.
+QString AskSettingsFile(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(parent, title);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                     : QFileDialog::AnyFile);
+  dialog.setNameFilters(
+      {QStringLiteral("Settings files (*.ini)"), QStringLiteral("All files (*)")});
+  dialog.setDefaultSuffix(QStringLiteral("ini"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+void TForm1::LoadSettings1Click(QObject*) {
+  const QString path =
+      AskSettingsFile(this, QStringLiteral("Load Settings"), QFileDialog::AcceptOpen);
+  if (path.isEmpty()) return;
+  const std::vector<TSettingsFile::TEntry> entries = TSettingsFile::Read(path);
+  // The columns first: they raise, before anything changed, for a field not shown.
+  TSettingsFile::ApplyToColumns(entries, m_Tessera1->Columns());
+  m_Tessera1->ChangeLook([&](TGridLook& look) { TSettingsFile::ApplyToLook(entries, look); });
+  for (int row = 0; row < TPropertyInspector::kRowCount; ++row) m_inspector->ShowPropertyValue(row);
+}
+
+void TForm1::SaveSettings1Click(QObject*) {
+  const QString path =
+      AskSettingsFile(this, QStringLiteral("Save Settings"), QFileDialog::AcceptSave);
+  if (path.isEmpty()) return;
+  std::vector<TSettingsFile::TEntry> entries = TSettingsFile::OfLook(m_Tessera1->Look());
+  const std::vector<TSettingsFile::TEntry> columns =
+      TSettingsFile::OfColumns(m_Tessera1->Columns());
+  entries.insert(entries.end(), columns.begin(), columns.end());
+  TSettingsFile::Write(path, entries);
+}
 
 void TForm1::OpenDatabaseFile1Click(QObject*) {
   // The folder of the file opened last, else Qt's choice (the working folder).

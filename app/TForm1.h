@@ -108,6 +108,8 @@ public:
   QMenuBar* MainMenu1() const { return m_MainMenu1; }
   QAction* OpenDatabaseFile1() const { return m_OpenDatabaseFile1; }
   QAction* OpenQuery1() const { return m_OpenQuery1; }
+  QAction* LoadSettings1() const { return m_LoadSettings1; }
+  QAction* SaveSettings1() const { return m_SaveSettings1; }
   QMenu* Recent1() const { return m_Recent1; }
   QAction* Exit1() const { return m_Exit1; }
   QAction* GenerateHTML1() const { return m_GenerateHTML1; }
@@ -138,6 +140,14 @@ public:
   // query in its editor when the grid shows one; the window runs its queries through
   // OpenQuery.
   void OpenQuery1Click(QObject* Sender);
+  // Ask for a settings file (TSettingsFile, the same that tessera-export reads and
+  // writes) in the file dialog. Load sets its grid settings on the grid and its column
+  // properties on the columns of their fields, all or nothing: a file that cannot be
+  // read, or that names a field the grid does not show, changes nothing and raises. Save
+  // writes every grid setting and what the columns hold as their own. A cancelled dialog
+  // does nothing.
+  void LoadSettings1Click(QObject* Sender);
+  void SaveSettings1Click(QObject* Sender);
   // Sender is an item of File, Recent: its file is opened, or, when it no longer exists,
   // taken off the list, which raises to say so.
   void RecentItemClick(QObject* Sender);
@@ -264,6 +274,8 @@ private:
   std::vector<QAction*> m_recentItems;  // one per place of the list, hidden while unused
   std::unique_ptr<TRecentList> m_recent;
   QAction* m_OpenQuery1 = nullptr;
+  QAction* m_LoadSettings1 = nullptr;
+  QAction* m_SaveSettings1 = nullptr;
   std::unique_ptr<TRecentList> m_recentQueries;  // the query window's list
 
   TFont m_font;

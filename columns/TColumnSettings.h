@@ -28,39 +28,53 @@ private:
 public:
   static constexpr std::array kTable{
       R::Integer(
-          "Width", -1, [](const TColumn& c) { return c.Width(); },
+          "Width",
+          "The column's width in pixels, on screen and as its share of HTMLTableWidth in the "
+          "document.",
+          -1, [](const TColumn& c) { return c.Width(); },
           [](TColumn& c, int v) { c.SetWidth(std::clamp(v, kSmallestExtent, kLargestExtent)); }),
       R::Enumeration(
-          "Alignment", kAlignmentNames, -1,
-          [](const TColumn& c) { return static_cast<int>(c.Alignment()); },
+          "Alignment", "How the column's values lie in their cells, on screen and in the document.",
+          kAlignmentNames, -1, [](const TColumn& c) { return static_cast<int>(c.Alignment()); },
           [](TColumn& c, int v) { c.SetAlignment(static_cast<TAlignment>(v)); }),
       R::Color(
-          "Color", -1, [](const TColumn& c) { return c.Color(); },
-          [](TColumn& c, TColor v) { c.SetColor(v); }),
+          "Color", "The column's own background, on screen and in the document.", -1,
+          [](const TColumn& c) { return c.Color(); }, [](TColumn& c, TColor v) { c.SetColor(v); }),
       R::Font(
-          "Font", -1, [](const TColumn& c) { return c.Font(); },
-          [](TColumn& c, TFont v) { c.SetFont(v); }),
+          "Font",
+          "The column's own font, on screen and in the document (face, size, style and colour).",
+          -1, [](const TColumn& c) { return c.Font(); }, [](TColumn& c, TFont v) { c.SetFont(v); }),
       R::Text(
-          "Title.Caption", -1, [](const TColumn& c) { return c.Title()->Caption(); },
+          "Title.Caption", "The text of the column's title, on screen and in the document.", -1,
+          [](const TColumn& c) { return c.Title()->Caption(); },
           [](TColumn& c, QString v) { c.Title()->SetCaption(v); }),
       R::Enumeration(
-          "Title.Alignment", kAlignmentNames, -1,
-          [](const TColumn& c) { return static_cast<int>(c.Title()->Alignment()); },
+          "Title.Alignment", "How the title lies in its cell; the screen only.", kAlignmentNames,
+          -1, [](const TColumn& c) { return static_cast<int>(c.Title()->Alignment()); },
           [](TColumn& c, int v) { c.Title()->SetAlignment(static_cast<TAlignment>(v)); }),
       R::Color(
-          "Title.Color", -1, [](const TColumn& c) { return c.Title()->Color(); },
+          "Title.Color", "The title's own background, on screen and in the document.", -1,
+          [](const TColumn& c) { return c.Title()->Color(); },
           [](TColumn& c, TColor v) { c.Title()->SetColor(v); }),
       R::Font(
-          "Title.Font", -1, [](const TColumn& c) { return c.Title()->Font(); },
+          "Title.Font", "The title's own font, on screen and in the document.", -1,
+          [](const TColumn& c) { return c.Title()->Font(); },
           [](TColumn& c, TFont v) { c.Title()->SetFont(v); }),
       R::Text(
-          "DisplayFormat", -1, [](const TColumn& c) { return FieldOf(c).DisplayFormat(); },
+          "DisplayFormat",
+          "How a float, currency, BCD or date-time field is written, as a pattern such as #,##0.00 "
+          "or yyyy-mm-dd.",
+          -1, [](const TColumn& c) { return FieldOf(c).DisplayFormat(); },
           [](TColumn& c, QString v) { FieldOf(c).SetDisplayFormat(v); }),
       R::Text(
-          "DisplayValues", -1, [](const TColumn& c) { return FieldOf(c).DisplayValues(); },
+          "DisplayValues", "How a Boolean field is written: TRUETEXT;FALSETEXT, such as Yes;No.",
+          -1, [](const TColumn& c) { return FieldOf(c).DisplayValues(); },
           [](TColumn& c, QString v) { FieldOf(c).SetDisplayValues(v); }),
       R::Boolean(
-          "Currency", -1, [](const TColumn& c) { return FieldOf(c).Currency(); },
+          "Currency",
+          "Whether a float, currency or BCD field is written as money, in the regional currency "
+          "format.",
+          -1, [](const TColumn& c) { return FieldOf(c).Currency(); },
           [](TColumn& c, bool v) { FieldOf(c).SetCurrency(v); }),
   };
 
@@ -70,3 +84,6 @@ public:
   // The row named `name` (only A to Z fold); null when there is none.
   static const TRow* Find(QStringView name) { return FindSetting(All(), name); }
 };
+
+static_assert(EveryRowDescribed(TColumnSettings::kTable),
+              "every column property needs a one-line description");

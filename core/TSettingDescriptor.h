@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <QStringView>
 #include <cstddef>
 #include <optional>
@@ -19,8 +20,9 @@ struct TSettingAccess {
   void (*set)(Target&, Value);
 };
 
-// One row of a table of settings: the name typed and shown for it, its kind (with the
-// names of an enumeration's or a Boolean's values), its help topic and its access.
+// One row of a table of settings: the name typed and shown for it, what it does in one
+// line (--help, the manual pages and the help file read it from here), its kind (with
+// the names of an enumeration's or a Boolean's values), its help topic and its access.
 // Rows are made by TSettingRows, which ties the kind to the type of the access:
 // integers and enumerations are read and written as int (an enumeration by ordinal),
 // Booleans as bool, colours as TColor, fonts as TFont, texts as QString.
@@ -33,6 +35,7 @@ struct TSettingDescriptor {
   using TValue = std::variant<int, bool, TColor, TFont, QString>;
 
   const char* name;
+  const char* description;  // one sentence, no line break
   TSettingKind kind;
   TNameTable names;  // Enumeration: its values' names; Boolean: False, True; else empty
   int helpTopic;     // the help file's context number; -1 for none
@@ -135,25 +138,39 @@ struct TSettingRows {
   using TSet = void (*)(Target&, Value);
   using TRow = TSettingDescriptor<Target>;
 
-  static constexpr TRow Integer(const char* name, int topic, TGet<int> get, TSet<int> set) {
-    return {name, TSettingKind::Integer, {}, topic, TSettingAccess<Target, int>{get, set}};
+  static constexpr TRow Integer(const char* name, const char* description, int topic, TGet<int> get,
+                                TSet<int> set) {
+    return {name, description, TSettingKind::Integer,
+            {},   topic,       TSettingAccess<Target, int>{get, set}};
   }
-  static constexpr TRow Boolean(const char* name, int topic, TGet<bool> get, TSet<bool> set) {
-    return {name, TSettingKind::Boolean, TSettingReaders::kBooleanNames, topic,
+  static constexpr TRow Boolean(const char* name, const char* description, int topic,
+                                TGet<bool> get, TSet<bool> set) {
+    return {name,
+            description,
+            TSettingKind::Boolean,
+            TSettingReaders::kBooleanNames,
+            topic,
             TSettingAccess<Target, bool>{get, set}};
   }
-  static constexpr TRow Enumeration(const char* name, TNameTable names, int topic, TGet<int> get,
-                                    TSet<int> set) {
-    return {name, TSettingKind::Enumeration, names, topic, TSettingAccess<Target, int>{get, set}};
+  static constexpr TRow Enumeration(const char* name, const char* description, TNameTable names,
+                                    int topic, TGet<int> get, TSet<int> set) {
+    return {name,  description, TSettingKind::Enumeration,
+            names, topic,       TSettingAccess<Target, int>{get, set}};
   }
-  static constexpr TRow Color(const char* name, int topic, TGet<TColor> get, TSet<TColor> set) {
-    return {name, TSettingKind::Color, {}, topic, TSettingAccess<Target, TColor>{get, set}};
+  static constexpr TRow Color(const char* name, const char* description, int topic,
+                              TGet<TColor> get, TSet<TColor> set) {
+    return {name, description, TSettingKind::Color,
+            {},   topic,       TSettingAccess<Target, TColor>{get, set}};
   }
-  static constexpr TRow Font(const char* name, int topic, TGet<TFont> get, TSet<TFont> set) {
-    return {name, TSettingKind::Font, {}, topic, TSettingAccess<Target, TFont>{get, set}};
+  static constexpr TRow Font(const char* name, const char* description, int topic, TGet<TFont> get,
+                             TSet<TFont> set) {
+    return {name, description, TSettingKind::Font,
+            {},   topic,       TSettingAccess<Target, TFont>{get, set}};
   }
-  static constexpr TRow Text(const char* name, int topic, TGet<QString> get, TSet<QString> set) {
-    return {name, TSettingKind::Text, {}, topic, TSettingAccess<Target, QString>{get, set}};
+  static constexpr TRow Text(const char* name, const char* description, int topic,
+                             TGet<QString> get, TSet<QString> set) {
+    return {name, description, TSettingKind::Text,
+            {},   topic,       TSettingAccess<Target, QString>{get, set}};
   }
 };
 
@@ -174,4 +191,18 @@ constexpr int SettingRowOf(std::span<const TSettingDescriptor<Target>> table,
   for (std::size_t i = 0; i < table.size(); ++i)
     if (name == table[i].name) return static_cast<int>(i);
   throw "no setting of that name";
+}
+
+// Whether every row of `table` says what it does: a description that is not empty, ends
+// its sentence and fits on one line. Each table asserts it, so that a row without one
+// does not build.
+template <typename Target, std::size_t N>
+constexpr bool EveryRowDescribed(const std::array<TSettingDescriptor<Target>, N>& table) {
+  for (const TSettingDescriptor<Target>& row : table) {
+    if (!row.description) return false;
+    const std::string_view text(row.description);
+    if (text.size() < 10 || text.back() != '.' || text.find('\n') != std::string_view::npos)
+      return false;
+  }
+  return true;
 }

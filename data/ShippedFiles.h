@@ -17,7 +17,7 @@ QString Directory(const QString& programDir, const QString& fileName);
 QString ProgramDirectory();
 
 // The same as Directory for a driver module: beside the program in the build tree, in the installed
-// module folder (../lib/tessera under the usual layout) when installed.
+// module folder (../lib/tessera/modules under the usual layout) when installed.
 QString ModuleDirectory(const QString& programDir, const QString& fileName);
 
 }  // namespace ShippedFiles

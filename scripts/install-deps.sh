@@ -13,7 +13,7 @@ packages=(
   openbox xdotool x11-utils
   chromium python3
   clang libclang-rt-14-dev clang-format
-  desktop-file-utils appstream groff-base dpkg-dev file
+  desktop-file-utils appstream groff-base dpkg-dev file lintian
 )
 
 missing=()

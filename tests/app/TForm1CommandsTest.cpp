@@ -10,12 +10,16 @@
 #include "THelpWindow.h"
 #include "TStringGrid.h"
 #include "TTable.h"
+#include "TColumn.h"
+#include "TGridLookSettings.h"
+#include "TSettingsFile.h"
 #include "TTipsForm.h"
 #include "tessera.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QTimer>
 #include <QDesktopServices>
@@ -26,6 +30,7 @@
 #include <QTest>
 #include <QUrl>
 
+using apptest::AnswerNextDialog;
 using apptest::Choose;
 
 // What the desktop was asked to open.
@@ -399,6 +404,70 @@ TEST_F(Form1CommandsTest, TheNoticeNamesTheColumnsLeftOut) {
                      grid->HTMLRelativeWidth() ? QStringLiteral("%") : QString())
                 .arg(grid->HTMLTableWidth()));
   delete notice;
+}
+
+// File, Load Settings and Save Settings, their file dialogs answered as a user would: a
+// file's grid settings and column properties reach the grid, its columns and the
+// inspector; what is saved reads back; a file for another table changes nothing.
+TEST_F(Form1CommandsTest, LoadSettingsAndSaveSettingsGoThroughTheSettingsFile) {
+  Open("countries");
+  auto answer = [](const QString& path, QFileDialog::AcceptMode* mode) {
+    AnswerNextDialog<QFileDialog>([=](QFileDialog& dialog) {
+      *mode = dialog.acceptMode();
+      dialog.selectFile(path);
+      static_cast<QDialog&>(dialog).accept();
+    });
+  };
+  auto write = [&](const char* name, const QByteArray& text) {
+    const QString path = m_folder->Path(QString::fromLatin1(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return path;
+  };
+  const QString look = write("look.ini",
+                             "[grid]\nHTMLBorder=7\nCellStyle=csRaised\n"
+                             "[column.name]\nTitle.Caption=Country\nColor=clSilver\n");
+  QFileDialog::AcceptMode mode = QFileDialog::AcceptSave;
+  answer(look, &mode);
+  Action("LoadSettings1")->trigger();
+  EXPECT_EQ(mode, QFileDialog::AcceptOpen);
+  EXPECT_EQ(m_log->Texts(), QStringList());
+  TTessera& grid = *m_form->Tessera1();
+  EXPECT_EQ(grid.Look().HTMLBorder(), 7);
+  EXPECT_EQ(grid.Cellstyle(), csRaised);
+  TColumn* name = nullptr;
+  for (int i = 0; i < grid.Columns().Count(); ++i)
+    if (grid.Columns().Items(i)->FieldName() == "name") name = grid.Columns().Items(i);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->Title()->Caption(), "Country");
+  EXPECT_EQ(name->Color(), clSilver);
+  EXPECT_EQ(m_form->sg1()->Cells(1, TGridLookSettings::RowOf("HTMLBorder")), "7");
+  EXPECT_EQ(m_form->sg1()->Cells(1, TGridLookSettings::RowOf("CellStyle")), "csRaised");
+
+  const QString saved = m_folder->Path(QStringLiteral("saved.ini"));
+  answer(saved, &mode);
+  Action("SaveSettings1")->trigger();
+  EXPECT_EQ(mode, QFileDialog::AcceptSave);
+  EXPECT_EQ(m_log->Texts(), QStringList());
+  QStringList read;
+  for (const TSettingsFile::TEntry& e : TSettingsFile::Read(saved))
+    if (e.property >= 0 || e.setting == TGridLookSettings::RowOf("HTMLBorder") ||
+        e.setting == TGridLookSettings::RowOf("CellStyle"))
+      read << e.where.mid(saved.size() + 2) + '=' + e.value;
+  // Only the column's own values: the others follow the grid.
+  EXPECT_EQ(read,
+            (QStringList{"[grid] CellStyle=csRaised", "[grid] HTMLBorder=7",
+                         "[column.name] Color=clSilver", "[column.name] Title.Caption=Country"}));
+
+  // A file for another table: nothing changes, and the box names the file's section.
+  const QString other =
+      write("other.ini", "[grid]\nHTMLBorder=3\n[column.nosuch]\nTitle.Caption=X\n");
+  answer(other, &mode);
+  Action("LoadSettings1")->trigger();
+  EXPECT_EQ(m_log->Texts(),
+            QStringList{other + ": [column.nosuch] Title.Caption: Field 'nosuch' not found."});
+  EXPECT_EQ(grid.Look().HTMLBorder(), 7);
 }
 
 TEST(ExportNoticeText, CountsTheRecords) {

@@ -170,6 +170,8 @@ TEST_F(Form1Test, MenuHoldsItsItems) {
                                    "  &Open Database File…",
                                    "  Open &Query…",
                                    "  &Recent",
+                                   "  &Load Settings…",
+                                   "  Save &Settings…",
                                    "  -",
                                    "  &Exit",
                                    "  &Generate HTML",
@@ -204,8 +206,9 @@ TEST_F(Form1Test, MenuHoldsItsItems) {
   EXPECT_EQ(m_form->OpenDatabaseFile1()->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
   EXPECT_EQ(m_form->OpenQuery1()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+O")));
   EXPECT_EQ(m_form->Recent1()->menuAction()->text(), QStringLiteral("&Recent"));
-  for (QAction* item : {m_form->Exit1(), m_form->GenerateHTML1(), m_form->Properties1(),
-                        m_form->About1(), m_form->Help2(), m_form->Tip1()})
+  for (QAction* item :
+       {m_form->Exit1(), m_form->GenerateHTML1(), m_form->Properties1(), m_form->About1(),
+        m_form->Help2(), m_form->Tip1(), m_form->LoadSettings1(), m_form->SaveSettings1()})
     EXPECT_TRUE(item->shortcut().isEmpty()) << item->objectName().toStdString();
 }
 

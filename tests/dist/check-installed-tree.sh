@@ -23,7 +23,7 @@ for f in bin/tessera bin/tessera-export \
   "$desktop" "$metainfo" \
   "share/icons/hicolor/scalable/apps/$app_id.svg" \
   "share/icons/hicolor/48x48/apps/$app_id.png" "share/icons/hicolor/256x256/apps/$app_id.png" \
-  share/man/man1/tessera.1 share/man/man1/tessera-export.1; do
+  share/man/man1/tessera.1.gz share/man/man1/tessera-export.1.gz; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
 for f in bin/tessera bin/tessera-export; do
@@ -31,11 +31,11 @@ for f in bin/tessera bin/tessera-export; do
 done
 # PostgreSQL's driver, and the export's measuring as the program measures, are modules in
 # the library folder, loaded only by a run that needs them.
-modules=("$prefix"/lib*/tessera/tessera-postgresql.so)
-[ -f "${modules[0]}" ] || fail "the PostgreSQL driver module is not installed in lib/tessera"
+modules=("$prefix"/lib*/tessera/modules/tessera-postgresql.so)
+[ -f "${modules[0]}" ] || fail "the PostgreSQL driver module is not installed in lib/tessera/modules"
 [ ! -e "$prefix/bin/tessera-postgresql.so" ] || fail "the driver module is installed in bin/"
-modules=("$prefix"/lib*/tessera/tessera-measure.so)
-[ -f "${modules[0]}" ] || fail "tessera-export's measuring module is not installed in lib/tessera"
+modules=("$prefix"/lib*/tessera/modules/tessera-measure.so)
+[ -f "${modules[0]}" ] || fail "tessera-export's measuring module is not installed in lib/tessera/modules"
 [ ! -e "$prefix/bin/tessera-measure.so" ] || fail "the measuring module is installed in bin/"
 # The programs' files are shared data, not left in bin/ as in the build tree.
 for f in demo.db tips.txt tessera-help.html; do
@@ -70,13 +70,14 @@ if [ -f "$prefix/$metainfo" ]; then
     fail "the AppStream metadata does not launch $app_id.desktop"
 fi
 
-# The manual pages: no warning from groff's man macros, and this version in the header.
+# The manual pages, compressed: no warning from groff's man macros, and this version in
+# the header.
 for page in tessera tessera-export; do
-  f=$prefix/share/man/man1/$page.1
+  f=$prefix/share/man/man1/$page.1.gz
   [ -f "$f" ] || continue
-  out=$(groff -ww -man -Tutf8 -z "$f" 2>&1)
+  out=$(zcat "$f" | groff -ww -man -Tutf8 -z 2>&1)
   [ -z "$out" ] || fail "groff warns about $page.1: $out"
-  grep -q "^\.TH .* \"Tessera $version\"" "$f" || fail "$page.1 does not name version $version"
+  zcat "$f" | grep -q "^\.TH .* \"Tessera $version\"" || fail "$page.1 does not name version $version"
 done
 
 work=$(mktemp -d)
@@ -93,17 +94,35 @@ documents() {
   local program=$1 least=$2 pattern=$3 help page names
   help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/$program" --help) ||
     { fail "$program --help failed"; return; }
-  [ -f "$prefix/share/man/man1/$program.1" ] || { fail "no manual page for $program"; return; }
-  page=$(groff -man -Tascii -P-cbou "$prefix/share/man/man1/$program.1" 2> /dev/null)
+  [ -f "$prefix/share/man/man1/$program.1.gz" ] || { fail "no manual page for $program"; return; }
+  page=$(zcat "$prefix/share/man/man1/$program.1.gz" | groff -man -Tascii -P-cbou 2> /dev/null)
   names=$(grep -oE -- "$pattern" <<< "$help" | sort -u)
-  # tessera-export's settings and column properties, one a line under their headings.
+  # tessera-export's settings and column properties under their headings, each on a
+  # line of its own (its description is indented further under it).
   names+=$'\n'$(awk '/^Settings of the grid|^Properties of a column/ {on = 1; next}
-                     /^$/ {on = 0} on {print $1}' <<< "$help")
+                     /^$/ {on = 0} on && /^  [^ ]/ {print $1}' <<< "$help")
   [ "$(grep -c . <<< "$names")" -ge "$least" ] || fail "$program --help lists too few names to compare"
   while read -r name; do
     [ -z "$name" ] || grep -qF -- "$name" <<< "$page" || fail "$program.1 does not document $name"
   done <<< "$names"
+  # Each setting's description, as tessera-export --help words it under the setting, in
+  # both pages too (all read it from the settings tables); blanks and line ends count as
+  # one blank.
+  local flat descriptions
+  flat=$(tr -s ' \n' '  ' <<< "$page")
+  descriptions=$(awk '/^Settings of the grid|^Properties of a column/ {on = 1; next}
+                      on && (/^$/ || /^  [^ ]/) {if (d != "") print d; d = ""}
+                      /^$/ {on = 0}
+                      on && /^      / {sub(/^ +/, ""); d = d == "" ? $0 : d " " $0}' \
+                   <<< "$settings_help")
+  while read -r description; do
+    [ -z "$description" ] || grep -qF -- "$description" <<< "$flat" ||
+      fail "$program.1 does not say: $description"
+  done <<< "$descriptions"
 }
+settings_help=$("$export_tool" --help) || fail "tessera-export --help failed"
+[ "$(grep -c '^                     [A-Z]' <<< "$settings_help")" -ge 32 ] ||
+  fail "tessera-export --help describes too few settings"
 documents tessera-export 31 '--[a-z]+'
 
 # The program answers --version and --help without a display, and its manual page

@@ -536,21 +536,47 @@ TEST_F(TesseraExportTest, NamesFoldOnlyTheLettersAToZ) {
 }
 
 // --help lists every setting and column property the tool takes, each on a line of its
-// own with its kind and default, and the exit codes and environment.
-TEST_F(TesseraExportTest, HelpListsEverySettingWithItsKindAndDefault) {
+// own with its kind and default, then its description from the table, wrapped under it;
+// and the exit codes and environment.
+TEST_F(TesseraExportTest, HelpListsEverySettingWithItsKindDefaultAndDescription) {
   const Result r = Run({"--help"});
   ASSERT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err, QString());
   const QStringList lines = r.out.split('\n');
-  auto lineOf = [&](const char* name) {
-    for (const QString& line : lines)
-      if (line.startsWith("  " + QString::fromLatin1(name) + ' ')) return line;
-    return QString();
+  // The line of `name` after the heading that starts `from`.
+  auto indexOf = [&](const char* name, const char* from) -> qsizetype {
+    qsizetype i = 0;
+    while (i < lines.size() && !lines[i].startsWith(QLatin1String(from))) ++i;
+    for (; i < lines.size(); ++i)
+      if (lines[i].startsWith("  " + QString::fromLatin1(name) + ' ')) return i;
+    return -1;
+  };
+  const QString indent(21, ' ');
+  auto check = [&](const auto& row, const char* heading) {
+    const qsizetype at = indexOf(row.name, heading);
+    ASSERT_GE(at, 0) << row.name;
+    EXPECT_TRUE(lines[at].contains("; default ")) << row.name;
+    QStringList described;
+    for (qsizetype i = at + 1; i < lines.size() && lines[i].startsWith(indent); ++i) {
+      EXPECT_LE(lines[i].size(), 79) << lines[i].toStdString();
+      described << lines[i].trimmed();
+    }
+    EXPECT_EQ(described.join(' '), QString::fromUtf8(row.description)) << row.name;
   };
   for (const TGridLookSettings::TRow& row : TGridLookSettings::All())
-    EXPECT_TRUE(lineOf(row.name).contains("; default ")) << row.name;
+    check(row, "Settings of the grid");
   for (const TColumnSettings::TRow& row : TColumnSettings::All())
-    EXPECT_TRUE(lineOf(row.name).contains("; default ")) << row.name;
+    check(row, "Properties of a column");
+  // The wrapping of one description, as a reader sees it.
+  const qsizetype breakAt = indexOf("HTMLBreak", "Settings of the grid");
+  ASSERT_GE(breakAt, 0);
+  EXPECT_EQ(lines.mid(breakAt, 4),
+            QStringList({"  HTMLBreak          text; default (empty)",
+                         "                     Splits the document into sections where a key "
+                         "from a field",
+                         "                     changes: FIELD[,START[,LENGTH]] takes the key from "
+                         "that",
+                         "                     field's text (empty: no sections)."}));
   const char* const expected[] = {
       "  CellStyle          csRaised | csLowered | csNone; default csNone",
       "  DefaultRowHeight   integer; default 17",
@@ -570,6 +596,49 @@ TEST_F(TesseraExportTest, HelpListsEverySettingWithItsKindAndDefault) {
                            "-V, --version", "Exit codes:", "TESSERA_ALIASES", "XDG_RUNTIME_DIR",
                            "PGPASSWORD environment variable, the password file ~/.pgpass"})
     EXPECT_TRUE(r.out.contains(text)) << text;
+}
+
+// --save-settings alone writes the settings in force and prints the file's path; the file
+// given to --settings then takes its place among the assignments, a later --set
+// overriding it with the usual warning.
+TEST_F(TesseraExportTest, SettingsFileIsSavedAndReadAmongTheAssignments) {
+  const QString saved = m_dir.filePath("look.ini");
+  Result r = Run({"--set", "HTMLBorder=5", "--set", "HTMLTitle=Countries", "--column",
+                  "name.Title.Caption=Country", "--column", "name.Title.Caption=Land",
+                  "--save-settings", saved});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, saved + '\n');
+  EXPECT_EQ(r.err, QString());
+  QFile file(saved);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+  for (const char* line : {"[grid]", "HTMLBorder=5", "HTMLTitle=Countries", "CellStyle=csNone",
+                           "[column.name]", "Title.Caption=Land"})
+    EXPECT_TRUE(lines.contains(line)) << line;
+  EXPECT_EQ(lines.filter("=").size(), qsizetype(TGridLookSettings::All().size() + 1));
+
+  r = Run({m_db, "countries", "--settings", saved, "--set", "HTMLBorder=4"});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(r.err, "tessera-export: warning: " + saved +
+                       ": [grid] HTMLBorder=5 was overridden by a later setting; 4 was used\n");
+  const QStringList document = DocumentLines(m_dir.filePath("tessera.htm"));
+  EXPECT_TRUE(document.contains("  <TITLE>Countries</TITLE>"));
+  EXPECT_TRUE(document.filter("<TABLE ").value(0).contains(" BORDER=\"4\" "));
+  EXPECT_EQ(document.filter("Land").size(), 1) << document.join(QLatin1Char(10)).toStdString();
+}
+
+TEST_F(TesseraExportTest, ABadSettingsFileIsAUsageError) {
+  const QString bad = m_dir.filePath("bad.ini");
+  QFile file(bad);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[grid]\nHTMLBorder=wide\n");
+  file.close();
+  const Result r = Run({m_db, "countries", "--settings", bad});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err.split('\n').value(0),
+            "tessera-export: --settings " + bad +
+                ": [grid] HTMLBorder: 'wide' is not a value of HTMLBorder (integer)");
+  EXPECT_FALSE(QFile::exists(m_dir.filePath("tessera.htm")));
 }
 
 TEST_F(TesseraExportTest, VersionIsTheProjectsVersion) {

@@ -9,6 +9,7 @@
 #include "TColumnSettings.h"
 #include "TGridLookSettings.h"
 #include "TSettingReaders.h"
+#include "TSettingText.h"
 
 #include <QStringList>
 #include <cstdio>
@@ -31,54 +32,7 @@ inline void PrintError(const QString& text) {
   ProgramOptions::Print(stderr, QStringLiteral("%1: %2").arg(kProgram, text));
 }
 
-// The kind of a setting, for the help listing and for a value that does not fit it.
-inline QString KindOf(TSettingKind kind, TNameTable names) {
-  switch (kind) {
-    case TSettingKind::Integer: return QStringLiteral("integer");
-    case TSettingKind::Boolean:
-    case TSettingKind::Enumeration: {
-      QStringList list;
-      for (const char* name : names) list << QString::fromLatin1(name);
-      return list.join(QStringLiteral(" | "));
-    }
-    case TSettingKind::Color: return QStringLiteral("colour");
-    case TSettingKind::Font: return QStringLiteral("font");
-    case TSettingKind::Text: return QStringLiteral("text");
-  }
-  return QString();
-}
-
-inline QString ColorText(TColor color) {
-  QString ident;
-  if (ColorToIdent(color, ident)) return ident;
-  return QStringLiteral("$%1").arg(color, 6, 16, QLatin1Char('0')).toUpper();
-}
-
-// A value as the strict readers read it back.
-template <typename Target>
-QString ValueText(const TSettingDescriptor<Target>& row,
-                  const typename TSettingDescriptor<Target>::TValue& value) {
-  if (const auto* number = std::get_if<int>(&value)) {
-    if (row.kind != TSettingKind::Enumeration) return QString::number(*number);
-    const bool inside = *number >= 0 && *number < static_cast<int>(row.names.size());
-    return inside ? QString::fromLatin1(row.names[*number]) : QString::number(*number);
-  }
-  if (const auto* yes = std::get_if<bool>(&value))
-    return QString::fromLatin1(TSettingReaders::kBooleanNames[*yes ? 1 : 0]);
-  if (const auto* color = std::get_if<TColor>(&value)) return ColorText(*color);
-  if (const auto* font = std::get_if<TFont>(&value)) {
-    QStringList styles;
-    for (std::size_t bit = 0; bit < TSettingReaders::kFontStyleNames.size(); ++bit)
-      if (font->Style().testFlag(TFontStyle(1u << bit)))
-        styles << QString::fromLatin1(TSettingReaders::kFontStyleNames[bit]);
-    return QStringLiteral("%1,%2,[%3],%4")
-        .arg(font->Name())
-        .arg(font->Size())
-        .arg(styles.join(QLatin1Char(',')), ColorText(font->Color()));
-  }
-  const QString text = std::get<QString>(value);
-  return text.isEmpty() ? QStringLiteral("(empty)") : text;
-}
+using settingtext::KindOf;
 
 template <typename Target>
 [[noreturn]] void RefuseUnreadable(const TExportCommand::TAssignment& a,
@@ -104,10 +58,10 @@ TMade Kept(const TSettingDescriptor<Target>& row, std::function<const Target&()>
   // A text is stored by its own rule (a file name gains ".htm"), which is no limit.
   if (kept != value && row.kind != TSettingKind::Text)
     warnings << QStringLiteral("%1: warning: %2 is out of range; %3 was used")
-                    .arg(kProgram, a.typed, ValueText(row, kept));
+                    .arg(kProgram, a.typed, settingtext::ShownValue(row, kept));
   return TMade{&a, [read, &row, kept]() -> QString {
                  const auto now = row.Value(read());
-                 return now == kept ? QString() : ValueText(row, now);
+                 return now == kept ? QString() : settingtext::ShownValue(row, now);
                }};
 }
 

@@ -7,6 +7,7 @@
 #include "TDataSet.h"
 #include "TGridLook.h"
 #include "TGridLookSettings.h"
+#include "TSettingsListing.h"
 #include "TField.h"
 #include "THTMLExport.h"
 #include "TTable.h"
@@ -27,32 +28,6 @@
 using namespace exportcommand;
 
 namespace {
-
-// What a column property is when the user sets nothing: it follows the grid or the
-// field. Properties missing here (none today) show no default.
-QString ColumnDefault(const char* name) {
-  static const std::map<QString, QString> defaults{
-      {"Width", "the field's display width"},
-      {"Alignment", "taRightJustify for numbers, else taLeftJustify"},
-      {"Color", "the grid's Color"},
-      {"Font", "the grid's Font"},
-      {"Title.Caption", "the field's name"},
-      {"Title.Alignment", "taLeftJustify"},
-      {"Title.Color", "the grid's FixedColor"},
-      {"Title.Font", "the grid's TitleFont"},
-      {"DisplayFormat", "(empty): the regional settings' format"},
-      {"DisplayValues", "(empty): True and False"},
-      {"Currency", "False"},
-  };
-  const auto found = defaults.find(QString::fromLatin1(name));
-  return found == defaults.end() ? QString() : found->second;
-}
-
-void ListLine(QTextStream& out, const char* name, const QString& kind, const QString& byDefault) {
-  out << "  " << QString::fromLatin1(name).leftJustified(18) << ' ' << kind;
-  if (!byDefault.isEmpty()) out << "; default " << byDefault;
-  out << '\n';
-}
 
 // The column property that `left` (FIELD.PROPERTY) ends in, the longest that fits, so
 // that "name.Title.Font" is the title's font and field names may hold dots.
@@ -154,6 +129,14 @@ void TExportCommand::Configure(QCommandLineParser& parser) {
        "text of FILE, or - for standard input. Only a statement that reads is run: on\n"
        "SQLite one read-only statement, on PostgreSQL in a read-only transaction.",
        "SQL"},
+      {"settings",
+       "Reads the settings of the INI file FILE ([grid] and one [column.FIELD] section per\n"
+       "column, the names --set and --column take) at this place among the assignments.",
+       "FILE"},
+      {"save-settings",
+       "Writes the settings in force after all assignments to the INI file FILE; without\n"
+       "DATABASE nothing is exported, and the file's path is printed.",
+       "FILE"},
       {"param",
        "Binds VALUE to the query's parameter NAME (:NAME, @NAME or $NAME on SQLite; $1,\n"
        "$2, ... named 1, 2, ... on PostgreSQL). Values are bound, never put into the text.",
@@ -172,12 +155,9 @@ QString TExportCommand::Help() {
   QTextStream out(&text);
   out << parser.helpText();
   out << "\nSettings of the grid (--set NAME=VALUE), applied in the order given:\n";
-  const TGridLook fresh;
-  for (const auto& row : TGridLookSettings::All())
-    ListLine(out, row.name, KindOf(row.kind, row.names), ValueText(row, row.Value(fresh)));
+  out << TSettingsListing::PlainText(TSettingsListing::GridSettings());
   out << "\nProperties of a column (--column FIELD.PROPERTY=VALUE):\n";
-  for (const TColumnSettings::TRow& row : TColumnSettings::All())
-    ListLine(out, row.name, KindOf(row.kind, row.names), ColumnDefault(row.name));
+  out << TSettingsListing::PlainText(TSettingsListing::ColumnProperties());
   out << "\n"
          "Values:\n"
          "  Names of settings, properties and named values match with the letters A to Z in\n"
@@ -255,11 +235,31 @@ TExportCommand TExportCommand::Parse(const QStringList& arguments) {
   // the assignments are put back in that order, which decides what a later one changes.
   std::map<QString, QStringList> values;
   std::map<QString, int> taken;
-  for (const QString& name : {"set", "column", "output"}) values[name] = parser.values(name);
+  for (const QString& name : {"set", "column", "output", "settings"})
+    values[name] = parser.values(name);
   for (const QString& typed : parser.optionNames()) {
     const QString name = typed == QLatin1String("o") ? QStringLiteral("output") : typed;
     if (!values.count(name)) continue;
     const QString assignment = values[name].value(taken[name]++);
+    if (name == QLatin1String("settings")) {
+      std::vector<TSettingsFile::TEntry> entries;
+      try {
+        entries = TSettingsFile::Read(assignment);
+      } catch (const Exception& e) {
+        Complain(QStringLiteral("--settings %1").arg(e.Message()));
+      }
+      for (const TSettingsFile::TEntry& entry : entries) {
+        TAssignment a;
+        a.option = QStringLiteral("--settings");
+        a.setting = entry.setting;
+        a.property = entry.property;
+        a.field = entry.field;
+        a.value = entry.value;
+        a.typed = entry.where + QLatin1Char('=') + entry.value;
+        command.assignments.push_back(a);
+      }
+      continue;
+    }
     TAssignment a;
     a.option = (typed.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + typed;
     a.typed = a.option + QLatin1Char(' ') + assignment;
@@ -311,6 +311,11 @@ TExportCommand TExportCommand::Parse(const QStringList& arguments) {
     command.database = positional.value(0);
     return command;
   }
+  if (parser.isSet(QStringLiteral("save-settings"))) {
+    command.saveSettings = parser.value(QStringLiteral("save-settings"));
+    command.saveOnly = positional.isEmpty() && !query;
+    if (command.saveOnly) return command;
+  }
   const qsizetype wanted = query ? 1 : 2;
   if (positional.size() < wanted)
     Complain(query ? QStringLiteral("DATABASE is required")
@@ -341,6 +346,27 @@ TExportCommand TExportCommand::Parse(const QStringList& arguments) {
     command.params.emplace_back(name, param.mid(eq + 1));
   }
   return command;
+}
+
+std::vector<TSettingsFile::TEntry> TExportCommand::SettingsInForce() const {
+  TGridLook look;
+  std::vector<TSettingsFile::TEntry> columns;
+  for (const TAssignment& a : assignments) {
+    if (a.setting >= 0) {
+      const TGridLookSettings::TRow& row = TGridLookSettings::All()[a.setting];
+      if (const auto value = row.ReadStrict(a.value, &look)) row.Set(look, *value);
+      continue;
+    }
+    auto same = [&](const TSettingsFile::TEntry& e) {
+      return e.property == a.property && e.field.compare(a.field, Qt::CaseInsensitive) == 0;
+    };
+    const auto given = std::find_if(columns.begin(), columns.end(), same);
+    if (given != columns.end()) given->value = a.value;
+    else columns.push_back({a.field, -1, a.property, a.value, QString()});
+  }
+  std::vector<TSettingsFile::TEntry> entries = TSettingsFile::OfLook(look);
+  entries.insert(entries.end(), columns.begin(), columns.end());
+  return entries;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TQueryParams.h"
+#include "TSettingsFile.h"
 
 #include <functional>
 
@@ -25,6 +26,9 @@ class TTable;
 // a value that is not one of its setting's kind is refused, never guessed at.
 // -o FILE is --set HTMLFileName=FILE; -o - sends the document to standard output, and
 // --picture-dir DIR then names the folder of its pictures.
+// --settings FILE gives the assignments of a settings file (TSettingsFile) at its place
+// among the others; --save-settings FILE writes the settings in force after them all,
+// and without DATABASE is all the command does.
 class TExportCommand {
 public:
   struct TAssignment {
@@ -63,7 +67,9 @@ public:
   bool standardOutput = false;  // -o -: the document goes to standard output
   bool list = false;            // --list: the database's tables, or the aliases
   QString pictureDir;           // --picture-dir, as given; only with -o -
-  QString database;             // empty with --list alone
+  QString saveSettings;         // --save-settings FILE
+  bool saveOnly = false;        // --save-settings without DATABASE: nothing is exported
+  QString database;             // empty with --list alone, or when only saving
   QString table;                // empty with --query
   QString query;                // the query's text, read from its file or standard input
   TQueryParams params;          // --param, in the order given
@@ -88,6 +94,10 @@ public:
   // system colour (clBtnFace, a font in clWindowText, ...). Otherwise the look writes the
   // same document on Qt Core alone.
   bool NeedsMeasuring(const TDataSet& table) const;
+
+  // What --save-settings writes: every grid setting as a new grid holds it after the
+  // assignments, and each column property given, by its last value.
+  std::vector<TSettingsFile::TEntry> SettingsInForce() const;
 
   // Points `dataSet` at the table or query the command names.
   void SetSource(TTable& dataSet) const;

@@ -17,6 +17,7 @@
 #include "TMeasure.h"
 #include "THTMLExport.h"
 #include "TSession.h"
+#include "TSettingsFile.h"
 #include "TTable.h"
 
 #include <QCoreApplication>
@@ -82,6 +83,20 @@ int main(int argc, char** argv) {
   if (command.version) {
     ProgramOptions::Print(stdout, TExportCommand::Version());
     return TExportCommand::kWritten;
+  }
+
+  // The settings are kept before the export, so that a failed export leaves them too.
+  if (!command.saveSettings.isEmpty()) {
+    try {
+      TSettingsFile::Write(command.saveSettings, command.SettingsInForce());
+    } catch (const Exception& e) {
+      ProgramOptions::Print(stderr, QStringLiteral("tessera-export: %1").arg(e.Message()));
+      return TExportCommand::kError;
+    }
+    if (command.saveOnly) {
+      ProgramOptions::Print(stdout, command.saveSettings);
+      return TExportCommand::kWritten;
+    }
   }
 
   // From here a signal ends whatever waits, a server's answer included, and the run

@@ -1,0 +1,248 @@
+#include "TSettingsFile.h"
+
+#include "Exception.h"
+#include "SameText.h"
+#include "TColumn.h"
+#include "TColumnSettings.h"
+#include "TDBGridColumns.h"
+#include "TField.h"
+#include "TGridLook.h"
+#include "TGridLookSettings.h"
+#include "TSettingText.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+QString Where(const QString& path, const QString& section, const QString& key = QString()) {
+  QString where = QStringLiteral("%1: [%2]").arg(path, section);
+  if (!key.isEmpty()) where += QLatin1Char(' ') + key;
+  return where;
+}
+
+// A value as the file gives it: QSettings splits an unquoted value at its commas.
+QString ValueOf(const QVariant& value) {
+  if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QLatin1Char(','));
+  return value.toString();
+}
+
+template <typename Target>
+void CheckValue(const TSettingDescriptor<Target>& row, const QString& value, const QString& where) {
+  if (!row.ReadStrict(value))
+    throw Exception(QStringLiteral("%1: '%2' is not a value of %3 (%4)")
+                        .arg(where, value, QString::fromLatin1(row.name),
+                             settingtext::KindOf(row.kind, row.names)));
+}
+
+// A field of the kind of `field` as it starts: its display settings are the defaults.
+TField Fresh(const TField& field) { return TField(nullptr, 0, QString(), field.DataType(), 0); }
+
+// Whether the column holds the value of property `row` as its own, or its field a
+// display setting that is not the field's default.
+bool Own(const TColumn& column, int row) {
+  const TColumnTitle& title = *column.Title();
+  const TField* field = column.Field();
+  switch (row) {
+    case TColumnSettings::RowOf("Width"): return column.IsWidthStored();
+    case TColumnSettings::RowOf("Alignment"): return column.IsAlignmentStored();
+    case TColumnSettings::RowOf("Color"): return column.IsColorStored();
+    case TColumnSettings::RowOf("Font"): return column.IsFontStored();
+    case TColumnSettings::RowOf("Title.Caption"): return title.IsCaptionStored();
+    case TColumnSettings::RowOf("Title.Alignment"): return title.IsAlignmentStored();
+    case TColumnSettings::RowOf("Title.Color"): return title.IsColorStored();
+    case TColumnSettings::RowOf("Title.Font"): return title.IsFontStored();
+    case TColumnSettings::RowOf("DisplayFormat"): return field && !field->DisplayFormat().isEmpty();
+    case TColumnSettings::RowOf("DisplayValues"):
+      return field && field->DisplayValues() != Fresh(*field).DisplayValues();
+    case TColumnSettings::RowOf("Currency"):
+      return field && field->Currency() != Fresh(*field).Currency();
+    default: return false;
+  }
+}
+
+// The values of the file as written, by "SECTION/KEY": QSettings ends an unquoted value
+// at a semicolon and drops the blanks around its commas, which would change a text
+// without a word. Read here only to refuse such values.
+std::map<QString, QString> RawValues(const QByteArray& text) {
+  std::map<QString, QString> values;
+  QString section;
+  for (const QByteArray& raw : text.split('\n')) {
+    const QString line = QString::fromUtf8(raw).trimmed();
+    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+      section = line.mid(1, line.size() - 2).trimmed();
+      continue;
+    }
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq <= 0 || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'))) continue;
+    values[section + QLatin1Char('/') + line.left(eq).trimmed()] = line.mid(eq + 1).trimmed();
+  }
+  return values;
+}
+
+// Raises for a value that QSettings would not read as written: a semicolon, or for a
+// text a comma with a blank beside it, outside double quotes.
+void CheckWritten(const QString& raw, TSettingKind kind, const QString& where) {
+  if (raw.startsWith(QLatin1Char('"'))) return;
+  const bool blankComma = raw.contains(QLatin1String(", ")) || raw.contains(QLatin1String(" ,"));
+  if (raw.contains(QLatin1Char(';')) || (kind == TSettingKind::Text && blankComma))
+    throw Exception(QStringLiteral("%1: '%2' must be in double quotes (it holds ; or a comma "
+                                   "with a blank)")
+                        .arg(where, raw));
+}
+
+}  // namespace
+
+std::vector<TSettingsFile::TEntry> TSettingsFile::Read(const QString& path) {
+  if (QFileInfo(path).isDir()) throw Exception(QStringLiteral("%1: is a folder").arg(path));
+  QFile probe(path);
+  if (!probe.open(QIODevice::ReadOnly))
+    throw Exception(QStringLiteral("%1: cannot read: %2").arg(path, probe.errorString()));
+  const std::map<QString, QString> written = RawValues(probe.readAll());
+  probe.close();
+  QSettings ini(path, QSettings::IniFormat);
+  if (ini.status() != QSettings::NoError)
+    throw Exception(QStringLiteral("%1: not a settings file (INI format)").arg(path));
+  for (const QString& key : ini.childKeys())
+    throw Exception(QStringLiteral("%1: %2: outside a section; settings go under [%3], a "
+                                   "column's under [%4FIELD]")
+                        .arg(path, key, QLatin1String(kGridSection), QLatin1String(kColumnPrefix)));
+
+  std::vector<TEntry> grid;
+  std::vector<TEntry> columns;
+  for (const QString& section : ini.childGroups()) {
+    ini.beginGroup(section);
+    const bool isGrid = SameText(section, QLatin1String(kGridSection));
+    const bool isColumn =
+        section.size() > qsizetype(qstrlen(kColumnPrefix)) &&
+        SameText(QStringView(section).left(qstrlen(kColumnPrefix)), QLatin1String(kColumnPrefix));
+    if (!isGrid && !isColumn)
+      throw Exception(QStringLiteral("%1: unknown section; the sections are [%2] and [%3FIELD]")
+                          .arg(Where(path, section), QLatin1String(kGridSection),
+                               QLatin1String(kColumnPrefix)));
+    if (!ini.childGroups().isEmpty())
+      throw Exception(QStringLiteral("%1 %2: unknown setting")
+                          .arg(Where(path, section), ini.childGroups().constFirst()));
+    std::vector<TEntry> entries;
+    for (const QString& key : ini.childKeys()) {
+      TEntry e;
+      e.where = Where(path, section, key);
+      e.value = ValueOf(ini.value(key));
+      const auto raw = written.find(section + QLatin1Char('/') + key);
+      const QString rawValue = raw == written.end() ? QString() : raw->second;
+      if (isGrid) {
+        const TGridLookSettings::TRow* row = TGridLookSettings::Find(key);
+        if (!row) throw Exception(QStringLiteral("%1: unknown setting").arg(e.where));
+        CheckWritten(rawValue, row->kind, e.where);
+        CheckValue(*row, e.value, e.where);
+        e.setting = static_cast<int>(row - TGridLookSettings::All().data());
+      } else {
+        const TColumnSettings::TRow* row = TColumnSettings::Find(key);
+        if (!row) throw Exception(QStringLiteral("%1: unknown column property").arg(e.where));
+        CheckWritten(rawValue, row->kind, e.where);
+        CheckValue(*row, e.value, e.where);
+        e.property = static_cast<int>(row - TColumnSettings::All().data());
+        e.field = section.mid(qstrlen(kColumnPrefix));
+      }
+      entries.push_back(e);
+    }
+    ini.endGroup();
+    // A section's settings in the order of their table, not of the file (which QSettings
+    // does not keep): a width in pixels then follows HTMLRelativeWidth, as it must.
+    std::stable_sort(entries.begin(), entries.end(), [](const TEntry& a, const TEntry& b) {
+      return std::max(a.setting, a.property) < std::max(b.setting, b.property);
+    });
+    std::vector<TEntry>& into = isGrid ? grid : columns;
+    into.insert(into.end(), entries.begin(), entries.end());
+  }
+  grid.insert(grid.end(), columns.begin(), columns.end());
+  return grid;
+}
+
+void TSettingsFile::Write(const QString& path, const std::vector<TEntry>& entries) {
+  // Written beside the file and then put in its place, so that a failed write leaves an
+  // earlier file as it was.
+  QTemporaryFile scratch(path + QStringLiteral(".XXXXXX"));
+  if (!scratch.open())
+    throw Exception(QStringLiteral("%1: cannot write: %2").arg(path, scratch.errorString()));
+  scratch.close();
+  {
+    QSettings ini(scratch.fileName(), QSettings::IniFormat);
+    for (const TEntry& e : entries) {
+      const QString section =
+          e.setting >= 0 ? QLatin1String(kGridSection) : QLatin1String(kColumnPrefix) + e.field;
+      const char* name = e.setting >= 0 ? TGridLookSettings::All()[e.setting].name
+                                        : TColumnSettings::All()[e.property].name;
+      ini.setValue(section + QLatin1Char('/') + QLatin1String(name), e.value);
+    }
+    ini.sync();
+    if (ini.status() != QSettings::NoError)
+      throw Exception(QStringLiteral("%1: cannot write").arg(path));
+  }
+  if (std::rename(QFile::encodeName(scratch.fileName()).constData(),
+                  QFile::encodeName(path).constData()) != 0)
+    throw Exception(QStringLiteral("%1: cannot write: %2").arg(path, qt_error_string(errno)));
+  scratch.setAutoRemove(false);
+}
+
+std::vector<TSettingsFile::TEntry> TSettingsFile::OfLook(const TGridLook& look) {
+  std::vector<TEntry> entries;
+  for (const TGridLookSettings::TRow& row : TGridLookSettings::All()) {
+    TEntry e;
+    e.setting = static_cast<int>(&row - TGridLookSettings::All().data());
+    e.value = settingtext::ValueText(row, row.Value(look));
+    entries.push_back(e);
+  }
+  return entries;
+}
+
+std::vector<TSettingsFile::TEntry> TSettingsFile::OfColumns(const TDBGridColumns& columns) {
+  std::vector<TEntry> entries;
+  for (int i = 0; i < columns.Count(); ++i) {
+    const TColumn& column = *columns.Items(i);
+    for (const TColumnSettings::TRow& row : TColumnSettings::All()) {
+      const int index = static_cast<int>(&row - TColumnSettings::All().data());
+      if (!Own(column, index)) continue;
+      TEntry e;
+      e.field = column.FieldName();
+      e.property = index;
+      e.value = settingtext::ValueText(row, row.Value(column));
+      entries.push_back(e);
+    }
+  }
+  return entries;
+}
+
+void TSettingsFile::ApplyToLook(const std::vector<TEntry>& entries, TGridLook& look) {
+  for (const TEntry& e : entries) {
+    if (e.setting < 0) continue;
+    const TGridLookSettings::TRow& row = TGridLookSettings::All()[e.setting];
+    if (const auto value = row.ReadStrict(e.value, &look)) row.Set(look, *value);
+  }
+}
+
+void TSettingsFile::ApplyToColumns(const std::vector<TEntry>& entries, TDBGridColumns& columns) {
+  auto columnOf = [&](const QString& field) -> TColumn* {
+    for (int i = 0; i < columns.Count(); ++i)
+      if (columns.Items(i)->FieldName().compare(field, Qt::CaseInsensitive) == 0)
+        return columns.Items(i);
+    return nullptr;
+  };
+  // Every field first, so that a file for another table changes nothing.
+  for (const TEntry& e : entries)
+    if (e.property >= 0 && !columnOf(e.field))
+      throw Exception(QStringLiteral("%1: Field '%2' not found").arg(e.where, e.field));
+  for (const TEntry& e : entries) {
+    if (e.property < 0) continue;
+    TColumn& column = *columnOf(e.field);
+    const TColumnSettings::TRow& row = TColumnSettings::All()[e.property];
+    if (const auto value = row.ReadStrict(e.value, &column)) row.Set(column, *value);
+  }
+}
