@@ -2,6 +2,7 @@
 
 #include "EDatabaseError.h"
 #include "ShippedFiles.h"
+#include "TIniText.h"
 #include "drivers/TDriverConnection.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTextStream>
 #include <algorithm>
 #include <utility>
 
@@ -42,28 +42,20 @@ void RefuseExposedPasswords(const QString& fileName, const std::vector<AliasSect
             .arg(fileName));
 }
 
-// The alias file is small and hand-written: a plain reader keeps commas, quotes and
-// slashes in values as they are (QSettings would turn commas into lists).
+// The alias file is small and hand-written: read as written, commas, quotes and slashes
+// in values kept (QSettings would turn commas into lists).
 std::vector<AliasSection> ReadAliasFile(const QString& fileName) {
   std::vector<AliasSection> sections;
   // Only a regular file: opening a FIFO would wait for a writer for ever.
   if (!QFileInfo(fileName).isFile()) return sections;
   QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return sections;
-  QTextStream in(&file);
-  while (!in.atEnd()) {
-    const QString line = in.readLine().trimmed();
-    if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')) continue;
-    if (line.startsWith(u'[') && line.endsWith(u']')) {
-      sections.push_back({line.mid(1, line.size() - 2).trimmed(), {}});
-      continue;
-    }
-    const int eq = line.indexOf(u'=');
-    if (eq <= 0 || sections.empty()) continue;
-    QString value = line.mid(eq + 1).trimmed();
-    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
-      value = value.mid(1, value.size() - 2);
-    sections.back().settings.insert(line.left(eq).trimmed().toLower(), value);
+  if (!file.open(QIODevice::ReadOnly)) return sections;
+  for (const TIniText::TSection& section : TIniText::Parse(file.readAll()).sections) {
+    if (section.name.isEmpty()) continue;  // lines before the first alias name none
+    AliasSection alias{section.name, {}};
+    for (const TIniText::TEntry& entry : section.entries)
+      alias.settings.insert(entry.name.toLower(), entry.value);
+    sections.push_back(std::move(alias));
   }
   return sections;
 }

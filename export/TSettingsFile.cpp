@@ -8,17 +8,14 @@
 #include "TField.h"
 #include "TGridLook.h"
 #include "TGridLookSettings.h"
+#include "TIniText.h"
 #include "TSettingText.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QSaveFile>
 #include <QStringList>
-#include <QTemporaryFile>
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <map>
 
 namespace {
 
@@ -26,12 +23,6 @@ QString Where(const QString& path, const QString& section, const QString& key = 
   QString where = QStringLiteral("%1: [%2]").arg(path, section);
   if (!key.isEmpty()) where += QLatin1Char(' ') + key;
   return where;
-}
-
-// A value as the file gives it: QSettings splits an unquoted value at its commas.
-QString ValueOf(const QVariant& value) {
-  if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QLatin1Char(','));
-  return value.toString();
 }
 
 template <typename Target>
@@ -68,94 +59,56 @@ bool Own(const TColumn& column, int row) {
   }
 }
 
-// The values of the file as written, by "SECTION/KEY": QSettings ends an unquoted value
-// at a semicolon and drops the blanks around its commas, which would change a text
-// without a word. Read here only to refuse such values.
-std::map<QString, QString> RawValues(const QByteArray& text) {
-  std::map<QString, QString> values;
-  QString section;
-  for (const QByteArray& raw : text.split('\n')) {
-    const QString line = QString::fromUtf8(raw).trimmed();
-    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-      section = line.mid(1, line.size() - 2).trimmed();
-      continue;
-    }
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (eq <= 0 || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'))) continue;
-    values[section + QLatin1Char('/') + line.left(eq).trimmed()] = line.mid(eq + 1).trimmed();
-  }
-  return values;
-}
-
-// Raises for a value that QSettings would not read as written: a semicolon, or for a
-// text a comma with a blank beside it, outside double quotes.
-void CheckWritten(const QString& raw, TSettingKind kind, const QString& where) {
-  if (raw.startsWith(QLatin1Char('"'))) return;
-  const bool blankComma = raw.contains(QLatin1String(", ")) || raw.contains(QLatin1String(" ,"));
-  if (raw.contains(QLatin1Char(';')) || (kind == TSettingKind::Text && blankComma))
-    throw Exception(QStringLiteral("%1: '%2' must be in double quotes (it holds ; or a comma "
-                                   "with a blank)")
-                        .arg(where, raw));
-}
-
 }  // namespace
 
 std::vector<TSettingsFile::TEntry> TSettingsFile::Read(const QString& path) {
   if (QFileInfo(path).isDir()) throw Exception(QStringLiteral("%1: is a folder").arg(path));
-  QFile probe(path);
-  if (!probe.open(QIODevice::ReadOnly))
-    throw Exception(QStringLiteral("%1: cannot read: %2").arg(path, probe.errorString()));
-  const std::map<QString, QString> written = RawValues(probe.readAll());
-  probe.close();
-  QSettings ini(path, QSettings::IniFormat);
-  if (ini.status() != QSettings::NoError)
-    throw Exception(QStringLiteral("%1: not a settings file (INI format)").arg(path));
-  for (const QString& key : ini.childKeys())
-    throw Exception(QStringLiteral("%1: %2: outside a section; settings go under [%3], a "
-                                   "column's under [%4FIELD]")
-                        .arg(path, key, QLatin1String(kGridSection), QLatin1String(kColumnPrefix)));
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw Exception(QStringLiteral("%1: cannot read: %2").arg(path, file.errorString()));
+  const TIniText ini = TIniText::Parse(file.readAll());
+  if (!ini.strayLines.empty())
+    throw Exception(QStringLiteral("%1: line %2: not [SECTION] or NAME=VALUE")
+                        .arg(path)
+                        .arg(ini.strayLines.front()));
 
   std::vector<TEntry> grid;
   std::vector<TEntry> columns;
-  for (const QString& section : ini.childGroups()) {
-    ini.beginGroup(section);
-    const bool isGrid = SameText(section, QLatin1String(kGridSection));
-    const bool isColumn =
-        section.size() > qsizetype(qstrlen(kColumnPrefix)) &&
-        SameText(QStringView(section).left(qstrlen(kColumnPrefix)), QLatin1String(kColumnPrefix));
+  for (const TIniText::TSection& section : ini.sections) {
+    if (section.name.isEmpty())
+      throw Exception(QStringLiteral("%1: %2: outside a section; settings go under [%3], a "
+                                     "column's under [%4FIELD]")
+                          .arg(path, section.entries.front().name, QLatin1String(kGridSection),
+                               QLatin1String(kColumnPrefix)));
+    const bool isGrid = SameText(section.name, QLatin1String(kGridSection));
+    const bool isColumn = section.name.size() > qsizetype(qstrlen(kColumnPrefix)) &&
+                          SameText(QStringView(section.name).left(qstrlen(kColumnPrefix)),
+                                   QLatin1String(kColumnPrefix));
     if (!isGrid && !isColumn)
       throw Exception(QStringLiteral("%1: unknown section; the sections are [%2] and [%3FIELD]")
-                          .arg(Where(path, section), QLatin1String(kGridSection),
+                          .arg(Where(path, section.name), QLatin1String(kGridSection),
                                QLatin1String(kColumnPrefix)));
-    if (!ini.childGroups().isEmpty())
-      throw Exception(QStringLiteral("%1 %2: unknown setting")
-                          .arg(Where(path, section), ini.childGroups().constFirst()));
     std::vector<TEntry> entries;
-    for (const QString& key : ini.childKeys()) {
+    for (const TIniText::TEntry& setting : section.entries) {
       TEntry e;
-      e.where = Where(path, section, key);
-      e.value = ValueOf(ini.value(key));
-      const auto raw = written.find(section + QLatin1Char('/') + key);
-      const QString rawValue = raw == written.end() ? QString() : raw->second;
+      e.where = Where(path, section.name, setting.name);
+      e.value = setting.value;
       if (isGrid) {
-        const TGridLookSettings::TRow* row = TGridLookSettings::Find(key);
+        const TGridLookSettings::TRow* row = TGridLookSettings::Find(setting.name);
         if (!row) throw Exception(QStringLiteral("%1: unknown setting").arg(e.where));
-        CheckWritten(rawValue, row->kind, e.where);
         CheckValue(*row, e.value, e.where);
         e.setting = static_cast<int>(row - TGridLookSettings::All().data());
       } else {
-        const TColumnSettings::TRow* row = TColumnSettings::Find(key);
+        const TColumnSettings::TRow* row = TColumnSettings::Find(setting.name);
         if (!row) throw Exception(QStringLiteral("%1: unknown column property").arg(e.where));
-        CheckWritten(rawValue, row->kind, e.where);
         CheckValue(*row, e.value, e.where);
         e.property = static_cast<int>(row - TColumnSettings::All().data());
-        e.field = section.mid(qstrlen(kColumnPrefix));
+        e.field = section.name.mid(qstrlen(kColumnPrefix));
       }
       entries.push_back(e);
     }
-    ini.endGroup();
-    // A section's settings in the order of their table, not of the file (which QSettings
-    // does not keep): a width in pixels then follows HTMLRelativeWidth, as it must.
+    // A section's settings in the order of their table, not of the file: a width in
+    // pixels then follows HTMLRelativeWidth, as it must.
     std::stable_sort(entries.begin(), entries.end(), [](const TEntry& a, const TEntry& b) {
       return std::max(a.setting, a.property) < std::max(b.setting, b.property);
     });
@@ -167,29 +120,23 @@ std::vector<TSettingsFile::TEntry> TSettingsFile::Read(const QString& path) {
 }
 
 void TSettingsFile::Write(const QString& path, const std::vector<TEntry>& entries) {
-  // Written beside the file and then put in its place, so that a failed write leaves an
-  // earlier file as it was.
-  QTemporaryFile scratch(path + QStringLiteral(".XXXXXX"));
-  if (!scratch.open())
-    throw Exception(QStringLiteral("%1: cannot write: %2").arg(path, scratch.errorString()));
-  scratch.close();
-  {
-    QSettings ini(scratch.fileName(), QSettings::IniFormat);
-    for (const TEntry& e : entries) {
-      const QString section =
-          e.setting >= 0 ? QLatin1String(kGridSection) : QLatin1String(kColumnPrefix) + e.field;
-      const char* name = e.setting >= 0 ? TGridLookSettings::All()[e.setting].name
-                                        : TColumnSettings::All()[e.property].name;
-      ini.setValue(section + QLatin1Char('/') + QLatin1String(name), e.value);
-    }
-    ini.sync();
-    if (ini.status() != QSettings::NoError)
-      throw Exception(QStringLiteral("%1: cannot write").arg(path));
+  std::vector<TIniText::TSection> sections;
+  for (const TEntry& e : entries) {
+    const QString section =
+        e.setting >= 0 ? QLatin1String(kGridSection) : QLatin1String(kColumnPrefix) + e.field;
+    const char* name = e.setting >= 0 ? TGridLookSettings::All()[e.setting].name
+                                      : TColumnSettings::All()[e.property].name;
+    auto known = std::find_if(sections.begin(), sections.end(),
+                              [&](const TIniText::TSection& s) { return s.name == section; });
+    if (known == sections.end()) known = sections.insert(sections.end(), {section, {}});
+    known->entries.push_back({QLatin1String(name), e.value});
   }
-  if (std::rename(QFile::encodeName(scratch.fileName()).constData(),
-                  QFile::encodeName(path).constData()) != 0)
-    throw Exception(QStringLiteral("%1: cannot write: %2").arg(path, qt_error_string(errno)));
-  scratch.setAutoRemove(false);
+  // Put in the file's place only when whole, so that a failed write leaves an earlier
+  // file as it was.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(TIniText::Format(sections)) < 0 ||
+      !file.commit())
+    throw Exception(QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
 }
 
 std::vector<TSettingsFile::TEntry> TSettingsFile::OfLook(const TGridLook& look) {

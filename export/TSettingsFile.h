@@ -17,8 +17,9 @@ class TGridLook;
 //   DisplayFormat="#,##0.0"
 //   Title.Caption=Area
 //
-// Names match with only A to Z folded. Values are read by the settings' strict readers;
-// a value holding a comma is written in quotes (a font), and read either way.
+// Names match with only A to Z folded. Values are read as written (TIniText: a comma or
+// a semicolon is a letter like any other, double quotes around a value are dropped) by
+// the settings' strict readers.
 class TSettingsFile {
 public:
   static constexpr char kGridSection[] = "grid";
@@ -32,14 +33,14 @@ public:
     QString where;      // "PATH: [SECTION] KEY", for the messages about it
   };
 
-  // The entries of the file at `path`, grid first, in the file's order within each
-  // section. Raises Exception naming the file, and the section and key where there is
+  // The entries of the file at `path`, grid first, each section's in the order of its
+  // settings table. Raises Exception naming the file, and the section and key where there is
   // one: a file that cannot be read or is not an INI file, an unknown section, setting or
   // property, a value its setting cannot read.
   static std::vector<TEntry> Read(const QString& path);
 
   // Writes `entries` to `path`, replacing the file; raises Exception naming the file
-  // when it cannot be written.
+  // when it cannot be written. The file is replaced only once written whole.
   static void Write(const QString& path, const std::vector<TEntry>& entries);
 
   // Every setting of `look`, as it holds them.

@@ -79,13 +79,14 @@ TEST_F(SettingsFileTest, WhatIsWrittenReadsBackAsItWas) {
   const QString path = m_dir.filePath(QStringLiteral("saved.ini"));
   TSettingsFile::Write(path, entries);
   const std::vector<TSettingsFile::TEntry> read = TSettingsFile::Read(path);
-  // The grid in the table's order, then each column's section in the table's order.
+  // The grid in the table's order, then the columns' sections in the file's order, each
+  // in the table's order.
   std::vector<TSettingsFile::TEntry> expected(entries.begin(),
                                               entries.begin() + TGridLookSettings::All().size());
-  expected.push_back(columns[3]);
-  expected.push_back(columns[2]);
   expected.push_back(columns[1]);
   expected.push_back(columns[0]);
+  expected.push_back(columns[3]);
+  expected.push_back(columns[2]);
   EXPECT_EQ(Lines(read), Lines(expected));
 
   TGridLook again;
@@ -104,14 +105,17 @@ TEST_F(SettingsFileTest, WritingReplacesTheFile) {
   EXPECT_EQ(Lines(TSettingsFile::Read(path)), QStringList{"|HTMLTitle|grid=T"});
 }
 
-// Written by hand: names in any case, a font's commas without quotes, a text in quotes.
+// Written by hand: names in any case, a font's commas without quotes, a text in quotes,
+// and semicolons and commas with blanks read as written, quoted or not.
 TEST_F(SettingsFileTest, ReadsNamesInEitherCaseAndValuesInQuotesOrWithout) {
   const QString path = Write(
-      "[GRID]\nhtmlborder=3\nfont=Arial,12\n[Column.Area]\n"
-      "title.caption=\"Area; in km, rounded\"\n");
+      "[GRID]\nhtmlborder=3\nfont=Arial,12\nHTMLTitle=Sales, 2024\n[Column.Area]\n"
+      "title.caption=\"Area; in km, rounded\"\n; a comment\n[column.member]\n"
+      "DisplayValues=yes;no\n");
   EXPECT_EQ(Lines(TSettingsFile::Read(path)),
-            (QStringList{"|Font|grid=Arial,12", "|HTMLBorder|grid=3",
-                         "Area|Title.Caption|column=Area; in km, rounded"}));
+            (QStringList{"|Font|grid=Arial,12", "|HTMLBorder|grid=3", "|HTMLTitle|grid=Sales, 2024",
+                         "Area|Title.Caption|column=Area; in km, rounded",
+                         "member|DisplayValues|column=yes;no"}));
 }
 
 TEST_F(SettingsFileTest, RefusesWhatItCannotTakeNamingFileSectionAndKey) {
@@ -134,12 +138,7 @@ TEST_F(SettingsFileTest, RefusesWhatItCannotTakeNamingFileSectionAndKey) {
        "[look]: unknown section; the sections are [grid] and [column.FIELD]"},
       {"a column without a field", "[column.]\nWidth=1\n",
        "[column.]: unknown section; the sections are [grid] and [column.FIELD]"},
-      {"a semicolon outside quotes", "[column.member]\nDisplayValues=yes;no\n",
-       "[column.member] DisplayValues: 'yes;no' must be in double quotes (it holds ; or a "
-       "comma with a blank)"},
-      {"a text's comma and blank outside quotes", "[grid]\nHTMLTitle=Sales, 2024\n",
-       "[grid] HTMLTitle: 'Sales, 2024' must be in double quotes (it holds ; or a comma with "
-       "a blank)"},
+      {"a line that is no setting", "[grid]\nHTMLBorder\n", "line 2: not [SECTION] or NAME=VALUE"},
       {"a key outside a section", "HTMLBorder=1\n",
        "HTMLBorder: outside a section; settings go under [grid], a column's under "
        "[column.FIELD]"},
