@@ -1,5 +1,6 @@
 #include "TDataCommands.h"
 
+#include "MenuCommand.h"
 #include "TApplication.h"
 #include "TDataLink.h"
 #include "TField.h"
@@ -8,13 +9,12 @@
 #include "TTable.h"
 #include "tessera.h"
 
-#include <QAction>
 #include <QGuiApplication>
-#include <QKeySequence>
 #include <QLocale>
-#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
+
+#include <algorithm>
 
 class TDataCommands::TLink : public TDataLink {
 public:
@@ -31,36 +31,25 @@ private:
   TDataCommands& m_commands;
 };
 
-namespace {
-
-QAction* MakeCommand(QMenu& menu, const char* name, const char* caption,
-                     const QList<QKeySequence>& shortcuts) {
-  QAction* action = menu.addAction(QString::fromUtf8(caption));
-  action->setObjectName(QString::fromLatin1(name));
-  action->setShortcuts(shortcuts);
-  return action;
-}
-
-}  // namespace
-
 TDataCommands::TDataCommands(TTessera& grid, TDataSource& source, QMenu& editMenu, QMenu& dataMenu)
     : m_grid(grid), m_link(std::make_unique<TLink>(*this)) {
-  m_sortAscending = MakeCommand(dataMenu, "SortAscending1", "Sort &Ascending",
-                                {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)});
-  m_sortDescending = MakeCommand(
+  m_sortAscending =
+      AddMenuCommand(dataMenu, "SortAscending1", "Sort &Ascending",
+                     {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)});
+  m_sortDescending = AddMenuCommand(
       dataMenu, "SortDescending1", "Sort &Descending",
       {QKeySequence(Qt::CTRL | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6)});
-  m_unsort = MakeCommand(dataMenu, "Unsort1", "&Unsort", {QKeySequence(Qt::CTRL | Qt::Key_F7)});
+  m_unsort = AddMenuCommand(dataMenu, "Unsort1", "&Unsort", {QKeySequence(Qt::CTRL | Qt::Key_F7)});
   dataMenu.addSeparator();
-  m_filter = MakeCommand(dataMenu, "Filter1", "&Filter\u2026",
-                         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)});
-  m_removeFilter = MakeCommand(dataMenu, "RemoveFilter1", "&Remove Filter",
-                               {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)});
+  m_filter = AddMenuCommand(dataMenu, "Filter1", "&Filter\u2026",
+                            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)});
+  m_removeFilter = AddMenuCommand(dataMenu, "RemoveFilter1", "&Remove Filter",
+                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)});
   editMenu.addSeparator();
-  m_find = MakeCommand(editMenu, "Find1", "&Find\u2026", {QKeySequence(Qt::CTRL | Qt::Key_F)});
-  m_findNext = MakeCommand(editMenu, "FindNext1", "Find Ne&xt", {QKeySequence(Qt::Key_F3)});
-  m_findPrevious = MakeCommand(editMenu, "FindPrevious1", "Find Pre&vious",
-                               {QKeySequence(Qt::SHIFT | Qt::Key_F3)});
+  m_find = AddMenuCommand(editMenu, "Find1", "&Find\u2026", {QKeySequence(Qt::CTRL | Qt::Key_F)});
+  m_findNext = AddMenuCommand(editMenu, "FindNext1", "Find Ne&xt", {QKeySequence(Qt::Key_F3)});
+  m_findPrevious = AddMenuCommand(editMenu, "FindPrevious1", "Find Pre&vious",
+                                  {QKeySequence(Qt::SHIFT | Qt::Key_F3)});
 
   // Shift held when the command comes, from the keyboard or the menu, adds a sort key.
   auto adding = [] { return QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier); };

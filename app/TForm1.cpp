@@ -21,6 +21,7 @@
 #include "TSettingsFile.h"
 #include "TQueryWindow.h"
 #include "TRecentList.h"
+#include "MenuCommand.h"
 #include "TDataCommands.h"
 #include "TRecordCommands.h"
 #include "TSession.h"
@@ -116,12 +117,6 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, int left, int top) {
 }
 
 const QString kWindowTitle = QStringLiteral("Tessera v1.0 Demo");
-
-QAction* MakeItem(QMenu* menu, const char* name, const char* caption) {
-  QAction* item = menu->addAction(QString::fromUtf8(caption));
-  item->setObjectName(QString::fromLatin1(name));
-  return item;
-}
 
 // The one local file that a drag carries, or empty: folders, several files, other data and
 // a source that does not let go of a copy are refused.
@@ -289,9 +284,9 @@ void TForm1::BuildMenu() {
   m_MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
   m_File1 = m_MainMenu1->addMenu(QStringLiteral("&File"));
   m_File1->setObjectName(QStringLiteral("File1"));
-  m_OpenDatabaseFile1 = MakeItem(m_File1, "OpenDatabaseFile1", "&Open Database File…");
+  m_OpenDatabaseFile1 = AddMenuCommand(*m_File1, "OpenDatabaseFile1", "&Open Database File…");
   m_OpenDatabaseFile1->setShortcut(QKeySequence::Open);
-  m_OpenQuery1 = MakeItem(m_File1, "OpenQuery1", "Open &Query…");
+  m_OpenQuery1 = AddMenuCommand(*m_File1, "OpenQuery1", "Open &Query…");
   m_OpenQuery1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
   m_Recent1 = m_File1->addMenu(QStringLiteral("&Recent"));
   m_Recent1->setObjectName(QStringLiteral("Recent1"));
@@ -303,11 +298,11 @@ void TForm1::BuildMenu() {
     m_recentItems.push_back(item);
   }
   FillRecentMenu();
-  m_LoadSettings1 = MakeItem(m_File1, "LoadSettings1", "&Load Settings…");
-  m_SaveSettings1 = MakeItem(m_File1, "SaveSettings1", "Save &Settings…");
+  m_LoadSettings1 = AddMenuCommand(*m_File1, "LoadSettings1", "&Load Settings…");
+  m_SaveSettings1 = AddMenuCommand(*m_File1, "SaveSettings1", "Save &Settings…");
   m_File1->addSeparator();
-  m_Exit1 = MakeItem(m_File1, "Exit1", "&Exit");
-  m_GenerateHTML1 = MakeItem(m_File1, "GenerateHTML1", "&Generate HTML");
+  m_Exit1 = AddMenuCommand(*m_File1, "Exit1", "&Exit");
+  m_GenerateHTML1 = AddMenuCommand(*m_File1, "GenerateHTML1", "&Generate HTML");
   m_Edit1 = m_MainMenu1->addMenu(QStringLiteral("&Edit"));
   m_Edit1->setObjectName(QStringLiteral("Edit1"));
   m_Record1 = m_MainMenu1->addMenu(QStringLiteral("&Record"));
@@ -324,12 +319,12 @@ void TForm1::BuildMenu() {
   });
   m_Settings1 = m_MainMenu1->addMenu(QStringLiteral("&Settings"));
   m_Settings1->setObjectName(QStringLiteral("Settings1"));
-  m_Properties1 = MakeItem(m_Settings1, "Properties1", "&Properties");
+  m_Properties1 = AddMenuCommand(*m_Settings1, "Properties1", "&Properties");
   m_Help1 = m_MainMenu1->addMenu(QStringLiteral("&Help"));
   m_Help1->setObjectName(QStringLiteral("Help1"));
-  m_About1 = MakeItem(m_Help1, "About1", "&About");
-  m_Help2 = MakeItem(m_Help1, "Help2", "&Help");
-  m_Tip1 = MakeItem(m_Help1, "Tip1", "&Tip");
+  m_About1 = AddMenuCommand(*m_Help1, "About1", "&About");
+  m_Help2 = AddMenuCommand(*m_Help1, "Help2", "&Help");
+  m_Tip1 = AddMenuCommand(*m_Help1, "Tip1", "&Tip");
 }
 
 void TForm1::ConnectHandlers() {

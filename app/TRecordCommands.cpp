@@ -1,5 +1,6 @@
 #include "TRecordCommands.h"
 
+#include "MenuCommand.h"
 #include "TApplication.h"
 #include "TDataLink.h"
 #include "TDataSet.h"
@@ -28,14 +29,6 @@ private:
 
 namespace {
 
-QAction* MakeCommand(QMenu& menu, const char* name, const char* caption,
-                     const QKeySequence& shortcut) {
-  QAction* action = menu.addAction(QString::fromUtf8(caption));
-  action->setObjectName(QString::fromLatin1(name));
-  action->setShortcut(shortcut);
-  return action;
-}
-
 // What Go to Record asks: a record number from 1 to `count`, starting at `current`;
 // false when the user cancels.
 bool AskRecordNumber(QWidget* parent, int current, int count, int& number) {
@@ -57,17 +50,18 @@ void GridOnly(QAction* action, TTessera& grid) {
 TRecordCommands::TRecordCommands(TTessera& grid, TDataSource& source, QMenu& editMenu,
                                  QMenu& recordMenu)
     : m_grid(grid), m_link(std::make_unique<TLink>(*this)) {
-  m_save = MakeCommand(recordMenu, "Save1", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S));
-  m_cancel =
-      MakeCommand(recordMenu, "CancelChanges1", "&Cancel Changes", QKeySequence(Qt::Key_Escape));
-  m_refresh = MakeCommand(recordMenu, "Refresh1", "&Refresh", QKeySequence(Qt::Key_F5));
+  m_save = AddMenuCommand(recordMenu, "Save1", "&Save", {QKeySequence(Qt::CTRL | Qt::Key_S)});
+  m_cancel = AddMenuCommand(recordMenu, "CancelChanges1", "&Cancel Changes",
+                            {QKeySequence(Qt::Key_Escape)});
+  m_refresh = AddMenuCommand(recordMenu, "Refresh1", "&Refresh", {QKeySequence(Qt::Key_F5)});
   recordMenu.addSeparator();
-  m_insert = MakeCommand(recordMenu, "Insert1", "&Insert", QKeySequence(Qt::Key_Insert));
-  m_delete = MakeCommand(recordMenu, "Delete1", "&Delete", QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  m_insert = AddMenuCommand(recordMenu, "Insert1", "&Insert", {QKeySequence(Qt::Key_Insert)});
+  m_delete =
+      AddMenuCommand(recordMenu, "Delete1", "&Delete", {QKeySequence(Qt::CTRL | Qt::Key_Delete)});
   recordMenu.addSeparator();
-  m_goTo = MakeCommand(recordMenu, "GoToRecord1", "&Go to Record\u2026",
-                       QKeySequence(Qt::CTRL | Qt::Key_G));
-  m_setNull = MakeCommand(editMenu, "SetToNull1", "Set to &Null", QKeySequence());
+  m_goTo = AddMenuCommand(recordMenu, "GoToRecord1", "&Go to Record\u2026",
+                          {QKeySequence(Qt::CTRL | Qt::Key_G)});
+  m_setNull = AddMenuCommand(editMenu, "SetToNull1", "Set to &Null");
   for (QAction* action : {m_cancel, m_insert, m_delete}) GridOnly(action, m_grid);
 
   auto guarded = [](auto command) { return [command] { TApplication::Guard(command); }; };

@@ -483,6 +483,11 @@ void TDataSet::Refresh() {
   NotifyChanged();
 }
 
+const std::vector<TSortKey>& TDataSet::SortKeys() const {
+  static const std::vector<TSortKey> none;
+  return none;
+}
+
 const TRecord* TDataSet::CurrentStored() const {
   if (!Active() || m_current < 0 || m_current >= static_cast<int>(m_window.size())) return nullptr;
   const TRecord& record = m_window[static_cast<std::size_t>(m_current)];

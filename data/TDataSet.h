@@ -104,7 +104,8 @@ public:
   // they can; Edit, Insert, Append and Delete raise it.
   virtual QString ReadOnlyReason() const { return {}; }
   // The keys the records are sorted by, first first (none: the source's own order).
-  virtual std::vector<TSortKey> SortKeys() const { return {}; }
+  // A grid asks it as it paints each title.
+  virtual const std::vector<TSortKey>& SortKeys() const;
   bool CanModify() const { return ReadOnlyReason().isEmpty(); }
   void Edit();    // on an empty dataset: Insert
   void Insert();  // a new blank record before the current one

@@ -52,7 +52,7 @@ public:
   bool Find(const TFindRequest& request);
 
   QString ReadOnlyReason() const override;
-  std::vector<TSortKey> SortKeys() const override { return m_view.sort; }
+  const std::vector<TSortKey>& SortKeys() const override { return m_view.sort; }
 
   // The open database's files (see TDataSet); empty while closed.
   QStringList SourceFiles() const override;

@@ -103,8 +103,9 @@ public:
   // null) that holds the request's text, searched by the database; none when no record
   // does. A relation that cannot tell its records' order to the database raises.
   virtual std::optional<TRecordKey> Find(const TFindRequest& request, const TRecordKey* from);
-  // A value that names `record`'s row in every view of the relation (its key, when that is
-  // one column), null when there is none; and the record of this reading that it names.
+  // A value that names `record`'s row in every view of the relation, null when there is
+  // none; and the record of this reading that it names. A keyed table's is its key when
+  // that is one column.
   virtual TFieldValue Identity(const TRecord& record) const;
   virtual std::optional<TRecordKey> Locate(const TFieldValue& identity);
   // `columns` are column indexes, `values` their new values. `original` is the record

@@ -60,6 +60,13 @@ std::optional<TRecordKey> TDriverTable::Find(const TFindRequest&, const TRecordK
                                                  : QStringLiteral("Table '%1'").arg(Name())));
 }
 
-TFieldValue TDriverTable::Identity(const TRecord&) const { return {}; }
+TFieldValue TDriverTable::Identity(const TRecord& record) const {
+  return Keyed() && record.key.size() == 1 ? record.key[0] : TFieldValue();
+}
 
-std::optional<TRecordKey> TDriverTable::Locate(const TFieldValue&) { return std::nullopt; }
+std::optional<TRecordKey> TDriverTable::Locate(const TFieldValue& identity) {
+  if (!Keyed() || identity.kind == TFieldValue::Null) return std::nullopt;
+  TRecordKey key{identity};
+  if (!Exists(key)) return std::nullopt;
+  return key;
+}

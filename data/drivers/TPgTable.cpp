@@ -626,17 +626,6 @@ std::optional<TRecordKey> TPgTable::Find(const TFindRequest& request, const TRec
   return key;
 }
 
-TFieldValue TPgTable::Identity(const TRecord& record) const {
-  return m_keys.size() == 1 && record.key.size() == 1 ? record.key[0] : TFieldValue();
-}
-
-std::optional<TRecordKey> TPgTable::Locate(const TFieldValue& identity) {
-  if (m_keys.size() != 1 || identity.kind == TFieldValue::Null) return std::nullopt;
-  const TRecordKey key{identity};
-  if (!Exists(key)) return std::nullopt;
-  return key;
-}
-
 std::unique_ptr<TDriverTable> TPgTable::OpenQuery(TPgConnection* connection, const QString& sql,
                                                   const TQueryParams& params, TReading reading) {
   const QString what = QStringLiteral("Query");

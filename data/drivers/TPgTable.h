@@ -51,8 +51,6 @@ public:
   bool Exists(const TRecordKey& key) override;
   // Searched in key order from `from`, by an index seek on the key.
   std::optional<TRecordKey> Find(const TFindRequest& request, const TRecordKey* from) override;
-  TFieldValue Identity(const TRecord& record) const override;
-  std::optional<TRecordKey> Locate(const TFieldValue& identity) override;
   TRecordKey Insert(const std::vector<int>& columns,
                     const std::vector<TFieldValue>& values) override;
   TRecordKey Update(const TRecord& original, const std::vector<int>& columns,

@@ -133,8 +133,8 @@ std::unique_ptr<TDriverTable> TSqliteConnection::OpenTable(const QString& tableN
   // SQLite runs the view's statement the same way each time, so numbering its rows in a
   // statement of their own gives each row the place the reading gives it.
   TPositionalTable::Answers answers;
-  answers.find = [this, select, what, columns = Describe(*statement)](const TFindRequest& request,
-                                                                      qint64 from) {
+  std::vector<TDriverColumn> columns = Describe(*statement);
+  answers.find = [this, select, what, columns](const TFindRequest& request, qint64 from) {
     const TViewSql sql(TViewSql::Dialect::Sqlite, columns, TSqliteTable::QuoteIdentifier);
     const TViewSql::Clause match = sql.Match(request, 2);
     TSqliteStatement search(
@@ -148,7 +148,8 @@ std::unique_ptr<TDriverTable> TSqliteConnection::OpenTable(const QString& tableN
     search.Bind(2, TFieldValue::FromText(match.values.at(0).toUtf8()));
     return search.Step() ? search.ColumnInt(0) : qint64(0);
   };
-  return ByPlace(std::move(statement), name, QStringLiteral("it is a view"), std::move(answers));
+  return ByPlace(std::move(statement), std::move(columns), name, QStringLiteral("it is a view"),
+                 std::move(answers));
 }
 
 std::unique_ptr<TDriverTable> TSqliteConnection::OpenView(const QString& tableName, bool isView,
@@ -275,7 +276,8 @@ std::unique_ptr<TDriverTable> TSqliteConnection::OpenQuery(const QString& sql,
     throw EDatabaseError(QStringLiteral("Query parameter '%1' has no value")
                              .arg(name ? QString::fromUtf8(name) : QStringLiteral("?%1").arg(i)));
   }
-  return ByPlace(std::move(statement), QString(),
+  std::vector<TDriverColumn> fields = Describe(*statement);
+  return ByPlace(std::move(statement), std::move(fields), QString(),
                  QStringLiteral("a query's records are not written back"));
 }
 
@@ -321,9 +323,8 @@ std::vector<TDriverColumn> TSqliteConnection::Describe(TSqliteStatement& stateme
 }
 
 std::unique_ptr<TDriverTable> TSqliteConnection::ByPlace(
-    std::unique_ptr<TSqliteStatement> statement, const QString& name, const QString& readOnly,
-    TPositionalTable::Answers answers) {
-  std::vector<TDriverColumn> columns = Describe(*statement);
+    std::unique_ptr<TSqliteStatement> statement, std::vector<TDriverColumn> columns,
+    const QString& name, const QString& readOnly, TPositionalTable::Answers answers) {
   if (columns.empty()) throw EDatabaseError(QStringLiteral("Table '%1' has no columns").arg(name));
   return std::make_unique<TPositionalTable>(
       name, std::move(columns), std::make_unique<TSqliteRowCursor>(std::move(statement)), readOnly,

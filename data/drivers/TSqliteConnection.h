@@ -33,11 +33,13 @@ public:
   [[noreturn]] void Fail(int rc, const QString& what) const;
 
 private:
-  // Reads `statement`'s rows by place, each result column a field typed as its source
-  // column was declared (a computed one by its first value).
+  // Reads `statement`'s rows by place as the fields `columns` (see Describe).
   std::unique_ptr<TDriverTable> ByPlace(std::unique_ptr<TSqliteStatement> statement,
-                                        const QString& name, const QString& readOnly,
+                                        std::vector<TDriverColumn> columns, const QString& name,
+                                        const QString& readOnly,
                                         TPositionalTable::Answers answers = {});
+  // Each result column of `statement` as a field typed as its source column was declared
+  // (a computed one by its first value).
   std::vector<TDriverColumn> Describe(TSqliteStatement& statement);
   // The view `view` of table or view `name` (`isView` says which).
   std::unique_ptr<TDriverTable> OpenView(const QString& name, bool isView, const TRecordView& view);

@@ -330,17 +330,6 @@ std::optional<TRecordKey> TSqliteTable::Find(const TFindRequest& request, const 
   return key;
 }
 
-TFieldValue TSqliteTable::Identity(const TRecord& record) const {
-  return m_keyColumns.size() == 1 && record.key.size() == 1 ? record.key[0] : TFieldValue();
-}
-
-std::optional<TRecordKey> TSqliteTable::Locate(const TFieldValue& identity) {
-  if (m_keyColumns.size() != 1 || identity.kind == TFieldValue::Null) return std::nullopt;
-  const TRecordKey key{identity};
-  if (!Exists(key)) return std::nullopt;
-  return key;
-}
-
 TRecordKey TSqliteTable::Insert(const std::vector<int>& columns,
                                 const std::vector<TFieldValue>& values) {
   QString sql;

@@ -790,21 +790,34 @@ TEST_F(PgDriverTest, AHotStandbyIsReadAndQueriedAndRefusesWrites) {
   EXPECT_EQ(SortedRows(query).size(), 1400);
 }
 
-// A server that takes the connection and never answers is given up after the default
-// time, not waited for for ever.
-TEST_F(PgDriverTest, AServerThatNeverAnswersIsGivenUpAfterTheDefaultTime) {
-  const int listener = socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(listener, 0);
+// A socket bound to a port of the loopback address that the system chooses (`port`), and
+// listening when asked; -1 when it cannot be had.
+static int LoopbackSocket(bool listening, int& port) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return -1;
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
-  ASSERT_EQ(listen(listener, 4), 0);
-  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      (listening && listen(fd, 4) != 0) ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    close(fd);
+    return -1;
+  }
+  port = ntohs(address.sin_port);
+  return fd;
+}
+
+// A server that takes the connection and never answers is given up after the default
+// time, not waited for for ever.
+TEST_F(PgDriverTest, AServerThatNeverAnswersIsGivenUpAfterTheDefaultTime) {
+  int port = 0;
+  const int listener = LoopbackSocket(true, port);
+  ASSERT_GE(listener, 0);
   WriteAliases(QStringLiteral("[SILENT]\ndriver=postgresql\nhost=127.0.0.1\nport=%1\n"
                               "dbname=x\nuser=y\npassword=z\nsslmode=disable\n")
-                   .arg(ntohs(address.sin_port)));
+                   .arg(port));
   const EnvGuard noTimeout("PGCONNECT_TIMEOUT", QByteArray());
   QElapsedTimer clock;
   clock.start();
@@ -822,16 +835,10 @@ TEST_F(PgDriverTest, AServerThatNeverAnswersIsGivenUpAfterTheDefaultTime) {
 // after "FATAL:"); the message keeps its words and lines, without that layout.
 TEST_F(PgDriverTest, AServersMessageKeepsItsTextWithoutItsTerminalLayout) {
   // A port on which nothing listens: one the system gave and took back.
-  const int probe = socket(AF_INET, SOCK_STREAM, 0);
+  int closedPort = 0;
+  const int probe = LoopbackSocket(false, closedPort);
   ASSERT_GE(probe, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), length), 0);
-  ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
   close(probe);
-  const int closedPort = ntohs(address.sin_port);
   const PgTestServer& server = PgTestServer::Get();
   WriteAliases(QStringLiteral("[CLOSED]\ndriver=postgresql\nhost=127.0.0.1\nport=%1\n"
                               "dbname=x\nuser=y\nsslmode=disable\n"

@@ -1004,6 +1004,49 @@ void MakeBigTable(const QString& db, int rows) {
 
 constexpr int kBigRows = 1000000;
 
+// A pseudo-terminal that a process writes its standard error to, read back once the
+// process is done.
+class PseudoTerminal {
+public:
+  ~PseudoTerminal() {
+    if (m_slave >= 0) close(m_slave);
+    if (m_master >= 0) close(m_master);
+  }
+  // `raw`: what is written arrives as written (no carriage return added before a newline).
+  bool Open(bool raw) {
+    if (openpty(&m_master, &m_slave, nullptr, nullptr, nullptr) != 0) return false;
+    if (!raw) return true;
+    struct termios mode;
+    if (tcgetattr(m_slave, &mode) != 0) return false;
+    cfmakeraw(&mode);
+    return tcsetattr(m_slave, TCSANOW, &mode) == 0;
+  }
+  // Starts the tool in `folder` with `arguments`, TERM set to `term` (none when null).
+  void Start(QProcess& process, const QString& folder, const char* term,
+             const QStringList& arguments) const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (term) environment.insert("TERM", term);
+    else environment.remove("TERM");
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QString::fromLocal8Bit(ptsname(m_master)));
+    process.start(QStringLiteral(TESSERA_EXPORT), arguments);
+  }
+  // What has been written so far.
+  QByteArray Written() const {
+    fcntl(m_master, F_SETFL, O_NONBLOCK);
+    QByteArray written;
+    char buffer[4096];
+    for (ssize_t n; (n = read(m_master, buffer, sizeof buffer)) > 0;) written.append(buffer, n);
+    return written;
+  }
+
+private:
+  int m_master = -1;
+  int m_slave = -1;
+};
+
 // Standard error on a terminal (a pseudo-terminal here) shows the progress line, unless
 // --quiet; elsewhere nothing is added. The line is taken away at the end. A terminal that
 // cannot go back over a line (TERM=dumb, or no TERM) gets no carriage return and no
@@ -1023,26 +1066,14 @@ TEST_F(TesseraExportTest, ProgressLineOnlyOnATerminalAndNotWhenQuiet) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scenario);
-    int master = -1, slave = -1;
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (c.term) environment.insert("TERM", c.term);
-    else environment.remove("TERM");
+    PseudoTerminal terminal;
+    ASSERT_TRUE(terminal.Open(false));
     QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(m_dir.path());
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QString::fromLocal8Bit(ptsname(master)));
-    process.start(QStringLiteral(TESSERA_EXPORT), QStringList{m_db, "big"} + c.options);
+    terminal.Start(process, m_dir.path(), c.term, QStringList{m_db, "big"} + c.options);
     EXPECT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(process.readAllStandardOutput(), (m_dir.filePath("tessera.htm") + '\n').toUtf8());
-    fcntl(master, F_SETFL, O_NONBLOCK);
-    QByteArray err;
-    char buffer[4096];
-    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) err.append(buffer, n);
-    close(slave);
-    close(master);
+    const QByteArray err = terminal.Written();
     if (c.line) {
       EXPECT_TRUE(err.startsWith("\r0 of 20000 records (0%), 0:00\x1b[K")) << err.toStdString();
       EXPECT_TRUE(err.endsWith("\r\x1b[K")) << err.toStdString();
@@ -1056,21 +1087,11 @@ TEST_F(TesseraExportTest, ProgressLineOnlyOnATerminalAndNotWhenQuiet) {
 // document goes to a pipe that nobody reads for six seconds, which holds the export up.
 TEST_F(TesseraExportTest, ADumbTerminalGetsPlainLines) {
   MakeBigTable(m_db, 20000);
-  int master = -1, slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
   // What the tool writes arrives as written: no carriage return added before a newline.
-  struct termios raw;
-  ASSERT_EQ(tcgetattr(slave, &raw), 0);
-  cfmakeraw(&raw);
-  ASSERT_EQ(tcsetattr(slave, TCSANOW, &raw), 0);
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("TERM", "dumb");
+  PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.Open(true));
   QProcess process;
-  process.setProcessEnvironment(environment);
-  process.setWorkingDirectory(m_dir.path());
-  process.setStandardInputFile(QProcess::nullDevice());
-  process.setStandardErrorFile(QString::fromLocal8Bit(ptsname(master)));
-  process.start(QStringLiteral(TESSERA_EXPORT), {m_db, "big", "-o", "-"});
+  terminal.Start(process, m_dir.path(), "dumb", {m_db, "big", "-o", "-"});
   ASSERT_TRUE(process.waitForStarted());
   // Nothing reads standard output meanwhile: the pipe fills and the export waits.
   QThread::sleep(6);
@@ -1081,12 +1102,7 @@ TEST_F(TesseraExportTest, ADumbTerminalGetsPlainLines) {
   }
   EXPECT_EQ(process.exitCode(), 0);
   EXPECT_TRUE(document.endsWith("</HTML>\r\n"));
-  fcntl(master, F_SETFL, O_NONBLOCK);
-  QByteArray err;
-  char buffer[4096];
-  for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) err.append(buffer, n);
-  close(slave);
-  close(master);
+  const QByteArray err = terminal.Written();
   EXPECT_FALSE(err.contains('\r')) << err.toStdString();
   EXPECT_FALSE(err.contains('\x1b')) << err.toStdString();
   const QStringList lines = QString::fromUtf8(err).split(QStringLiteral("\n"), Qt::SkipEmptyParts);
