@@ -100,8 +100,10 @@ TNameTable TPropertyInspector::NamesOfRow(int row) {
   return setting ? setting->names : TNameTable();
 }
 
-void TPropertyInspector::sg1SelectCell(QObject*, int ACol, int, bool& CanSelect) {
+void TPropertyInspector::sg1SelectCell(QObject*, int ACol, int ARow, bool& CanSelect) {
   CanSelect = ACol == 1;
+  m_nameAsked.reset();
+  if (!CanSelect) m_nameAsked = NameAsked{ARow, m_sg1.Row()};
   // The row being left takes effect whatever the target, so a refused click on a name
   // still commits what was typed.
   const int leaving = m_sg1.Row();
@@ -137,7 +139,9 @@ void TPropertyInspector::sg1TopLeftChanged(QObject*) { HideButtons(); }
 
 void TPropertyInspector::sg1KeyDown(QObject*, int& Key) {
   if (Key != VK_F1) return;
-  if (const TGridLookSettings::TRow* setting = SettingOf(m_sg1.Row()))
+  const int row =
+      m_nameAsked && m_nameAsked->currentRow == m_sg1.Row() ? m_nameAsked->row : m_sg1.Row();
+  if (const TGridLookSettings::TRow* setting = SettingOf(row))
     TApplication::HelpContext(setting->helpTopic);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "TGridLookSettings.h"
 #include "tessera.h"
 
@@ -134,6 +135,13 @@ private:
   TColorDialog& m_color1;
   TFontDialog& m_font1;
   bool m_laidOut = false;
+  // A click on a setting's name keeps the current row where it is; the row clicked is
+  // still the one the user asks F1 about, as long as the current row has not moved since.
+  struct NameAsked {
+    int row;
+    int currentRow;
+  };
+  std::optional<NameAsked> m_nameAsked;
 };
 
 // sg1's stored form: 2 columns, 20 rows, no fixed rows or columns, default column width 80,

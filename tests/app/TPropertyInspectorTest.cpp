@@ -790,6 +790,16 @@ TEST_F(InspectorTest, F1AsksForTheTopicOfTheCurrentRow) {
   EXPECT_EQ(TApplication::HelpWindow()->CurrentAnchor(), QStringLiteral("topic8"));
   EXPECT_EQ(Value(8), QStringLiteral("4"));
   EXPECT_EQ(m_grid->HTMLBorder(), 1) << "F1 applies nothing";
+  // A click on a setting's name leaves the current row, but F1 then tells of the setting
+  // clicked; once the current row moves, of the current row again.
+  GoToRow(0);
+  ClickCell(0, 5);
+  ASSERT_EQ(m_sg1->Row(), 0);
+  Press(Qt::Key_F1);
+  EXPECT_EQ(TApplication::HelpWindow()->CurrentAnchor(), QStringLiteral("topic5"));
+  Press(Qt::Key_Down);
+  Press(Qt::Key_F1);
+  EXPECT_EQ(TApplication::HelpWindow()->CurrentAnchor(), QStringLiteral("topic1"));
   TApplication::HelpWindow()->hide();
   TApplication::SetHelpFile(oldHelpFile);
 }
@@ -798,8 +808,8 @@ TEST_F(InspectorTest, F1AsksForTheTopicOfTheCurrentRow) {
 // its top: the heading, not the end of the topic before it.
 TEST_F(InspectorTest, F1ShowsTheRowsSettingAtTheTopOfTheShippedHelp) {
   const QString oldHelpFile = TApplication::HelpFile();
-  TApplication::SetHelpFile(apptest::SourceRoot() +
-                            QStringLiteral("/app/resources/tessera-help.html"));
+  TApplication::SetHelpFile(QCoreApplication::applicationDirPath() +
+                            QStringLiteral("/tessera-help.html"));
   for (int row : {1, 0, 2, 12, 19}) {
     GoToRow(row);
     Press(Qt::Key_F1);
