@@ -61,7 +61,9 @@ TDataCommands::TDataCommands(TTessera& grid, TDataSource& source, QMenu& editMen
   connect(m_filter, &QAction::triggered, this, [this] {
     TTable* table = OpenTable();
     if (!table) return;
-    TFilterDialog dialog(&m_grid, *table, table->View().filter);
+    const TField* current = m_grid.SelectedField();
+    TFilterDialog dialog(&m_grid, *table, table->View().filter,
+                         current ? current->FieldName() : QString());
     if (dialog.exec() == QDialog::Accepted) SetFilter(dialog.Filter());
   });
   connect(m_removeFilter, &QAction::triggered, this, [this] { SetFilter({}); });

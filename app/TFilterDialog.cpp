@@ -16,7 +16,7 @@ const char* const TFilterDialog::kTests[] = {
     "less than", "greater than", "is empty", "is not empty"};
 
 TFilterDialog::TFilterDialog(QWidget* parent, const TDataSet& dataSet,
-                             const std::vector<TFilterCondition>& filter)
+                             const std::vector<TFilterCondition>& filter, const QString& current)
     : QDialog(parent) {
   setObjectName(QStringLiteral("FilterDialog"));
   setWindowTitle(QStringLiteral("Filter"));
@@ -47,6 +47,7 @@ TFilterDialog::TFilterDialog(QWidget* parent, const TDataSet& dataSet,
     m_rows.push_back(row);
   }
   auto* scroll = new QScrollArea;
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setWidget(fields);
   scroll->setWidgetResizable(true);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -55,6 +56,10 @@ TFilterDialog::TFilterDialog(QWidget* parent, const TDataSet& dataSet,
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(scroll);
   layout->addWidget(buttons);
+  QComboBox* first = m_rows.empty() ? nullptr : m_rows.front().test;
+  for (const Row& row : m_rows)
+    if (row.field.compare(current, Qt::CaseInsensitive) == 0) first = row.test;
+  if (first) first->setFocus();
 }
 
 std::vector<TFilterCondition> TFilterDialog::Filter() const {

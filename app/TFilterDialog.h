@@ -13,9 +13,10 @@ class TDataSet;
 class TFilterDialog : public QDialog {
   Q_OBJECT
 public:
-  // One row per field of `dataSet`, filled from `filter`.
+  // One row per field of `dataSet`, filled from `filter`; the keyboard starts on the row
+  // of field `current` (the grid's current column), else on the first.
   TFilterDialog(QWidget* parent, const TDataSet& dataSet,
-                const std::vector<TFilterCondition>& filter);
+                const std::vector<TFilterCondition>& filter, const QString& current);
   // The conditions of the rows that have a test chosen.
   std::vector<TFilterCondition> Filter() const;
 

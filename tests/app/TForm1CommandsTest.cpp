@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QTimer>
@@ -519,18 +520,35 @@ TEST_F(Form1CommandsTest, DataCommandsSortFilterAndFindFromTheKeyboard) {
   EXPECT_TRUE(table->View().Empty());
   EXPECT_EQ(names(), QStringList({"Iceland", "Malta", "Chile"}));
 
-  // The filter window: area greater than 1000.
-  testsupport::AnswerNextDialog<QDialog>([](QDialog& dialog) {
+  // The filter window, on the current column's row: area greater than 1000.
+  QWidget* startedOn = nullptr;
+  testsupport::AnswerNextDialog<QDialog>([&](QDialog& dialog) {
+    startedOn = dialog.focusWidget();
     dialog.findChild<QComboBox*>(QStringLiteral("Test_area"))->setCurrentIndex(5);
     dialog.findChild<QLineEdit*>(QStringLiteral("Value_area"))->setText(QStringLiteral("1000"));
     dialog.accept();
   });
   Action("Filter1")->trigger();
+  ASSERT_NE(startedOn, nullptr);
+  EXPECT_EQ(startedOn->objectName(), QStringLiteral("Test_area"));
   EXPECT_EQ(names(), QStringList({"Iceland", "Chile"}));
   QTest::qWait(0);
   QCoreApplication::processEvents();
   EXPECT_EQ(m_form->windowTitle(),
             QStringLiteral("Tessera v1.0 Demo \u2014 Filter on: 2 records pass"));
+  // Generate HTML writes the records as the grid shows them: filtered, and sorted.
+  FocusCell(area);
+  Press(Qt::Key_F6, Qt::ControlModifier);
+  ASSERT_EQ(names(), QStringList({"Chile", "Iceland"}));
+  m_form->GenerateHTML1()->trigger();
+  delete Notice();
+  QFile document(m_folder->TempDir() + QStringLiteral("/HTM1.htm"));
+  ASSERT_TRUE(document.open(QIODevice::ReadOnly));
+  const QString html = QString::fromUtf8(document.readAll());
+  EXPECT_GE(html.indexOf(QStringLiteral("Chile")), 0);
+  EXPECT_LT(html.indexOf(QStringLiteral("Chile")), html.indexOf(QStringLiteral("Iceland")));
+  EXPECT_EQ(html.indexOf(QStringLiteral("Malta")), -1);
+  Press(Qt::Key_F7, Qt::ControlModifier);
   Action("RemoveFilter1")->trigger();
   EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Tessera v1.0 Demo"));
   EXPECT_EQ(names().size(), 3);

@@ -643,6 +643,43 @@ TEST(DBGridPaintTest, TitleCellInTheTitlesColourFontAndCaption) {
   EXPECT_GT(CountPixels(renamed, inner, Rgb(clBlue), kTextTolerance), before);
 }
 
+// A sorted column's title shows its direction as a small triangle at its right end, in the
+// title font's colour, wide side where the values grow; the caption keeps its place.
+TEST(DBGridPaintTest, ASortedColumnsTitleShowsItsDirection) {
+  GridFixture f;
+  f.Open();
+  TColumn* column = f.grid.Columns().Items(1);
+  column->Title()->SetColor(clYellow);
+  TFont font = column->Title()->Font();
+  font.SetColor(clBlue);
+  column->Title()->SetFont(font);
+  const TRect cell = f.grid.CellRect(2, 0);
+  const int x = cell.Right - 9;
+  const int y = cell.Top + (cell.Height() - 4) / 2;
+  // The triangle's four rows: how many of their pixels are blue, widest first from the top.
+  auto rows = [&](const QImage& image) {
+    std::vector<int> counts;
+    for (int i = 0; i < 4; ++i)
+      counts.push_back(CountPixels(image, TRect(x, y + i, x + 7, y + i + 1), Rgb(clBlue)));
+    return counts;
+  };
+  const QImage unsorted = PaintedImage(f.grid);
+  EXPECT_EQ(rows(unsorted), (std::vector<int>{0, 0, 0, 0}));
+  const TRect caption(cell.Left, cell.Top, x - 1, cell.Bottom);
+  const int captionPixels = CountPixels(unsorted, caption, Rgb(clBlue), kTextTolerance);
+  EXPECT_GT(captionPixels, 5);
+
+  f.table.SetView({{{column->FieldName(), true}}, {}});
+  const QImage descending = PaintedImage(f.grid);
+  EXPECT_EQ(rows(descending), (std::vector<int>{7, 5, 3, 1}));
+  EXPECT_EQ(CountPixels(descending, caption, Rgb(clBlue), kTextTolerance), captionPixels);
+  f.table.SetView({{{column->FieldName(), false}}, {}});
+  EXPECT_EQ(rows(PaintedImage(f.grid)), (std::vector<int>{1, 3, 5, 7}));
+  // Another column's sort draws nothing here.
+  f.table.SetView({{{f.grid.Columns().Items(0)->FieldName(), false}}, {}});
+  EXPECT_EQ(rows(PaintedImage(f.grid)), (std::vector<int>{0, 0, 0, 0}));
+}
+
 TEST(DBGridPaintTest, HighlightedDataCellAndPlainOne) {
   GridFixture f;
   f.Open();

@@ -227,6 +227,22 @@ help=$(window '^Tessera Help$') || fail "Ctrl+Tab and F1 opened no help: the ins
 focus "$help"; xdotool key Escape
 gone '^Tessera Help$' || fail "Escape did not close the help window"
 
+# Data, Filter from its key: the filter window keeps the keyboard (the id's test chosen by
+# its first letter, the value typed, Return for OK), and the main window's title then
+# counts the records that pass, as the database counts them. Data, Remove Filter from the
+# menu by its letters gives the plain title back.
+focus "$main"; click "$main" 240 50
+xdotool key ctrl+shift+l
+filter=$(window '^Filter$') || fail "Ctrl+Shift+L opened no filter window"
+focus "$filter"
+xdotool key g Tab; xdotool type --delay 80 40; xdotool key Return
+gone '^Filter$' || fail "the filter window did not close on Return"
+passing=$(sqlite3 "$work/demo.db" "SELECT count(*) FROM countries WHERE id > 40")
+window "Filter on: $passing records pass\$" > /dev/null ||
+  fail "the title says '$(xdotool getwindowname "$main")', not that $passing records pass"
+focus "$main"; xdotool key alt+d r
+window '^Tessera v1.0 Demo$' > /dev/null || fail "Data, Remove Filter left the title '$(xdotool getwindowname "$main")'"
+
 # Help, Tip: the tip shows again; Help, About and a table name that does not exist each open
 # a box above it.
 focus "$main"; xdotool key alt+h t
