@@ -42,16 +42,17 @@ public:
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 8) {
-    std::fprintf(stderr, "usage: bench-finding DATABASE TABLE SORT_FIELD FILTER_FIELD "
-                         "FILTER_ABOVE FIND_FIELD FIND_TEXT [ROUNDS]\n");
+    std::fprintf(stderr,
+                 "usage: bench-finding DATABASE TABLE SORT_FIELD FILTER_FIELD "
+                 "FILTER_ABOVE FIND_FIELD FIND_TEXT [ROUNDS]\n");
     return 2;
   }
   const QString database = QString::fromLocal8Bit(argv[1]);
   const QString tableName = QString::fromLocal8Bit(argv[2]);
   const TRecordView sorted{{{QString::fromLocal8Bit(argv[3]), false}}, {}};
-  const TRecordView filtered{
-      {},
-      {{QString::fromLocal8Bit(argv[4]), TFilterTest::GreaterThan, QString::fromLocal8Bit(argv[5])}}};
+  const TRecordView filtered{{},
+                             {{QString::fromLocal8Bit(argv[4]), TFilterTest::GreaterThan,
+                               QString::fromLocal8Bit(argv[5])}}};
   const TFindRequest find{QString::fromLocal8Bit(argv[7]), QString::fromLocal8Bit(argv[6]), true,
                           false};
   const int rounds = argc > 8 ? std::max(1, atoi(argv[8])) : 5;
@@ -66,9 +67,8 @@ int main(int argc, char** argv) {
     grid.show();
     QApplication::processEvents();
 
-    // One round: a table opened and painted, `prepare` done, then `step` timed.
-    auto timed = [&](const std::function<void(TTable&)>& prepare,
-                     const std::function<void(TTable&)>& step) {
+    // One round: a table opened and painted, then `step` timed.
+    auto timed = [&](const std::function<void(TTable&)>& step) {
       TTable table;
       table.SetDatabaseName(database);
       table.SetTableName(tableName);
@@ -76,7 +76,6 @@ int main(int argc, char** argv) {
       grid.SetDataSource(&dataSource);
       table.Open();
       bench::PaintedGrid(grid);
-      prepare(table);
       QApplication::processEvents();
       QElapsedTimer timer;
       timer.start();
@@ -89,19 +88,27 @@ int main(int argc, char** argv) {
     std::vector<double> sort, filter, count, found;
     int passing = 0;
     bool foundOne = false;
-    const auto nothing = [](TTable&) {};
     const auto filterAndPaint = [&](TTable& table) {
       table.SetView(filtered);
       bench::PaintedGrid(grid);
     };
     for (int round = 0; round < rounds; ++round) {
-      sort.push_back(timed(nothing, [&](TTable& table) {
+      sort.push_back(timed([&](TTable& table) {
         table.SetView(sorted);
         bench::PaintedGrid(grid);
       }));
-      filter.push_back(timed(nothing, filterAndPaint));
-      count.push_back(timed(filterAndPaint, [&](TTable& table) { passing = table.RecordCount(); }));
-      found.push_back(timed(nothing, [&](TTable& table) {
+      filter.push_back(timed(filterAndPaint));
+      // The count alone, on a filter just painted: before the grid's own deferred count.
+      double counting = 0;
+      timed([&](TTable& table) {
+        filterAndPaint(table);
+        QElapsedTimer timer;
+        timer.start();
+        passing = table.RecordCount();
+        counting = timer.nsecsElapsed() / 1e6;
+      });
+      count.push_back(counting);
+      found.push_back(timed([&](TTable& table) {
         foundOne = table.Find(find);
         bench::PaintedGrid(grid);
       }));
