@@ -74,6 +74,8 @@ public:
   // at Open. -1 when the dataset cannot tell without passing its records (a forward
   // reading of a query).
   int RecordCount() const;
+  // Whether RecordCount answers without counting now.
+  bool RecordCountKnown() const { return m_recordCount >= 0; }
   void Refresh();  // re-reads the window around the current record
 
   TBookmark GetBookmark() const;

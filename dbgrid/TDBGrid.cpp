@@ -188,15 +188,7 @@ void TDBGrid::LinkActive(bool Value) {
   if (!Value) HideEditor();
   m_selectedRows.clear();
   m_editModified = false;
-  if (Value && !m_countDeferred) {
-    // Counting the records may cost a query (seconds on a large table): the grid shows
-    // the opened dataset first and takes the count once the event that opened it is done.
-    m_countDeferred = true;
-    QTimer::singleShot(0, this, [this] {
-      m_countDeferred = false;
-      UpdateScrollBars();
-    });
-  }
+  if (Value) CountAfterThisEvent();
   LayoutChanged();
   UpdateScrollBars();
   if (Value && m_options.testFlag(dgAlwaysShowEditor)) ShowEditor();
@@ -257,8 +249,21 @@ void TDBGrid::InternalLayout() {
   InvalidateGrid();
 }
 
+void TDBGrid::CountAfterThisEvent() {
+  // Counting the records may cost a query (seconds on a large table): the grid shows the
+  // records first and takes the count once the event that changed them is done.
+  if (m_countDeferred) return;
+  m_countDeferred = true;
+  QTimer::singleShot(0, this, [this] {
+    m_countDeferred = false;
+    UpdateScrollBars();
+  });
+}
+
 void TDBGrid::DataChanged() {
   if (!m_dataLink->Active()) return;
+  if (TDataSet* dataSet = m_dataLink->DataSet(); dataSet && !dataSet->RecordCountKnown())
+    CountAfterThisEvent();
   UpdateRowCount();
   ReloadEditor();
   UpdateScrollBars();

@@ -266,5 +266,8 @@ private:
   QString m_editText;
   bool m_editModified = false;
   std::vector<TBookmark> m_selectedRows;
-  bool m_countDeferred = false;  // a dataset opened in this event; counted after it
+  // The dataset's count is not known in this event (it opened, or reads anew): the grid
+  // shows the records first and counts them once the event is done.
+  void CountAfterThisEvent();
+  bool m_countDeferred = false;
 };
