@@ -11,18 +11,15 @@
 // then, once, sorted by SORT_FIELD: the walk to the last record by Page Down and the resident
 // memory before and after it. Prints one "key value" line per figure for run.sh.
 #include "BenchFigures.h"
+#include "BenchGrid.h"
 #include "Events.h"
 #include "PaintedGrid.h"
-#include "QtConversions.h"
-#include "TDBGrid.h"
 #include "TDataSource.h"
 #include "TField.h"
 #include "TTable.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFontMetrics>
-#include <QScrollBar>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -31,11 +28,6 @@
 namespace {
 
 constexpr int kRows = 40;
-
-class BenchGrid : public TDBGrid {
-public:
-  void Key(int key) { KeyDown(key, {}); }
-};
 
 }  // namespace
 
@@ -58,25 +50,22 @@ int main(int argc, char** argv) {
   const int rounds = argc > 8 ? std::max(1, atoi(argv[8])) : 5;
 
   try {
-    BenchGrid grid;
-    grid.SetBorderStyle(bsNone);
-    const int rowHeight = QFontMetrics(ToQFont(grid.Font())).height() + 3 + 1;
-    const int titleHeight = QFontMetrics(ToQFont(grid.TitleFont())).height() + 4 + 1;
-    grid.resize(1000,
-                titleHeight + kRows * rowHeight + grid.horizontalScrollBar()->sizeHint().height());
-    grid.show();
-    QApplication::processEvents();
+    BenchGrid grid(kRows);
 
-    // One round: a table opened and painted, then `step` timed.
-    auto timed = [&](const std::function<void(TTable&)>& step) {
-      TTable table;
+    // The table opened under the grid and painted.
+    auto show = [&](TTable& table, TDataSource& dataSource) {
       table.SetDatabaseName(database);
       table.SetTableName(tableName);
-      TDataSource dataSource(&table);
       grid.SetDataSource(&dataSource);
       table.Open();
       bench::PaintedGrid(grid);
       QApplication::processEvents();
+    };
+    // One round: a table shown, then `step` timed.
+    auto timed = [&](const std::function<void(TTable&)>& step) {
+      TTable table;
+      TDataSource dataSource(&table);
+      show(table, dataSource);
       QElapsedTimer timer;
       timer.start();
       step(table);
@@ -122,11 +111,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     TTable table;
-    table.SetDatabaseName(database);
-    table.SetTableName(tableName);
     TDataSource dataSource(&table);
-    grid.SetDataSource(&dataSource);
-    table.Open();
+    show(table, dataSource);
     table.SetView(sorted);
     bench::PaintedGrid(grid);
     QApplication::processEvents();

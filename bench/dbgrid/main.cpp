@@ -10,10 +10,9 @@
 // resident memory before and after it and the records the dataset holds; last, one page's paint at
 // the end of the table. Prints one "key value" line per figure for run.sh.
 #include "BenchFigures.h"
+#include "BenchGrid.h"
 #include "PaintedGrid.h"
-#include "QtConversions.h"
 #include "Events.h"
-#include "TDBGrid.h"
 #include "TDataSource.h"
 #include "TField.h"
 #include "TGridDataLink.h"
@@ -21,8 +20,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFontMetrics>
-#include <QScrollBar>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -31,11 +28,6 @@
 namespace {
 
 constexpr int kRows = 40;
-
-class BenchGrid : public TDBGrid {
-public:
-  void Key(int key) { KeyDown(key, {}); }
-};
 
 }  // namespace
 
@@ -60,14 +52,7 @@ int main(int argc, char** argv) {
   };
 
   try {
-    BenchGrid grid;
-    grid.SetBorderStyle(bsNone);
-    const int rowHeight = QFontMetrics(ToQFont(grid.Font())).height() + 3 + 1;
-    const int titleHeight = QFontMetrics(ToQFont(grid.TitleFont())).height() + 4 + 1;
-    grid.resize(1000,
-                titleHeight + kRows * rowHeight + grid.horizontalScrollBar()->sizeHint().height());
-    grid.show();
-    QApplication::processEvents();
+    BenchGrid grid(kRows);
 
     std::vector<double> openPaint, count;
     int scrollBarMaximum = 0;

@@ -618,14 +618,19 @@ TEST(DBGridPaintTest, AHugeValuePaintsAsThePartItsCellShows) {
   EXPECT_NE(right, paint(QStringLiteral("substr(v, 1, %1)").arg(shown), taRightJustify).first);
 }
 
+// The column's title in blue on yellow, the colours the paint tests count.
+void BlueOnYellowTitle(TColumn& column) {
+  column.Title()->SetColor(clYellow);
+  TFont font = column.Title()->Font();
+  font.SetColor(clBlue);
+  column.Title()->SetFont(font);
+}
+
 TEST(DBGridPaintTest, TitleCellInTheTitlesColourFontAndCaption) {
   GridFixture f;
   f.Open();
   TColumn* column = f.grid.Columns().Items(1);
-  column->Title()->SetColor(clYellow);
-  TFont font = column->Title()->Font();
-  font.SetColor(clBlue);
-  column->Title()->SetFont(font);
+  BlueOnYellowTitle(*column);
   const QImage image = PaintedImage(f.grid);
   const TRect cell = f.grid.CellRect(2, 0);
   // Inside the raised edge the cell is yellow where there is no text, blue in the text.
@@ -649,10 +654,7 @@ TEST(DBGridPaintTest, ASortedColumnsTitleShowsItsDirection) {
   GridFixture f;
   f.Open();
   TColumn* column = f.grid.Columns().Items(1);
-  column->Title()->SetColor(clYellow);
-  TFont font = column->Title()->Font();
-  font.SetColor(clBlue);
-  column->Title()->SetFont(font);
+  BlueOnYellowTitle(*column);
   const TRect cell = f.grid.CellRect(2, 0);
   const int x = cell.Right - 9;
   const int y = cell.Top + (cell.Height() - 4) / 2;
