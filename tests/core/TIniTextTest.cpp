@@ -27,14 +27,17 @@ TEST(TIniTextTest, ValuesAreReadAsWritten) {
     QStringList shown;
   };
   const Case cases[] = {
-      {"sections, blanks trimmed and comments", "; note\n [ one ] \n a = 1 \n#x=2\n\n[two]\nb=\n",
+      {"sections, blanks trimmed and comments",
+       "; note\n [ one ] \n a = 1 \n#x=2\n\n[two]\nb=\n",
        {"[one] a=1", "[two] b="}},
       {"commas, semicolons, slashes and inner quotes are letters",
        "[s]\nv=yes;no\nw=Arial, 12\nx=a\\b/c\ny=say \"hi\"\n",
        {"[s] v=yes;no | w=Arial, 12 | x=a\\b/c | y=say \"hi\""}},
-      {"quotes around a value go, with what is inside kept", "[s]\nv=\" padded ; \"\n",
+      {"quotes around a value go, with what is inside kept",
+       "[s]\nv=\" padded ; \"\n",
        {"[s] v= padded ; "}},
-      {"a name before any section, CRLF lines, a stray line", "k=v\r\n[s]\r\nno equals\r\n",
+      {"a name before any section, CRLF lines, a stray line",
+       "k=v\r\n[s]\r\nno equals\r\n",
        {"[] k=v", "[s] ", "stray 3"}},
       {"an empty name is no setting", "[s]\n=v\n", {"[s] ", "stray 2"}},
   };
@@ -51,8 +54,9 @@ TEST(TIniTextTest, WhatIsFormattedReadsBackTheSame) {
       {QStringLiteral("column.x"), {{QStringLiteral("Width"), QStringLiteral("5")}}},
   };
   const QByteArray text = TIniText::Format(sections);
-  EXPECT_EQ(text, "[grid]\nTitle=\" blanks at both ends \"\nQuoted=\"\"in quotes\"\"\n"
-                  "List=a;b, c\nEmpty=\n\n[column.x]\nWidth=5\n");
+  EXPECT_EQ(text,
+            "[grid]\nTitle=\" blanks at both ends \"\nQuoted=\"\"in quotes\"\"\n"
+            "List=a;b, c\nEmpty=\n\n[column.x]\nWidth=5\n");
   const TIniText read = TIniText::Parse(text);
   EXPECT_TRUE(read.strayLines.empty());
   ASSERT_EQ(read.sections.size(), sections.size());
