@@ -521,16 +521,15 @@ TEST_F(Form1CommandsTest, DataCommandsSortFilterAndFindFromTheKeyboard) {
   EXPECT_EQ(names(), QStringList({"Iceland", "Malta", "Chile"}));
 
   // The filter window, on the current column's row: area greater than 1000.
-  QWidget* startedOn = nullptr;
+  QString startedOn;  // the object name of the control the keyboard starts on
   testsupport::AnswerNextDialog<QDialog>([&](QDialog& dialog) {
-    startedOn = dialog.focusWidget();
+    if (const QWidget* focus = dialog.focusWidget()) startedOn = focus->objectName();
     dialog.findChild<QComboBox*>(QStringLiteral("Test_area"))->setCurrentIndex(5);
     dialog.findChild<QLineEdit*>(QStringLiteral("Value_area"))->setText(QStringLiteral("1000"));
     dialog.accept();
   });
   Action("Filter1")->trigger();
-  ASSERT_NE(startedOn, nullptr);
-  EXPECT_EQ(startedOn->objectName(), QStringLiteral("Test_area"));
+  EXPECT_EQ(startedOn, QStringLiteral("Test_area"));
   EXPECT_EQ(names(), QStringList({"Iceland", "Chile"}));
   QTest::qWait(0);
   QCoreApplication::processEvents();
